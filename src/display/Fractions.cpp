@@ -1,0 +1,102 @@
+// Stacked fractions and filled bars on the lesson panel and the explanation page.
+#include "display/Engine.h"
+#include "display/Surfaces.h"
+#include "platform/Numbers.h"
+#include "platform/Program.h"
+#include "platform/Text.h"
+
+namespace display {
+
+using platform::Len;
+using platform::PixelRound;
+
+namespace {
+
+struct BarRect {
+  int x1, y1, x2, y2;
+};
+
+BarRect LessonBar(double row, double col1, double col2, int thickness) {
+  BarRect r;
+  r.y1 = PixelRound((row - 2) * gCellHeight + gLessonMarginY + gCellHeight / 2.0);
+  r.y2 = r.y1 + thickness - 1;
+  r.x1 = PixelRound((col1 - 1) * gCellWidth + gLessonMarginX);
+  r.x2 = PixelRound((col2 - 1) * gCellWidth + gLessonMarginX + (gCellWidth - 1));
+  return r;
+}
+
+int LengthWithoutCarets(const std::string& s) { return Len(RemoveChars(s, "^")); }
+
+}  // namespace
+
+void DrawFractionBar(double row, double col1, double col2, int thickness) {
+  DrawBar(row, col1, col2, thickness, Lesson().ForeColor());
+}
+
+void DrawBar(double row, double col1, double col2, int thickness, long color) {
+  const BarRect r = LessonBar(row, col1, col2, thickness);
+  Lesson().FillRectPx(r.x1, r.y1, r.x2 + 1, r.y2 + 1, color);
+  Lesson().Refresh();
+}
+
+void ExpDrawBar(double row, double col, double endCol, long color, double thickness) {
+  const double y1 = 4 + 25 * (row - 0.5);
+  const double y2 = y1 + thickness - 1;
+  const double x1 = 8 + 16 * (col - 1);
+  const double x2 = 8 + 16 * endCol;
+  Page().BoxFilled(x1, y1, x2, y2, color);
+  Page().Refresh();
+}
+
+void PrintFraction(const std::string& num, const std::string& den, std::optional<double> minWidth,
+                   std::optional<double> barOffset) {
+  const int lenN = LengthWithoutCarets(num), lenD = LengthWithoutCarets(den);
+  UpdateCellPos();
+  const double r = gLessonRow, c = gLessonCol;
+  double w = lenN > lenD ? lenN : lenD;
+  if (minWidth && *minWidth > w) w = *minWidth;
+  const double offset = barOffset.value_or(0);
+  const std::string blanks = platform::Space(platform::CInt(w));
+  for (double row : {r - 1, r, r + 1}) {
+    SetTextPos(row, c);
+    PrintText(blanks);
+  }
+  DrawFractionBar(r + 0.05 + offset, c, c + w - 1, 3);
+  SetTextPos(r - 1, c + (w - lenN) / 2);
+  PrintRichTextInline(num);
+  SetTextPos(r + 1, c + (w - lenD) / 2);
+  PrintRichTextInline(den);
+  SetTextPos(r, c + w);
+}
+
+void ExpPrintFraction(const std::string& num, const std::string& den, std::optional<double> minWidth,
+                      std::optional<double> rowOffset) {
+  const int lenN = LengthWithoutCarets(num), lenD = LengthWithoutCarets(den);
+  ExpUpdateCellPos();
+  const double r = gExpRow, c = gExpCol;
+  double w = lenN > lenD ? lenN : lenD;
+  if (minWidth && *minWidth > w) w = *minWidth;
+  const double offset = rowOffset.value_or(0);
+  const std::string blanks = platform::Space(platform::CInt(w));
+  for (double row : {r - 1, r, r + 1}) {
+    ExpSetTextPos(row, c);
+    ExpPrintText(blanks);
+  }
+  ExpDrawBar(r + 0.05 + offset, c, c + w - 1, 0, 3);
+  ExpSetTextPos(r - 1, c + (w - lenN) / 2);
+  ExpvqPrintExponentExpression(num, 14);
+  ExpSetTextPos(r + 1, c + (w - lenD) / 2);
+  ExpvqPrintExponentExpression(den, 14);
+  ExpSetTextPos(r, c + w);
+}
+
+void SplitFractionText(const std::string& text) {
+  const int crs = CountChar(text, "\r");
+  if (crs < 2 || crs > 3) platform::EndProgram(false);
+  const int first = platform::InStr(text, "\r");
+  const int second = platform::InStr(first + 1, text, "\r");
+  gFracNumerator = platform::Trim(platform::Left(text, first - 1));
+  gFracDenominator = platform::Trim(RemoveChars(platform::Mid(text, second + 1), "\r"));
+}
+
+}  // namespace display

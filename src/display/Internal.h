@@ -1,0 +1,24 @@
+#pragma once
+// Pieces the engine's source files share among themselves.
+#include <string>
+#include <vector>
+
+namespace display {
+
+// Splits text at every carriage return (a final one gives a last, empty line); at most 10 lines.
+std::vector<std::string> SplitAtReturns(const std::string& text);
+
+// How a renderer draws pi: copied from the glyph sheet onto the lesson panel (1) or the
+// explanation page (3), or drawn with lines in an answer box (0).
+enum class PiStyle { AnswerLines = 0, Lesson = 1, Page = 3 };
+
+}  // namespace display
+
+namespace platform {
+class Surface;
+}
+
+namespace display {
+void DrawSymbolFigure(platform::Surface& box, int code, int x, int y, PiStyle pi);
+
+}  // namespace display

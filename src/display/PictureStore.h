@@ -1,0 +1,26 @@
+#pragma once
+// The two picture stores, frmHoldPictures (picGallery 0..26) and frmExpImages (picHdg 1..5,
+// picExp 1..31), and the answer boxes' letter pictures. The pictures are compiled in; each is
+// loaded the first time it is asked for.
+#include <QImage>
+
+namespace display {
+
+enum class PictureStoreId { Gallery, Hdg, Exp };
+
+// A null image when the store holds no picture at that index.
+const QImage& StoredPicture(PictureStoreId store, int index);
+inline const QImage& GalleryPicture(int index) { return StoredPicture(PictureStoreId::Gallery, index); }
+inline const QImage& HdgPicture(int index) { return StoredPicture(PictureStoreId::Hdg, index); }
+inline const QImage& ExpPicture(int index) { return StoredPicture(PictureStoreId::Exp, index); }
+// The design picture of answer box i (1..5): 133 x 33, its letter icon in the square at x 100.
+const QImage& AnswerLetterPicture(int i);
+
+// Index ranges of the stores.
+int FirstIndex(PictureStoreId store);
+int LastIndex(PictureStoreId store);
+
+// The glyph sheet is item 19 of the gallery store.
+inline constexpr int kGlyphSheetIndex = 19;
+
+}  // namespace display

@@ -1,0 +1,69 @@
+#pragma once
+// The problem form: a passive canvas whose picture boxes the display engine drives as text
+// grids. Controls are public members named as the program names them; control arrays are
+// indexed from 1. The form is created on first use (frmVNK()) and unloaded after each problem
+// module returns.
+#include "platform/Form.h"
+#include "platform/Surface.h"
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+
+namespace display {
+
+class FrmVNK : public platform::Form {
+ public:
+  FrmVNK();
+  ~FrmVNK() override;
+
+  platform::Surface* pnlLesson;
+  platform::Surface* picExpWindowHeading;
+  platform::Surface* picExpWindowMain;
+  platform::Surface* picExpWindowScrolling;
+  platform::Surface* picGraphExp;
+  QScrollBar* vScrollExpWindow;
+  std::array<platform::Surface*, 6> picAnswer{};
+  platform::Surface* picGraph;
+  std::array<platform::Surface*, 6> picGraph2D{};
+  std::array<platform::Surface*, 3> picGalleryImage{};
+  QPushButton* cmdProceed;
+  QLabel* lblPracticeResults;
+  QLabel* lblSelectBest;
+
+  // Hidden at design and never shown.
+  std::array<QPushButton*, 6> cmdAnswer{};
+  std::array<QPushButton*, 3> cmdExpNavigate{};
+  std::array<platform::Surface*, 6> picLetter{};
+  platform::Surface* PicGraph2;
+  platform::Surface* picHeading;
+  QLabel* lblSelect;
+  // Hidden boxes that problem modules use to measure text.
+  std::array<platform::Surface*, 6> picAnswerBox{};
+
+  QMenu* mnuFile;
+  QAction* mnuFileExit;
+  QMenu* mnuHelp;
+
+  // Handlers the problem cycle attaches (the form itself only draws).
+  std::function<void(int index)> onAnswerClick;
+  std::function<void()> onProceedClick;
+  std::function<void(int value)> onScrollChange;
+  std::function<void()> onFileExit;
+  std::function<void()> onClose;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+};
+
+// The loaded problem form; loads it on first use.
+FrmVNK& frmVNK();
+bool FrmVNKLoaded();
+void UnloadFrmVNK();
+
+}  // namespace display

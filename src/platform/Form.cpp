@@ -1,0 +1,74 @@
+#include "platform/Form.h"
+
+#include "platform/Numbers.h"
+#include "platform/Program.h"
+#include "platform/Text.h"
+
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace platform {
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+  client_ = new QWidget(this);
+  client_->setObjectName("client");
+  SetBackColor(backColor_);
+}
+
+QMenuBar* Form::MenuBar() {
+  if (!menuBar_) {
+    menuBar_ = new QMenuBar(this);
+    Apply();
+  }
+  return menuBar_;
+}
+
+void Form::SetCaption(const std::string& caption) { setWindowTitle(Decode1252(caption)); }
+
+std::string Form::Caption() const { return Encode1252(windowTitle()); }
+
+void Form::SetBackColor(long bgr) {
+  backColor_ = bgr;
+  ApplyColors(client_, bgr, -1);
+}
+
+void Form::SetFormBounds(double left, double top, double width, double height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  Apply();
+}
+
+void Form::SetLeft(double v) { SetFormBounds(v, top_, width_, height_); }
+void Form::SetTop(double v) { SetFormBounds(left_, v, width_, height_); }
+void Form::SetWidth(double v) { SetFormBounds(left_, top_, v, height_); }
+void Form::SetHeight(double v) { SetFormBounds(left_, top_, width_, v); }
+
+void Form::Apply() {
+  const int menuH = menuBar_ ? menuBar_->sizeHint().height() : 0;
+  const int w = std::max(1, PixelRound(width_ / TwipsPerPixelX) - kFrameWidthPx);
+  const int h = std::max(1, PixelRound(height_ / TwipsPerPixelY) - kFrameHeightPx);
+  move(PixelRound(left_ / TwipsPerPixelX), PixelRound(top_ / TwipsPerPixelY));
+  resize(w, h);
+  if (menuBar_) menuBar_->setGeometry(0, 0, w, menuH);
+  client_->setGeometry(0, menuH, w, std::max(1, h - menuH));
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  const int menuH = menuBar_ ? menuBar_->sizeHint().height() : 0;
+  if (menuBar_) menuBar_->setGeometry(0, 0, width(), menuH);
+  client_->setGeometry(0, menuH, width(), std::max(1, height() - menuH));
+}
+
+void CenterForm(Form& frm) {
+  const ScreenSize s = Screen();
+  const long long sw = static_cast<long long>(s.widthPx) * TwipsPerPixelX;
+  const long long sh = static_cast<long long>(s.heightPx) * TwipsPerPixelY;
+  const long long fw = CLngHalfEven(frm.Width()), fh = CLngHalfEven(frm.Height());
+  frm.SetFormBounds(static_cast<double>(sw / 2 - fw / 2), static_cast<double>(sh / 2 - fh / 2), frm.Width(), frm.Height());
+}
+
+}  // namespace platform

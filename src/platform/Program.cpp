@@ -1,0 +1,103 @@
+#include "platform/Program.h"
+
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <cstdlib>
+#include <map>
+
+namespace platform {
+
+namespace {
+std::function<void(bool)> gEndHandler;
+std::function<int(const MessageBoxRequest&)> gMsgBoxHandler;
+std::function<void()> gBeepHandler;
+std::optional<ScreenSize> gScreenOverride;
+std::map<int, std::function<void()>>& OpenFiles() {
+  static std::map<int, std::function<void()>> files;
+  return files;
+}
+int gNextFileId = 1;
+}  // namespace
+
+void SetEndProgramHandler(std::function<void(bool)> handler) { gEndHandler = std::move(handler); }
+
+void EndProgram(bool closeFiles) {
+  if (gEndHandler) {
+    gEndHandler(closeFiles);
+    // A handler that returns would let a contract violation run on; stop here instead.
+    std::abort();
+  }
+  if (closeFiles) CloseAllFiles();
+  std::exit(0);
+}
+
+int RegisterOpenFile(std::function<void()> closer) {
+  const int id = gNextFileId++;
+  OpenFiles()[id] = std::move(closer);
+  return id;
+}
+
+void UnregisterOpenFile(int id) { OpenFiles().erase(id); }
+
+void CloseAllFiles() {
+  auto files = std::move(OpenFiles());
+  OpenFiles().clear();
+  for (auto& [id, closer] : files)
+    if (closer) closer();
+}
+
+void SetMsgBoxHandler(std::function<int(const MessageBoxRequest&)> handler) { gMsgBoxHandler = std::move(handler); }
+
+int MsgBox(const std::string& text, int style, std::optional<std::string> title) {
+  MessageBoxRequest req{text, style, title ? *title : std::string(kShortTitle)};
+  if (gMsgBoxHandler) return gMsgBoxHandler(req);
+  // CR LF (and a lone CR) become line breaks for the toolkit.
+  QString body = Decode1252(Replace(Replace(text, "\r\n", "\n"), "\r", "\n"));
+  QMessageBox box;
+  box.setWindowTitle(Decode1252(req.title));
+  box.setText(body);
+  switch (style) {
+    case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case vbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+  }
+  const int r = box.exec();
+  switch (r) {
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return style == vbOKOnly ? vbOK : vbCancel;
+  }
+}
+
+void SetBeepHandler(std::function<void()> handler) { gBeepHandler = std::move(handler); }
+
+void Beep() {
+  if (gBeepHandler) {
+    gBeepHandler();
+    return;
+  }
+  QApplication::beep();
+}
+
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void WaitForEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
+
+ScreenSize Screen() {
+  if (gScreenOverride) return *gScreenOverride;
+  if (auto* s = QGuiApplication::primaryScreen()) {
+    const QSize size = s->size();
+    return {size.width(), size.height()};
+  }
+  return {1024, 768};
+}
+
+void SetScreenOverride(std::optional<ScreenSize> size) { gScreenOverride = size; }
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// Program-wide seams: the one way the program ends, message boxes, the beep, event-loop yields,
+// and the screen size. main wires the real ones; tests replace them.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Thrown by the test handler of EndProgram, so a test can observe the end.
+struct ProgramEnded {
+  bool closedFiles;
+};
+
+// Ends the program: closes open files (when asked), then exits. Never returns.
+[[noreturn]] void EndProgram(bool closeFiles = true);
+// Tests install a handler that throws; the handler must not return.
+void SetEndProgramHandler(std::function<void(bool closeFiles)> handler);
+
+// Files that must be closed when the program ends register a closer here.
+int RegisterOpenFile(std::function<void()> closer);
+void UnregisterOpenFile(int id);
+void CloseAllFiles();
+
+// Message boxes. Button sets and answers follow the classic constants.
+enum MsgBoxStyle { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4 };
+enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+inline constexpr const char* kShortTitle = "Kestrel-OS";
+
+struct MessageBoxRequest {
+  std::string text;   // bytes as given (CR LF line breaks)
+  int style = vbOKOnly;
+  std::string title;  // the short title when none was given
+};
+// Shows a message box; the title defaults to the program's short title.
+int MsgBox(const std::string& text, int style = vbOKOnly, std::optional<std::string> title = std::nullopt);
+// Tests answer message boxes themselves.
+void SetMsgBoxHandler(std::function<int(const MessageBoxRequest&)> handler);
+
+void Beep();
+void SetBeepHandler(std::function<void()> handler);
+
+// One pass of the event loop over whatever is pending.
+void DoEvents();
+// Blocks until at least one event arrives, then handles what is pending: the yield of polling
+// waits, so that a waiting program uses no processor time.
+void WaitForEvents();
+
+// The screen in pixels (tests fix it).
+struct ScreenSize {
+  int widthPx;
+  int heightPx;
+};
+ScreenSize Screen();
+void SetScreenOverride(std::optional<ScreenSize> size);
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/Random.h"
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+std::uint64_t SplitMix(std::uint64_t& x) {
+  std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+inline std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+DefaultRandom& DefaultInstance() {
+  static DefaultRandom instance;
+  return instance;
+}
+
+RandomSource* gSource = nullptr;
+float gLast = 0.0f;
+
+}  // namespace
+
+DefaultRandom::DefaultRandom(std::uint64_t seed) { Seed(seed); }
+
+void DefaultRandom::Seed(std::uint64_t seed) {
+  std::uint64_t x = seed;
+  for (auto& s : s_) s = SplitMix(x);
+}
+
+void DefaultRandom::Restart(double seed) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &seed, sizeof bits);
+  Seed(bits ^ 0x5DEECE66DULL);
+}
+
+float DefaultRandom::Next() {
+  const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+  const std::uint64_t t = s_[1] << 17;
+  s_[2] ^= s_[0];
+  s_[3] ^= s_[1];
+  s_[1] ^= s_[2];
+  s_[0] ^= s_[3];
+  s_[2] ^= t;
+  s_[3] = Rotl(s_[3], 45);
+  // 24 random bits make a float in [0, 1) that can never round up to 1.
+  return static_cast<float>(result >> 40) * (1.0f / 16777216.0f);
+}
+
+ScriptedRandom::ScriptedRandom(std::vector<float> draws) : queue_(draws.begin(), draws.end()) {}
+
+void ScriptedRandom::Push(float r) { queue_.push_back(r); }
+
+void ScriptedRandom::Push(const std::vector<float>& rs) { queue_.insert(queue_.end(), rs.begin(), rs.end()); }
+
+float ScriptedRandom::Next() {
+  if (queue_.empty()) throw std::runtime_error("scripted random generator ran out of draws");
+  const float r = queue_.front();
+  queue_.pop_front();
+  ++drawn_;
+  return r;
+}
+
+float DrawFor(int i, int k) {
+  // The middle of the interval [i/k, (i+1)/k) is safe from rounding at both ends.
+  return (static_cast<float>(i) + 0.5f) / static_cast<float>(k);
+}
+
+void SetRandomSource(RandomSource* source) { gSource = source; }
+
+RandomSource& CurrentRandomSource() { return gSource ? *gSource : DefaultInstance(); }
+
+float Rnd() {
+  gLast = CurrentRandomSource().Next();
+  return gLast;
+}
+
+float Rnd(double arg) {
+  if (arg == 0.0) return gLast;
+  if (arg < 0.0) CurrentRandomSource().Restart(arg);
+  return Rnd();
+}
+
+void Randomize() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  Randomize(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+void Randomize(std::uint64_t seed) { CurrentRandomSource().Seed(seed); }
+
+}  // namespace platform

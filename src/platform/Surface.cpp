@@ -1,0 +1,442 @@
+#include "platform/Surface.h"
+
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace platform {
+
+Surface::Surface(QWidget* parent, std::string name) : QWidget(parent), name_(std::move(name)) {
+  setObjectName(QString::fromStdString(name_));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+  image_ = QImage(0, 0, QImage::Format_RGB32);
+}
+
+void Surface::SetBounds(double left, double top, double width, double height) {
+  bounds_ = {left, top, width, height};
+  boundsSet_ = true;
+  ApplyGeometry();
+}
+
+void Surface::SetLeft(double v) { SetBounds(v, Top(), Width(), Height()); }
+void Surface::SetTop(double v) { SetBounds(Left(), v, Width(), Height()); }
+void Surface::SetWidth(double v) { SetBounds(Left(), Top(), v, Height()); }
+void Surface::SetHeight(double v) { SetBounds(Left(), Top(), Width(), v); }
+double Surface::Left() const { return bounds_.left; }
+double Surface::Top() const { return bounds_.top; }
+double Surface::Width() const { return bounds_.width; }
+double Surface::Height() const { return bounds_.height; }
+
+void Surface::ApplyGeometry() {
+  platform::SetBounds(this, bounds_);
+  ResizeImage(std::max(0, width() - 2 * BorderPx()), std::max(0, height() - 2 * BorderPx()));
+}
+
+void Surface::ResizeImage(int w, int h) {
+  if (w == image_.width() && h == image_.height()) return;
+  QImage next(w, h, QImage::Format_RGB32);
+  next.fill(FromBgr(backColor_));
+  if (!image_.isNull() && image_.width() > 0 && image_.height() > 0) {
+    QPainter p(&next);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, image_);
+  }
+  image_ = std::move(next);
+  update();
+}
+
+void Surface::SetBorderStyle(int style) {
+  borderStyle_ = style == 1 ? 1 : 0;
+  if (boundsSet_) ApplyGeometry();
+  update();
+}
+
+void Surface::setVisible(bool visible) {
+  shown_ = visible;
+  QWidget::setVisible(visible);
+}
+
+void Surface::SetBackColor(long bgr) {
+  backColor_ = bgr;
+  const double cx = currentX_, cy = currentY_;
+  Cls();
+  currentX_ = cx;
+  currentY_ = cy;
+}
+
+void Surface::SetFontName(const std::string& name) {
+  fontName_ = name;
+  InvalidateFont();
+}
+void Surface::SetFontSize(double points) {
+  fontSize_ = SnapPoints(points);
+  InvalidateFont();
+}
+void Surface::SetFontBold(bool v) {
+  bold_ = v;
+  InvalidateFont();
+}
+void Surface::SetFontItalic(bool v) {
+  italic_ = v;
+  InvalidateFont();
+}
+void Surface::SetFontUnderline(bool v) {
+  underline_ = v;
+  InvalidateFont();
+}
+void Surface::SetFontStrikethru(bool v) {
+  strike_ = v;
+  InvalidateFont();
+}
+
+namespace {
+// Fonts and their ascents are built once per face, size and style.
+struct FontEntry {
+  QFont font;
+  int ascent;
+};
+const FontEntry& CachedFont(const std::string& name, double size, bool bold, bool italic, bool underline, bool strike) {
+  static std::map<std::string, FontEntry> cache;
+  std::string key = UCase(name) + "|" + std::to_string(PointsToPixels(size)) + (bold ? "b" : "") + (italic ? "i" : "") +
+                    (underline ? "u" : "") + (strike ? "s" : "");
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    QFont f = MakeFont(name, size, bold, italic, underline, strike);
+    it = cache.emplace(key, FontEntry{f, QFontMetrics(f).ascent()}).first;
+  }
+  return it->second;
+}
+}  // namespace
+
+const QFont& Surface::CurrentFont() const {
+  if (!fontValid_) {
+    const FontEntry& e = CachedFont(fontName_, fontSize_, bold_, italic_, underline_, strike_);
+    font_ = e.font;
+    ascent_ = e.ascent;
+    fontValid_ = true;
+  }
+  return font_;
+}
+
+int Surface::FontAscentPx() const {
+  CurrentFont();
+  return ascent_;
+}
+
+void Surface::SetScaleMode(ScaleMode mode) {
+  scaleMode_ = mode;
+  if (mode != ScaleMode::User) {
+    scaleLeft_ = 0;
+    scaleTop_ = 0;
+  }
+}
+
+void Surface::Scale(double x1, double y1, double x2, double y2) {
+  scaleMode_ = ScaleMode::User;
+  scaleLeft_ = x1;
+  scaleTop_ = y1;
+  scaleWidth_ = x2 - x1;
+  scaleHeight_ = y2 - y1;
+}
+
+double Surface::ScaleWidth() const {
+  switch (scaleMode_) {
+    case ScaleMode::Twips: return InnerWidthPx() * static_cast<double>(TwipsPerPixelX);
+    case ScaleMode::Pixels: return InnerWidthPx();
+    default: return scaleWidth_;
+  }
+}
+
+double Surface::ScaleHeight() const {
+  switch (scaleMode_) {
+    case ScaleMode::Twips: return InnerHeightPx() * static_cast<double>(TwipsPerPixelY);
+    case ScaleMode::Pixels: return InnerHeightPx();
+    default: return scaleHeight_;
+  }
+}
+
+double Surface::ToPxX(double x) const {
+  switch (scaleMode_) {
+    case ScaleMode::Twips: return x / TwipsPerPixelX;
+    case ScaleMode::Pixels: return x;
+    default: return scaleWidth_ == 0 ? 0 : (x - scaleLeft_) * InnerWidthPx() / scaleWidth_;
+  }
+}
+
+double Surface::ToPxY(double y) const {
+  switch (scaleMode_) {
+    case ScaleMode::Twips: return y / TwipsPerPixelY;
+    case ScaleMode::Pixels: return y;
+    default: return scaleHeight_ == 0 ? 0 : (y - scaleTop_) * InnerHeightPx() / scaleHeight_;
+  }
+}
+
+double Surface::FromPxX(double px) const {
+  switch (scaleMode_) {
+    case ScaleMode::Twips: return px * TwipsPerPixelX;
+    case ScaleMode::Pixels: return px;
+    default: return InnerWidthPx() == 0 ? 0 : scaleLeft_ + px * scaleWidth_ / InnerWidthPx();
+  }
+}
+
+double Surface::FromPxY(double py) const {
+  switch (scaleMode_) {
+    case ScaleMode::Twips: return py * TwipsPerPixelY;
+    case ScaleMode::Pixels: return py;
+    default: return InnerHeightPx() == 0 ? 0 : scaleTop_ + py * scaleHeight_ / InnerHeightPx();
+  }
+}
+
+double Surface::UnitsPerPixel() const {
+  switch (scaleMode_) {
+    case ScaleMode::Twips: return TwipsPerPixelX;
+    case ScaleMode::Pixels: return 1.0;
+    default: return InnerWidthPx() == 0 ? 1.0 : std::fabs(scaleWidth_) / InnerWidthPx();
+  }
+}
+
+QPoint Surface::ToPx(double x, double y) const { return {PixelRound(ToPxX(x)), PixelRound(ToPxY(y))}; }
+
+int Surface::TextWidthPx(const std::string& text) const {
+  if (text.empty()) return 0;
+  return QFontMetrics(CurrentFont()).horizontalAdvance(Decode1252(text));
+}
+
+double Surface::TextWidth(const std::string& text) const {
+  const double px = TextWidthPx(text);
+  return std::fabs(FromPxX(px) - FromPxX(0));
+}
+
+double Surface::TextHeight(const std::string&) const {
+  const double px = QFontMetrics(CurrentFont()).height();
+  return std::fabs(FromPxY(px) - FromPxY(0));
+}
+
+void Surface::Print(const std::string& text) {
+  const QPoint p = ToPx(currentX_, currentY_);
+  TextOutPx(p.x(), p.y(), text);
+  currentX_ += (ToPxX(1) >= ToPxX(0) ? 1 : -1) * TextWidth(text);
+}
+
+void Surface::Record(int x, int y, const std::string& text) { transcript_.push_back({x, y, text}); }
+
+void Surface::TextOutPx(int x, int y, const std::string& text, bool record) {
+  if (text.empty() || image_.isNull()) return;
+  QPainter p(&image_);
+  p.setFont(CurrentFont());
+  p.setPen(FromBgr(foreColor_));
+  p.drawText(QPointF(x, y + FontAscentPx()), Decode1252(text));
+  if (record) Record(x, y, text);
+}
+
+void Surface::FillRectPx(int left, int top, int right, int bottom, long bgr) {
+  if (right <= left || bottom <= top || image_.isNull()) return;
+  QPainter p(&image_);
+  p.fillRect(QRect(left, top, right - left, bottom - top), FromBgr(bgr));
+}
+
+void Surface::LinePx(int x1, int y1, int x2, int y2, long color) {
+  if (image_.isNull()) return;
+  const QRgb rgb = FromBgr(color).rgb();
+  if (drawWidth_ <= 1) {
+    // A one-pixel line as the classic device context draws it: the last point is left out.
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy, x = x1, y = y1;
+    while (!(x == x2 && y == y2)) {
+      if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height())
+        reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = rgb;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+    return;
+  }
+  QPainter p(&image_);
+  QPen pen(FromBgr(color));
+  pen.setWidth(drawWidth_);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  p.setPen(pen);
+  if (x1 == x2 && y1 == y2)
+    p.drawPoint(x1, y1);
+  else
+    p.drawLine(x1, y1, x2, y2);
+}
+
+void Surface::Line(double x1, double y1, double x2, double y2, long color) {
+  const QPoint a = ToPx(x1, y1), b = ToPx(x2, y2);
+  LinePx(a.x(), a.y(), b.x(), b.y(), color < 0 ? foreColor_ : color);
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void Surface::Box(double x1, double y1, double x2, double y2, long color) {
+  const QPoint a = ToPx(x1, y1), b = ToPx(x2, y2);
+  const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
+  const int t = std::min(a.y(), b.y()), btm = std::max(a.y(), b.y());
+  const long c = color < 0 ? foreColor_ : color;
+  if (drawWidth_ <= 1) {
+    FillRectPx(l, t, r + 1, t + 1, c);
+    FillRectPx(l, btm, r + 1, btm + 1, c);
+    FillRectPx(l, t, l + 1, btm + 1, c);
+    FillRectPx(r, t, r + 1, btm + 1, c);
+  } else if (!image_.isNull()) {
+    QPainter p(&image_);
+    QPen pen(FromBgr(c));
+    pen.setWidth(drawWidth_);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.drawRect(QRect(l, t, r - l, btm - t));
+  }
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void Surface::BoxFilled(double x1, double y1, double x2, double y2, long color) {
+  const QPoint a = ToPx(x1, y1), b = ToPx(x2, y2);
+  FillRectPx(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()) + 1, std::max(a.y(), b.y()) + 1,
+             color < 0 ? foreColor_ : color);
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void Surface::Circle(double cx, double cy, double r, long color) {
+  if (image_.isNull()) return;
+  const QPointF c(ToPxX(cx), ToPxY(cy));
+  const double rpx = std::fabs(ToPxX(cx + r) - ToPxX(cx));
+  QPainter p(&image_);
+  QPen pen(FromBgr(color < 0 ? foreColor_ : color));
+  pen.setWidth(drawWidth_);
+  p.setPen(pen);
+  p.setBrush(fillStyle_ == 0 ? QBrush(FromBgr(fillColor_)) : QBrush(Qt::NoBrush));
+  p.drawEllipse(c, rpx, rpx);
+  currentX_ = cx;
+  currentY_ = cy;
+}
+
+void Surface::PSet(double x, double y, long color) {
+  const QPoint a = ToPx(x, y);
+  FillRectPx(a.x(), a.y(), a.x() + 1, a.y() + 1, color < 0 ? foreColor_ : color);
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void Surface::Cls() {
+  if (!image_.isNull()) {
+    image_.fill(FromBgr(backColor_));
+    if (!picture_.isNull()) {
+      QPainter p(&image_);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(0, 0, picture_);
+    }
+  }
+  currentX_ = 0;
+  currentY_ = 0;
+  transcript_.clear();
+  update();
+}
+
+void Surface::Refresh() { update(); }
+
+void Surface::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy) {
+  if (w <= 0 || h <= 0 || image_.isNull()) return;
+  QImage piece(w, h, QImage::Format_RGB32);
+  piece.fill(FromBgr(backColor_));
+  {
+    QPainter q(&piece);
+    q.setCompositionMode(QPainter::CompositionMode_Source);
+    q.drawImage(-sx, -sy, src);
+  }
+  QPainter p(&image_);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(dx, dy, piece);
+}
+
+void Surface::BitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
+  if (w <= 0 || h <= 0 || image_.isNull()) return;
+  QImage piece(w, h, QImage::Format_RGB32);
+  piece.fill(FromBgr(src.backColor_));
+  {
+    QPainter q(&piece);
+    q.setCompositionMode(QPainter::CompositionMode_Source);
+    q.drawImage(-sx, -sy, src.image_);
+  }
+  QPainter p(&image_);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(dx, dy, piece);
+}
+
+void Surface::SetPicture(const QImage& picture) {
+  picture_ = picture.convertToFormat(QImage::Format_RGB32);
+  if (autoSize_) {
+    const double u = ContainerUnitsPerPixel(this);
+    SetBounds(Left(), Top(), (picture_.width() + 2 * BorderPx()) * u, (picture_.height() + 2 * BorderPx()) * u);
+  }
+  const double cx = currentX_, cy = currentY_;
+  Cls();
+  currentX_ = cx;
+  currentY_ = cy;
+}
+
+void Surface::ClearPicture() {
+  picture_ = QImage();
+  update();
+}
+
+std::string Surface::TranscriptText() const {
+  std::vector<TranscriptEntry> entries = transcript_;
+  std::stable_sort(entries.begin(), entries.end(), [](const TranscriptEntry& a, const TranscriptEntry& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  std::string out;
+  int lastY = 0;
+  bool first = true;
+  for (const auto& e : entries) {
+    if (!first && e.y != lastY) out += "\n";
+    out += e.text;
+    lastY = e.y;
+    first = false;
+  }
+  return out;
+}
+
+void Surface::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int b = BorderPx();
+  if (b > 0) {
+    const int w = width(), h = height();
+    // Sunken 3-D edge: dark above and left, light below and right.
+    p.fillRect(0, 0, w, 1, QColor(128, 128, 128));
+    p.fillRect(0, 0, 1, h, QColor(128, 128, 128));
+    p.fillRect(1, 1, w - 2, 1, QColor(64, 64, 64));
+    p.fillRect(1, 1, 1, h - 2, QColor(64, 64, 64));
+    p.fillRect(0, h - 1, w, 1, QColor(255, 255, 255));
+    p.fillRect(w - 1, 0, 1, h, QColor(255, 255, 255));
+    p.fillRect(1, h - 2, w - 2, 1, QColor(212, 208, 200));
+    p.fillRect(w - 2, 1, 1, h - 2, QColor(212, 208, 200));
+  }
+  p.drawImage(b, b, image_);
+}
+
+void Surface::mousePressEvent(QMouseEvent* e) { e->accept(); }
+
+void Surface::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick) onClick();
+}
+
+}  // namespace platform

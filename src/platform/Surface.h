@@ -1,0 +1,185 @@
+#pragma once
+// A picture box: a widget that owns a persistent image of its drawing area, so that what is
+// drawn stays drawn while the box is covered or hidden, and figures can be copied from hidden
+// boxes. Drawing works in the box's scale (twips, pixels or a user scale); the device-context
+// operations (FillRectPx, TextOutPx, BitBlt) work in pixels. Every text drawn is also kept in a
+// plain transcript, so tests can read what a student sees.
+#include "platform/Geometry.h"
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class ScaleMode { User = 0, Twips = 1, Pixels = 3 };
+
+class Surface : public QWidget {
+ public:
+  Surface(QWidget* parent, std::string name);
+  const std::string& Name() const { return name_; }
+
+  // Geometry in the container's units (twips on a form, pixels in a pixel-scaled box).
+  void SetBounds(double left, double top, double width, double height);
+  void SetLeft(double v);
+  void SetTop(double v);
+  void SetWidth(double v);
+  void SetHeight(double v);
+  double Left() const;
+  double Top() const;
+  double Width() const;
+  double Height() const;
+
+  // 0 no border, 1 single border (2 px, sunken, outside the drawing area).
+  void SetBorderStyle(int style);
+  int BorderStyle() const { return borderStyle_; }
+  int BorderPx() const { return borderStyle_ == 1 ? kBorderPx : 0; }
+  int InnerWidthPx() const { return image_.width(); }
+  int InnerHeightPx() const { return image_.height(); }
+  static constexpr int kBorderPx = 2;
+
+  // Visibility as the program set it, whatever the visibility of the window around it.
+  void setVisible(bool visible) override;
+  bool Shown() const { return shown_; }
+
+  long BackColor() const { return backColor_; }
+  // Setting the back colour erases what was drawn, as the classic picture box does.
+  void SetBackColor(long bgr);
+  long ForeColor() const { return foreColor_; }
+  void SetForeColor(long bgr) { foreColor_ = bgr; }
+
+  // Font.
+  void SetFontName(const std::string& name);
+  const std::string& FontName() const { return fontName_; }
+  void SetFontSize(double points);
+  double FontSize() const { return fontSize_; }
+  void SetFontBold(bool v);
+  bool FontBold() const { return bold_; }
+  void SetFontItalic(bool v);
+  bool FontItalic() const { return italic_; }
+  void SetFontUnderline(bool v);
+  void SetFontStrikethru(bool v);
+  const QFont& CurrentFont() const;
+  int FontAscentPx() const;
+
+  // Pen and fill.
+  void SetDrawWidth(int px) { drawWidth_ = px < 1 ? 1 : px; }
+  int DrawWidth() const { return drawWidth_; }
+  void SetFillStyle(int style) { fillStyle_ = style; }  // 0 solid, 1 transparent
+  int FillStyle() const { return fillStyle_; }
+  void SetFillColor(long bgr) { fillColor_ = bgr; }
+  long FillColor() const { return fillColor_; }
+
+  // Scale.
+  void SetScaleMode(ScaleMode mode);
+  ScaleMode GetScaleMode() const { return scaleMode_; }
+  // A user scale: (x1, y1) is the top-left corner, (x2, y2) the bottom-right; y may run upward.
+  void Scale(double x1, double y1, double x2, double y2);
+  double ScaleLeft() const { return scaleLeft_; }
+  double ScaleTop() const { return scaleTop_; }
+  double ScaleWidth() const;
+  double ScaleHeight() const;
+  double ToPxX(double x) const;
+  double ToPxY(double y) const;
+  double FromPxX(double px) const;
+  double FromPxY(double py) const;
+  // Units of this box's scale per pixel: how children of the box are placed.
+  double UnitsPerPixel() const;
+
+  // Print cursor, in the current scale.
+  double CurrentX() const { return currentX_; }
+  double CurrentY() const { return currentY_; }
+  void SetCurrentX(double x) { currentX_ = x; }
+  void SetCurrentY(double y) { currentY_ = y; }
+  // Draws text with its top-left corner at the cursor and moves the cursor right by its width.
+  void Print(const std::string& text);
+  double TextWidth(const std::string& text) const;
+  double TextHeight(const std::string& text) const;
+  int TextWidthPx(const std::string& text) const;
+
+  // Vector drawing in the current scale; a colour of -1 means the fore colour.
+  void Line(double x1, double y1, double x2, double y2, long color = -1);
+  void Box(double x1, double y1, double x2, double y2, long color = -1);
+  void BoxFilled(double x1, double y1, double x2, double y2, long color = -1);
+  void Circle(double cx, double cy, double r, long color = -1);
+  void PSet(double x, double y, long color = -1);
+
+  // Whole surface.
+  void Cls();
+  void Refresh();
+
+  // Device-context operations, in pixels, ignoring the scale.
+  void FillRectPx(int left, int top, int right, int bottom, long bgr);  // right, bottom exclusive
+  // record = false keeps a letter that is part of a drawn figure out of the transcript.
+  void TextOutPx(int x, int y, const std::string& text, bool record = true);
+  // Plain copy; pixels outside the source read as its back colour.
+  void BitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
+  void BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy);
+  const QImage& Image() const { return image_; }
+
+  // A stored picture: drawn at (0, 0) by every Cls, so it survives clearing.
+  void SetPicture(const QImage& picture);
+  void ClearPicture();
+  bool HasPicture() const { return !picture_.isNull(); }
+  const QImage& Picture() const { return picture_; }
+  // A box that sizes itself to its picture.
+  void SetAutoSize(bool on) { autoSize_ = on; }
+
+  // What was printed since the last Cls, in drawing order.
+  struct TranscriptEntry {
+    int x;
+    int y;
+    std::string text;
+  };
+  const std::vector<TranscriptEntry>& Transcript() const { return transcript_; }
+  // The transcript as lines, entries on one pixel row joined in x order, rows top to bottom.
+  std::string TranscriptText() const;
+  // Records a drawn figure (a symbol code) in the transcript without drawing text.
+  void AddTranscript(int x, int y, const std::string& text) { Record(x, y, text); }
+
+  // Clicks (answer boxes take clicks only, never keyboard focus).
+  std::function<void()> onClick;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  void ResizeImage(int w, int h);
+  void ApplyGeometry();
+  void InvalidateFont() { fontValid_ = false; }
+  QPoint ToPx(double x, double y) const;
+  void LinePx(int x1, int y1, int x2, int y2, long color);
+  void Record(int x, int y, const std::string& text);
+
+  std::string name_;
+  QImage image_;
+  QImage picture_;
+  Bounds bounds_;
+  bool boundsSet_ = false;
+  int borderStyle_ = 0;
+  bool shown_ = true;
+  bool autoSize_ = false;
+  long backColor_ = 0xFFFFFF;
+  long foreColor_ = 0;
+  std::string fontName_ = "MS Sans Serif";
+  double fontSize_ = 8.25;
+  bool bold_ = false, italic_ = false, underline_ = false, strike_ = false;
+  mutable QFont font_;
+  mutable int ascent_ = 0;
+  mutable bool fontValid_ = false;
+  int drawWidth_ = 1;
+  int fillStyle_ = 1;
+  long fillColor_ = 0;
+  ScaleMode scaleMode_ = ScaleMode::Pixels;
+  double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;  // user scale
+  double currentX_ = 0, currentY_ = 0;
+  std::vector<TranscriptEntry> transcript_;
+};
+
+}  // namespace platform

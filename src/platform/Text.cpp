@@ -1,0 +1,142 @@
+#include "platform/Text.h"
+
+#include <QString>
+#include <algorithm>
+#include <array>
+
+namespace platform {
+
+std::string Chr(int code) { return std::string(1, static_cast<char>(static_cast<unsigned char>(code & 0xFF))); }
+
+int Asc(std::string_view s) { return s.empty() ? 0 : static_cast<unsigned char>(s[0]); }
+
+std::string Left(std::string_view s, int n) {
+  if (n <= 0) return {};
+  return std::string(s.substr(0, static_cast<size_t>(n)));
+}
+
+std::string Right(std::string_view s, int n) {
+  if (n <= 0) return {};
+  if (static_cast<size_t>(n) >= s.size()) return std::string(s);
+  return std::string(s.substr(s.size() - static_cast<size_t>(n)));
+}
+
+std::string Mid(std::string_view s, int start) {
+  if (start < 1) start = 1;
+  if (static_cast<size_t>(start) > s.size()) return {};
+  return std::string(s.substr(static_cast<size_t>(start - 1)));
+}
+
+std::string Mid(std::string_view s, int start, int length) {
+  if (start < 1) start = 1;
+  if (length <= 0 || static_cast<size_t>(start) > s.size()) return {};
+  return std::string(s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length)));
+}
+
+int InStr(std::string_view s, std::string_view needle) { return InStr(1, s, needle); }
+
+int InStr(int start, std::string_view s, std::string_view needle) {
+  if (start < 1) start = 1;
+  if (static_cast<size_t>(start) > s.size() + 1) return 0;
+  if (needle.empty()) return start;
+  const auto pos = s.find(needle, static_cast<size_t>(start - 1));
+  return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
+}
+
+int InStrRev(std::string_view s, std::string_view needle) {
+  if (needle.empty()) return static_cast<int>(s.size());
+  const auto pos = s.rfind(needle);
+  return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
+}
+
+std::string Replace(std::string_view s, std::string_view find, std::string_view with) {
+  if (find.empty()) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s.compare(i, find.size(), find) == 0) {
+      out.append(with);
+      i += find.size();
+    } else {
+      out.push_back(s[i++]);
+    }
+  }
+  return out;
+}
+
+std::string UCase(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string LCase(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string Space(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
+
+std::string String(int n, char ch) { return n > 0 ? std::string(static_cast<size_t>(n), ch) : std::string(); }
+
+std::string LTrim(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return std::string(s.substr(i));
+}
+
+std::string RTrim(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+
+namespace {
+// Code points of 0x80..0x9F in the 1252 code page; 0 marks an undefined byte.
+constexpr std::array<char16_t, 32> kHigh1252 = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}  // namespace
+
+QString Decode1252(std::string_view bytes) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(bytes.size()));
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == 0x7F) continue;
+    if (b >= 0x80 && b <= 0x9F) {
+      const char16_t u = kHigh1252[b - 0x80];
+      if (u != 0) out.append(QChar(u));
+      continue;
+    }
+    out.append(QChar(static_cast<char16_t>(b)));
+  }
+  return out;
+}
+
+std::string Encode1252(const QString& text) {
+  std::string out;
+  out.reserve(static_cast<size_t>(text.size()));
+  for (QChar qc : text) {
+    const char16_t u = qc.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      out.push_back(static_cast<char>(u));
+      continue;
+    }
+    const auto it = std::find(kHigh1252.begin(), kHigh1252.end(), u);
+    if (u != 0 && it != kHigh1252.end())
+      out.push_back(static_cast<char>(0x80 + (it - kHigh1252.begin())));
+    else
+      out.push_back('?');
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// Single-byte (Windows-1252) text helpers in the classic BASIC style: positions are 1-based,
+// lengths are byte counts, and Trim/LTrim/RTrim strip blanks (code 32) only.
+#include <string>
+#include <string_view>
+
+class QString;
+
+namespace platform {
+
+// Character of the given code (0..255) as a one-byte string.
+std::string Chr(int code);
+// Code of the first byte (0 for an empty text).
+int Asc(std::string_view s);
+inline int Len(std::string_view s) { return static_cast<int>(s.size()); }
+
+std::string Left(std::string_view s, int n);
+std::string Right(std::string_view s, int n);
+// Mid(s, start[, length]) with start counted from 1.
+std::string Mid(std::string_view s, int start);
+std::string Mid(std::string_view s, int start, int length);
+// 1-based position of needle in s at or after start; 0 when absent.
+int InStr(std::string_view s, std::string_view needle);
+int InStr(int start, std::string_view s, std::string_view needle);
+// 1-based position of the last needle in s; 0 when absent.
+int InStrRev(std::string_view s, std::string_view needle);
+std::string Replace(std::string_view s, std::string_view find, std::string_view with);
+std::string UCase(std::string_view s);
+std::string LCase(std::string_view s);
+std::string Space(int n);
+std::string String(int n, char ch);
+std::string Trim(std::string_view s);
+std::string LTrim(std::string_view s);
+std::string RTrim(std::string_view s);
+
+// Decodes 1252 bytes to Unicode; the undefined codes (81, 8D, 8F, 90, 9D) and 7F become nothing.
+QString Decode1252(std::string_view bytes);
+// Encodes Unicode text to 1252 bytes; characters outside the code page become "?".
+std::string Encode1252(const QString& text);
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "TestSupport.h"
+
+#include "platform/Numbers.h"
+
+#include <QDir>
+
+namespace kwtest {
+
+Seams::Seams() {
+  platform::SetEndProgramHandler([](bool closeFiles) { throw platform::ProgramEnded{closeFiles}; });
+  platform::SetMsgBoxHandler([this](const platform::MessageBoxRequest& r) {
+    messages.push_back(r);
+    return answer;
+  });
+  platform::SetBeepHandler([] {});
+  platform::SetScreenOverride(platform::ScreenSize{1024, 768});
+}
+
+Seams::~Seams() {
+  platform::SetEndProgramHandler(nullptr);
+  platform::SetMsgBoxHandler(nullptr);
+  platform::SetBeepHandler(nullptr);
+  platform::SetScreenOverride(std::nullopt);
+}
+
+void ProblemFormTest::SetUp() {
+  using namespace display;
+  UnloadFrmVNK();
+  FrmVNK& f = frmVNK();
+  f.pnlLesson->SetBounds(1500, 60, 10080, 8835);
+  f.pnlLesson->SetScaleMode(platform::ScaleMode::Pixels);
+  f.pnlLesson->SetBackColor(0xFF0000);
+  gCellWidth = 16;
+  gCellHeight = 25;
+  gLessonMarginX = 16;
+  gLessonMarginY = 5;
+  gScreenColumns = 40;
+  gInline = 0;
+  gExpInline = 0;
+  gExpNoErase = 0;
+  gWrapWidth = 38;
+  gLessonWrapOverride = 0;
+  gChoiceCount = 0;
+  gAnswerYOffset = 0;
+  ResetLessonFont();
+  f.pnlLesson->Cls();
+  SetTextPos(3, 1);
+}
+
+void ProblemFormTest::TearDown() {
+  display::UnloadFrmVNK();
+  platform::SetRandomSource(nullptr);
+}
+
+void ProblemFormTest::ShowExplanationPage(int lines) {
+  using namespace display;
+  FrmVNK& f = frmVNK();
+  f.picExpWindowMain->SetBounds(20, 45, 615, 520);
+  f.picExpWindowScrolling->SetBounds(0, 0, 615, (lines + 1) * 25);
+  for (platform::Surface* s : {f.picExpWindowMain, f.picExpWindowScrolling}) {
+    s->SetFontName("Courier New");
+    s->SetFontBold(true);
+    s->SetFontSize(20);
+    s->SetForeColor(0);
+    s->setVisible(true);
+  }
+  f.picExpWindowScrolling->Cls();
+  ExpSetTextPos(2, 1);
+  gExpTextColor = 0;
+  gExpCharWidth = 16;
+  gExpLineHeight = 25;
+  gExpMarginX = 8;
+}
+
+unsigned Rgb(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFFu; }
+
+bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (Rgb(img, x, y) != rgb) return false;
+  return true;
+}
+
+int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (Rgb(img, x, y) == rgb) ++n;
+  return n;
+}
+
+std::string ArtefactPath(const std::string& name) {
+  QDir().mkpath(KW_ARTEFACT_DIR);
+  return std::string(KW_ARTEFACT_DIR) + "/" + name;
+}
+
+}  // namespace kwtest

@@ -1,0 +1,48 @@
+#pragma once
+// What the engine and flow tests share: a loaded problem form with its run-time settings, the
+// program-end and message-box seams, pixel helpers.
+#include "display/Engine.h"
+#include "display/frmVNK.h"
+#include "platform/Program.h"
+#include "platform/Random.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace kwtest {
+
+// Records message boxes and turns the program's end into a ProgramEnded exception.
+class Seams {
+ public:
+  Seams();
+  ~Seams();
+  std::vector<platform::MessageBoxRequest> messages;
+  int answer = platform::vbOK;
+};
+
+// A problem form loaded as the problem cycle loads it: the lesson panel at (1500, 60) twips,
+// 10080 x 8835, pixels, blue; the text-screen metrics set; the lesson font Courier New bold 20.
+class ProblemFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  display::FrmVNK& form() { return display::frmVNK(); }
+  platform::Surface& lesson() { return *display::frmVNK().pnlLesson; }
+  platform::Surface& page() { return *display::frmVNK().picExpWindowScrolling; }
+  // Places and shows the explanation window the way its scrolling layout does.
+  void ShowExplanationPage(int lines = 40);
+  Seams seams;
+};
+
+// RGB of a surface's pixel as 0xRRGGBB.
+unsigned Rgb(const QImage& img, int x, int y);
+// True when every pixel of the inclusive rectangle has the given 0xRRGGBB colour.
+bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb);
+// Number of pixels of the inclusive rectangle with the given colour.
+int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb);
+// Where the artefacts of a test run go (screenshots).
+std::string ArtefactPath(const std::string& name);
+
+}  // namespace kwtest
