@@ -39,8 +39,9 @@ void ShowSampleProblem() {
   PrintFraction("3", "12");
   PrintText("  ");
   PrintRadicalExpression("2`3x`");
-  PrintText("  " + Chr(249) + "r^2^ " + Chr(131) + " 16");
   PrintLine();
+  PrintLine();
+  PrintRichText("Its area is " + Chr(249) + "r^2^ " + Chr(131) + " 16.");
   gChoiceCount = 5;
   picAnswerSetParameters(2, 16.5, 1, 21, 0, 19, 50, 27);
   ShowAnswerBoxes();

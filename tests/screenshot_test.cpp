@@ -26,20 +26,21 @@ TEST_F(Screenshot, QuestionBoxesPlaneAndExplanation) {
   PrintRadicalExpression("2`3x`");
   PrintText("  " + Chr(219) + "-4" + Chr(219) + " " + Chr(131) + " 4  45" + Chr(216) + " " + Chr(217) + "ABC");
   PrintLine();
+  PrintLine();
   PrintText("  " + Chr(127) + " " + Chr(129) + " " + Chr(134) + " " + Chr(141) + " " + Chr(191) + " " + Chr(248) +
             " " + Chr(253) + " " + Chr(132) + " " + Chr(130) + Chr(157));
   PrintLine();
 
-  PlaceGraph(9, 14, 8, 6);
+  PlaceGraph(9.2, 15, 8, 4.9);
   DrawCoordinatePlane(-6.5, 6.5, 6.5, -6.5, 1, 1);
   f.picGraph->setVisible(true);
 
   gChoiceCount = 5;
-  picAnswerSetParameters(2, 16.5, 1, 21, 0, 19, 50, 27);
+  picAnswerSetParameters(2, 14.5, 1, 21, 0, 19, 80, 8);
   ShowAnswerBoxes();
   LocateAnswer(1, 12, 55);
   vqPrintExponentExpression(1, "x^2^ + 1", 14);
-  LocateAnswerCell(2, 1.6, 4);
+  LocateAnswerCell(2, 2, 4);
   PrintAnswerFraction(2, "1", "12");
   LocateAnswer(3, 12, 55);
   PrintAnswerRadicalExpression(3, "2`3`");

@@ -4,6 +4,8 @@
 #include "platform/Text.h"
 
 #include <QFontMetrics>
+#include <array>
+#include <memory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -17,6 +19,34 @@ Surface::Surface(QWidget* parent, std::string name) : QWidget(parent), name_(std
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   image_ = QImage(0, 0, QImage::Format_RGB32);
+}
+
+Surface::~Surface() { EndPaint(); }
+
+void Surface::OwnImage() {
+  // A copy handed out earlier shares the pixels; take our own before drawing into them.
+  if (!image_.isDetached()) {
+    EndPaint();
+    image_ = image_.copy();
+  }
+}
+
+QPainter& Surface::Painter() {
+  OwnImage();
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, false);
+  }
+  return *painter_;
+}
+
+void Surface::EndPaint() const {
+  if (painter_) {
+    painter_->end();
+    painter_.reset();
+    painterPen_ = -1;
+  }
 }
 
 void Surface::SetBounds(double left, double top, double width, double height) {
@@ -41,6 +71,7 @@ void Surface::ApplyGeometry() {
 
 void Surface::ResizeImage(int w, int h) {
   if (w == image_.width() && h == image_.height()) return;
+  EndPaint();
   QImage next(w, h, QImage::Format_RGB32);
   next.fill(FromBgr(backColor_));
   if (!image_.isNull() && image_.width() > 0 && image_.height() > 0) {
@@ -53,8 +84,13 @@ void Surface::ResizeImage(int w, int h) {
 }
 
 void Surface::SetBorderStyle(int style) {
+  const int before = BorderPx();
   borderStyle_ = style == 1 ? 1 : 0;
   if (boundsSet_) ApplyGeometry();
+  // Children sit inside the border: move them with it.
+  if (BorderPx() != before)
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->property("kwLeft").isValid()) platform::SetBounds(child, GetBounds(child));
   update();
 }
 
@@ -97,22 +133,67 @@ void Surface::SetFontStrikethru(bool v) {
 }
 
 namespace {
-// Fonts and their ascents are built once per face, size and style.
+// Fonts are built once per face, size and style, with the glyph and the whole-pixel advance of
+// every byte, so that drawing a run needs no text layout.
+struct Span {
+  short y, x0, x1;  // relative to the character cell's top-left corner; x1 exclusive
+};
+
 struct FontEntry {
   QFont font;
-  int ascent;
+  int ascent = 0;
+  std::array<int, 256> advance{};
+  std::array<std::vector<Span>, 256> spans{};
+  std::array<bool, 256> known{};
+
+  // Renders one character once and keeps its pixels as spans, so that drawing a run is a few
+  // scanline fills and the same text always gives the same pixels.
+  void Learn(unsigned char b) {
+    known[b] = true;
+    const QString s = Decode1252(std::string(1, static_cast<char>(b)));
+    if (s.isEmpty()) return;
+    const QFontMetrics m(font);
+    advance[b] = m.horizontalAdvance(s);
+    const int pad = font.pixelSize();
+    QImage img(advance[b] + 3 * pad, m.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+      QPainter p(&img);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      p.drawText(QPointF(pad, pad + ascent), s);
+    }
+    for (int y = 0; y < img.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      int x = 0;
+      while (x < img.width()) {
+        if (qAlpha(line[x]) < 128) {
+          ++x;
+          continue;
+        }
+        const int x0 = x;
+        while (x < img.width() && qAlpha(line[x]) >= 128) ++x;
+        spans[b].push_back({static_cast<short>(y - pad), static_cast<short>(x0 - pad), static_cast<short>(x - pad)});
+      }
+    }
+  }
 };
+
 const FontEntry& CachedFont(const std::string& name, double size, bool bold, bool italic, bool underline, bool strike) {
-  static std::map<std::string, FontEntry> cache;
+  static std::map<std::string, std::unique_ptr<FontEntry>> cache;
   std::string key = UCase(name) + "|" + std::to_string(PointsToPixels(size)) + (bold ? "b" : "") + (italic ? "i" : "") +
                     (underline ? "u" : "") + (strike ? "s" : "");
   auto it = cache.find(key);
   if (it == cache.end()) {
-    QFont f = MakeFont(name, size, bold, italic, underline, strike);
-    it = cache.emplace(key, FontEntry{f, QFontMetrics(f).ascent()}).first;
+    auto e = std::make_unique<FontEntry>();
+    e->font = MakeFont(name, size, bold, italic, underline, strike);
+    e->ascent = QFontMetrics(e->font).ascent();
+    it = cache.emplace(key, std::move(e)).first;
   }
-  return it->second;
+  return *it->second;
 }
+
+FontEntry& Entry(const FontEntry& e) { return const_cast<FontEntry&>(e); }
 }  // namespace
 
 const QFont& Surface::CurrentFont() const {
@@ -120,6 +201,7 @@ const QFont& Surface::CurrentFont() const {
     const FontEntry& e = CachedFont(fontName_, fontSize_, bold_, italic_, underline_, strike_);
     font_ = e.font;
     ascent_ = e.ascent;
+    fontEntry_ = &e;
     fontValid_ = true;
   }
   return font_;
@@ -205,8 +287,15 @@ double Surface::UnitsPerPixel() const {
 QPoint Surface::ToPx(double x, double y) const { return {PixelRound(ToPxX(x)), PixelRound(ToPxY(y))}; }
 
 int Surface::TextWidthPx(const std::string& text) const {
-  if (text.empty()) return 0;
-  return QFontMetrics(CurrentFont()).horizontalAdvance(Decode1252(text));
+  CurrentFont();
+  FontEntry& e = Entry(*static_cast<const FontEntry*>(fontEntry_));
+  int w = 0;
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (!e.known[b]) e.Learn(b);
+    w += e.advance[b];
+  }
+  return w;
 }
 
 double Surface::TextWidth(const std::string& text) const {
@@ -229,28 +318,55 @@ void Surface::Record(int x, int y, const std::string& text) { transcript_.push_b
 
 void Surface::TextOutPx(int x, int y, const std::string& text, bool record) {
   if (text.empty() || image_.isNull()) return;
-  QPainter p(&image_);
-  p.setFont(CurrentFont());
-  p.setPen(FromBgr(foreColor_));
-  p.drawText(QPointF(x, y + FontAscentPx()), Decode1252(text));
+  CurrentFont();
+  FontEntry& e = Entry(*static_cast<const FontEntry*>(fontEntry_));
+  if (underline_ || strike_) {
+    // Rare: let the painter draw the lines under or through the text.
+    QPainter& p = Painter();
+    p.setFont(font_);
+    p.setPen(FromBgr(foreColor_));
+    painterPen_ = foreColor_;
+    p.drawText(QPointF(x, y + ascent_), Decode1252(text));
+  } else {
+    OwnImage();
+    const QRgb rgb = FromBgr(foreColor_).rgb();
+    const int w = image_.width(), h = image_.height();
+    int cx = x;
+    for (char ch : text) {
+      const auto b = static_cast<unsigned char>(ch);
+      if (!e.known[b]) e.Learn(b);
+      for (const Span& sp : e.spans[b]) {
+        const int py = y + sp.y;
+        if (py < 0 || py >= h) continue;
+        const int x0 = std::max(0, cx + sp.x0), x1 = std::min(w, cx + sp.x1);
+        if (x0 >= x1) continue;
+        // Written straight into the image; an open painter draws into the same buffer.
+        std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(py)) + x0, x1 - x0, rgb);
+      }
+      cx += e.advance[b];
+    }
+  }
   if (record) Record(x, y, text);
 }
 
 void Surface::FillRectPx(int left, int top, int right, int bottom, long bgr) {
   if (right <= left || bottom <= top || image_.isNull()) return;
-  QPainter p(&image_);
-  p.fillRect(QRect(left, top, right - left, bottom - top), FromBgr(bgr));
+  Painter().fillRect(QRect(left, top, right - left, bottom - top), FromBgr(bgr));
 }
 
 void Surface::LinePx(int x1, int y1, int x2, int y2, long color) {
   if (image_.isNull()) return;
-  const QRgb rgb = FromBgr(color).rgb();
+  const QColor qc = FromBgr(color);
+  const QRgb rgb = qc.rgb();
   if (drawWidth_ <= 1) {
+    OwnImage();
     // A one-pixel line as the classic device context draws it: the last point is left out.
     const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int err = dx + dy, x = x1, y = y1;
     while (!(x == x2 && y == y2)) {
+      // Writing into the image under an open painter is safe: the painter draws into the same
+      // unshared buffer.
       if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height())
         reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = rgb;
       const int e2 = 2 * err;
@@ -265,8 +381,9 @@ void Surface::LinePx(int x1, int y1, int x2, int y2, long color) {
     }
     return;
   }
-  QPainter p(&image_);
-  QPen pen(FromBgr(color));
+  QPainter& p = Painter();
+  QPen pen(qc);
+  painterPen_ = -1;
   pen.setWidth(drawWidth_);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
@@ -295,11 +412,13 @@ void Surface::Box(double x1, double y1, double x2, double y2, long color) {
     FillRectPx(l, t, l + 1, btm + 1, c);
     FillRectPx(r, t, r + 1, btm + 1, c);
   } else if (!image_.isNull()) {
-    QPainter p(&image_);
+    QPainter& p = Painter();
     QPen pen(FromBgr(c));
+    painterPen_ = -1;
     pen.setWidth(drawWidth_);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(l, t, r - l, btm - t));
   }
   currentX_ = x2;
@@ -318,12 +437,14 @@ void Surface::Circle(double cx, double cy, double r, long color) {
   if (image_.isNull()) return;
   const QPointF c(ToPxX(cx), ToPxY(cy));
   const double rpx = std::fabs(ToPxX(cx + r) - ToPxX(cx));
-  QPainter p(&image_);
+  QPainter& p = Painter();
   QPen pen(FromBgr(color < 0 ? foreColor_ : color));
+  painterPen_ = -1;
   pen.setWidth(drawWidth_);
   p.setPen(pen);
   p.setBrush(fillStyle_ == 0 ? QBrush(FromBgr(fillColor_)) : QBrush(Qt::NoBrush));
   p.drawEllipse(c, rpx, rpx);
+  p.setBrush(Qt::NoBrush);
   currentX_ = cx;
   currentY_ = cy;
 }
@@ -337,6 +458,7 @@ void Surface::PSet(double x, double y, long color) {
 
 void Surface::Cls() {
   if (!image_.isNull()) {
+    EndPaint();
     image_.fill(FromBgr(backColor_));
     if (!picture_.isNull()) {
       QPainter p(&image_);
@@ -361,9 +483,10 @@ void Surface::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, in
     q.setCompositionMode(QPainter::CompositionMode_Source);
     q.drawImage(-sx, -sy, src);
   }
-  QPainter p(&image_);
+  QPainter& p = Painter();
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.drawImage(dx, dy, piece);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void Surface::BitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
@@ -373,11 +496,12 @@ void Surface::BitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, i
   {
     QPainter q(&piece);
     q.setCompositionMode(QPainter::CompositionMode_Source);
-    q.drawImage(-sx, -sy, src.image_);
+    q.drawImage(-sx, -sy, src.Image());
   }
-  QPainter p(&image_);
+  QPainter& p = Painter();
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.drawImage(dx, dy, piece);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void Surface::SetPicture(const QImage& picture) {
@@ -429,7 +553,7 @@ void Surface::paintEvent(QPaintEvent*) {
     p.fillRect(1, h - 2, w - 2, 1, QColor(212, 208, 200));
     p.fillRect(w - 2, 1, 1, h - 2, QColor(212, 208, 200));
   }
-  p.drawImage(b, b, image_);
+  p.drawImage(b, b, Image());
 }
 
 void Surface::mousePressEvent(QMouseEvent* e) { e->accept(); }

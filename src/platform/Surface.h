@@ -8,8 +8,10 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ enum class ScaleMode { User = 0, Twips = 1, Pixels = 3 };
 class Surface : public QWidget {
  public:
   Surface(QWidget* parent, std::string name);
+  ~Surface() override;
   const std::string& Name() const { return name_; }
 
   // Geometry in the container's units (twips on a form, pixels in a pixel-scaled box).
@@ -119,7 +122,10 @@ class Surface : public QWidget {
   // Plain copy; pixels outside the source read as its back colour.
   void BitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
   void BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy);
-  const QImage& Image() const { return image_; }
+  const QImage& Image() const {
+    EndPaint();
+    return image_;
+  }
 
   // A stored picture: drawn at (0, 0) by every Cls, so it survives clearing.
   void SetPicture(const QImage& picture);
@@ -150,9 +156,17 @@ class Surface : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  // One painter stays open on the image between drawing calls, since opening one per text run
+  // costs more than the drawing; it is closed before the image is read, copied or replaced.
+  QPainter& Painter();
+  void OwnImage();
+  void EndPaint() const;
   void ResizeImage(int w, int h);
   void ApplyGeometry();
-  void InvalidateFont() { fontValid_ = false; }
+  void InvalidateFont() {
+    fontValid_ = false;
+    ++fontGen_;
+  }
   QPoint ToPx(double x, double y) const;
   void LinePx(int x1, int y1, int x2, int y2, long color);
   void Record(int x, int y, const std::string& text);
@@ -160,6 +174,10 @@ class Surface : public QWidget {
   std::string name_;
   QImage image_;
   QImage picture_;
+  mutable std::unique_ptr<QPainter> painter_;
+  // The pen colour the open painter was last given, so it is not set again.
+  mutable long painterPen_ = -1;
+  int fontGen_ = 0;
   Bounds bounds_;
   bool boundsSet_ = false;
   int borderStyle_ = 0;
@@ -172,6 +190,7 @@ class Surface : public QWidget {
   bool bold_ = false, italic_ = false, underline_ = false, strike_ = false;
   mutable QFont font_;
   mutable int ascent_ = 0;
+  mutable const void* fontEntry_ = nullptr;
   mutable bool fontValid_ = false;
   int drawWidth_ = 1;
   int fillStyle_ = 1;
