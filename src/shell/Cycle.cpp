@@ -1,0 +1,288 @@
+// The problem form's run-time set-up and handlers, and the cycle services the modules call.
+#include "shell/Cycle.h"
+
+#include "display/Engine.h"
+#include "display/frmVNK.h"
+#include "platform/Form.h"
+#include "platform/Numbers.h"
+#include "platform/Program.h"
+#include "platform/Text.h"
+#include "shell/Contract.h"
+#include "shell/frmCorrect.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace shell {
+
+using display::FrmVNK;
+using display::frmVNK;
+using platform::Surface;
+
+namespace {
+
+void SetControlFont(const std::string& fontName, bool bold, double size, Surface& ctl) {
+  ctl.SetFontName(fontName);
+  ctl.SetFontBold(bold);
+  ctl.SetFontSize(size);
+  ctl.SetFontItalic(false);
+  ctl.SetFontUnderline(false);
+  ctl.SetFontStrikethru(false);
+}
+
+void picAnswer_Click(int index) {
+  if (gAnswerClickMode == 1) {
+    gResponse = platform::Mid("ABCDE", index, 1);
+  } else if (gAnswerClickMode == 2) {
+    gResponse = display::NumToText(index);
+  } else {
+    // A second click handled in the same yield as the first: no answer is awaited any more.
+    return;
+  }
+  gAnswerClickMode = 0;
+}
+
+void cmdProceed_Click() { gResponse = "1"; }
+
+void vScrollExpWindow_Change(int value) {
+  Surface& page = *frmVNK().picExpWindowScrolling;
+  page.SetTop(-value);
+}
+
+// File > Exit ends the program at once; the running run writes no record.
+void mnuFileExit_Click() { platform::EndProgram(true); }
+
+void Form_Load() {
+  FrmVNK& f = frmVNK();
+  InitProblemWindow();
+  f.SetFormBounds(f.Left(), f.Top(), 13380, 10635);
+  platform::CenterForm(f);
+  f.mnuHelp->menuAction()->setVisible(false);
+  f.SetBackColor(0xC0C0C0);
+  f.pnlLesson->SetBackColor(0xFF0000);
+  f.SetCaption("Kestrel/Wendle Math");
+  f.pnlLesson->SetBounds(1500, 60, 10080, 8835);
+  f.pnlLesson->SetScaleMode(platform::ScaleMode::Pixels);
+  f.picGraph->SetBounds(340, 40, 200, 200);
+  f.picGraph->setVisible(false);
+  platform::SetBounds(f.lblPracticeResults, {3990, 9175, 4000, 650});
+  f.lblPracticeResults->setAlignment(Qt::AlignCenter);
+  f.lblPracticeResults->setVisible(true);
+  f.lblPracticeResults->setText(" Practice Probs Attempted: 0  Correct: 0 ");
+  f.lblSelectBest->setText("\nClick\nthe box\ncontaining\nthe best\nanswer");
+  f.pnlLesson->Cls();
+  for (int i = 1; i <= 5; ++i) {
+    f.picAnswerBox[static_cast<size_t>(i)]->setVisible(false);
+    f.picLetter[static_cast<size_t>(i)]->setVisible(false);
+    f.picAnswer[static_cast<size_t>(i)]->setVisible(false);
+  }
+  for (int i = 1; i <= 5; ++i) {
+    QPushButton* b = f.cmdAnswer[static_cast<size_t>(i)];
+    platform::Bounds bb = platform::GetBounds(b);
+    bb.top = 6100;
+    platform::SetBounds(b, bb);
+  }
+}
+
+}  // namespace
+
+void LoadProblemForm() {
+  display::UnloadFrmVNK();
+  FrmVNK& f = frmVNK();
+  f.onAnswerClick = picAnswer_Click;
+  f.onProceedClick = cmdProceed_Click;
+  f.onScrollChange = vScrollExpWindow_Change;
+  f.onFileExit = mnuFileExit_Click;
+  // Closing the window is File > Exit: a module must never be left polling a hidden form.
+  f.onClose = mnuFileExit_Click;
+  Form_Load();
+}
+
+void UnloadProblemForm() { display::UnloadFrmVNK(); }
+
+int GetResponseMode(int problemType) {
+  switch (problemType) {
+    case 2: case 3: case 6: case 12: case 14: case 30: case 31: case 32: case 33: case 34:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+void WaitForAnswer() {
+  gResponse = "0";
+  while (gResponse == "0") platform::WaitForEvents();
+}
+
+void WaitForProceed() {
+  FrmVNK& f = frmVNK();
+  f.cmdProceed->setVisible(true);
+  gResponse = "0";
+  int passes = 0;
+  while (gResponse == "0") {
+    platform::WaitForEvents();
+    if (++passes == 1) {
+      // What the module drew before the wait must be on the screen.
+      f.picExpWindowScrolling->Refresh();
+      f.picGraphExp->Refresh();
+    }
+  }
+  f.cmdProceed->setVisible(false);
+}
+
+void InitProblemWindow() {
+  display::SetLessonFont("Courier New", true, 20);
+  display::gCellWidth = 16;
+  display::gLessonMarginX = 16;
+  display::gLessonMarginY = 5;
+  display::gCellHeight = 25;
+  gReturnToMainMenu = 0;
+  for (int i = 1; i <= 5; ++i) SetControlFont("Courier New", true, 18, *frmVNK().picAnswerBox[static_cast<size_t>(i)]);
+}
+
+void ClearProblemWindow() {
+  FrmVNK& f = frmVNK();
+  f.pnlLesson->Cls();
+  f.pnlLesson->Refresh();
+  display::ResetLessonFont();
+  for (Surface* s : {f.picExpWindowMain, f.picExpWindowHeading, f.picExpWindowScrolling}) {
+    s->Cls();
+    s->Refresh();
+  }
+  for (int i = 1; i <= 5; ++i) {
+    f.picAnswer[static_cast<size_t>(i)]->setVisible(false);
+    f.picGraph2D[static_cast<size_t>(i)]->setVisible(false);
+  }
+  for (int i = 1; i <= 2; ++i) f.picGalleryImage[static_cast<size_t>(i)]->setVisible(false);
+  f.picGraph->setVisible(false);
+  f.PicGraph2->setVisible(false);
+  f.picGraphExp->setVisible(false);
+  platform::DoEvents();
+  display::SetTextPos(3, 1);
+}
+
+namespace {
+void PrintHeading(const std::string& text) {
+  display::PrintShadowText(0, text, 2, -1, "Arial", true, false, 24, 0xFFFF00, 0xFFFFFF, 0, 0);
+}
+}  // namespace
+
+void PrintProblemHeading(int mode, int problemType, int testNumber) {
+  PrintHeading(mode == 1 ? "TEST PROBLEM NUMBER " + display::NumToText(testNumber)
+                         : "PROBLEM TYPE " + display::NumToText(problemType));
+}
+
+void PrintExplanationHeading(int problemType) {
+  PrintHeading("EXPLANATION: PROBLEM TYPE " + display::NumToText(problemType));
+}
+
+void HideExplanationWindow() {
+  FrmVNK& f = frmVNK();
+  f.picExpWindowMain->setVisible(false);
+  f.picExpWindowScrolling->setVisible(false);
+  f.picExpWindowHeading->setVisible(false);
+  f.vScrollExpWindow->setVisible(false);
+  f.picGraphExp->setVisible(false);
+  f.picGraphExp->SetBackColor(platform::QBColor(15));
+}
+
+void SetAnswerBoxFontSize(int reduction) {
+  for (int i = 1; i <= 5; ++i)
+    SetControlFont("Courier New", true, 20 - reduction, *frmVNK().picAnswerBox[static_cast<size_t>(i)]);
+}
+
+void SetUpExplanationWindow(int layout, int lines, int headingLines) {
+  FrmVNK& f = frmVNK();
+  Surface& heading = *f.picExpWindowHeading;
+  Surface& viewport = *f.picExpWindowMain;
+  Surface& page = *f.picExpWindowScrolling;
+  QScrollBar& bar = *f.vScrollExpWindow;
+  bar.setVisible(false);
+  page.setVisible(false);
+
+  constexpr double left = 20, top = 45, totalH = 520, totalW = 632;
+  // The scroll bar keeps its design width: 255 twips.
+  constexpr double barW = 17;
+  auto dress = [](Surface& s) {
+    s.SetFontName("Courier New");
+    s.SetFontBold(true);
+    s.SetFontSize(20);
+    s.SetForeColor(0);
+    s.setVisible(true);
+  };
+  const double hh = headingLines * 25.0 + 8;
+  const bool hasHeading = layout == 3 || layout == 5;
+  const bool scrolls = layout == 2 || layout == 3;
+  const bool placed = layout >= 1 && layout <= 5;
+  if (hasHeading) {
+    heading.SetBounds(left, top, totalW, hh);
+    dress(heading);
+  }
+  if (placed) {
+    const double vpTop = hasHeading ? top + hh : top;
+    const double vpH = hasHeading ? totalH - hh : totalH;
+    viewport.SetBounds(left, vpTop, scrolls ? totalW - barW : totalW, vpH);
+    dress(viewport);
+    if (layout != 4) {
+      const double pageH = scrolls ? (lines + 1) * 25.0 : viewport.Height();
+      page.SetBounds(0, 0, viewport.Width(), pageH);
+      dress(page);
+      page.SetFontItalic(false);
+      page.SetFontUnderline(false);
+      page.SetFontStrikethru(false);
+    }
+    if (scrolls) {
+      platform::SetBounds(&bar, {viewport.Width() + left, vpTop, barW, vpH});
+      bar.setVisible(true);
+      const int max = platform::CInt(page.Height() - viewport.Height());
+      bar.setRange(0, max);
+      bar.setPageStep(22);
+      bar.setSingleStep(1);
+      bar.setValue(0);
+      vScrollExpWindow_Change(0);
+    }
+  }
+  if (layout != 4) display::ExpSetTextPos(2, 1);
+  display::gExpTextColor = page.ForeColor();
+  display::gExpCharWidth = 16;
+  display::gExpLineHeight = 25;
+  display::gExpMarginX = 8;
+}
+
+void ShowAnswerResult(int isCorrect, int /*problemType*/) {
+  FrmVNK& f = frmVNK();
+  FrmCorrect dlg(&f);
+  for (auto* b : dlg.cmdOption) b->setEnabled(true);
+  if (isCorrect == -1) {
+    dlg.picResult->SetPicture(dlg.picCorrect->Picture());
+    dlg.lblInfo2->setText("Correct");
+    platform::ApplyColors(dlg.lblInfo2, -1, 0xFF0000);
+    if (gRetryProblem != 1) {
+      ++gProbsAttempted;
+      ++gProbsCorrect;
+    }
+  } else {
+    dlg.picResult->SetPicture(dlg.picIncorrect->Picture());
+    dlg.lblInfo2->setText("Incorrect");
+    platform::ApplyColors(dlg.lblInfo2, -1, 0xFF);
+    if (gRetryProblem != 1) ++gProbsAttempted;
+  }
+  f.lblPracticeResults->setText(QString::fromStdString(" Practice Probs Attempted: " + std::to_string(gProbsAttempted) +
+                                                       "  Correct: " + std::to_string(gProbsCorrect) + " "));
+  dlg.exec();
+  f.lblSelectBest->setVisible(false);
+}
+
+void ShowOptionsAfterExplanation(int /*problemType*/) {
+  FrmCorrect dlg(&frmVNK());
+  dlg.lblInfo1->setVisible(false);
+  dlg.lblInfo2->setVisible(false);
+  dlg.cmdOption[0]->setEnabled(false);
+  dlg.cmdOption[2]->setEnabled(false);
+  dlg.exec();
+}
+
+}  // namespace shell

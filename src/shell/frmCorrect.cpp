@@ -1,0 +1,131 @@
+#include "shell/frmCorrect.h"
+
+#include "display/PictureStore.h"
+#include "platform/Form.h"
+#include "platform/Geometry.h"
+#include "platform/Program.h"
+#include "platform/Surface.h"
+#include "shell/Contract.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace shell {
+
+namespace {
+FrmCorrect* gShown = nullptr;
+
+QImage VerdictPicture(const char* name) {
+  QImage img(QString(":/pictures/%1.png").arg(name));
+  return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
+}
+}  // namespace
+
+FrmCorrect::FrmCorrect(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName("frmCorrect");
+  setWindowTitle(" ");
+  setModal(true);
+  setFixedSize(5460 / 15, 5145 / 15);
+  platform::ApplyColors(this, 0xE7E7E7, -1);
+
+  // The picture store registers the compiled-in pictures on first use.
+  (void)display::GalleryPicture(display::kGlyphSheetIndex);
+  picResult = new platform::Surface(this, "picResult");
+  picResult->SetBounds(0, 600, 660, 750);
+  picResult->SetBackColor(0xE7E7E7);
+  picCorrect = new platform::Surface(this, "picCorrect");
+  picCorrect->SetBounds(0, 0, 750, 750);
+  picCorrect->SetPicture(VerdictPicture("correct"));
+  picCorrect->setVisible(false);
+  picIncorrect = new platform::Surface(this, "picIncorrect");
+  picIncorrect->SetBounds(0, 0, 750, 750);
+  picIncorrect->SetPicture(VerdictPicture("incorrect"));
+  picIncorrect->setVisible(false);
+
+  lblInfo1 = new QLabel("Your answer is:", this);
+  lblInfo1->setObjectName("lblInfo1");
+  platform::SetBounds(lblInfo1, {720, 600, 1935, 330});
+  platform::ApplyFont(lblInfo1, "Arial", 12, true);
+  platform::ApplyColors(lblInfo1, -1, 0);
+
+  lblInfo2 = new QLabel(this);
+  lblInfo2->setObjectName("lblInfo2");
+  platform::SetBounds(lblInfo2, {720, 960, 1935, 495});
+  platform::ApplyFont(lblInfo2, "Arial", 18, true);
+  lblInfo2->setAlignment(Qt::AlignCenter);
+
+  lblInfo3 = new QLabel("Please select one of the choices to the right", this);
+  lblInfo3->setObjectName("lblInfo3");
+  platform::SetBounds(lblInfo3, {720, 1920, 1815, 1335});
+  platform::ApplyFont(lblInfo3, "MS Sans Serif", 12, true);
+  platform::ApplyColors(lblInfo3, -1, 0xFF0000);
+  lblInfo3->setWordWrap(true);
+  lblInfo3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  const char* captions[5] = {"Try problem again", "Try a Different   Problem", "See Explanation of Problem",
+                             "Return to PRACTICE MODE MENU", "        Return to          MAIN MENU"};
+  const double tops[5] = {400, 1347, 2309, 3255, 4200};
+  for (int i = 0; i < 5; ++i) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString("cmdOption%1").arg(i));
+    // The blanks inside two captions make them wrap onto two lines, as the design wants.
+    auto* text = new QLabel(QString::fromLatin1(captions[i]), b);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    platform::ApplyFont(text, "MS Sans Serif", 9.75, true);
+    b->setAccessibleName(QString::fromLatin1(captions[i]));
+    b->setProperty("caption", QString::fromLatin1(captions[i]));
+    platform::SetBounds(b, {3000, tops[i], 2175, 615});
+    text->setGeometry(4, 2, b->width() - 8, b->height() - 4);
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
+    cmdOption[static_cast<size_t>(i)] = b;
+  }
+  // Centred on the screen when it loads.
+  const platform::ScreenSize s = platform::Screen();
+  move((s.widthPx * 15 / 2 - 5460 / 2) / 15, (s.heightPx * 15 / 2 - 5145 / 2) / 15);
+}
+
+void FrmCorrect::cmdOption_Click(int index) {
+  gFeedbackChoice = index + 1;
+  gRetryProblem = gFeedbackChoice == 1 ? 1 : 0;
+  done(gFeedbackChoice);
+}
+
+FrmCorrect* FrmCorrect::Current() { return gShown; }
+
+// No close box: Esc and the window manager's close leave no stale choice behind.
+void FrmCorrect::reject() {}
+
+void FrmCorrect::closeEvent(QCloseEvent* e) {
+  if (result() == 0 && gShown == this) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+void FrmCorrect::paintEvent(QPaintEvent* e) {
+  QDialog::paintEvent(e);
+  QPainter p(this);
+  // The etched separator between the verdict and the buttons.
+  p.fillRect(2730 / 15, 240 / 15, 2, (4080 - 240) / 15, Qt::white);
+  p.fillRect(2760 / 15, 240 / 15, 2, (4920 - 240) / 15, QColor(0x84, 0x84, 0x84));
+}
+
+void FrmCorrect::showEvent(QShowEvent* e) {
+  gShown = this;
+  QDialog::showEvent(e);
+}
+
+void FrmCorrect::hideEvent(QHideEvent* e) {
+  if (gShown == this) gShown = nullptr;
+  QDialog::hideEvent(e);
+}
+
+}  // namespace shell

@@ -1,0 +1,90 @@
+#include "ScriptedStudent.h"
+
+#include "display/frmVNK.h"
+#include "shell/Contract.h"
+#include "shell/frmCorrect.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kwtest {
+
+namespace {
+constexpr int kTickMs = 5;
+}
+
+ScriptedStudent::ScriptedStudent(int watchdogSeconds) : watchdogTicks_(watchdogSeconds * 1000 / kTickMs) {
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  timer_.start(kTickMs);
+}
+
+ScriptedStudent::~ScriptedStudent() { timer_.stop(); }
+
+ScriptedStudent& ScriptedStudent::When(std::function<bool()> ready, std::function<void()> f) {
+  steps_.push_back({std::move(ready), std::move(f)});
+  return *this;
+}
+
+ScriptedStudent& ScriptedStudent::AnswerBox(int k) {
+  return When(
+      [k] {
+        if (!display::FrmVNKLoaded() || shell::gAnswerClickMode == 0) return false;
+        if (QApplication::activeModalWidget() != nullptr) return false;
+        return display::frmVNK().picAnswer[static_cast<size_t>(k)]->Shown();
+      },
+      [k] { QTest::mouseClick(display::frmVNK().picAnswer[static_cast<size_t>(k)], Qt::LeftButton); });
+}
+
+ScriptedStudent& ScriptedStudent::Choose(int option) {
+  return When([] { return shell::FrmCorrect::Current() != nullptr && shell::FrmCorrect::Current()->isVisible(); },
+              [this, option] {
+                shell::FrmCorrect* d = shell::FrmCorrect::Current();
+                DialogSeen seen;
+                seen.verdictShown = !d->lblInfo2->isHidden();
+                seen.verdict = seen.verdictShown ? d->lblInfo2->text().toStdString() : std::string();
+                for (int i = 0; i < 5; ++i) seen.enabled[static_cast<size_t>(i)] = d->cmdOption[static_cast<size_t>(i)]->isEnabled();
+                dialogs.push_back(seen);
+                d->cmdOption[static_cast<size_t>(option - 1)]->click();
+              });
+}
+
+ScriptedStudent& ScriptedStudent::Proceed(int times) {
+  for (int t = 0; t < times; ++t)
+    When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
+         [this] {
+           ++proceedClicks;
+           display::frmVNK().cmdProceed->click();
+         });
+  return *this;
+}
+
+void ScriptedStudent::Tick() {
+  if (steps_.empty() && !busy_) {
+    idleTicks_ = 0;
+    return;
+  }
+  if (++idleTicks_ > watchdogTicks_) {
+    std::fprintf(stderr, "scripted student: the flow hung with %zu steps left\n", steps_.size());
+    std::abort();
+  }
+  if (busy_ || steps_.empty()) return;
+  if (!steps_.front().ready()) return;
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  busy_ = true;
+  idleTicks_ = 0;
+  // Queued, so that a click that opens a nested loop never runs inside this timer's slot.
+  QMetaObject::invokeMethod(
+      this,
+      [this, act = std::move(step.act)] {
+        busy_ = false;
+        act();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace kwtest

@@ -1,0 +1,100 @@
+#include "TestModules.h"
+
+#include "display/Engine.h"
+#include "platform/Random.h"
+#include "shell/Contract.h"
+#include "shell/Cycle.h"
+
+#include <cmath>
+
+namespace kwtest {
+
+bool IndexTestModule::TypeSetUp(int type) {
+  if (type != 2) return false;
+  explanation = {2, 26, 4};
+  display::gWrapWidth = 37;
+  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  return true;
+}
+
+void IndexTestModule::NewProblem() {
+  ++problemsGenerated;
+  const float r = platform::Rnd();
+  keyIndex = static_cast<int>(std::floor(r * 5)) + 1;
+  for (int i = 1; i <= 4; ++i) choiceText[static_cast<size_t>(i)] = std::to_string(10 * i);
+  choiceText[5] = "None";
+  choiceMode = choiceModeToUse;
+  rowValue = 12;
+}
+
+void IndexTestModule::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  display::PrintRichText("Which box holds choice " + std::to_string(keyIndex) + "?");
+}
+
+void IndexTestModule::Explain() {
+  display::ExpSetTextPos(2, 1);
+  for (size_t k = 0; k < explanationLines.size(); ++k) {
+    display::ExpPrintRichText(explanationLines[k]);
+    if (k + 1 < explanationLines.size()) shell::WaitForProceed();
+  }
+}
+
+bool LetterTestModuleA::TypeSetUp(int type) {
+  if (type != 5) return false;
+  explanation = {3, 20, 4};
+  display::gWrapWidth = 37;
+  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  return true;
+}
+
+void LetterTestModuleA::Generate() {
+  DrawNumbers(2, 9);
+  for (int i = 1; i <= 5; ++i) V[static_cast<size_t>(i)] = i - 1;
+  keyIndex = keyToUse;
+  separationStep = 1;
+  choiceKind = 0;
+  rowValue = 10;
+}
+
+void LetterTestModuleA::PoseQuestion() {
+  // The key word is set again before every pose, so a retry keeps box E's value.
+  keyWord = keyWordToUse;
+  display::SetTextPos(4, 1);
+  display::PrintRichText("How many of the following are greater than 2?");
+}
+
+void LetterTestModuleA::Explain() {
+  display::ExpSetTextPos(2, 1);
+  display::ExpPrintRichText("Count them.");
+}
+
+bool LetterTestModuleB::TypeSetUp(int type) {
+  if (type != 11) return false;
+  explanation = {2, 26, 4};
+  display::gWrapWidth = 37;
+  answerLayout = shell::AnswerLayout{2, 17.5, 1, 21, 0, 19, 50, 15, {}, {}};
+  return true;
+}
+
+void LetterTestModuleB::Generate() {
+  DrawNumbers(5, 9);
+  V = values;
+  keyIndex = 1;
+  keyWord = keyWordToUse;
+  separationStep = stepToUse;
+  choiceKind = 0;
+  rowValue = 10;
+}
+
+void LetterTestModuleB::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  display::PrintRichText("What comes next: 3, 6, 9, ...?");
+}
+
+void LetterTestModuleB::Explain() {
+  display::ExpSetTextPos(2, 1);
+  display::ExpPrintRichText("Add 3 each time.");
+}
+
+}  // namespace kwtest
