@@ -1,5 +1,6 @@
-// Draws the engine's stored pictures: the glyph sheet (gallery19.png) and the five answer-box
-// letter pictures (answera.png .. answere.png).
+// Draws the engine's stored pictures: the glyph sheet (gallery19.png), the five answer-box
+// letter pictures (answera.png .. answere.png) and the verdict dialog's two pictures
+// (correct.png, incorrect.png).
 //   QT_QPA_PLATFORM=offscreen kwpictures <output folder>
 // Every shape and every letter is drawn without antialiasing, so a rebuild gives the same pixels.
 #include <QColor>
@@ -8,6 +9,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 #include <QString>
 
@@ -166,6 +171,94 @@ QImage AnswerLetter(QChar letter) {
   return img;
 }
 
+// The verdict pictures sit on the dialog's own ground colour, so their corners blend in.
+constexpr int kVerdictSize = 50;
+const QColor kDialogGround(231, 231, 231);
+
+// The shape grown outward by `by` pixels on every side, with rounded corners; filling the grown
+// shape and then the shape itself gives an outline of even width without a stroked pen.
+QPainterPath Grown(const QPainterPath& shape, double by) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(2 * by);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  stroker.setCapStyle(Qt::RoundCap);
+  return stroker.createStroke(shape).united(shape).simplified();
+}
+
+// One glyph in `ink`, cropped to its painted pixels, so it can be centred on its ink.
+QImage InkGlyph(QChar glyph, const QFont& font, const QColor& ink) {
+  QImage scratch(60, 60, QImage::Format_ARGB32);
+  scratch.fill(Qt::transparent);
+  {
+    QPainter s(&scratch);
+    s.setFont(font);
+    s.setPen(ink);
+    s.drawText(QRect(0, 0, 60, 60), Qt::AlignCenter, QString(glyph));
+  }
+  QRect box;
+  for (int y = 0; y < scratch.height(); ++y)
+    for (int x = 0; x < scratch.width(); ++x)
+      if (scratch.pixelColor(x, y).alpha() != 0) box |= QRect(x, y, 1, 1);
+  return scratch.copy(box);
+}
+
+void DrawCentred(QPainter& p, const QImage& glyph, double cx, double cy) {
+  const int left = static_cast<int>(cx - glyph.width() / 2.0 + 0.5);
+  const int top = static_cast<int>(cy - glyph.height() / 2.0 + 0.5);
+  p.drawImage(QPoint(left, top), glyph);
+}
+
+// An information bubble: a light-blue rounded bubble with a tail, holding a blue "i".
+QImage CorrectPicture() {
+  QImage img(kVerdictSize, kVerdictSize, QImage::Format_RGB32);
+  img.fill(kDialogGround);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+
+  QPainterPath body;
+  body.addRoundedRect(QRectF(5, 5, 40, 30), 9, 9);
+  QPainterPath tail;
+  tail.addPolygon(QPolygonF({QPointF(13, 30), QPointF(24, 30), QPointF(10, 44)}));
+  tail.closeSubpath();
+  const QPainterPath bubble = body.united(tail).simplified();
+
+  p.setBrush(QColor(30, 90, 190));
+  p.drawPath(Grown(bubble, 2));
+  p.setBrush(QColor(200, 225, 255));
+  p.drawPath(bubble);
+
+  const QImage letter = InkGlyph('i', PixelFont("Liberation Serif", 30, true), QColor(0, 70, 200));
+  DrawCentred(p, letter, 25.0, 20.0);
+  return img;
+}
+
+// A warning sign: a yellow triangle with a dark rim, holding a black "!".
+QImage IncorrectPicture() {
+  QImage img(kVerdictSize, kVerdictSize, QImage::Format_RGB32);
+  img.fill(kDialogGround);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+
+  // Symmetric about x = 25, the line between the two middle pixel columns.
+  QPainterPath core;
+  core.addPolygon(QPolygonF({QPointF(25, 7), QPointF(44, 43), QPointF(6, 43)}));
+  core.closeSubpath();
+
+  p.setBrush(QColor(48, 40, 16));
+  p.drawPath(Grown(core, 4));
+  p.setBrush(QColor(255, 210, 0));
+  p.drawPath(Grown(core, 1.5));
+
+  // Drawn as shapes rather than a font glyph: the glyph's taper comes out one pixel lopsided.
+  p.setBrush(Qt::black);
+  p.drawPolygon(QPolygonF({QPointF(23, 19), QPointF(27, 19), QPointF(27, 28), QPointF(26, 33),
+                           QPointF(24, 33), QPointF(23, 28)}));
+  p.drawRect(QRect(23, 36, 4, 4));
+  return img;
+}
+
 bool Save(const QImage& img, const QDir& dir, const QString& name) {
   const QString path = dir.filePath(name);
   if (img.save(path, "PNG")) return true;
@@ -190,5 +283,7 @@ int main(int argc, char** argv) {
   const QString letters = "ABCDE";
   for (int i = 0; i < letters.size(); ++i)
     ok = Save(AnswerLetter(letters[i]), dir, QString("answer%1.png").arg(letters[i].toLower())) && ok;
+  ok = Save(CorrectPicture(), dir, "correct.png") && ok;
+  ok = Save(IncorrectPicture(), dir, "incorrect.png") && ok;
   return ok ? 0 : 1;
 }
