@@ -113,8 +113,9 @@ void LocateAnswerCell(int i, double row, double col) {
 
 void UpdateAnswerCell(int i) {
   const auto k = static_cast<size_t>(i);
-  gAnswerColumn[k] = static_cast<float>(gAnswerCursorX[k]) / static_cast<float>(gCellWidth) + 1.0f;
-  gAnswerRow[k] = static_cast<float>(gAnswerCursorY[k]) / static_cast<float>(gCellHeight) + 1.0f;
+  // Worked out in double precision, then stored as singles.
+  gAnswerColumn[k] = static_cast<float>(static_cast<double>(gAnswerCursorX[k]) / gCellWidth + 1);
+  gAnswerRow[k] = static_cast<float>(static_cast<double>(gAnswerCursorY[k]) / gCellHeight + 1);
 }
 
 void PrintAnswerText(int i, const std::string& text) {

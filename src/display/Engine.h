@@ -52,7 +52,7 @@ void DrawString(const std::string& text);
 void ExpDrawString(const std::string& text);
 void DrawGalleryGlyph(int code, int x, int y, int style);
 // Draws the figure of a symbol code in the 16 x 25 cell whose text origin is (x, y) of box, in
-// its fore colour. degreeSize(size) changes the box's font size for the degree sign.
+// its fore colour; pi is drawn with lines, as the answer boxes draw it.
 void DrawSymbolFigure(platform::Surface& box, int code, int x, int y);
 // Cuts a line into runs: (first, last) positions (1-based) and kind (0 plain, else the code).
 struct TextRun {

@@ -171,10 +171,10 @@ void ExpPrintShadowText(const std::string& text, double y, double x, const std::
 
 void ExpDrawBox(double row1, double col1, double row2, double col2, long color, int lineWidth) {
   Surface& s = Page();
-  const int saved = s.DrawWidth();
-  s.SetDrawWidth(lineWidth > 1 ? lineWidth : 1);
+  if (lineWidth > 1) s.SetDrawWidth(lineWidth);
   s.Box(16 * (col1 - 1) + 8, 25 * (row1 - 0.5) + 4, 16 * col2 + 8, 25 * (row2 - 0.5) + 4, color);
-  s.SetDrawWidth(saved);
+  // Modules draw their later lines and frames with a thin pen.
+  s.SetDrawWidth(1);
   s.Refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "display/Engine.h"
 #include "display/Internal.h"
 #include "display/Surfaces.h"
+#include "platform/Numbers.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 
@@ -170,7 +171,9 @@ void InnerPrint(RichWindow& w, std::string t) {
       piece = t;
     } else {
       int found = 0;
-      for (int i = static_cast<int>(L - c + 2); i >= 1; --i) {
+      // A fractional column gives a fractional start, converted to a whole position as the
+      // platform converts numbers (halves to even).
+      for (int i = platform::CInt(L - c + 2); i >= 1; --i) {
         if (i <= n && t[static_cast<size_t>(i - 1)] == ' ') {
           found = i;
           break;

@@ -30,6 +30,10 @@ struct BoxDesign {
   int border;
 };
 
+// The form's own font, which the boxes placed directly on the form inherit.
+constexpr const char* kFormFont = "Courier New";
+constexpr double kFormFontSize = 14.25;
+
 Surface* MakeBox(QWidget* parent, const char* name, const BoxDesign& d) {
   auto* s = new Surface(parent, name);
   s->SetBorderStyle(d.border);
@@ -37,9 +41,19 @@ Surface* MakeBox(QWidget* parent, const char* name, const BoxDesign& d) {
   s->SetBounds(d.left, d.top, d.width, d.height);
   s->SetBackColor(d.back);
   s->SetForeColor(d.fore < 0 ? 0 : d.fore);
-  s->SetFontName(d.font ? d.font : "Arial");
-  s->SetFontBold(d.font ? d.bold : true);
-  s->SetFontSize(d.font ? d.size : 18);
+  if (d.font) {
+    s->SetFontName(d.font);
+    s->SetFontBold(d.bold);
+    s->SetFontSize(d.size);
+  } else if (const auto* box = dynamic_cast<const Surface*>(parent)) {
+    s->SetFontName(box->FontName());
+    s->SetFontBold(box->FontBold());
+    s->SetFontSize(box->FontSize());
+  } else {
+    s->SetFontName(kFormFont);
+    s->SetFontBold(true);
+    s->SetFontSize(kFormFontSize);
+  }
   s->setVisible(d.shown);
   return s;
 }

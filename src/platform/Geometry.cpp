@@ -81,6 +81,14 @@ double ContainerUnitsPerPixel(const QWidget* w) {
   return TwipsPerPixel;
 }
 
+namespace {
+// A child of a bordered box is placed in the box's drawing area, inside the border.
+int ContainerBorderPx(const QWidget* w) {
+  if (const auto* s = dynamic_cast<const Surface*>(w->parentWidget())) return s->BorderPx();
+  return 0;
+}
+}  // namespace
+
 void SetBounds(QWidget* w, const Bounds& b) {
   w->setProperty("kwLeft", b.left);
   w->setProperty("kwTop", b.top);
@@ -89,7 +97,8 @@ void SetBounds(QWidget* w, const Bounds& b) {
   const double u = ContainerUnitsPerPixel(w);
   const int x = PixelRound(b.left / u), y = PixelRound(b.top / u);
   const int wd = std::max(0, PixelRound(b.width / u)), ht = std::max(0, PixelRound(b.height / u));
-  w->setGeometry(x, y, wd, ht);
+  const int border = ContainerBorderPx(w);
+  w->setGeometry(x + border, y + border, wd, ht);
 }
 
 Bounds GetBounds(const QWidget* w) {
@@ -102,8 +111,9 @@ Bounds GetBounds(const QWidget* w) {
     return b;
   }
   const double u = ContainerUnitsPerPixel(w);
+  const int border = ContainerBorderPx(w);
   const QRect g = w->geometry();
-  return {g.x() * u, g.y() * u, g.width() * u, g.height() * u};
+  return {(g.x() - border) * u, (g.y() - border) * u, g.width() * u, g.height() * u};
 }
 
 }  // namespace platform

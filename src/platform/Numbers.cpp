@@ -101,8 +101,9 @@ double Val(std::string_view text) {
       v = v * base + digit;
       if (v > 0xFFFFFFFFLL) break;
     }
-    // Hexadecimal and octal literals of up to 16 bits read as signed 16-bit values.
+    // Literals of up to 16 bits read as signed 16-bit values, longer ones as signed 32-bit values.
     if (v <= 0xFFFF && v >= 0x8000) v -= 0x10000;
+    else if (v <= 0xFFFFFFFFLL && v >= 0x80000000LL) v -= 0x100000000LL;
     return static_cast<double>(v);
   }
   // sign, digits, point, digits, exponent

@@ -35,9 +35,11 @@ void DefaultRandom::Seed(std::uint64_t seed) {
 }
 
 void DefaultRandom::Restart(double seed) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &seed, sizeof bits);
-  Seed(bits ^ 0x5DEECE66DULL);
+  // The argument is a single-precision number: -0.1 and -0.1f restart the same sequence.
+  const float single = static_cast<float>(seed);
+  std::uint32_t bits;
+  std::memcpy(&bits, &single, sizeof bits);
+  Seed(static_cast<std::uint64_t>(bits) ^ 0x5DEECE66DULL);
 }
 
 float DefaultRandom::Next() {

@@ -151,8 +151,12 @@ struct FontEntry {
   void Learn(unsigned char b) {
     known[b] = true;
     const QString s = Decode1252(std::string(1, static_cast<char>(b)));
-    if (s.isEmpty()) return;
     const QFontMetrics m(font);
+    if (s.isEmpty()) {
+      // A byte with no character draws nothing but still takes a blank's room.
+      advance[b] = m.horizontalAdvance(QChar(' '));
+      return;
+    }
     advance[b] = m.horizontalAdvance(s);
     const int pad = font.pixelSize();
     QImage img(advance[b] + 3 * pad, m.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);

@@ -45,7 +45,7 @@ void picAnswer_Click(int index) {
   gAnswerClickMode = 0;
 }
 
-void cmdProceed_Click() { gResponse = "1"; }
+void cmdProceed_Click() { gResponse.assign(1, '1'); }
 
 void vScrollExpWindow_Change(int value) {
   Surface& page = *frmVNK().picExpWindowScrolling;

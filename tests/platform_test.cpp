@@ -1,0 +1,355 @@
+// The platform layer: number texts and parsing, rounding, the 1252 table, the random generator,
+// the program seams and the picture box's drawing basics.
+#include "TestSupport.h"
+
+#include "platform/Numbers.h"
+#include "platform/Program.h"
+#include "platform/Random.h"
+#include "platform/Surface.h"
+#include "platform/Text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Chr;
+using platform::Surface;
+
+// ---- Number texts ---------------------------------------------------------------------------
+
+struct StrCase {
+  std::string got;
+  std::string want;
+};
+
+TEST(NumberTexts, StrKeepsThePrecisionOfTheValue) {
+  const std::vector<StrCase> cases = {
+      {platform::Str(0.0), " 0"},
+      {platform::Str(2.5), " 2.5"},
+      {platform::Str(-7.0), "-7"},
+      {platform::Str(0.5), " .5"},
+      {platform::Str(-0.5), "-.5"},
+      {platform::Str(-0.0), " 0"},
+      {platform::Str(0.1f), " .1"},
+      {platform::Str(static_cast<double>(0.1f)), " .100000001490116"},
+      {platform::Str(1.0f / 3.0f), " .3333333"},
+      {platform::Str(1.0 / 3.0), " .333333333333333"},
+      {platform::Str(2.0f / 3.0f), " .6666667"},
+      {platform::Str(1234567.0f), " 1234567"},
+      {platform::Str(12345678.0f), " 1.234568E+07"},
+      {platform::Str(123456789012345.0), " 123456789012345"},
+      {platform::Str(1e15), " 1E+15"},
+      {platform::Str(-2.5e20), "-2.5E+20"},
+      {platform::Str(0.0001), " .0001"},
+      {platform::Str(0.00001), " 1E-05"},
+      {platform::Str(-1.5e-7f), "-1.5E-07"},
+      {platform::Str(230), " 230"},
+      {platform::Str(-3), "-3"},
+      {platform::Str(70000L), " 70000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(NumberTexts, FormatWritesTheGeneralNumber) {
+  const std::vector<StrCase> cases = {
+      {platform::Format(230.0), "230"},
+      {platform::Format(0.5), "0.5"},
+      {platform::Format(-0.25), "-0.25"},
+      {platform::Format(-0.5), "-0.5"},
+      {platform::Format(0.0), "0"},
+      {platform::Format(0.1f), "0.1"},
+      {platform::Format(static_cast<double>(0.1f)), "0.100000001490116"},
+      {platform::Format(1.0f / 3.0f), "0.3333333"},
+      {platform::Format(1e20), "1E+20"},
+      {platform::Format(0.00001), "1E-05"},
+      {platform::Format(42), "42"},
+      {platform::Format(-42L), "-42"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(NumberTexts, ValReadsTheLeadingNumber) {
+  const std::vector<std::pair<std::string, double>> cases = {
+      {" 7 ", 7},        {"1 5", 15},      {"2.5", 2.5},     {"&HA", 10},         {"abc", 0},
+      {"", 0},           {"12abc", 12},    {"-3.5x", -3.5},  {".5", 0.5},         {"-.5", -0.5},
+      {"1e3", 1000},     {"1.2.3", 1.2},   {"&O17", 15},     {"&hff", 255},       {"&HFFFF", -1},
+      {"&H8000", -32768}, {"&H10000", 65536}, {"&H7FFFFFFF", 2147483647.0}, {"&HFFFFFFFF", -1},
+      {"\t4\n2", 42},    {"+8", 8},        {"- 6", -6},
+  };
+  for (const auto& [text, want] : cases) EXPECT_DOUBLE_EQ(platform::Val(text), want) << "Val(\"" << text << "\")";
+}
+
+// ---- Rounding -------------------------------------------------------------------------------
+
+TEST(Rounding, CIntAndPixelRoundTakeHalvesToEven) {
+  const std::vector<std::pair<double, int>> cases = {
+      {42.5, 42}, {67.5, 68}, {92.5, 92}, {0.5, 0},   {1.5, 2},   {2.5, 2},   {-0.5, 0},
+      {-1.5, -2}, {-2.5, -2}, {2.4, 2},   {2.6, 3},   {-2.6, -3}, {12.5, 12}, {13.5, 14},
+  };
+  for (const auto& [v, want] : cases) {
+    EXPECT_EQ(platform::CInt(v), want) << "CInt(" << v << ")";
+    EXPECT_EQ(platform::PixelRound(v), want) << "PixelRound(" << v << ")";
+  }
+}
+
+TEST(Rounding, PixelRoundTakesDecimalOffsetsAsExactHalves) {
+  // y = 5 + 25 * (row - 0.1 - 2): exact halves that binary arithmetic misses by a hair.
+  struct Case {
+    double row;
+    int want;
+  };
+  for (const auto& [row, want] : {Case{3, 28}, Case{4, 52}, Case{6, 102}, Case{9, 178}, Case{17, 378}}) {
+    const double v = 5 + 25 * (row - 0.1 - 2);
+    EXPECT_EQ(platform::PixelRound(v), want) << "row " << row << " gives " << v;
+  }
+  // The double chain alone lands on the wrong side for these rows.
+  EXPECT_EQ(static_cast<int>(std::nearbyint(5 + 25 * (6 - 0.1 - 2))), 103);
+  EXPECT_EQ(platform::PixelRound(5 + 25 * (6 - 0.1 - 2)), 102);
+  // Values near a half but not on the fine grid still round to the nearest pixel.
+  EXPECT_EQ(platform::PixelRound(42.5 + 0.001), 43);
+  EXPECT_EQ(platform::PixelRound(42.5 - 0.001), 42);
+}
+
+TEST(Rounding, IntRoundsDown) {
+  EXPECT_EQ(platform::Int(2.7), 2.0);
+  EXPECT_EQ(platform::Int(-2.5), -3.0);
+  EXPECT_EQ(platform::Int(2.7f), 2.0f);
+  EXPECT_EQ(platform::Int(-0.1f), -1.0f);
+  EXPECT_EQ(platform::Fix(-2.7), -2.0);
+}
+
+// ---- Text ---------------------------------------------------------------------------------
+
+TEST(Text1252, HighControlRangeDecodesThroughTheCodePage) {
+  const char16_t table[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                              0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  for (int b = 0x80; b <= 0x9F; ++b) {
+    const QString s = platform::Decode1252(Chr(b));
+    const char16_t want = table[b - 0x80];
+    if (want == 0) {
+      EXPECT_TRUE(s.isEmpty()) << std::hex << b;
+    } else {
+      ASSERT_EQ(s.size(), 1) << std::hex << b;
+      EXPECT_EQ(s[0].unicode(), want) << std::hex << b;
+      EXPECT_EQ(platform::Encode1252(s), Chr(b)) << std::hex << b;
+    }
+  }
+}
+
+TEST(Text1252, OtherBytesKeepTheirCodePoints) {
+  EXPECT_TRUE(platform::Decode1252(Chr(0x7F)).isEmpty());
+  for (int b : {0x20, 0x41, 0x7E, 0xA0, 0xB0, 0xD8, 0xF9, 0xFD, 0xFF}) {
+    const QString s = platform::Decode1252(Chr(b));
+    ASSERT_EQ(s.size(), 1);
+    EXPECT_EQ(s[0].unicode(), b);
+    EXPECT_EQ(platform::Encode1252(s), Chr(b));
+  }
+  // Bytes count one each, whatever they decode to.
+  EXPECT_EQ(platform::Decode1252("a" + Chr(0x80) + Chr(0x81) + "b"), QString::fromUtf8("a\u20ACb"));
+  EXPECT_EQ(platform::Encode1252(QString::fromUtf8("\u4E00")), "?");
+}
+
+TEST(TextHelpers, TrimStripsBlanksOnly) {
+  EXPECT_EQ(platform::Trim("  a\r  "), "a\r");
+  EXPECT_EQ(platform::RTrim("\ra \t "), "\ra \t");
+  EXPECT_EQ(platform::LTrim("  \r b"), "\r b");
+}
+
+// ---- Random generator -------------------------------------------------------------------------
+
+class RandomTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetRandomSource(nullptr); }
+  void TearDown() override { platform::SetRandomSource(nullptr); }
+  static std::vector<float> Restarted(double arg, int n) {
+    std::vector<float> out{platform::Rnd(arg)};
+    while (static_cast<int>(out.size()) < n) out.push_back(platform::Rnd());
+    return out;
+  }
+};
+
+TEST_F(RandomTest, DrawsLieInTheUnitInterval) {
+  platform::Randomize(20240601);
+  double sum = 0;
+  std::set<float> distinct;
+  const int n = 100000;
+  for (int i = 0; i < n; ++i) {
+    const float r = platform::Rnd();
+    ASSERT_GE(r, 0.0f);
+    ASSERT_LT(r, 1.0f);
+    sum += r;
+    distinct.insert(r);
+  }
+  EXPECT_NEAR(sum / n, 0.5, 0.01);
+  EXPECT_GT(distinct.size(), 90000u);
+}
+
+TEST_F(RandomTest, NegativeArgumentRestartsASequenceFixedByTheArgument) {
+  const auto first = Restarted(-3, 8);
+  platform::Randomize(99);
+  for (int i = 0; i < 17; ++i) platform::Rnd();
+  EXPECT_EQ(Restarted(-3, 8), first);
+  // The argument is a single-precision number.
+  EXPECT_EQ(Restarted(-3.0f, 8), first);
+  EXPECT_NE(Restarted(-4, 8), first);
+  EXPECT_NE(Restarted(-0.1, 8), first);
+  EXPECT_EQ(Restarted(-0.1, 8), Restarted(static_cast<double>(-0.1f), 8));
+}
+
+TEST_F(RandomTest, ZeroRepeatsTheLastNumberWithoutAdvancing) {
+  const auto reference = Restarted(-7, 4);
+  EXPECT_EQ(platform::Rnd(-7), reference[0]);
+  const float a = platform::Rnd();
+  EXPECT_EQ(a, reference[1]);
+  EXPECT_EQ(platform::Rnd(0), a);
+  EXPECT_EQ(platform::Rnd(0), a);
+  EXPECT_EQ(platform::Rnd(), reference[2]);
+  // A positive argument is simply the next number.
+  EXPECT_EQ(platform::Rnd(1.0), reference[3]);
+}
+
+TEST_F(RandomTest, ScriptedGeneratorGivesExactlyItsDraws) {
+  platform::ScriptedRandom script({0.25f, 0.75f, platform::DrawFor(3, 5)});
+  platform::SetRandomSource(&script);
+  EXPECT_EQ(platform::Rnd(), 0.25f);
+  EXPECT_EQ(platform::Rnd(0), 0.25f);
+  EXPECT_EQ(platform::Rnd(-5), 0.75f);
+  EXPECT_EQ(script.restarts, std::vector<double>{-5});
+  EXPECT_EQ(static_cast<int>(platform::Int(5 * platform::Rnd())), 3);
+  EXPECT_EQ(script.Drawn(), 3u);
+  EXPECT_EQ(script.Remaining(), 0u);
+  EXPECT_THROW(platform::Rnd(), std::runtime_error);
+}
+
+TEST(RandomDrawFor, ScriptsTheWantedIndex) {
+  for (int k : {2, 3, 7, 10, 52, 100})
+    for (int i = 0; i < k; ++i) EXPECT_EQ(static_cast<int>(platform::Int(static_cast<float>(k) * platform::DrawFor(i, k))), i);
+}
+
+// ---- Program seams ----------------------------------------------------------------------------
+
+TEST(ProgramSeams, MessageBoxTitleDefaultsToTheShortTitle) {
+  kwtest::Seams seams;
+  platform::MsgBox("line one\r\nline two");
+  platform::MsgBox("asked", platform::vbYesNo, std::string("Question"));
+  ASSERT_EQ(seams.messages.size(), 2u);
+  EXPECT_EQ(seams.messages[0].title, "Kestrel-OS");
+  EXPECT_EQ(seams.messages[0].text, "line one\r\nline two");
+  EXPECT_EQ(seams.messages[1].title, "Question");
+  EXPECT_EQ(seams.messages[1].style, platform::vbYesNo);
+}
+
+TEST(ProgramSeams, EndProgramClosesFilesAndExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::RegisterOpenFile([] { std::fputs("records closed\n", stderr); });
+        platform::EndProgram(true);
+      },
+      ::testing::ExitedWithCode(0), "records closed");
+}
+
+// ---- Surface ----------------------------------------------------------------------------------
+
+// A borderless picture box of w x h pixels, white, working in pixels.
+class SurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    box.SetBounds(0, 0, 40 * platform::TwipsPerPixel, 30 * platform::TwipsPerPixel);
+    box.SetBackColor(0xFFFFFF);
+  }
+  Surface box{nullptr, "box"};
+};
+
+TEST_F(SurfaceTest, FillRectIsExclusiveAndBoxFilledInclusive) {
+  ASSERT_EQ(box.InnerWidthPx(), 40);
+  ASSERT_EQ(box.InnerHeightPx(), 30);
+  box.FillRectPx(2, 3, 5, 7, 0xFF);  // red
+  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, 0xFF0000), 3 * 4);
+  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 2, 3, 4, 6, 0xFF0000));
+
+  box.Cls();
+  box.BoxFilled(2, 3, 5, 7, 0xFF0000);  // blue
+  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, 0x0000FF), 4 * 5);
+  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 2, 3, 5, 7, 0x0000FF));
+}
+
+TEST_F(SurfaceTest, DrawingSurvivesHidingAndCopiesFromAHiddenBox) {
+  box.FillRectPx(0, 0, 10, 10, 0xFF00);
+  box.setVisible(false);
+  EXPECT_FALSE(box.Shown());
+  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, 0x00FF00), 100);
+
+  Surface target(nullptr, "target");
+  target.SetBounds(0, 0, 30 * platform::TwipsPerPixel, 30 * platform::TwipsPerPixel);
+  target.SetBackColor(0xFF);
+  box.SetBackColor(0xFF0000);  // erases the box: blue
+  box.FillRectPx(0, 0, 10, 10, 0xFF00);
+  // The source reaches 5 pixels past the box's right edge: those read as its back colour.
+  target.BitBlt(3, 4, 12, 8, box, 33, 2);
+  const QImage& img = target.Image();
+  EXPECT_TRUE(kwtest::AllPixels(img, 3, 4, 9, 11, 0x0000FF));
+  EXPECT_TRUE(kwtest::AllPixels(img, 10, 4, 14, 11, 0x0000FF));
+  EXPECT_EQ(kwtest::CountPixels(img, 0, 0, 29, 29, 0x0000FF), 12 * 8);
+
+  target.Cls();
+  target.BitBlt(0, 0, 10, 10, box, 5, 5);
+  EXPECT_TRUE(kwtest::AllPixels(target.Image(), 0, 0, 4, 4, 0x00FF00));
+  EXPECT_TRUE(kwtest::AllPixels(target.Image(), 5, 0, 9, 9, 0x0000FF));
+}
+
+TEST_F(SurfaceTest, ClsKeepsTheStoredPicture) {
+  QImage picture(6, 5, QImage::Format_RGB32);
+  picture.fill(QColor(0, 255, 0));
+  box.SetPicture(picture);
+  box.FillRectPx(0, 0, 40, 30, 0xFF);
+  box.SetCurrentX(12);
+  box.TextOutPx(20, 10, "x");
+  box.Cls();
+  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 0, 0, 5, 4, 0x00FF00));
+  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, 0xFFFFFF), 40 * 30 - 30);
+  EXPECT_EQ(box.CurrentX(), 0);
+  EXPECT_TRUE(box.Transcript().empty());
+}
+
+TEST_F(SurfaceTest, TextOutPlacesTheCellTopLeftAndRecordsTheText) {
+  box.SetBounds(0, 0, 120 * platform::TwipsPerPixel, 60 * platform::TwipsPerPixel);
+  box.SetFontName("Courier New");
+  box.SetFontBold(true);
+  box.SetFontSize(20);
+  EXPECT_EQ(box.FontSize(), 20.25);
+  EXPECT_EQ(box.TextWidthPx("MMMM"), 64);
+  box.SetForeColor(0);
+  box.TextOutPx(10, 12, "MM");
+  ASSERT_EQ(box.Transcript().size(), 1u);
+  EXPECT_EQ(box.Transcript()[0].x, 10);
+  EXPECT_EQ(box.Transcript()[0].y, 12);
+  EXPECT_EQ(box.Transcript()[0].text, "MM");
+  // The ink of capitals lies between the cell's top and its baseline, inside the two cells.
+  const QImage& img = box.Image();
+  const int ink = kwtest::CountPixels(img, 0, 0, 119, 59, 0x000000);
+  EXPECT_GT(ink, 0);
+  EXPECT_EQ(kwtest::CountPixels(img, 10, 13, 41, 12 + box.FontAscentPx(), 0x000000), ink);
+}
+
+TEST(SurfaceChildren, SitInsideTheBorderOfTheirBox) {
+  Surface outer(nullptr, "outer");
+  outer.SetBorderStyle(1);
+  outer.SetBounds(0, 0, 200 * platform::TwipsPerPixel, 100 * platform::TwipsPerPixel);
+  EXPECT_EQ(outer.InnerWidthPx(), 196);
+  auto* inner = new Surface(&outer, "inner");
+  inner->SetBounds(10, 20, 30, 40);  // pixels: the outer box works in pixels
+  EXPECT_EQ(inner->geometry(), QRect(12, 22, 30, 40));
+  EXPECT_EQ(inner->Left(), 10);
+  outer.SetBorderStyle(0);
+  EXPECT_EQ(inner->geometry(), QRect(10, 20, 30, 40));
+}
+
+}  // namespace
