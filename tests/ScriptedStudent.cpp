@@ -1,6 +1,7 @@
 #include "ScriptedStudent.h"
 
 #include "display/frmVNK.h"
+#include "platform/Surface.h"
 #include "shell/Contract.h"
 #include "shell/frmCorrect.h"
 
@@ -36,16 +37,28 @@ ScriptedStudent& ScriptedStudent::AnswerBox(int k) {
         if (QApplication::activeModalWidget() != nullptr) return false;
         return display::frmVNK().picAnswer[static_cast<size_t>(k)]->Shown();
       },
-      [k] { QTest::mouseClick(display::frmVNK().picAnswer[static_cast<size_t>(k)], Qt::LeftButton); });
+      [this, k] {
+        display::FrmVNK& f = display::frmVNK();
+        AnswerSeen seen{k, {}, f.pnlLesson->TranscriptText()};
+        for (size_t i = 1; i <= 5; ++i) seen.boxes[i] = f.picAnswer[i]->TranscriptText();
+        answers.push_back(seen);
+        QTest::mouseClick(f.picAnswer[static_cast<size_t>(k)], Qt::LeftButton);
+      });
 }
 
 ScriptedStudent& ScriptedStudent::Choose(int option) {
   return When([] { return shell::FrmCorrect::Current() != nullptr && shell::FrmCorrect::Current()->isVisible(); },
               [this, option] {
                 shell::FrmCorrect* d = shell::FrmCorrect::Current();
-                DialogSeen seen;
+                DialogSeen seen{};
                 seen.verdictShown = !d->lblInfo2->isHidden();
                 seen.verdict = seen.verdictShown ? d->lblInfo2->text().toStdString() : std::string();
+                seen.verdictRgb = d->lblInfo2->palette().color(QPalette::WindowText).rgb() & 0xFFFFFFu;
+                const QImage& shown = d->picResult->Picture();
+                seen.picture = shown.isNull()                       ? Picture::None
+                               : shown == d->picCorrect->Picture()   ? Picture::Correct
+                               : shown == d->picIncorrect->Picture() ? Picture::Incorrect
+                                                                     : Picture::Other;
                 for (int i = 0; i < 5; ++i) seen.enabled[static_cast<size_t>(i)] = d->cmdOption[static_cast<size_t>(i)]->isEnabled();
                 dialogs.push_back(seen);
                 d->cmdOption[static_cast<size_t>(option - 1)]->click();

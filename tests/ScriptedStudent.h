@@ -31,12 +31,22 @@ class ScriptedStudent : public QObject {
   size_t Pending() const { return steps_.size(); }
 
   // What the verdict dialogs showed, one entry per dialog opened.
+  enum class Picture { None, Correct, Incorrect, Other };
   struct DialogSeen {
     std::string verdict;  // lblInfo2's text, "" when hidden
     bool verdictShown;
+    unsigned verdictRgb;  // lblInfo2's text colour as 0xRRGGBB
+    Picture picture;      // what picResult shows
     std::array<bool, 5> enabled;
   };
   std::vector<DialogSeen> dialogs;
+  // What the problem form showed when the student clicked an answer box.
+  struct AnswerSeen {
+    int box;
+    std::array<std::string, 6> boxes;  // transcripts of picAnswer(1..5), entry 0 unused
+    std::string lesson;                // transcript of the lesson panel
+  };
+  std::vector<AnswerSeen> answers;
   // Whether "Click to Proceed" was visible when the student clicked it.
   int proceedClicks = 0;
 

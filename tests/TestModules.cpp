@@ -50,9 +50,9 @@ bool LetterTestModuleA::TypeSetUp(int type) {
 
 void LetterTestModuleA::Generate() {
   DrawNumbers(2, 9);
-  for (int i = 1; i <= 5; ++i) V[static_cast<size_t>(i)] = i - 1;
+  V = values;
   keyIndex = keyToUse;
-  separationStep = 1;
+  separationStep = stepToUse;
   choiceKind = 0;
   rowValue = 10;
 }
@@ -80,7 +80,7 @@ bool LetterTestModuleB::TypeSetUp(int type) {
 void LetterTestModuleB::Generate() {
   DrawNumbers(5, 9);
   V = values;
-  keyIndex = 1;
+  keyIndex = keyToUse;
   keyWord = keyWordToUse;
   separationStep = stepToUse;
   choiceKind = 0;

@@ -16,6 +16,10 @@ class IndexTestModule : public shell::IndexAnswerFrame {
   int problemsGenerated = 0;
   std::vector<std::string> explanationLines = {"First part of the explanation.", "Second part."};
 
+  // The state of the last problem, for the tests to compare with what the boxes showed.
+  const std::array<int, 6>& BoxOrder() const { return boxOrder; }
+  int KeyIndex() const { return keyIndex; }
+
  protected:
   bool TypeSetUp(int type) override;
   void NewProblem() override;
@@ -23,12 +27,29 @@ class IndexTestModule : public shell::IndexAnswerFrame {
   void Explain() override;
 };
 
-// Letter-answer module for type 5 in generation A: values 0..4 in fixed boxes, key word "ALL".
-class LetterTestModuleA : public shell::LetterAnswerFrame {
+// A letter-answer module whose state the tests can read and whose draws they can call.
+class ProbedLetterModule : public shell::LetterAnswerFrame {
  public:
-  LetterTestModuleA() : LetterAnswerFrame(Generation::A) {}
+  using shell::LetterAnswerFrame::LetterAnswerFrame;
+  using shell::LetterAnswerFrame::DrawNumbers;
+  using shell::LetterAnswerFrame::DrawDistinctNumbers;
+  const std::array<double, 6>& Values() const { return V; }
+  const std::array<int, 6>& BoxOrder() const { return boxOrder; }
+  const std::string& KeyLetter() const { return keyLetter; }
+  const std::array<double, 11>& Draws() const { return R; }
+  const std::array<int, 4>& Coins() const { return coins; }
+  const std::array<int, 11>& Permutation() const { return P; }
+};
+
+// Letter-answer module for type 5 in generation A: by default values 0..4 in fixed boxes, key
+// word "ALL".
+class LetterTestModuleA : public ProbedLetterModule {
+ public:
+  LetterTestModuleA() : ProbedLetterModule(Generation::A) {}
   int keyToUse = 3;
   std::string keyWordToUse = "ALL";
+  double stepToUse = 1;
+  std::array<double, 6> values{0, 0, 1, 2, 3, 4};
 
  protected:
   bool TypeSetUp(int type) override;
@@ -38,12 +59,13 @@ class LetterTestModuleA : public shell::LetterAnswerFrame {
 };
 
 // Letter-answer module for type 11 in generation B: five drawn values, separation step 7.
-class LetterTestModuleB : public shell::LetterAnswerFrame {
+class LetterTestModuleB : public ProbedLetterModule {
  public:
-  LetterTestModuleB() : LetterAnswerFrame(Generation::B) {}
+  LetterTestModuleB() : ProbedLetterModule(Generation::B) {}
   std::string keyWordToUse = " ";
   double stepToUse = 7;
   std::array<double, 6> values{0, 12, 12, 30, 40, 50};
+  int keyToUse = 1;
 
  protected:
   bool TypeSetUp(int type) override;

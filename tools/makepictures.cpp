@@ -1,6 +1,8 @@
 // Draws the engine's stored pictures: the glyph sheet (gallery19.png), the five answer-box
-// letter pictures (answera.png .. answere.png) and the verdict dialog's two pictures
-// (correct.png, incorrect.png).
+// letter pictures (answera.png .. answere.png), the verdict dialog's two pictures
+// (correct.png, incorrect.png), the splash form's logo (logo.png), and the screen warning's
+// triangle (dpialert.png) and its three pictures of instructions (dpixp.png, dpivista.png,
+// dpiwin7.png).
 //   QT_QPA_PLATFORM=offscreen kwpictures <output folder>
 // Every shape and every letter is drawn without antialiasing, so a rebuild gives the same pixels.
 #include <QColor>
@@ -18,6 +20,7 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -185,15 +188,15 @@ QPainterPath Grown(const QPainterPath& shape, double by) {
   return stroker.createStroke(shape).united(shape).simplified();
 }
 
-// One glyph in `ink`, cropped to its painted pixels, so it can be centred on its ink.
-QImage InkGlyph(QChar glyph, const QFont& font, const QColor& ink) {
-  QImage scratch(60, 60, QImage::Format_ARGB32);
+// Text in `ink`, cropped to its painted pixels, so it can be centred on its ink.
+QImage InkGlyphs(const QString& text, const QFont& font, const QColor& ink) {
+  QImage scratch(200, 60, QImage::Format_ARGB32);
   scratch.fill(Qt::transparent);
   {
     QPainter s(&scratch);
     s.setFont(font);
     s.setPen(ink);
-    s.drawText(QRect(0, 0, 60, 60), Qt::AlignCenter, QString(glyph));
+    s.drawText(QRect(0, 0, 200, 60), Qt::AlignCenter, text);
   }
   QRect box;
   for (int y = 0; y < scratch.height(); ++y)
@@ -201,6 +204,8 @@ QImage InkGlyph(QChar glyph, const QFont& font, const QColor& ink) {
       if (scratch.pixelColor(x, y).alpha() != 0) box |= QRect(x, y, 1, 1);
   return scratch.copy(box);
 }
+
+QImage InkGlyph(QChar glyph, const QFont& font, const QColor& ink) { return InkGlyphs(QString(glyph), font, ink); }
 
 void DrawCentred(QPainter& p, const QImage& glyph, double cx, double cy) {
   const int left = static_cast<int>(cx - glyph.width() / 2.0 + 0.5);
@@ -259,6 +264,151 @@ QImage IncorrectPicture() {
   return img;
 }
 
+// The splash form's emblem: an open book under the letters "K/W" on a navy disc with a gold
+// rim, on the splash form's own ground.
+QImage LogoPicture() {
+  constexpr int kW = 133, kH = 128;
+  const QColor ground(207, 213, 237);
+  const QColor navy(24, 44, 112);
+  const QColor gold(232, 184, 48);
+  QImage img(kW, kH, QImage::Format_RGB32);
+  img.fill(ground);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+
+  const QRectF disc(4, 2, 124, 124);
+  p.setBrush(gold);
+  p.drawEllipse(disc);
+  p.setBrush(navy);
+  p.drawEllipse(disc.adjusted(4, 4, -4, -4));
+
+  const QImage letters = InkGlyphs("K/W", PixelFont("Liberation Serif", 30, true), gold);
+  DrawCentred(p, letters, 66.0, 40.0);
+
+  // The book: two pages rising from the spine, each with a few ruled lines.
+  const QPolygonF left({QPointF(64, 68), QPointF(64, 102), QPointF(44, 96), QPointF(25, 100), QPointF(25, 66),
+                        QPointF(44, 62)});
+  const QPolygonF right({QPointF(68, 68), QPointF(68, 102), QPointF(88, 96), QPointF(107, 100), QPointF(107, 66),
+                         QPointF(88, 62)});
+  p.setBrush(gold);
+  p.drawRect(QRect(22, 100, 89, 5));  // the cover under the pages
+  p.setBrush(Qt::white);
+  p.drawPolygon(left);
+  p.drawPolygon(right);
+  p.setBrush(navy);
+  p.drawRect(QRect(65, 66, 2, 38));  // the spine
+  for (int i = 0; i < 4; ++i) {
+    const int y = 72 + 7 * i;
+    p.fillRect(QRect(31, y, 27, 1), QColor(120, 130, 170));
+    p.fillRect(QRect(74, y, 27, 1), QColor(120, 130, 170));
+  }
+  return img;
+}
+
+// The screen warning's sign: a yellow triangle with a dark rim holding a black "!", on the
+// dialog's ground.
+QImage DpiAlertPicture() {
+  constexpr int kW = 60, kH = 63;
+  QImage img(kW, kH, QImage::Format_RGB32);
+  img.fill(kDialogGround);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+
+  // Symmetric about x = 30, the line between the two middle pixel columns.
+  QPainterPath core;
+  core.addPolygon(QPolygonF({QPointF(30, 8), QPointF(53, 53), QPointF(7, 53)}));
+  core.closeSubpath();
+  p.setBrush(QColor(48, 40, 16));
+  p.drawPath(Grown(core, 5));
+  p.setBrush(QColor(255, 214, 0));
+  p.drawPath(Grown(core, 2));
+
+  p.setBrush(Qt::black);
+  p.drawPolygon(QPolygonF({QPointF(27, 22), QPointF(33, 22), QPointF(33, 33), QPointF(32, 40), QPointF(28, 40),
+                           QPointF(27, 33)}));
+  p.drawRect(QRect(27, 44, 6, 5));
+  return img;
+}
+
+// One paragraph of the instruction pictures; a numbered step hangs its number to the left.
+struct Paragraph {
+  const char* number;
+  const char* text;
+};
+
+struct Instructions {
+  const char* heading;
+  int height;
+  std::vector<Paragraph> steps;
+};
+
+const char* const kIntroWording =
+    "You don't want to be running one of the Numbrook programs when you perform these steps.  "
+    "You should be looking at the Windows Desktop.";
+const char* const kNoteWording =
+    "NOTE - After you have re-started your PC,  please try running the Numbrook program again.  "
+    "It should run successfully.";
+
+// The printed wording set in a serif face, black on white inside a black frame.
+QImage InstructionPicture(const Instructions& what) {
+  constexpr int kW = 616, kMargin = 14, kHang = 22, kGap = 7;
+  QImage img(kW, what.height, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.fillRect(QRect(0, 0, kW, 2), Qt::black);
+  p.fillRect(QRect(0, what.height - 2, kW, 2), Qt::black);
+  p.fillRect(QRect(0, 0, 2, what.height), Qt::black);
+  p.fillRect(QRect(kW - 2, 0, 2, what.height), Qt::black);
+  p.setPen(Qt::black);
+
+  const QFont heading = PixelFont("Liberation Serif", 22, true);
+  p.setFont(heading);
+  p.drawText(QRect(0, 8, kW, 28), Qt::AlignHCenter | Qt::AlignTop, what.heading);
+
+  const QFont body = PixelFont("Liberation Serif", 16, false);
+  p.setFont(body);
+  int y = 42;
+  auto paragraph = [&](const char* number, const char* text) {
+    const int left = kMargin + (number ? kHang : 0);
+    const QRect room(left, y, kW - kMargin - left, what.height - y);
+    if (number) p.drawText(QRect(kMargin, y, kHang, 20), Qt::AlignLeft | Qt::AlignTop, number);
+    const QRect used = p.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    p.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    y = used.bottom() + 1 + kGap;
+  };
+  paragraph(nullptr, kIntroWording);
+  for (const Paragraph& step : what.steps) paragraph(step.number, step.text);
+  paragraph(nullptr, kNoteWording);
+  if (y - kGap > what.height - 6)
+    std::fprintf(stderr, "kwpictures: the %s instructions run past the frame\n", what.heading);
+  return img;
+}
+
+const std::array<Instructions, 3> kInstructionPictures = {{
+    {"Windows XP",
+     250,
+     {{"1.", "Right click on the Desktop, and select \"Properties\" from the choices shown."},
+      {"2.", "In the window that appears, click the \"Settings\" tab.  Then click \"Advanced\"."},
+      {"3.", "Look for \"DPI Setting\".  Change the DPI setting to Normal size (96 DPI)."},
+      {"4.", "Click \"OK\".  You should then re-start your PC."}}},
+    {"Windows Vista",
+     249,
+     {{"1.", "Right click on the Desktop, and select \"Personalize\" from the choices shown."},
+      {"2.", "In the Personalization window, go to the left pane and click on \"Adjust font size (DPI)\"."},
+      {"3.", "Click \"Default size (96 DPI)\"."},
+      {"4.", "Click \"OK\".  You should then re-start your PC."}}},
+    {"Windows 7",
+     250,
+     {{"1.", "Right click on the Desktop, and select \"Screen Resolution\" from the choices shown."},
+      {"2.", "In the window that appears, click the choice that says \"Make text and other items larger or "
+             "smaller\".  Then, click the choice \"Smaller\", and then click \"Apply\".  You should then re-start "
+             "your PC."}}},
+}};
+
 bool Save(const QImage& img, const QDir& dir, const QString& name) {
   const QString path = dir.filePath(name);
   if (img.save(path, "PNG")) return true;
@@ -285,5 +435,10 @@ int main(int argc, char** argv) {
     ok = Save(AnswerLetter(letters[i]), dir, QString("answer%1.png").arg(letters[i].toLower())) && ok;
   ok = Save(CorrectPicture(), dir, "correct.png") && ok;
   ok = Save(IncorrectPicture(), dir, "incorrect.png") && ok;
+  ok = Save(LogoPicture(), dir, "logo.png") && ok;
+  ok = Save(DpiAlertPicture(), dir, "dpialert.png") && ok;
+  const char* const instructionFiles[] = {"dpixp.png", "dpivista.png", "dpiwin7.png"};
+  for (size_t i = 0; i < kInstructionPictures.size(); ++i)
+    ok = Save(InstructionPicture(kInstructionPictures[i]), dir, instructionFiles[i]) && ok;
   return ok ? 0 : 1;
 }

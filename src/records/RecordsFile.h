@@ -1,5 +1,6 @@
 #pragma once
 // The records file: fixed 25-byte result records in "records.dat" in the data folder.
+#include <functional>
 #include <string>
 
 namespace records {
@@ -17,5 +18,9 @@ struct AppendResult {
 // Appends one record after the last whole record, under an exclusive lock held for the write
 // only; waits a bounded time for the lock while the event loop keeps running.
 AppendResult AppendRecord(const std::string& record, int lockWaitMs = 5000);
+
+// What runs between tries of the lock: the event loop unless replaced. A process without an
+// event loop (a forked helper) puts a no-op here; an empty function restores the event loop.
+void SetLockWaitYield(std::function<void()> yield);
 
 }  // namespace records

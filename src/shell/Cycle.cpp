@@ -11,6 +11,7 @@
 #include "shell/frmCorrect.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -69,7 +70,10 @@ void Form_Load() {
   f.picGraph->SetBounds(340, 40, 200, 200);
   f.picGraph->setVisible(false);
   platform::SetBounds(f.lblPracticeResults, {3990, 9175, 4000, 650});
-  f.lblPracticeResults->setAlignment(Qt::AlignCenter);
+  // A classic label breaks a caption that is wider than itself at its blanks, from the top
+  // left; the counter line needs two lines of this box.
+  f.lblPracticeResults->setWordWrap(true);
+  f.lblPracticeResults->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   f.lblPracticeResults->setVisible(true);
   f.lblPracticeResults->setText(" Practice Probs Attempted: 0  Correct: 0 ");
   f.lblSelectBest->setText("\nClick\nthe box\ncontaining\nthe best\nanswer");
@@ -87,6 +91,24 @@ void Form_Load() {
   }
 }
 
+void Form_Activate() { frmVNK().pnlLesson->Cls(); }
+
+// The classic Activate fires when the program shows the form, not whenever the student switches
+// windows: clear the lesson panel on the form's first show only, never over a posed question.
+class FirstShowFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show && watched == parent()) {
+      watched->removeEventFilter(this);
+      Form_Activate();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void LoadProblemForm() {
@@ -98,6 +120,7 @@ void LoadProblemForm() {
   f.onFileExit = mnuFileExit_Click;
   // Closing the window is File > Exit: a module must never be left polling a hidden form.
   f.onClose = mnuFileExit_Click;
+  f.installEventFilter(new FirstShowFilter(&f));
   Form_Load();
 }
 

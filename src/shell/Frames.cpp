@@ -273,13 +273,13 @@ void LetterAnswerFrame::Separate() {
     if (keyWord == "E" && key >= 1 && key <= 5) V[key] = W + step;
     for (size_t i = 1; i <= 4; ++i) {
       if (i == key) continue;
-      // Each move takes the value further from the others; a thousand moves is far past any
-      // set of five values.
-      for (int guard = 0; guard < 1000; ++guard) {
+      // The others stay put while V(i) moves one way, so it clears them after finitely many
+      // moves; only a step too small to change V(i) at all could stall it.
+      for (;;) {
         bool clash = near(V[i], W, false);
         for (size_t j = 1; j <= 4 && !clash; ++j)
           if (j != i && near(V[i], V[j], false)) clash = true;
-        if (!clash) break;
+        if (!clash || V[i] + step == V[i]) break;
         V[i] += step;
       }
     }

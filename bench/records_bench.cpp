@@ -1,0 +1,71 @@
+// How long an append of one result record takes, and how long it keeps other copies of the
+// program out of the records file.
+#include "platform/RecordFile.h"
+#include "records/Identity.h"
+#include "records/RecordsFile.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::string kRecord = "O499050303119907004003002";
+
+// A fresh data folder for one benchmark, removed afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    char tmpl[] = "/tmp/kwbench-records-XXXXXX";
+    if (const char* made = ::mkdtemp(tmpl)) path_ = made;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The whole append as the drivers call it: resolve, open, lock, write, unlock, flush, close.
+void BM_AppendRecord(benchmark::State& state) {
+  ScratchFolder dir;
+  records::gDataPath = dir.path() + "/";
+  for (auto _ : state) {
+    const auto r = records::AppendRecord(kRecord);
+    if (!r.ok) state.SkipWithError(r.message.c_str());
+  }
+  records::gDataPath.clear();
+}
+BENCHMARK(BM_AppendRecord)->Unit(benchmark::kMicrosecond);
+
+// Only the span in which the append holds the exclusive lock (the same calls, in the same order,
+// on a freshly opened file): what another copy waiting for the file sees.
+void BM_AppendLockHeld(benchmark::State& state) {
+  ScratchFolder dir;
+  const std::string path = records::ResolveDataFile(dir.path(), "records.dat");
+  long long appended = 0;
+  for (auto _ : state) {
+    platform::RecordFile file(records::kRecordLength);
+    if (!file.Open(path)) {
+      state.SkipWithError("cannot open");
+      break;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool locked = file.Lock(platform::LockKind::Exclusive, 5000);
+    const bool written = locked && file.WriteAfterLast(kRecord) != 0;
+    file.Unlock();
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!written) state.SkipWithError("append failed");
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    // Keep the file small; the cut is outside the measured span.
+    if (++appended % 4000 == 0) file.Truncate(0);
+  }
+}
+BENCHMARK(BM_AppendLockHeld)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace problems {
+// Runs the module that serves a problem type; a type without its module yet says so.
+void DispatchProblemType(int problemType);
+}  // namespace problems

@@ -1,0 +1,56 @@
+#include "shell/Dpi.h"
+
+#include "platform/Numbers.h"
+#include "shell/App.h"
+#include "shell/frmDPIAlert.h"
+
+#include <QGuiApplication>
+#include <QOperatingSystemVersion>
+#include <QScreen>
+
+namespace shell {
+
+namespace {
+std::function<long()> gDpiSource;
+std::function<OsVersion()> gOsSource;
+
+OsVersion RealOsVersion() {
+  // Only Windows has the versions the instructions are written for; elsewhere a failed query,
+  // which classifies as none of them.
+  if (QOperatingSystemVersion::currentType() != QOperatingSystemVersion::Windows) return {};
+  const QOperatingSystemVersion v = QOperatingSystemVersion::current();
+  return {v.majorVersion(), v.minorVersion()};
+}
+}  // namespace
+
+long GetScreenDpi() {
+  if (gDpiSource) return gDpiSource();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return -1;
+  return static_cast<long>(platform::CLngHalfEven(screen->logicalDotsPerInchX()));
+}
+
+std::string ClassifyWindowsVersion(int major, int minor) {
+  if (major == 5 && minor == 1) return "XP";
+  if (major == 6 && minor == 0) return "VISTA";
+  if (major == 6 && minor == 1) return "7";
+  return "NOTA";
+}
+
+void GetWindowsVersion() {
+  const OsVersion v = gOsSource ? gOsSource() : RealOsVersion();
+  gWindowsVersion = ClassifyWindowsVersion(v.major, v.minor);
+}
+
+void SetScreenDpiSource(std::function<long()> source) { gDpiSource = std::move(source); }
+void SetOsVersionSource(std::function<OsVersion()> source) { gOsSource = std::move(source); }
+
+void CheckScreenDpi() {
+  if (gMainMenuActivated != 0) return;
+  gScreenDpi = GetScreenDpi();
+  GetWindowsVersion();
+  if (gScreenDpi > 100) ShowDPIAlert();
+  gMainMenuActivated = -1;
+}
+
+}  // namespace shell

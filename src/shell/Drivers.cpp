@@ -1,0 +1,155 @@
+#include "shell/Drivers.h"
+
+#include "display/Engine.h"
+#include "display/frmVNK.h"
+#include "platform/Clock.h"
+#include "platform/Numbers.h"
+#include "platform/Program.h"
+#include "platform/Random.h"
+#include "records/Identity.h"
+#include "records/RecordsFile.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Cycle.h"
+#include "shell/frmTestResults.h"
+
+#include <cmath>
+#include <vector>
+
+namespace shell {
+
+namespace {
+Dispatcher gDispatcher;
+}
+
+void SetDispatcher(Dispatcher d) { gDispatcher = std::move(d); }
+
+void ModuleNotAvailable(int problemType) {
+  platform::MsgBox("Problem type " + std::to_string(problemType) + " is not available yet.");
+  if (gTestMode == 1) {
+    // Recorded as a wrong answer, so the results list the problem.
+    ++gTestResultCount;
+    const auto n = static_cast<size_t>(gTestResultCount);
+    gTestAnswers.at(n) = "";
+    gTestCorrectAnswers.at(n) = "-";
+    gTestProblemTypes.at(n) = std::to_string(problemType);
+    gFeedbackChoice = 0;
+    return;
+  }
+  gFeedbackChoice = 4;
+}
+
+void DispatchProblemType(int problemType) {
+  if (problemType < 1 || problemType > 35) platform::EndProgram(false);
+  if (gDispatcher)
+    gDispatcher(problemType);
+  else
+    ModuleNotAvailable(problemType);
+}
+
+void RandRoutine(int count, int range) {
+  if (range < count) {
+    platform::MsgBox("A call to SUB RandRoutine has invalid parameters");
+    platform::EndProgram(true);
+  }
+  std::vector<int> pool(static_cast<size_t>(std::max(range, 0)) + 1);
+  for (int i = 1; i <= range; ++i) pool[static_cast<size_t>(i)] = i;
+  gRandPicks.fill(0);
+  int size = range;
+  for (int drawn = 1; drawn <= count; ++drawn) {
+    const int p = static_cast<int>(std::floor(size * static_cast<double>(platform::Rnd()))) + 1;
+    gRandPicks.at(static_cast<size_t>(drawn)) = pool[static_cast<size_t>(p)];
+    for (int t = p; t < size; ++t) pool[static_cast<size_t>(t)] = pool[static_cast<size_t>(t) + 1];
+    --size;
+  }
+}
+
+int ElapsedMinutes(double startSeconds, double nowSeconds) {
+  const long long elapsed = platform::CLngHalfEven(nowSeconds - startSeconds);
+  long long minutes = elapsed / 60 + 1;
+  if (minutes < 0) minutes += 1440;
+  return static_cast<int>(minutes);
+}
+
+std::string BuildResultRecord(int classNumber, int studentNumber, const std::string& mmddyy, bool test,
+                              int problemType, int attempted, int correct, int minutes) {
+  // A long run or a long practice session must not lose the record: cap the counts.
+  auto cap = [](int v) { return std::min(v, 999); };
+  return "O4" + platform::FormatZeros(classNumber, 2) + platform::FormatZeros(studentNumber, 2) + mmddyy +
+         (test ? "98" : "99") + platform::FormatZeros(test ? 0 : problemType, 2) +
+         platform::FormatZeros(cap(attempted), 3) + platform::FormatZeros(cap(correct), 3) +
+         platform::FormatZeros(cap(minutes), 3);
+}
+
+void StoreRecord(const std::string& record) {
+  if (record.size() != static_cast<size_t>(records::kRecordLength)) {
+    platform::Beep();
+    platform::MsgBox("Incorrect Record Length.");
+    platform::EndProgram(true);
+  }
+  ++gSessionRecordCount;
+  if (gSessionRecords.size() <= static_cast<size_t>(gSessionRecordCount))
+    gSessionRecords.resize(static_cast<size_t>(gSessionRecordCount) + 1);
+  gSessionRecords[static_cast<size_t>(gSessionRecordCount)] = record;
+  const bool append = (gEdition == 2 && !records::gStudentName.empty()) ||
+                      (gEdition == 3 && !records::gClassName.empty() && !records::gStudentName.empty());
+  if (!append) return;
+  const records::AppendResult r = records::AppendRecord(record);
+  if (!r.ok) platform::MsgBox(r.message);
+}
+
+namespace {
+std::string CurrentRecord(bool test, int problemType) {
+  const int minutes = ElapsedMinutes(static_cast<double>(gStartTime), platform::SecondsSinceMidnight());
+  return BuildResultRecord(records::gClassNumber, records::gStudentNumber, platform::DateMMDDYY(), test, problemType,
+                           gProbsAttempted, gProbsCorrect, minutes);
+}
+}  // namespace
+
+void RunPractice(int problemType) {
+  gProblemType = problemType;
+  gTestMode = 0;
+  LoadProblemForm();
+  display::frmVNK().show();
+  // The form's activation clears the lesson panel when it first comes up.
+  display::frmVNK().pnlLesson->Cls();
+  gStartTime = platform::CLngHalfEven(platform::SecondsSinceMidnight());
+  gRetryProblem = 0;
+  gProbsAttempted = 0;
+  gProbsCorrect = 0;
+  const int type = problemType;
+  display::gChoiceCount = 0;
+  DispatchProblemType(gProblemType);
+  StoreRecord(CurrentRecord(false, type));
+}
+
+void RunTest(int length) {
+  RandRoutine(length, gProblemTypeCount);
+  std::string list;
+  for (int i = 1; i <= length; ++i) list += platform::FormatZeros(gRandPicks.at(static_cast<size_t>(i)) + 100, 3).substr(1);
+  gTestResultCount = 0;
+  gTestLength = length;
+  gTestMode = 1;
+  gStartTime = platform::CLngHalfEven(platform::SecondsSinceMidnight());
+  for (int i = 1; i <= gTestLength; ++i) {
+    gTestProblemNumber = i;
+    gProblemType = std::stoi(list.substr(static_cast<size_t>(2 * i - 2), 2));
+    LoadProblemForm();
+    display::frmVNK().show();
+    display::frmVNK().pnlLesson->Cls();
+    gRetryProblem = 0;
+    gProbsAttempted = 0;
+    gProbsCorrect = 0;
+    DispatchProblemType(gProblemType);
+    UnloadProblemForm();
+  }
+  do {
+    ShowTestResults();
+  } while (gShowResultsAgain == 1);
+  gProbsAttempted = gTestTotal;
+  gProbsCorrect = gTestCorrect;
+  StoreRecord(CurrentRecord(true, 0));
+  gTestLength = 0;
+}
+
+}  // namespace shell

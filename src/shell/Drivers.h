@@ -1,0 +1,34 @@
+#pragma once
+// The practice and test drivers: problem types to module runs, each finished run to one result
+// record kept in this run's list and, when someone is signed in, appended to the records file.
+#include <functional>
+#include <string>
+
+namespace shell {
+
+// The entry of the module that serves a problem type. main installs the problem modules' table;
+// tests install their own. A type no module serves yet gets a placeholder.
+using Dispatcher = std::function<void(int problemType)>;
+void SetDispatcher(Dispatcher d);
+void DispatchProblemType(int problemType);
+// What a type without its module does: says so, and leaves as if the student went back.
+void ModuleNotAvailable(int problemType);
+
+// count distinct numbers of 1..range into gRandPicks(1..count), in the order drawn.
+void RandRoutine(int count, int range);
+// Elapsed minutes of a run from start to now (seconds since midnight), as the records count
+// them: a run under a minute is 1, one over midnight has 1440 added.
+int ElapsedMinutes(double startSeconds, double nowSeconds);
+// The 25-character record; counts too large for their fields are capped at 999.
+std::string BuildResultRecord(int classNumber, int studentNumber, const std::string& mmddyy, bool test,
+                              int problemType, int attempted, int correct, int minutes);
+// Checks the record's length (ending the program when wrong), keeps it in this run's list and
+// appends it to the records file when the edition and the identity say so.
+void StoreRecord(const std::string& record);
+
+// The practice run of one type (the practice menu's "Do Problem" after its checks).
+void RunPractice(int problemType);
+// A whole test of length problems, from the drawing of the types to the record.
+void RunTest(int length);
+
+}  // namespace shell

@@ -1,0 +1,419 @@
+#include "shell/Menus.h"
+
+#include "display/Engine.h"
+#include "display/frmVNK.h"
+#include "platform/Numbers.h"
+#include "platform/Program.h"
+#include "platform/Random.h"
+#include "platform/Text.h"
+#include "records/Identity.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Cycle.h"
+#include "shell/Drivers.h"
+#include "shell/SessionList.h"
+#include "shell/StartUp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+FrmMainMenu* gMain = nullptr;
+FrmPracticeMenu* gPractice = nullptr;
+
+QLabel* MakeLabel(QWidget* parent, const char* text, platform::Bounds b, const char* font, double size, bool bold,
+                  long back, long fore, Qt::Alignment align = Qt::AlignCenter) {
+  auto* l = new QLabel(QString::fromLatin1(text), parent);
+  platform::SetBounds(l, b);
+  platform::ApplyFont(l, font, size, bold);
+  platform::ApplyColors(l, back, fore);
+  l->setAlignment(align);
+  return l;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* text, platform::Bounds b, const char* font, double size,
+                        long back) {
+  auto* btn = new QPushButton(QString::fromLatin1(text), parent);
+  platform::SetBounds(btn, b);
+  platform::ApplyFont(btn, font, size, true);
+  platform::ApplyColors(btn, back, 0);
+  btn->setAutoDefault(false);
+  return btn;
+}
+
+const char* const kTypeCaptions[36] = {"",
+                                       "(1) Area between two figures",
+                                       "(2) Decimals, fractions, percent",
+                                       "(3) Probability",
+                                       "(4) Solving an algebraic equation",
+                                       "(5) Arithmetic comparisons",
+                                       "(6) The number line",
+                                       "(7) Arcs and angles",
+                                       "(8) Equation of a straight line",
+                                       "(9) Determining a function",
+                                       "(10) Averages: A carpenter's salary",
+                                       "(11) Sequences",
+                                       "(12) Scientific notation",
+                                       "(13) D = R x T",
+                                       "(14) Word problems: Addition/Subtraction",
+                                       "(15) Functions: Comparisons",
+                                       "(16) Pythagorean theorem",
+                                       "(17) Averages of test scores",
+                                       "(18) Exponent rules",
+                                       "(19) Lines in the plane",
+                                       "(20) Mixtures: Salt water",
+                                       "(21) Coordinates of a rectangle",
+                                       "(22) Word problems: Factory workers",
+                                       "(23) Word problems: Area, perimeter",
+                                       "(24) Angle comparisons",
+                                       "(25) Simplifying radicals",
+                                       "(26) Data interpretation",
+                                       "(27) Word problems: Fractions",
+                                       "(28) Word problems: People at a party",
+                                       "(29) Factoring",
+                                       "(30) Word problems: Percent",
+                                       "(31) Word problems: A library",
+                                       "(32) Word problems: A school",
+                                       "(33) Evaluating expressions",
+                                       "(34) Exponents",
+                                       "(35) Word problems: Absolute value"};
+
+}  // namespace
+
+// ---- Main menu ---------------------------------------------------------------------------------
+
+FrmMainMenu::FrmMainMenu() {
+  setObjectName("frmMainMenu");
+  setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  SetCaption("Numbrook Software Series");
+  SetBackColor(0xFFFFC0);
+  QWidget* c = Client();
+  lblSeries = MakeLabel(c, "", {75, 360, 12840, 615}, "MS Sans Serif", 13.5, true, -1, 0);
+  lblTitle = MakeLabel(c, "", {0, 960, 12900, 1260}, "Times New Roman", 48, true, -1, 0);
+  lblMainMenu = MakeLabel(c, "Main Menu", {0, 2520, 12975, 615}, "Arial", 24, true, 0xC0FFFF, 0xFF);
+  {
+    QFont f = lblMainMenu->font();
+    f.setItalic(true);
+    lblMainMenu->setFont(f);
+  }
+  auto* panel = new QWidget(c);
+  platform::SetBounds(panel, {2640, 3720, 7575, 4215});
+  platform::ApplyColors(panel, 0xFF9101, -1);
+  cmdPractice = MakeButton(panel, "Practice Mode", {600, 720, 2820, 2640}, "Arial", 20.25, 0xFFFFC0);
+  cmdTest = MakeButton(panel, "      Test       Mode", {4200, 720, 2820, 2640}, "Arial", 20.25, 0xFFFFC0);
+  cmdExit = MakeButton(c, " End Program", {11040, 8520, 1620, 1080}, "MS Sans Serif", 13.5, 0xC0FFFF);
+
+  mnuFile = MenuBar()->addMenu("&File");
+  mnuFileExit = mnuFile->addAction("E&xit");
+  mnuRecords = MenuBar()->addMenu("&Records");
+  mnuRecordsStudents = mnuRecords->addAction("Manage Student &Names");
+  mnuRecords->addSeparator();
+  mnuRecordsRecords = mnuRecords->addAction("Manage Student &Records");
+  mnuRecords->addSeparator();
+  mnuRecordsSessionSee = mnuRecords->addAction("See Session Records");
+  mnuRecordsSessionClear = mnuRecords->addAction("Clear Session Records");
+  mnuHelp = MenuBar()->addMenu("&Help");
+  mnuHelpContents = mnuHelp->addAction("&Program Overview");
+  mnuHelp->addSeparator();
+  mnuHelpTechSupport = mnuHelp->addAction("&Technical Support");
+  mnuHelp->addSeparator();
+  mnuHelpAbout = mnuHelp->addAction("About");
+
+  QObject::connect(cmdPractice, &QPushButton::clicked, this, [this] { cmdPractice_Click(); });
+  QObject::connect(cmdTest, &QPushButton::clicked, this, [this] { cmdTest_Click(); });
+  QObject::connect(cmdExit, &QPushButton::clicked, this, [] { platform::EndProgram(); });
+  QObject::connect(mnuFileExit, &QAction::triggered, this, [] { platform::EndProgram(); });
+  QObject::connect(mnuRecordsStudents, &QAction::triggered, this, [] { ShowRosterEditor(); });
+  QObject::connect(mnuRecordsRecords, &QAction::triggered, this, [] { ShowRecordsManager(); });
+  QObject::connect(mnuRecordsSessionSee, &QAction::triggered, this, [this] { mnuRecordsSessionSee_Click(); });
+  QObject::connect(mnuRecordsSessionClear, &QAction::triggered, this, [this] { mnuRecordsSessionClear_Click(); });
+  QObject::connect(mnuHelpContents, &QAction::triggered, this, [] { ShowHelp(); });
+  QObject::connect(mnuHelpTechSupport, &QAction::triggered, this, [] { ShowTechSupport(); });
+  QObject::connect(mnuHelpAbout, &QAction::triggered, this, [] { ShowAbout(); });
+  // The main menu sees every key first.
+  qApp->installEventFilter(this);
+}
+
+void FrmMainMenu::Form_Load() {
+  gScreenColumns = 40;
+  display::gScreenColumns = 40;
+  SetFormBounds(Left(), Top(), 13005, 10395);
+  platform::CenterForm(*this);
+  records::gDataPath = DataFolder(gEdition);
+  lblTitle->setText(kTitle);
+  lblSeries->setText(kSeries);
+  mnuHelpAbout->setText(QString("&About Numbrook ") + kTitle);
+  if (gEdition == 1 || gEdition == 3) {
+    mnuRecordsRecords->setEnabled(false);
+    mnuRecordsStudents->setEnabled(false);
+  }
+  SignIn(gEdition);
+  LoadProblemCatalog();
+  platform::Randomize();
+}
+
+void FrmMainMenu::showEvent(QShowEvent* e) {
+  platform::Form::showEvent(e);
+  // Activation checks run once, when the window first comes up; later focus changes are not
+  // activations of the program's own windows.
+  if (gMainMenuActivated == 0) QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void FrmMainMenu::Form_Activate() {
+  if (gMainMenuActivated != 0) return;
+  gMainMenuActivated = -1;
+  CheckScreen();
+}
+
+void FrmMainMenu::cmdPractice_Click() {
+  FrmPracticeMenu& p = frmPracticeMenu();
+  p.show();
+  hide();
+}
+
+void FrmMainMenu::cmdTest_Click() {
+  auto* runner = new FrmTestMenu();
+  runner->setAttribute(Qt::WA_DeleteOnClose);
+  runner->show();
+  hide();
+  runner->Timer1->start();
+}
+
+void FrmMainMenu::mnuRecordsSessionSee_Click() { ShowSessionList(); }
+
+void FrmMainMenu::mnuRecordsSessionClear_Click() {
+  if (platform::MsgBox("Are you sure you want to clear this session's records?", platform::vbYesNoCancel,
+                       std::string("Clear Session Records")) != platform::vbYes)
+    return;
+  for (int i = 1; i <= gSessionRecordCount && static_cast<size_t>(i) < gSessionRecords.size(); ++i)
+    gSessionRecords[static_cast<size_t>(i)].clear();
+  gSessionRecordCount = 0;
+}
+
+bool FrmMainMenu::Form_KeyPress(int keyAscii) {
+  if (keyAscii != 254) return false;
+  ShowPictureViewer();
+  return true;
+}
+
+bool FrmMainMenu::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && isVisible() && isActiveWindow()) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const QString t = k->text();
+    if (t.size() == 1 && t[0].unicode() == 0xFE && Form_KeyPress(254)) return true;
+  }
+  return platform::Form::eventFilter(watched, e);
+}
+
+void FrmMainMenu::closeEvent(QCloseEvent* e) {
+  // The close box is " End Program": a hidden menu must never keep the program alive unseen.
+  e->ignore();
+  platform::EndProgram();
+}
+
+// ---- Practice menu -------------------------------------------------------------------------------
+
+FrmPracticeMenu::FrmPracticeMenu() {
+  setObjectName("frmPracticeMenu");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+  SetCaption(kTitle);
+  SetBackColor(0xFFFFC0);
+  SetFormBounds(0, 0, 13380, 10635);
+  platform::CenterForm(*this);
+  QWidget* c = Client();
+  lblHeading = MakeLabel(c, "Practice Mode Menu", {5160, 240, 4500, 495}, "Arial", 20.25, true, -1, 0xFF0000);
+  auto* panel = new QWidget(c);
+  platform::SetBounds(panel, {120, 1080, 2160, 4000});
+  platform::ApplyColors(panel, 0xC0FFFF, -1);
+  lblInstructions = MakeLabel(panel,
+                              "To do practice problems, click the check box next to the problem type. Then click "
+                              "\"Do Problem\".",
+                              {120, 240, 1920, 3000}, "Arial", 12, true, -1, 0xFF, Qt::AlignLeft | Qt::AlignTop);
+  lblInstructions->setWordWrap(true);
+  cmdDoProblem = MakeButton(c, "Do Problem", {240, 5280, 1575, 1575}, "Arial", 13.5, 0xFFC080);
+  cmdMainMenu = MakeButton(c, " Return to Main Menu", {240, 8160, 1575, 855}, "MS Sans Serif", 9.75, 0xFFFFFF);
+  cmdMainMenu->setStyleSheet("text-align: center;");
+  for (int k = 1; k <= 35; ++k) {
+    auto* box = new QCheckBox(QString::fromLatin1(kTypeCaptions[k]), c);
+    box->setObjectName(QString("chkProblem%1").arg(k));
+    const double x = k <= 18 ? 2750 : 7940;
+    const double y = 1440 + 440.0 * (k <= 18 ? k - 1 : k - 19);
+    platform::SetBounds(box, {x, y, 4500, 240});
+    platform::ApplyFont(box, "MS Sans Serif", 9.75, true);
+    platform::ApplyColors(box, 0xFFFFC0, 0);
+    QObject::connect(box, &QCheckBox::clicked, this, [this, k] { chkProblem_Click(k); });
+    chkProblem[static_cast<size_t>(k)] = box;
+  }
+  QObject::connect(cmdDoProblem, &QPushButton::clicked, this, [this] { cmdDoProblem_Click(); });
+  QObject::connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
+}
+
+void FrmPracticeMenu::paintEvent(QPaintEvent* e) {
+  platform::Form::paintEvent(e);
+}
+
+void FrmPracticeMenu::chkProblem_Click(int index) {
+  if (SettingCheckBoxes == -1) return;
+  SettingCheckBoxes = -1;
+  if (SelectedProblemType != -1) chkProblem[static_cast<size_t>(SelectedProblemType)]->setChecked(false);
+  chkProblem[static_cast<size_t>(index)]->setChecked(true);
+  SettingCheckBoxes = 0;
+  SelectedProblemType = index;
+}
+
+void FrmPracticeMenu::cmdDoProblem_Click() {
+  if (SelectedProblemType < 1) {
+    platform::MsgBox("You must select a problem", platform::vbOKOnly, std::string());
+    return;
+  }
+  hide();
+  RunPractice(SelectedProblemType);
+  show();
+  UnloadProblemForm();
+  if (gReturnToMainMenu == 1) {
+    gReturnToMainMenu = 0;
+    ReturnToMainMenu();
+  }
+}
+
+void FrmPracticeMenu::cmdMainMenu_Click() { ReturnToMainMenu(); }
+
+void FrmPracticeMenu::ReturnToMainMenu() {
+  frmMainMenu().show();
+  hide();
+}
+
+void FrmPracticeMenu::closeEvent(QCloseEvent* e) {
+  // Unloading the practice menu ends the program.
+  e->ignore();
+  platform::EndProgram();
+}
+
+// ---- Test runner ---------------------------------------------------------------------------------
+
+FrmTestMenu::FrmTestMenu() {
+  setObjectName("frmTestMenu");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetCaption(kTitle);
+  SetBackColor(0xFFFFC0);
+  SetFormBounds(0, 0, 13380, 10635);
+  platform::CenterForm(*this);
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(250);
+  QObject::connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void FrmTestMenu::Timer1_Timer() {
+  Timer1->stop();
+  {
+    FrmTestMnu2 dlg;
+    dlg.exec();
+  }
+  if (gRequestedTestLength < 1 || gReturnToMainMenu == 1) {
+    gReturnToMainMenu = 0;
+  } else {
+    RunTest(gRequestedTestLength);
+  }
+  frmMainMenu().show();
+  close();
+}
+
+// ---- Test-length dialog --------------------------------------------------------------------------
+
+FrmTestMnu2::FrmTestMnu2() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName("frmTestMnu2");
+  setWindowTitle("Test Menu");
+  setModal(true);
+  setFixedSize(6600 / 15, 4200 / 15);
+  platform::ApplyColors(this, 0xE0E0E0, -1);
+  auto* panel = new QWidget(this);
+  platform::SetBounds(panel, {240, 240, 6120, 2640});
+  platform::ApplyColors(panel, 0xC0FFFF, -1);
+  auto* intro = MakeLabel(panel,
+                          "In the box below, enter the number of problems the test will contain.  The test problems "
+                          "will be randomly selected from the 35 problem types that are available.",
+                          {120, 120, 5880, 1200}, "MS Sans Serif", 9.75, true, -1, 0xFF0000,
+                          Qt::AlignLeft | Qt::AlignTop);
+  intro->setWordWrap(true);
+  MakeLabel(panel, "Number of problems in test:", {120, 1560, 3000, 375}, "MS Sans Serif", 9.75, true, -1, 0xFF0000,
+            Qt::AlignLeft | Qt::AlignVCenter);
+  txtNumProbs[1] = new QLineEdit(panel);
+  txtNumProbs[1]->setObjectName("txtNumProbs1");
+  platform::SetBounds(txtNumProbs[1], {3240, 1500, 900, 435});
+  MakeLabel(panel, "(Max: 35)", {4320, 1560, 1200, 375}, "MS Sans Serif", 9.75, true, -1, 0xFF0000,
+            Qt::AlignLeft | Qt::AlignVCenter);
+  cmdStart = MakeButton(this, "Start Test", {600, 3120, 2400, 735}, "MS Sans Serif", 9.75, 0xFFFFC0);
+  cmdMenu = MakeButton(this, "Return to Main Menu", {3600, 3120, 2400, 735}, "MS Sans Serif", 9.75, 0xC0C0FF);
+  QObject::connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
+  QObject::connect(cmdMenu, &QPushButton::clicked, this, [this] { cmdMenu_Click(); });
+  gRequestedTestLength = 0;
+  gReturnToMainMenu = 0;
+  const platform::ScreenSize s = platform::Screen();
+  move((s.widthPx - width()) / 2, (s.heightPx - height()) / 2);
+}
+
+void FrmTestMnu2::cmdStart_Click() {
+  const double v = platform::Val(platform::Encode1252(txtNumProbs[1]->text()));
+  // Wide enough for any number typed: a huge entry is refused, never wrapped into range.
+  const double n = std::nearbyint(v);
+  gRequestedSetCounts[1] = n > 1e9 ? 1000000000 : (n < -1e9 ? -1000000000 : static_cast<int>(n));
+  if (n > gProblemTypeCount || n < 1) {
+    platform::MsgBox("The number of problems in the test must be between 1 and " + std::to_string(gProblemTypeCount),
+                     platform::vbOKOnly, std::string(kTitle) + " Test");
+    return;
+  }
+  gRequestedTestLength = static_cast<int>(n);
+  accept();
+}
+
+void FrmTestMnu2::cmdMenu_Click() {
+  gReturnToMainMenu = 1;
+  accept();
+}
+
+// No close box: Esc does not leave the dialog.
+void FrmTestMnu2::reject() {}
+
+// ---- Windows ----------------------------------------------------------------------------------
+
+FrmMainMenu& frmMainMenu() {
+  if (!gMain) gMain = new FrmMainMenu();
+  return *gMain;
+}
+
+FrmPracticeMenu& frmPracticeMenu() {
+  if (!gPractice) gPractice = new FrmPracticeMenu();
+  return *gPractice;
+}
+
+bool MainMenuLoaded() { return gMain != nullptr; }
+
+void StartProgram() {
+  FrmMainMenu& m = frmMainMenu();
+  m.Form_Load();
+  m.show();
+}
+
+void UnloadAllForms() {
+  delete gPractice;
+  gPractice = nullptr;
+  delete gMain;
+  gMain = nullptr;
+  display::UnloadFrmVNK();
+}
+
+}  // namespace shell

@@ -1,0 +1,105 @@
+#pragma once
+// The program's main windows: the main menu, the practice menu and the test runner, and the
+// test-length dialog.
+#include "platform/Form.h"
+
+#include <QDialog>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace shell {
+
+class FrmMainMenu : public platform::Form {
+ public:
+  FrmMainMenu();
+  QLabel* lblSeries;
+  QLabel* lblTitle;
+  QLabel* lblMainMenu;
+  QPushButton* cmdPractice;
+  QPushButton* cmdTest;
+  QPushButton* cmdExit;
+  QMenu* mnuFile;
+  QAction* mnuFileExit;
+  QMenu* mnuRecords;
+  QAction* mnuRecordsStudents;
+  QAction* mnuRecordsRecords;
+  QAction* mnuRecordsSessionSee;
+  QAction* mnuRecordsSessionClear;
+  QMenu* mnuHelp;
+  QAction* mnuHelpContents;
+  QAction* mnuHelpTechSupport;
+  QAction* mnuHelpAbout;
+
+  void Form_Load();
+  void Form_Activate();
+  void cmdPractice_Click();
+  void cmdTest_Click();
+  void mnuRecordsSessionSee_Click();
+  void mnuRecordsSessionClear_Click();
+  // Returns true when the key was swallowed.
+  bool Form_KeyPress(int keyAscii);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+};
+
+class FrmPracticeMenu : public platform::Form {
+ public:
+  FrmPracticeMenu();
+  QLabel* lblHeading;
+  QLabel* lblInstructions;
+  std::array<QCheckBox*, 36> chkProblem{};  // 1..35
+  QPushButton* cmdDoProblem;
+  QPushButton* cmdMainMenu;
+  int SelectedProblemType = -1;
+  int SettingCheckBoxes = 0;
+
+  void chkProblem_Click(int index);
+  void cmdDoProblem_Click();
+  void cmdMainMenu_Click();
+  void ReturnToMainMenu();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+};
+
+class FrmTestMenu : public platform::Form {
+ public:
+  FrmTestMenu();
+  QTimer* Timer1;
+  void Timer1_Timer();
+};
+
+class FrmTestMnu2 : public QDialog {
+ public:
+  FrmTestMnu2();
+  std::array<QLineEdit*, 2> txtNumProbs{};  // index 1
+  QPushButton* cmdStart;
+  QPushButton* cmdMenu;
+  void cmdStart_Click();
+  void cmdMenu_Click();
+
+ protected:
+  void reject() override;
+};
+
+// The windows, created on first use.
+FrmMainMenu& frmMainMenu();
+FrmPracticeMenu& frmPracticeMenu();
+bool MainMenuLoaded();
+// Starts the program: loads the main menu (its start-up sequence) and shows it.
+void StartProgram();
+// Ends the program's windows without ending the process (tests).
+void UnloadAllForms();
+
+}  // namespace shell

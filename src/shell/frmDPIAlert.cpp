@@ -1,0 +1,233 @@
+#include "shell/frmDPIAlert.h"
+
+#include "platform/Geometry.h"
+#include "platform/Printer.h"
+#include "platform/Program.h"
+#include "platform/Surface.h"
+#include "platform/Text.h"
+#include "shell/Dialogs.h"
+#include "shell/Dpi.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace shell {
+
+namespace {
+
+constexpr long kGround = 0xE7E7E7;
+constexpr const char* kPrintTitle = "Change DPI Setting";
+
+std::string Intro(const std::string& versionPart) {
+  return "It appears that your screen's DPI setting may cause the overlapping of characters in "
+         "the lessons of this program.  This problem can be corrected quite easily by changing "
+         "your screen's DPI setting.  NOTE - The DPI setting is different from the screen's resolution.  "
+         "The DPI setting is a number such as 96, while screen resolution is something like 1024 x 768."
+         "\r\n\r\n"
+         "Please follow the instructions below to change your screen's DPI setting.  The instructions " +
+         versionPart +
+         "one of the choices in the box to the left."
+         "\r\n\r\n"
+         "Click the button \"Print These Instructions\" to obtain a printed copy of "
+         "the instructions that you can refer to when changing the DPI setting.";
+}
+
+// The steps of the three versions share their opening and their closing note.
+const char* const kOpening[] = {
+    "",
+    "You don't want to be running one of the Numbrook programs when you",
+    "perform these steps.  You should be looking at the Windows Desktop.",
+    "",
+};
+const char* const kNote[] = {
+    "NOTE - After you have re-started your PC,  please try running the",
+    "       Numbrook program again.  It should run successfully.",
+};
+
+platform::Surface* HiddenPicture(QWidget* parent, const char* name, const char* picture, double top) {
+  auto* s = new platform::Surface(parent, name);
+  s->SetAutoSize(true);
+  s->SetBounds(0, top, 9240, 3750);
+  s->SetPicture(DialogPicture(picture));
+  s->setVisible(false);
+  return s;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const platform::Bounds& b) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  platform::SetBounds(l, b);
+  platform::ApplyFont(l, "MS Sans Serif", 9.75, true);
+  return l;
+}
+
+}  // namespace
+
+std::vector<std::string> DpiInstructionLines(int version) {
+  static const char* const kHeading[] = {"", "Windows XP", "Windows Vista", "Windows 7"};
+  // The steps of each version, between the shared opening and the closing note.
+  static const std::vector<std::string> kSteps[] = {
+      {},
+      {"1. Right click on the Desktop, and select \"Properties\" from the",
+       "   choices shown.",
+       "2. In the window that appears, click the \"Settings\" tab.  Then",
+       "   click \"Advanced\".",
+       "3. Look for \"DPI Setting\".  Change the DPI setting to Normal size (96 DPI).",
+       "4. Click \"OK\".  You should then re-start your PC.",
+       ""},
+      {"1. Right click on the Desktop, and select \"Personalize\" from the",
+       "   choices shown.",
+       "2. In the Personalization window, go to the left pane and",
+       "   click on \"Adjust font size (DPI)\".",
+       "3. Click \"Default size (96 DPI)\".",
+       "4. Click \"OK\".  You should then re-start your PC.",
+       ""},
+      {"1. Right click on the Desktop, and select \"Screen Resolution\" from the",
+       "   choices shown.",
+       "2. In the window that appears, click the choice that says \"Make text",
+       "   and other items larger or smaller\".  Then, click the choice \"Smaller\",",
+       "   and then click \"Apply\".  You should then re-start your PC.",
+       ""},
+  };
+  std::vector<std::string> lines;
+  if (version < 1 || version > 3) return lines;
+  lines.push_back(std::string(kHeading[version]) + " - Steps to Change DPI Setting");
+  lines.insert(lines.end(), std::begin(kOpening), std::end(kOpening));
+  lines.insert(lines.end(), kSteps[version].begin(), kSteps[version].end());
+  lines.insert(lines.end(), std::begin(kNote), std::end(kNote));
+  return lines;
+}
+
+FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmDPIAlert");
+  setWindowTitle("Screen Display Warning");
+  setModal(true);
+  platform::ApplyColors(this, kGround, -1);
+
+  picAlert = new platform::Surface(this, "picAlert");
+  picAlert->SetBounds(600, 720, 900, 945);
+  picAlert->SetBackColor(kGround);
+  picAlert->SetPicture(DialogPicture("dpialert"));
+
+  lblTop = NewLabel(this, "lblTop", QString(), {2040, 600, 9375, 3015});
+  lblTop->setWordWrap(true);
+  lblTop->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  lblWinVersion = NewLabel(this, "lblWinVersion", "Windows Version", {240, 4080, 1575, 615});
+  lblWinVersion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Labels wrap at their width, as the classic ones did.
+  lblWinVersion->setWordWrap(true);
+
+  frmWinVersion = new QGroupBox(this);
+  frmWinVersion->setObjectName("frmWinVersion");
+  platform::SetBounds(frmWinVersion, {120, 4560, 1815, 2175});
+  const char* captions[] = {"", "XP", "Vista", "Windows 7"};
+  const platform::Bounds places[] = {{}, {120, 360, 975, 375}, {120, 960, 975, 375}, {120, 1560, 1575, 375}};
+  for (int i = 1; i <= 3; ++i) {
+    auto* o = new QRadioButton(captions[i], frmWinVersion);
+    o->setObjectName(QString("optWinVersion%1").arg(i));
+    platform::SetBounds(o, places[i]);
+    platform::ApplyFont(o, "MS Sans Serif", 9.75, true);
+    // Selecting an option, by the user or from code, runs its click handler.
+    QObject::connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) optWinVersion_Click(i);
+    });
+    optWinVersion[static_cast<size_t>(i)] = o;
+  }
+
+  picInstructions = new platform::Surface(this, "picInstructions");
+  picInstructions->SetBorderStyle(1);
+  picInstructions->SetBounds(2160, 3840, 9300, 3810);
+
+  // The caption wraps onto two lines inside the button, as the design has it.
+  cmdPrint = new QPushButton(this);
+  cmdPrint->setObjectName("cmdPrint");
+  cmdPrint->setProperty("caption", QString("Print These Instructions"));
+  cmdPrint->setAccessibleName("Print These Instructions");
+  platform::SetBounds(cmdPrint, {3750, 8100, 1935, 735});
+  auto* printText = new QLabel("Print These Instructions", cmdPrint);
+  printText->setWordWrap(true);
+  printText->setAlignment(Qt::AlignCenter);
+  printText->setAttribute(Qt::WA_TransparentForMouseEvents);
+  platform::ApplyFont(printText, "MS Sans Serif", 12, true);
+  printText->setGeometry(4, 2, cmdPrint->width() - 8, cmdPrint->height() - 4);
+  cmdPrint->setAutoDefault(false);
+  QObject::connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+
+  cmdClose = new QPushButton("Close", this);
+  cmdClose->setObjectName("cmdClose");
+  platform::SetBounds(cmdClose, {7500, 8100, 1815, 735});
+  platform::ApplyFont(cmdClose, "MS Sans Serif", 12, true);
+  cmdClose->setAutoDefault(false);
+  QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+
+  // The stored pictures wait below the visible area.
+  picWinXP = HiddenPicture(this, "picWinXP", "dpixp", 9600);
+  picWinVista = HiddenPicture(this, "picWinVista", "dpivista", 13440);
+  picWin7 = HiddenPicture(this, "picWin7", "dpiwin7", 17280);
+
+  PlaceDialog(this, 11820, 9255);
+  Form_Load();
+}
+
+void FrmDPIAlert::InitStuff() {
+  intro_[1] = Intro("are shown for Windows XP.  You can view the steps for Windows Vista or Windows 7 by selecting ");
+  intro_[2] = Intro("are shown for Windows Vista.  You can view the steps for Windows XP or Windows 7 by selecting ");
+  intro_[3] = Intro("are shown for Windows 7.  You can view the steps for Windows XP or Windows Vista by selecting ");
+}
+
+void FrmDPIAlert::Form_Load() {
+  InitStuff();
+  // Until a version is chosen, the introduction points at the choices without naming one.
+  lblTop->setText(LabelText(Intro("appear when you select ")));
+  const std::string v = platform::UCase(gWindowsVersion);
+  if (v == "XP")
+    optWinVersion[1]->setChecked(true);
+  else if (v == "VISTA")
+    optWinVersion[2]->setChecked(true);
+  else if (v == "7")
+    optWinVersion[3]->setChecked(true);
+}
+
+void FrmDPIAlert::optWinVersion_Click(int index) {
+  const platform::Surface* source = index == 1 ? picWinXP : index == 2 ? picWinVista : picWin7;
+  picInstructions->SetPicture(source->Picture());
+  lblTop->setText(LabelText(intro_.at(static_cast<size_t>(index))));
+}
+
+int FrmDPIAlert::SelectedVersion() const {
+  for (int i = 1; i <= 3; ++i)
+    if (optWinVersion[static_cast<size_t>(i)]->isChecked()) return i;
+  return 0;
+}
+
+void FrmDPIAlert::cmdPrint_Click() {
+  platform::MsgBox("Turn printer on, then click OK", platform::vbOKOnly, std::string(kPrintTitle));
+  try {
+    std::unique_ptr<platform::PrintJob> job = platform::OpenPrintJob();
+    job->BeginDoc(kPrintTitle);
+    const std::vector<std::string> lines = DpiInstructionLines(SelectedVersion());
+    job->SetFont("Courier New", 14, true);
+    double y = 1.0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i == 1) job->SetFont("Courier New", 12, true);
+      job->PrintAt(0.5, y, lines[i]);
+      y += job->LineHeight();
+    }
+    job->EndDoc();
+  } catch (const platform::PrintError& e) {
+    platform::MsgBox(std::string("The instructions could not be printed.\r\n") + e.what(), platform::vbOKOnly,
+                     std::string(kPrintTitle));
+  }
+}
+
+void FrmDPIAlert::cmdClose_Click() { accept(); }
+
+void ShowDPIAlert() {
+  FrmDPIAlert f;
+  f.exec();
+}
+
+}  // namespace shell

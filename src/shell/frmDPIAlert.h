@@ -1,0 +1,58 @@
+#pragma once
+// "Screen Display Warning": why a high screen DPI spoils the lessons, the steps that set it back
+// for Windows XP, Vista or 7 (a picture of each), and a printout of those steps.
+#include <QDialog>
+#include <array>
+#include <string>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace platform {
+class Surface;
+}
+
+namespace shell {
+
+class FrmDPIAlert : public QDialog {
+ public:
+  explicit FrmDPIAlert(QWidget* parent = nullptr);
+
+  platform::Surface* picAlert;
+  QLabel* lblTop;
+  QLabel* lblWinVersion;
+  QGroupBox* frmWinVersion;
+  std::array<QRadioButton*, 4> optWinVersion{};  // 1 XP, 2 Vista, 3 Windows 7
+  platform::Surface* picInstructions;
+  QPushButton* cmdPrint;
+  QPushButton* cmdClose;
+  platform::Surface* picWinXP;
+  platform::Surface* picWinVista;
+  platform::Surface* picWin7;
+
+  // Builds the three introduction texts.
+  void InitStuff();
+  void Form_Load();
+  void optWinVersion_Click(int index);
+  void cmdPrint_Click();
+  void cmdClose_Click();
+
+  // The introduction text of version 1..3, CR LF between paragraphs.
+  const std::string& IntroText(int index) const { return intro_.at(static_cast<size_t>(index)); }
+  // The version whose option is selected, 0 when none is.
+  int SelectedVersion() const;
+
+ private:
+  std::array<std::string, 4> intro_;
+};
+
+// The printed steps of version 1..3, one entry per line, the heading first.
+std::vector<std::string> DpiInstructionLines(int version);
+
+// Shows a fresh dialog modally and returns when it is closed.
+void ShowDPIAlert();
+
+}  // namespace shell

@@ -1,0 +1,362 @@
+#include "shell/frmTestResults.h"
+
+#include "display/Engine.h"
+#include "platform/Form.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "platform/Program.h"
+#include "platform/Surface.h"
+#include "platform/Text.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+constexpr long kLightYellow = 0xC0FFFF;
+constexpr long kYellow = 0x00FFFF;
+constexpr long kBlue = 0xFF0000;
+constexpr long kLightCyan = 0xFFFF00;
+constexpr double kClientWidth = 10920;
+constexpr double kClientHeight = 7095;
+
+// The skill groups of each problem type, three two-character fields per type.
+constexpr const char* kSkillOfType1 = " 5 0 0 2 0 0 4 6 0 4 0 0 1 2 0 1 2 0 5 0 0 3 0 0 6 0 0 1 2 0 1 6 0 1 2 0";
+constexpr const char* kSkillOfType2 = " 1 4 6 1 6 0 6 0 0 4 5 0 1 2 0 4 0 0 3 0 0 4 0 0 4 5 0 4 6 0 5 6 0 5 0 0";
+constexpr const char* kSkillOfType3 = " 4 0 0 3 0 0 4 6 0 4 6 0 4 0 0 2 6 0 4 6 0 4 6 0 4 0 0 4 0 0 6 0 0";
+
+// The legend: each group's text and the run of dots that lines its types up.
+struct LegendLine {
+  const char* text;
+  int dots;
+};
+constexpr LegendLine kLegend[7] = {{"", 0},
+                                   {" Arithmetic expressions", 25},
+                                   {" Fractions and decimals", 24},
+                                   {" Lines and graphs", 34},
+                                   {" Basic algebra", 40},
+                                   {" Basic geometry", 37},
+                                   {" Word problems, functions, logic", 10}};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text, double left, double top,
+                  double width, const std::string& face, double points, long back) {
+  auto* l = new QLabel(platform::Decode1252(text), parent);
+  l->setObjectName(name);
+  platform::ApplyFont(l, face, points, true);
+  platform::ApplyColors(l, back, kBlue);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (width > 0) {
+    // A head given a width wraps onto as many lines as that width needs.
+    l->setWordWrap(true);
+    const int px = platform::PixelRound(width / platform::TwipsPerPixel);
+    platform::SetBounds(l, {left, top, width, static_cast<double>(l->heightForWidth(px) * platform::TwipsPerPixel)});
+  } else {
+    l->adjustSize();
+    platform::SetBounds(l, {left, top, static_cast<double>(l->width() * platform::TwipsPerPixel),
+                            static_cast<double>(l->height() * platform::TwipsPerPixel)});
+  }
+  return l;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const std::string& caption, double left, double top) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(name);
+  // The leading blanks of a caption centre its wrapped lines, so the caption is a wrapping label.
+  auto* text = new QLabel(platform::Decode1252(caption), b);
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignCenter);
+  text->setAttribute(Qt::WA_TransparentForMouseEvents);
+  platform::ApplyFont(text, "MS Sans Serif", 9.75, true);
+  b->setAccessibleName(platform::Decode1252(caption));
+  b->setProperty("caption", platform::Decode1252(caption));
+  platform::ApplyColors(b, kLightCyan, -1);
+  platform::SetBounds(b, {left, top, 1575, 615});
+  text->setGeometry(4, 2, b->width() - 8, b->height() - 4);
+  return b;
+}
+
+platform::Surface* MakeSurface(QWidget* parent, const char* name, double left, double top, double width,
+                               double height, const std::string& face, double points, long back) {
+  auto* s = new platform::Surface(parent, name);
+  s->SetBorderStyle(1);
+  s->SetBounds(left, top, width, height);
+  s->SetFontName(face);
+  s->SetFontSize(points);
+  s->SetFontBold(true);
+  s->SetBackColor(back);
+  return s;
+}
+
+std::string Field(const char* templ, const std::string& text) { return display::FormatInField(templ, text); }
+
+// A box number shown as the letter of its box; anything else as stored.
+std::string AsLetter(const std::string& answer) {
+  const double v = platform::Val(answer);
+  const int n = v > 0 && v < 6 ? platform::CInt(v) : 0;
+  return n >= 1 && n <= 5 ? platform::Mid("ABCDE", n, 1) : answer;
+}
+
+// The type number recorded for test problem k, or 0 when it names no catalogued type.
+int RecordedType(int k) {
+  const double v = platform::Val(gTestProblemTypes[static_cast<size_t>(k)]);
+  if (!(v > 0 && v < 36)) return 0;
+  const int t = platform::CInt(v);
+  return t >= 1 && t <= 35 ? t : 0;
+}
+
+// The entries the modules filled, within the arrays' bounds.
+int ListedCount() { return std::clamp(gTestLength, 0, static_cast<int>(gTestAnswers.size()) - 1); }
+
+bool AnsweredCorrectly(int k) {
+  const auto i = static_cast<size_t>(k);
+  return gTestCorrectAnswers[i] == gTestAnswers[i];
+}
+
+}  // namespace
+
+int SummaryPercent(int correct, int count) {
+  if (count == 0) return 0;
+  const float s = static_cast<float>(correct) / static_cast<float>(count);
+  return static_cast<int>(platform::Int(static_cast<double>(s * 100.0f) + 0.5));
+}
+
+int SkillPercent(int correct, int count) {
+  if (count == 0) return 0;
+  const float s = static_cast<float>(correct) / static_cast<float>(count);
+  // The single quotient widened before the product: 0.7f * 100 stays below 70.
+  return static_cast<int>(platform::Int(static_cast<double>(s) * 100.0));
+}
+
+FrmTestResults::FrmTestResults(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName("frmTestResults");
+  setModal(true);
+  Form_Load();
+}
+
+void FrmTestResults::Form_Load() {
+  setWindowTitle(kTitle);
+  setFixedSize(static_cast<int>(kClientWidth / platform::TwipsPerPixel),
+               static_cast<int>(kClientHeight / platform::TwipsPerPixel));
+  platform::ApplyColors(this, kLightYellow, -1);
+
+  // The list view.
+  Label2 = MakeLabel(this, "Label2", "Test Results", 3840, 120, 0, "Arial", 20.25, kLightYellow);
+  const char* heads[6] = {" Test     Prob. ", "Problem Type #", "Problem Type Description",
+                          "Your Answer",      " Correct Answer", " Correct? "};
+  const double headLeft[6] = {360, 1170, 3240, 7320, 8280, 9240};
+  // The two-line heads start higher, so every head ends on the same line.
+  const double headTop[6] = {960, 960, 1200, 960, 960, 1200};
+  const double headWidth[6] = {690, 1000, 0, 900, 900, 0};
+  for (size_t i = 0; i < 6; ++i) {
+    const std::string name = "Label1_" + std::to_string(i);
+    Label1[i] = MakeLabel(this, name.c_str(), heads[i], headLeft[i], headTop[i], headWidth[i], "MS Sans Serif", 9.75,
+                          kLightYellow);
+  }
+  List1 = new QListWidget(this);
+  List1->setObjectName("List1");
+  platform::ApplyFont(List1, "Courier New", 11.25, true);
+  platform::SetBounds(List1, {240, 1560, 10335, 3200});
+  Label5 = MakeLabel(this, "Label5", "Test Summary", 3950, 4850, 0, "Arial", 15.75, kYellow);
+  picSummary = MakeSurface(this, "picSummary", 3095, 5200, 3900, 1000, "Courier New", 12, 0xC0FFC0);
+  cmdProceed = MakeButton(this, "cmdProceed", "Proceed", 4225, 6350);
+
+  // The analysis view.
+  Label3 = MakeLabel(this, "Label3", "Analysis of Test Results", 2760, 120, 0, "Arial", 20.25, kLightYellow);
+  const char* skillHeads[4] = {"Skill Category", "# of Probs in Test", "Number Correct", "Pct. Correct"};
+  const double skillLeft[4] = {2040, 5520, 7440, 8760};
+  const double skillTop[4] = {895, 700, 700, 700};
+  const double skillWidth[4] = {0, 1215, 975, 855};
+  for (size_t i = 0; i < 4; ++i) {
+    const std::string name = "Label4_" + std::to_string(i);
+    Label4[i] = MakeLabel(this, name.c_str(), skillHeads[i], skillLeft[i], skillTop[i], skillWidth[i], "MS Sans Serif",
+                          9.75, kLightYellow);
+  }
+  picSkillResults = MakeSurface(this, "picSkillResults", 1080, 1175, 8775, 2200, "MS Sans Serif", 12, 0xFFFFFF);
+  picSkillResults->SetScaleMode(platform::ScaleMode::Twips);
+  Label6 = MakeLabel(this, "Label6", "Each skill category consists of various problem types, as follows:", 600, 3950,
+                     8400, "MS Sans Serif", 9.75, kYellow);
+  picSkillSummary = MakeSurface(this, "picSkillSummary", 300, 4260, 10350, 1950, "MS Sans Serif", 9.75, 0xC0E0FF);
+  picSkillSummary->SetScaleMode(platform::ScaleMode::Twips);
+  cmdMainMenu = MakeButton(this, "cmdMainMenu", " Return to Main Menu", 3000, 6350);
+  cmdShowAgain = MakeButton(this, "cmdShowAgain", "  Show Test Results Again", 5700, 6350);
+
+  connect(cmdProceed, &QPushButton::clicked, this, [this] { cmdProceed_Click(); });
+  connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
+  connect(cmdShowAgain, &QPushButton::clicked, this, [this] { cmdShowAgain_Click(); });
+  ShowListView(true);
+
+  SkillNames = {"", "Arithmetic expressions", "Fractions and decimals", "Lines and Graphs", "Basic Algebra",
+                "Basic Geometry", "Word Problems, functions, logic"};
+  const std::string fields = std::string(kSkillOfType1) + kSkillOfType2 + kSkillOfType3;
+  for (int t = 1; t <= 35; ++t)
+    for (int slot = 1; slot <= 3; ++slot) {
+      const int at = ((t - 1) * 3 + (slot - 1)) * 2 + 1;
+      SkillOfType[static_cast<size_t>(t)][static_cast<size_t>(slot)] =
+          static_cast<int>(platform::Val(platform::Mid(fields, at, 2)));
+    }
+
+  // Centred on the screen, by the outer size of the window.
+  const platform::ScreenSize s = platform::Screen();
+  const long long fw = static_cast<long long>(kClientWidth) + platform::Form::kFrameWidthPx * platform::TwipsPerPixel;
+  const long long fh = static_cast<long long>(kClientHeight) + platform::Form::kFrameHeightPx * platform::TwipsPerPixel;
+  const long long left = static_cast<long long>(s.widthPx) * platform::TwipsPerPixel / 2 - fw / 2;
+  const long long top = static_cast<long long>(s.heightPx) * platform::TwipsPerPixel / 2 - fh / 2;
+  move(static_cast<int>(left / platform::TwipsPerPixel), static_cast<int>(top / platform::TwipsPerPixel));
+}
+
+void FrmTestResults::ShowListView(bool on) {
+  for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(List1), static_cast<QWidget*>(Label5),
+                     static_cast<QWidget*>(picSummary), static_cast<QWidget*>(cmdProceed)})
+    w->setVisible(on);
+  for (QLabel* l : Label1) l->setVisible(on);
+  for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(picSkillResults),
+                     static_cast<QWidget*>(Label6), static_cast<QWidget*>(picSkillSummary),
+                     static_cast<QWidget*>(cmdMainMenu), static_cast<QWidget*>(cmdShowAgain)})
+    w->setVisible(!on);
+  for (QLabel* l : Label4) l->setVisible(!on);
+}
+
+void FrmTestResults::Form_Activate() {
+  List1->clear();
+  int correct = 0;
+  const int count = ListedCount();
+  for (int k = 1; k <= count; ++k) {
+    const auto i = static_cast<size_t>(k);
+    std::string student = gTestAnswers[i];
+    std::string right = gTestCorrectAnswers[i];
+    if (!(student >= "A" && student <= "E")) {
+      student = AsLetter(student);
+      right = AsLetter(right);
+    }
+    const std::string description =
+        platform::Left(platform::Trim(gProblemTypeNames[static_cast<size_t>(RecordedType(k))]) + platform::Space(38), 38);
+    const bool yes = AnsweredCorrectly(k);
+    if (yes) ++correct;
+    const std::string line = Field("  \\\\", platform::Format(k)) + Field("    \\\\    ", gTestProblemTypes[i]) +
+                             description + Field("  \\\\", student) + Field("     \\\\ ", right) +
+                             (yes ? "    yes" : "     no");
+    List1->addItem(platform::Decode1252(line));
+  }
+
+  picSummary->Cls();
+  picSummary->Scale(-0.5, -1, 30, 3.5);
+  const std::string lines[3] = {" Number of problems:" + Field("\\  \\", platform::Format(gTestLength)),
+                                " Number correct:    " + Field("\\  \\", platform::Format(correct)),
+                                " Percent correct:   " + Field("\\  \\", platform::Format(SummaryPercent(correct, gTestLength)))};
+  const double ys[3] = {-0.6, 0.8, 2};
+  for (int n = 0; n < 3; ++n) {
+    picSummary->SetCurrentX(0);
+    picSummary->SetCurrentY(ys[n]);
+    picSummary->Print(lines[n]);
+  }
+  gTestTotal = gTestLength;
+  gTestCorrect = correct;
+}
+
+void FrmTestResults::CountSkillResults() {
+  for (auto& row : SkillCounts) row = {0, 0, 0};
+  const int count = ListedCount();
+  for (int k = 1; k <= count; ++k) {
+    const int t = RecordedType(k);
+    if (t == 0) continue;
+    for (int slot = 1; slot <= 3; ++slot) {
+      const int skill = SkillOfType[static_cast<size_t>(t)][static_cast<size_t>(slot)];
+      if (skill == 0) break;
+      auto& row = SkillCounts[static_cast<size_t>(skill)];
+      ++row[1];
+      if (AnsweredCorrectly(k)) ++row[2];
+    }
+  }
+}
+
+void FrmTestResults::cmdProceed_Click() {
+  CountSkillResults();
+  ShowListView(false);
+
+  platform::Surface& r = *picSkillResults;
+  r.Cls();
+  auto printAt = [&r](double x, double y, const std::string& text) {
+    r.SetCurrentX(x);
+    r.SetCurrentY(y);
+    r.Print(text);
+  };
+  for (int i = 1; i <= 6; ++i) {
+    const double y = 340.0 * (i - 1) + 25;
+    const int n = SkillCounts[static_cast<size_t>(i)][1];
+    const int c = SkillCounts[static_cast<size_t>(i)][2];
+    printAt(95, y, platform::Trim(SkillNames[static_cast<size_t>(i)]));
+    printAt(n > 9 ? 5000 : 5025, y, platform::Format(n));
+    printAt(c > 9 ? 6725 : 6750, y, platform::Format(c));
+    if (n != 0) {
+      const std::string pct = platform::Format(SkillPercent(c, n));
+      printAt(pct.size() == 1 ? 8120 : pct.size() == 2 ? 8015 : 7900, y, pct);
+    } else {
+      printAt(8000, y, "----");
+    }
+  }
+
+  platform::Surface& g = *picSkillSummary;
+  g.Cls();
+  double y = 40;
+  for (int group = 1; group <= 6; ++group) {
+    std::string types;
+    for (int t = 1; t <= 35; ++t) {
+      const auto& typeGroups = SkillOfType[static_cast<size_t>(t)];
+      if (std::find(typeGroups.begin() + 1, typeGroups.end(), group) == typeGroups.end()) continue;
+      if (!types.empty()) types += ",";
+      types += platform::Format(t);
+    }
+    const LegendLine& legend = kLegend[group];
+    const std::string line = legend.text + platform::String(legend.dots, '.') + "Problem Types " + types;
+    g.SetCurrentX(0);
+    g.SetCurrentY(y);
+    g.Print(line);
+    y += g.TextHeight(line) + 45;
+  }
+}
+
+void FrmTestResults::Leave(int showAgain) {
+  gShowResultsAgain = showAgain;
+  left_ = true;
+  done(QDialog::Accepted);
+}
+
+void FrmTestResults::cmdShowAgain_Click() { Leave(1); }
+
+void FrmTestResults::cmdMainMenu_Click() { Leave(0); }
+
+// No close box: Esc and the window manager's close leave the form where it is.
+void FrmTestResults::reject() {}
+
+void FrmTestResults::closeEvent(QCloseEvent* e) {
+  if (!left_) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+void FrmTestResults::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!activated_) {
+    activated_ = true;
+    Form_Activate();
+  }
+}
+
+void ShowTestResults() {
+  // Only a button sets the choice; anything else that ends the showing returns to the menu.
+  gShowResultsAgain = 0;
+  FrmTestResults form;
+  form.exec();
+}
+
+}  // namespace shell

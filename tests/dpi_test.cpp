@@ -1,0 +1,546 @@
+// The screen check, the DPI dialog and its printout, and the printer seam behind it.
+#include "TestSupport.h"
+
+#include "platform/Printer.h"
+#include "platform/Surface.h"
+#include "shell/App.h"
+#include "shell/Dpi.h"
+#include "shell/frmDPIAlert.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace shell;
+
+namespace {
+
+// Text of a PDF as pdftotext lays it out; pages are separated by form feeds.
+std::string PdfText(const QString& path, const QStringList& extra = {"-layout"}) {
+  QProcess p;
+  p.start("pdftotext", extra + QStringList{path, "-"});
+  if (!p.waitForFinished(20000) || p.exitCode() != 0) return "<pdftotext failed>";
+  return QString::fromUtf8(p.readAllStandardOutput()).toStdString();
+}
+
+struct PdfLine {
+  double xMin, yMin, yMax;
+  // The line as printed in a fixed-pitch face: each word at the column its position gives,
+  // so runs of blanks come back.
+  std::string text;
+};
+
+QString Unescape(QString s) {
+  return s.replace("&quot;", "\"")
+      .replace("&apos;", "'")
+      .replace("&lt;", "<")
+      .replace("&gt;", ">")
+      .replace("&amp;", "&");
+}
+
+// Each printed line with its box in points, from pdftotext's word boxes. Columns count from
+// half an inch, where every line of the instructions starts.
+std::vector<PdfLine> PdfLines(const QString& path) {
+  const QString html = QString::fromStdString(PdfText(path, {"-bbox-layout"}));
+  std::vector<PdfLine> lines;
+  static const QRegularExpression lineRe(
+      "<line xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">(.*?)</line>",
+      QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression wordRe("<word xMin=\"([0-9.]+)\" [^>]*xMax=\"([0-9.]+)\"[^>]*>(.*?)</word>");
+  for (auto it = lineRe.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    struct Word {
+      double x;
+      QString text;
+    };
+    std::vector<Word> words;
+    double inked = 0;
+    int chars = 0;
+    for (auto w = wordRe.globalMatch(m.captured(4)); w.hasNext();) {
+      const auto wm = w.next();
+      const QString text = Unescape(wm.captured(3));
+      words.push_back({wm.captured(1).toDouble(), text});
+      inked += wm.captured(2).toDouble() - wm.captured(1).toDouble();
+      chars += static_cast<int>(text.size());
+    }
+    const double pitch = chars ? inked / chars : 1;
+    QString text;
+    for (const Word& w : words) {
+      const int column = static_cast<int>(std::lround((w.x - 36.0) / pitch));
+      if (text.size() < column)
+        text += QString(column - text.size(), ' ');
+      else if (!text.isEmpty())
+        text += ' ';
+      text += w.text;
+    }
+    lines.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), text.toStdString()});
+  }
+  return lines;
+}
+
+// Watches for the DPI dialog while the check runs: counts the dialogs, lets the test look at
+// each one, then closes it with its own button. A dialog left open too long is closed so the
+// run cannot hang.
+class DpiDialogWatcher {
+ public:
+  explicit DpiDialogWatcher(std::function<void(FrmDPIAlert&)> look = nullptr) : look_(std::move(look)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_.start(5);
+  }
+  int opened = 0;
+  bool hung = false;
+
+ private:
+  void Tick() {
+    auto* d = dynamic_cast<FrmDPIAlert*>(QApplication::activeModalWidget());
+    if (!d) return;
+    if (d != current_) {
+      current_ = d;
+      ticks_ = 0;
+      ++opened;
+      if (look_) look_(*d);
+      QMetaObject::invokeMethod(
+          d->cmdClose, [b = d->cmdClose] { b->click(); }, Qt::QueuedConnection);
+    } else if (++ticks_ > 2000) {
+      hung = true;
+      d->done(0);
+    }
+  }
+  std::function<void(FrmDPIAlert&)> look_;
+  QTimer timer_;
+  FrmDPIAlert* current_ = nullptr;
+  int ticks_ = 0;
+};
+
+class ScreenCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gMainMenuActivated = 0;
+    gWindowsVersion = "NOTA";
+  }
+  void TearDown() override {
+    SetScreenDpiSource(nullptr);
+    SetOsVersionSource(nullptr);
+    gMainMenuActivated = 0;
+    gScreenDpi = 96;
+    gWindowsVersion = "NOTA";
+  }
+  kwtest::Seams seams;
+};
+
+TEST_F(ScreenCheck, OnlyAScreenAbove100DpiOpensTheDialogAndOnlyAtTheFirstActivation) {
+  const struct {
+    long dpi;
+    int dialogs;
+  } cases[] = {{96, 0}, {100, 0}, {101, 1}, {120, 1}, {144, 1}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    gMainMenuActivated = 0;
+    long reads = 0;
+    SetScreenDpiSource([&reads, dpi = c.dpi] {
+      ++reads;
+      return dpi;
+    });
+    SetOsVersionSource([] { return OsVersion{6, 1}; });
+    gWindowsVersion = "";
+    DpiDialogWatcher watcher;
+    CheckScreenDpi();
+    EXPECT_EQ(watcher.opened, c.dialogs);
+    EXPECT_EQ(gScreenDpi, c.dpi);
+    EXPECT_EQ(gMainMenuActivated, -1);
+    // The version is classified whatever the dpi.
+    EXPECT_EQ(gWindowsVersion, "7");
+
+    // Returning to the main menu later runs nothing again.
+    CheckScreenDpi();
+    CheckScreenDpi();
+    EXPECT_EQ(watcher.opened, c.dialogs);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(watcher.hung);
+  }
+}
+
+TEST_F(ScreenCheck, TheDialogShownAt120IsTheWarningWithTheSystemsVersionSelected) {
+  SetScreenDpiSource([] { return 120L; });
+  SetOsVersionSource([] { return OsVersion{5, 1}; });
+  std::string caption, top;
+  int selected = -1;
+  DpiDialogWatcher watcher([&](FrmDPIAlert& d) {
+    caption = d.windowTitle().toStdString();
+    top = d.lblTop->text().toStdString();
+    selected = d.SelectedVersion();
+  });
+  CheckScreenDpi();
+  ASSERT_EQ(watcher.opened, 1);
+  EXPECT_EQ(caption, "Screen Display Warning");
+  EXPECT_EQ(selected, 1);
+  EXPECT_NE(top.find("are shown for Windows XP."), std::string::npos);
+}
+
+TEST_F(ScreenCheck, OnThisSystemNoVersionIsSelectedAndNoInstructionsAreShown) {
+  SetScreenDpiSource([] { return 120L; });
+  int selected = -1;
+  bool hasPicture = true;
+  std::string top;
+  DpiDialogWatcher watcher([&](FrmDPIAlert& d) {
+    selected = d.SelectedVersion();
+    hasPicture = d.picInstructions->HasPicture();
+    top = d.lblTop->text().toStdString();
+  });
+  CheckScreenDpi();
+  ASSERT_EQ(watcher.opened, 1);
+  EXPECT_EQ(gWindowsVersion, "NOTA");
+  EXPECT_EQ(selected, 0);
+  EXPECT_FALSE(hasPicture);
+  EXPECT_EQ(top.find("are shown for"), std::string::npos);
+  EXPECT_NE(top.find("one of the choices in the box to the left."), std::string::npos);
+}
+
+TEST(WindowsVersion, ClassifiesOnlyXpVistaAndSeven) {
+  const struct {
+    int major, minor;
+    const char* expected;
+  } cases[] = {{5, 1, "XP"},   {6, 0, "VISTA"}, {6, 1, "7"},     {5, 0, "NOTA"}, {5, 2, "NOTA"},
+               {6, 2, "NOTA"}, {6, 3, "NOTA"},  {10, 0, "NOTA"}, {0, 0, "NOTA"}, {1, 5, "NOTA"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ClassifyWindowsVersion(c.major, c.minor), c.expected) << c.major << "." << c.minor;
+}
+
+// --- the dialog ---
+
+class DpiDialog : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    gWindowsVersion = "NOTA";
+    platform::SetPrinterFactory(nullptr);
+  }
+  kwtest::Seams seams;
+};
+
+TEST_F(DpiDialog, TheVersionSelectsItsOptionIgnoringCase) {
+  const struct {
+    const char* version;
+    int option;
+  } cases[] = {{"XP", 1}, {"xp", 1}, {"VISTA", 2}, {"Vista", 2}, {"7", 3}, {"NOTA", 0}, {"", 0}, {"2000", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    gWindowsVersion = c.version;
+    FrmDPIAlert d;
+    EXPECT_EQ(d.SelectedVersion(), c.option);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(d.optWinVersion[static_cast<size_t>(i)]->isChecked(), i == c.option);
+  }
+}
+
+TEST_F(DpiDialog, ChoosingAVersionReplacesThePictureAndTheText) {
+  FrmDPIAlert d;
+  d.show();
+  const struct {
+    int option;
+    platform::Surface* source;
+    int height;
+    const char* shown;
+  } cases[] = {
+      {1, d.picWinXP, 250, "are shown for Windows XP.  You can view the steps for Windows Vista or Windows 7 "},
+      {3, d.picWin7, 250, "are shown for Windows 7.  You can view the steps for Windows XP or Windows Vista "},
+      {2, d.picWinVista, 249, "are shown for Windows Vista.  You can view the steps for Windows XP or Windows 7 "},
+      {1, d.picWinXP, 250, "are shown for Windows XP."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    QTest::mouseClick(d.optWinVersion[static_cast<size_t>(c.option)], Qt::LeftButton);
+    EXPECT_EQ(d.SelectedVersion(), c.option);
+    ASSERT_TRUE(d.picInstructions->HasPicture());
+    EXPECT_EQ(d.picInstructions->Picture().width(), 616);
+    EXPECT_EQ(d.picInstructions->Picture().height(), c.height);
+    EXPECT_TRUE(d.picInstructions->Picture() == c.source->Picture());
+    EXPECT_NE(d.lblTop->text().toStdString().find(c.shown), std::string::npos);
+    EXPECT_FALSE(d.picWinXP->isVisible());
+  }
+}
+
+TEST_F(DpiDialog, IntroductionHasThreeParagraphsAroundTheVersion) {
+  FrmDPIAlert d;
+  const std::string xp = d.IntroText(1);
+  EXPECT_EQ(xp,
+            "It appears that your screen's DPI setting may cause the overlapping of characters in the lessons of "
+            "this program.  This problem can be corrected quite easily by changing your screen's DPI setting.  NOTE "
+            "- The DPI setting is different from the screen's resolution.  The DPI setting is a number such as 96, "
+            "while screen resolution is something like 1024 x 768.\r\n\r\nPlease follow the instructions below to "
+            "change your screen's DPI setting.  The instructions are shown for Windows XP.  You can view the steps "
+            "for Windows Vista or Windows 7 by selecting one of the choices in the box to the left.\r\n\r\nClick "
+            "the button \"Print These Instructions\" to obtain a printed copy of the instructions that you can "
+            "refer to when changing the DPI setting.");
+  // The label shows the paragraph breaks as line breaks.
+  d.optWinVersion[1]->setChecked(true);
+  const QStringList paragraphs = d.lblTop->text().split("\n\n");
+  ASSERT_EQ(paragraphs.size(), 3);
+  EXPECT_FALSE(d.lblTop->text().contains('\r'));
+}
+
+TEST_F(DpiDialog, CaptionsAndGeometryFollowTheDesign) {
+  FrmDPIAlert d;
+  EXPECT_EQ(d.windowTitle().toStdString(), "Screen Display Warning");
+  EXPECT_EQ(d.width(), 11820 / 15);
+  EXPECT_EQ(d.height(), 9255 / 15);
+  EXPECT_EQ(d.cmdPrint->property("caption").toString().toStdString(), "Print These Instructions");
+  EXPECT_EQ(d.cmdClose->text().toStdString(), "Close");
+  EXPECT_EQ(d.lblWinVersion->text().toStdString(), "Windows Version");
+  const char* options[] = {"", "XP", "Vista", "Windows 7"};
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(d.optWinVersion[static_cast<size_t>(i)]->text().toStdString(), options[i]);
+  // The instruction box shows a whole 616-pixel picture inside its border.
+  EXPECT_EQ(d.picInstructions->InnerWidthPx(), 616);
+  EXPECT_EQ(d.picInstructions->InnerHeightPx(), 250);
+  EXPECT_EQ(d.picAlert->Picture().size(), QSize(60, 63));
+}
+
+// --- printing ---
+
+class DpiPrint : public DpiDialog {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    pdf = dir.filePath("dpi.pdf");
+    platform::SetPrinterFactory([this] { return platform::MakePdfPrintJob(pdf.toStdString()); });
+  }
+  // Prints the instructions of the option (0 none) and returns the printed lines.
+  std::vector<std::string> Print(int option) {
+    FrmDPIAlert d;
+    if (option) d.optWinVersion[static_cast<size_t>(option)]->setChecked(true);
+    d.cmdPrint_Click();
+    std::vector<std::string> lines;
+    for (const PdfLine& line : PdfLines(pdf)) lines.push_back(line.text);
+    return lines;
+  }
+  QTemporaryDir dir;
+  QString pdf;
+};
+
+const std::vector<std::string> kXpLines = {
+    "Windows XP - Steps to Change DPI Setting",
+    "You don't want to be running one of the Numbrook programs when you",
+    "perform these steps.  You should be looking at the Windows Desktop.",
+    "1. Right click on the Desktop, and select \"Properties\" from the",
+    "   choices shown.",
+    "2. In the window that appears, click the \"Settings\" tab.  Then",
+    "   click \"Advanced\".",
+    "3. Look for \"DPI Setting\".  Change the DPI setting to Normal size (96 DPI).",
+    "4. Click \"OK\".  You should then re-start your PC.",
+    "NOTE - After you have re-started your PC,  please try running the",
+    "       Numbrook program again.  It should run successfully.",
+};
+
+TEST_F(DpiPrint, AsksToTurnThePrinterOnThenPrintsTheXpSteps) {
+  const std::vector<std::string> lines = Print(1);
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text, "Turn printer on, then click OK");
+  EXPECT_EQ(seams.messages[0].title, "Change DPI Setting");
+  EXPECT_EQ(seams.messages[0].style, platform::vbOKOnly);
+  EXPECT_EQ(lines, kXpLines);
+}
+
+TEST_F(DpiPrint, EachVersionPrintsItsOwnSteps) {
+  const std::vector<std::string> vista = Print(2);
+  ASSERT_EQ(vista.size(), 11u);
+  EXPECT_EQ(vista[0], "Windows Vista - Steps to Change DPI Setting");
+  EXPECT_EQ(vista[3], "1. Right click on the Desktop, and select \"Personalize\" from the");
+  EXPECT_EQ(vista[5], "2. In the Personalization window, go to the left pane and");
+  EXPECT_EQ(vista[6], "   click on \"Adjust font size (DPI)\".");
+  EXPECT_EQ(vista[7], "3. Click \"Default size (96 DPI)\".");
+
+  const std::vector<std::string> seven = Print(3);
+  const std::vector<std::string> expected = {
+      "Windows 7 - Steps to Change DPI Setting",
+      "You don't want to be running one of the Numbrook programs when you",
+      "perform these steps.  You should be looking at the Windows Desktop.",
+      "1. Right click on the Desktop, and select \"Screen Resolution\" from the",
+      "   choices shown.",
+      "2. In the window that appears, click the choice that says \"Make text",
+      "   and other items larger or smaller\".  Then, click the choice \"Smaller\",",
+      "   and then click \"Apply\".  You should then re-start your PC.",
+      "NOTE - After you have re-started your PC,  please try running the",
+      "       Numbrook program again.  It should run successfully.",
+  };
+  EXPECT_EQ(seven, expected);
+}
+
+// Line counts with the empty lines: 14, 14 and 13; the empty lines keep their place on paper.
+TEST_F(DpiPrint, LinesStepDownFromOneInchAtHalfAnInchWithTheHeadingLarger) {
+  const struct {
+    int option;
+    int lineCount;
+    std::vector<int> empty;  // 1-based
+  } cases[] = {{1, 14, {2, 5, 12}}, {2, 14, {2, 5, 12}}, {3, 13, {2, 5, 11}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    EXPECT_EQ(static_cast<int>(DpiInstructionLines(c.option).size()), c.lineCount);
+    Print(c.option);
+    const std::vector<PdfLine> boxes = PdfLines(pdf);
+    ASSERT_EQ(static_cast<int>(boxes.size()), c.lineCount - static_cast<int>(c.empty.size()));
+    // Slot k of the page: the heading takes one 14-point line, every other line a 12-point one.
+    const double heading = boxes[0].yMax - boxes[0].yMin;
+    const double body = boxes[1].yMax - boxes[1].yMin;
+    EXPECT_NEAR(heading / body, 14.0 / 12.0, 0.02);
+    EXPECT_NEAR(boxes[0].yMin, 72.0, 1.0);
+    EXPECT_NEAR(boxes[0].xMin, 36.0, 0.5);
+    size_t b = 1;
+    for (int line = 2; line <= c.lineCount; ++line) {
+      if (std::find(c.empty.begin(), c.empty.end(), line) != c.empty.end()) continue;
+      ASSERT_LT(b, boxes.size());
+      const double top = 72.0 + heading + (line - 2) * body;
+      EXPECT_NEAR(boxes[b].yMin, top, 1.0) << "line " << line;
+      const int lead =
+          static_cast<int>(DpiInstructionLines(c.option)[static_cast<size_t>(line - 1)].find_first_not_of(' '));
+      EXPECT_NEAR(boxes[b].xMin, 36.0 + lead * 7.2, 0.5) << "line " << line;
+      ++b;
+    }
+  }
+}
+
+TEST_F(DpiPrint, WithNothingSelectedTheMessageComesAndNothingIsPrinted) {
+  const std::vector<std::string> lines = Print(0);
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text, "Turn printer on, then click OK");
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A job whose printer is switched off.
+class OffPrinter : public platform::PrintJob {
+ public:
+  void BeginDoc(const std::string&) override {}
+  void SetFont(const std::string&, double, bool) override {}
+  double LineHeight() const override { return 0.2; }
+  void PrintAt(double, double, const std::string&) override {
+    throw platform::PrintError(platform::PrintFault::NotReady, platform::kPrinterErrorNumber, "off");
+  }
+  void NewPage() override {}
+  void EndDoc() override {}
+  void Abort() override {}
+};
+
+TEST_F(DpiPrint, AFailedPrintoutIsToldAndTheDialogStays) {
+  platform::SetPrinterFactory([] { return std::make_unique<OffPrinter>(); });
+  FrmDPIAlert d;
+  d.optWinVersion[2]->setChecked(true);
+  d.cmdPrint_Click();
+  ASSERT_EQ(seams.messages.size(), 2u);
+  EXPECT_NE(seams.messages[1].text.find("could not be printed"), std::string::npos);
+  EXPECT_EQ(d.SelectedVersion(), 2);
+}
+
+// --- the printer seam ---
+
+class PrintJobPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    pdf = dir.filePath("job.pdf");
+  }
+  std::unique_ptr<platform::PrintJob> Job() {
+    auto job = platform::MakePdfPrintJob(pdf.toStdString());
+    job->BeginDoc("test");
+    job->SetFont("Courier New", 12, false);
+    return job;
+  }
+  QTemporaryDir dir;
+  QString pdf;
+};
+
+TEST_F(PrintJobPdf, NewPageStartsAFreshSheetButNotAfterTheLastLine) {
+  auto job = Job();
+  job->PrintAt(0.5, 1, "first page");
+  job->NewPage();
+  job->PrintAt(0.5, 1, "second page");
+  job->NewPage();
+  job->EndDoc();
+  const QStringList pages = QString::fromStdString(PdfText(pdf)).split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_EQ(pages[0].trimmed().toStdString(), "first page");
+  EXPECT_EQ(pages[1].trimmed().toStdString(), "second page");
+}
+
+TEST_F(PrintJobPdf, SingleByteTextIsPrintedAsItsCodePageCharacters) {
+  auto job = Job();
+  job->PrintAt(1, 1,
+               "caf\xE9 \x80"
+               "5 \x93quoted\x94");
+  job->EndDoc();
+  EXPECT_EQ(QString::fromStdString(PdfText(pdf)).trimmed(), QString::fromUtf8("café €5 “quoted”"));
+}
+
+TEST_F(PrintJobPdf, AnEmptyOrAbandonedDocumentLeavesNoFile) {
+  {
+    auto job = Job();
+    job->EndDoc();
+  }
+  EXPECT_FALSE(QFile::exists(pdf));
+  {
+    auto job = Job();
+    job->PrintAt(0.5, 1, "never sent");
+    job->Abort();
+    job->EndDoc();
+  }
+  EXPECT_FALSE(QFile::exists(pdf));
+  {
+    auto job = Job();
+    job->PrintAt(0.5, 1, "dropped");
+  }
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// With no printer installed, the real printer writes a new PDF into the data folder and says where.
+TEST_F(PrintJobPdf, WithoutAPrinterThePrintoutLandsInTheDataFolder) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed here";
+  kwtest::Seams seams;
+  platform::SetPrinterFactory(nullptr);
+  platform::SetPrintFallbackFolder(dir.path().toStdString() + "/");
+  for (const char* text : {"one", "two"}) {
+    auto job = platform::OpenPrintJob();
+    job->BeginDoc("test");
+    job->PrintAt(0.5, 1, text);
+    job->EndDoc();
+  }
+  platform::SetPrintFallbackFolder("");
+  const QStringList files = QDir(dir.path()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(files.size(), 2);
+  ASSERT_EQ(seams.messages.size(), 2u);
+  // Each message names one of the files; the second printout did not overwrite the first.
+  for (const QString& f : files) {
+    const std::string path = dir.filePath(f).toStdString();
+    const int naming = static_cast<int>(std::count_if(seams.messages.begin(), seams.messages.end(), [&](const auto& m) {
+      return m.text.find(path) != std::string::npos;
+    }));
+    EXPECT_EQ(naming, 1) << path << "\n" << seams.messages[0].text;
+  }
+  std::vector<std::string> printed;
+  for (const QString& f : files)
+    printed.push_back(QString::fromStdString(PdfText(dir.filePath(f))).trimmed().toStdString());
+  std::sort(printed.begin(), printed.end());
+  EXPECT_EQ(printed, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(PrintJobPdf, LineHeightFollowsTheFontSize) {
+  auto job = Job();
+  job->SetFont("Courier New", 12, true);
+  const double twelve = job->LineHeight();
+  job->SetFont("Courier New", 24, true);
+  const double twentyFour = job->LineHeight();
+  // The mono face is a little over one em high, and scales with the size.
+  EXPECT_GT(twelve, 12.0 / 72);
+  EXPECT_LT(twelve, 12.0 / 72 * 1.25);
+  EXPECT_NEAR(twentyFour / twelve, 2.0, 0.02);
+}
+
+}  // namespace

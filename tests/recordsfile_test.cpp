@@ -1,0 +1,514 @@
+// The records file: where an append lands, which file it lands in, what happens when it cannot,
+// and appends of several processes at once under the file lock.
+#include "platform/RecordFile.h"
+#include "records/Identity.h"
+#include "records/RecordsFile.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using records::AppendRecord;
+
+constexpr int kLen = records::kRecordLength;
+
+// A result record that names its writer and its place in that writer's sequence.
+std::string Record(int writer, int seq) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "O4%02d%02d03031199%02d%03d%03d%03d", writer % 100, writer % 100, writer % 100,
+                seq % 1000, (seq / 1000) % 1000, writer % 1000);
+  return std::string(buf, kLen);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every entry of a folder with its bytes, for "nothing else changed" checks.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) files[e.path().filename()] = ReadAll(e.path());
+  return files;
+}
+
+// A temporary data folder, installed as the program's data folder for one test.
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp_.isValid());
+    folder_ = tmp_.path().toStdString();
+    records::gDataPath = folder_ + "/";
+    records::SetLockWaitYield({});
+  }
+  void TearDown() override {
+    ::chmod(folder_.c_str(), 0700);  // so the folder can be removed again
+    records::gDataPath.clear();
+    records::SetLockWaitYield({});
+  }
+  std::string In(const std::string& name) const { return folder_ + "/" + name; }
+  QTemporaryDir tmp_;
+  std::string folder_;
+};
+
+// ---- Processes --------------------------------------------------------------------------------
+
+bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) return false;
+  }
+}
+
+// A forked helper that runs body (no Qt, no test macros) and reports through a pipe; its exit
+// code is what body returns.
+struct Child {
+  pid_t pid = -1;
+  int report = -1;  // read end; at end of file once the child has exited
+  std::string text;
+  int exitCode = -1;
+};
+
+Child Spawn(const std::function<int(int reportFd)>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    int code = 90;
+    try {
+      code = body(fds[1]);
+    } catch (...) {
+    }
+    ::_exit(code);
+  }
+  ::close(fds[1]);
+  Child c;
+  c.pid = pid;
+  c.report = fds[0];
+  return c;
+}
+
+// Waits until every child has exited or the time is up (then ends the rest); true when all ended
+// by themselves.
+bool FinishAll(std::vector<Child>& children, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool all = true;
+  for (auto& c : children) {
+    if (c.pid <= 0) {
+      all = false;
+      continue;
+    }
+    char buf[256];
+    bool ended = false;
+    while (WaitReadable(c.report, deadline)) {
+      const ssize_t n = ::read(c.report, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ended = true;
+        break;
+      }
+      c.text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(c.report);
+    if (!ended) {
+      ::kill(c.pid, SIGKILL);
+      all = false;
+    }
+    int status = 0;
+    ::waitpid(c.pid, &status, 0);
+    c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  return all;
+}
+
+void Send(int fd, const std::string& s) { (void)!::write(fd, s.data(), s.size()); }
+
+// Another process that holds the exclusive lock on a file until it is told to let go.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+      struct flock fl {};
+      fl.l_type = F_WRLCK;
+      fl.l_whence = SEEK_SET;
+      const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+      Send(ready[1], locked ? "L" : "F");
+      char c;
+      while (::read(release[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);  // closing the file drops the lock
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char c = 0;
+    if (WaitReadable(ready[0], std::chrono::steady_clock::now() + std::chrono::seconds(10)) && ::read(ready[0], &c, 1) == 1)
+      holding_ = c == 'L';
+    ::close(ready[0]);
+  }
+  ~LockHolder() { Finish(); }
+  bool holding() const { return holding_; }
+  void Release() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
+  }
+  void Finish() {
+    Release();
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool holding_ = false;
+};
+
+// ---- Names ------------------------------------------------------------------------------------
+
+struct NameCase {
+  std::vector<std::string> present;
+  std::string asked;
+  std::string found;  // "" for a name that is refused
+};
+
+TEST_F(DataFolderTest, NamesAreFoundWithoutRegardToCaseAndCreatedInLowerCase) {
+  const std::vector<NameCase> cases = {
+      {{}, "records.dat", "records.dat"},
+      {{}, "STUDENTS.DAT", "students.dat"},
+      {{"RECORDS.DAT"}, "records.dat", "RECORDS.DAT"},
+      {{"Records.Dat", "other.dat"}, "RECORDS.DAT", "Records.Dat"},
+      {{"RECORDS.DAT", "records.dat", "Records.dat"}, "Records.DAT", "records.dat"},
+      {{"Records.dat", "RECORDS.DAT"}, "records.dat", "RECORDS.DAT"},
+      {{"records.dat.bak", "xrecords.dat", "records.da"}, "records.dat", "records.dat"},
+      {{}, "../records.dat", ""},
+      {{}, "..", ""},
+      {{}, "", ""},
+  };
+  for (const auto& c : cases) {
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    for (const auto& name : c.present) WriteAll(In(name), "x");
+    const std::string want = c.found.empty() ? "" : In(c.found);
+    EXPECT_EQ(records::ResolveDataFile(folder_ + "/", c.asked), want) << c.asked;
+    EXPECT_EQ(records::ResolveDataFile(folder_, c.asked), want) << c.asked << " (folder without separator)";
+  }
+}
+
+// ---- Where an append lands --------------------------------------------------------------------
+
+TEST_F(DataFolderTest, AppendGoesRightAfterTheLastWholeRecord) {
+  const std::string old = Record(1, 1) + Record(1, 2) + Record(1, 3) + "xy";
+  const std::string rec = Record(7, 3);
+  // Old file length -> the new record overwrites any partial record after the whole ones.
+  for (std::size_t size : {0u, 1u, 24u, 25u, 26u, 49u, 50u, 52u, 74u, 77u}) {
+    WriteAll(In("records.dat"), old.substr(0, size));
+    const auto r = AppendRecord(rec);
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::size_t at = size / kLen * kLen;
+    EXPECT_EQ(ReadAll(In("records.dat")), old.substr(0, at) + rec) << "old length " << size;
+  }
+}
+
+TEST_F(DataFolderTest, AFileOf52BytesGetsTheRecordAtBytes51To75) {
+  const std::string two = Record(1, 1) + Record(1, 2);
+  WriteAll(In("records.dat"), two + "\r\n");
+  const std::string rec = "O499050303119907004003002";
+  ASSERT_TRUE(AppendRecord(rec).ok);
+  const std::string after = ReadAll(In("records.dat"));
+  ASSERT_EQ(after.size(), 75u);
+  EXPECT_EQ(after.substr(0, 50), two);
+  EXPECT_EQ(after.substr(50), rec);
+}
+
+TEST_F(DataFolderTest, AMissingFileIsCreatedInLowerCaseAndAnUpperCaseOneIsTheSameFile) {
+  ASSERT_TRUE(AppendRecord(Record(2, 1)).ok);
+  EXPECT_EQ(Snapshot(folder_), (std::map<std::string, std::string>{{"records.dat", Record(2, 1)}}));
+
+  fs::remove(In("records.dat"));
+  WriteAll(In("RECORDS.DAT"), Record(3, 1));
+  ASSERT_TRUE(AppendRecord(Record(3, 2)).ok);
+  ASSERT_TRUE(AppendRecord(Record(3, 3)).ok);
+  EXPECT_EQ(Snapshot(folder_),
+            (std::map<std::string, std::string>{{"RECORDS.DAT", Record(3, 1) + Record(3, 2) + Record(3, 3)}}));
+}
+
+TEST_F(DataFolderTest, ARecordOfAnotherLengthIsRefusedAndNothingIsTouched) {
+  for (const std::string& bad : {std::string(), Record(1, 1).substr(0, 24), Record(1, 1) + "0"}) {
+    const auto r = AppendRecord(bad);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("kept in this session's list"), std::string::npos) << r.message;
+    EXPECT_TRUE(Snapshot(folder_).empty()) << bad.size();
+  }
+}
+
+// ---- When it cannot be stored -----------------------------------------------------------------
+
+struct FailureCase {
+  const char* what;
+  mode_t folderMode;
+  const char* existing;  // bytes of an existing records.dat, or nullptr
+  mode_t fileMode;
+  const char* dataPathSuffix;  // appended to the folder to form the data path
+  long sizeLimit;              // largest file the helper may write (0: no limit), a full disk
+  bool ok;
+  const char* reason;  // part of the message when it fails
+};
+
+TEST_F(DataFolderTest, AFolderOrFileThatCannotBeWrittenIsReportedAndLeftAsItWas) {
+  const std::vector<FailureCase> cases = {
+      {"read-only folder, no file", 0555, nullptr, 0, "/", 0, false, "may not write"},
+      {"writable folder, read-only file", 0755, "O499050303119907004003002", 0444, "/", 0, false, "may not write"},
+      {"read-only folder, writable file", 0555, "O499050303119907004003002", 0666, "/", 0, true, ""},
+      {"missing folder", 0755, nullptr, 0, "/absent/", 0, false, "cannot be found"},
+      {"a file where the folder should be", 0755, "O499050303119907004003002", 0644, "/records.dat/", 0, false,
+       "cannot be found"},
+      {"no data folder", 0755, nullptr, 0, nullptr, 0, false, "cannot be found"},
+      // The write stops 10 bytes into the record: no half record may stay behind.
+      {"disk full midway", 0777, "O499050303119907004003002O499050303119907004003002", 0666, "/", 60, false,
+       "disk is full"},
+  };
+  for (const auto& c : cases) {
+    ::chmod(folder_.c_str(), 0700);
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    if (c.existing) {
+      WriteAll(In("records.dat"), c.existing);
+      ::chmod(In("records.dat").c_str(), c.fileMode);
+    }
+    ::chmod(folder_.c_str(), c.folderMode);
+    records::gDataPath = c.dataPathSuffix ? folder_ + c.dataPathSuffix : "";
+    const auto before = Snapshot(folder_);
+
+    // Run as an ordinary user, for whom permissions count (they do not for the superuser).
+    std::vector<Child> child{Spawn([&c](int report) {
+      if (c.sizeLimit > 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lim{static_cast<rlim_t>(c.sizeLimit), static_cast<rlim_t>(c.sizeLimit)};
+        if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 3;
+      }
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        return 2;
+      records::SetLockWaitYield([] {});
+      const auto r = AppendRecord(Record(4, 4), 200);
+      Send(report, r.message);
+      return r.ok ? 0 : 1;
+    })};
+    ASSERT_TRUE(FinishAll(child, std::chrono::seconds(20))) << c.what;
+    ASSERT_NE(child[0].exitCode, 2) << "could not become an ordinary user";
+    ASSERT_NE(child[0].exitCode, 3) << "could not limit the file size";
+    EXPECT_EQ(child[0].exitCode == 0, c.ok) << c.what << ": " << child[0].text;
+    if (c.ok) {
+      EXPECT_EQ(ReadAll(In("records.dat")), std::string(c.existing) + Record(4, 4)) << c.what;
+    } else {
+      EXPECT_NE(child[0].text.find(c.reason), std::string::npos) << c.what << ": " << child[0].text;
+      EXPECT_NE(child[0].text.find("kept in this session's list"), std::string::npos) << c.what;
+      EXPECT_EQ(Snapshot(folder_), before) << c.what;
+    }
+  }
+}
+
+TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunning) {
+  WriteAll(In("records.dat"), Record(1, 1));
+  LockHolder other(In("records.dat"));
+  ASSERT_TRUE(other.holding());
+
+  bool eventHandled = false;
+  QTimer::singleShot(0, [&] { eventHandled = true; });
+  rusage r0{};
+  ::getrusage(RUSAGE_THREAD, &r0);
+  const auto t0 = std::chrono::steady_clock::now();
+  const auto r = AppendRecord(Record(2, 2), 300);
+  const auto wall = std::chrono::steady_clock::now() - t0;
+  rusage r1{};
+  ::getrusage(RUSAGE_THREAD, &r1);
+
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("in use by another copy of the program"), std::string::npos) << r.message;
+  EXPECT_TRUE(eventHandled) << "events must be handled while waiting for the lock";
+  EXPECT_GE(wall, std::chrono::milliseconds(300));
+  EXPECT_LT(wall, std::chrono::seconds(10));
+  const auto cpuUs = [](const rusage& u) {
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000LL + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+  };
+  const long long wallUs = std::chrono::duration_cast<std::chrono::microseconds>(wall).count();
+  EXPECT_LT(cpuUs(r1) - cpuUs(r0), wallUs / 4) << "waiting for a lock must not keep the processor busy";
+  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
+
+  // Let go from inside the wait, through the event loop: the same append then gets through.
+  QTimer::singleShot(0, [&] { other.Release(); });
+  const auto again = AppendRecord(Record(2, 3), 10000);
+  EXPECT_TRUE(again.ok) << again.message;
+  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 3));
+}
+
+// ---- Several copies at once -------------------------------------------------------------------
+
+TEST_F(DataFolderTest, ConcurrentAppendsArriveWholeAndNoneIsLost) {
+  constexpr int kAppenders = 4;
+  constexpr int kEach = 200;
+  const std::string start = Record(0, 1) + Record(0, 2) + "zz";  // a stray partial record at the end
+  WriteAll(In("records.dat"), start);
+
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
+  // One copy holds the lock from before the others start until it has written its own records a
+  // byte at a time, so that an append that ignored the lock would tear them.
+  const std::string path = In("records.dat");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::vector<Child> children;
+  children.push_back(Spawn([&](int) {
+    ::close(started[1]);
+    ::close(ready[0]);
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLKW, &fl) != 0) return 3;
+    Send(ready[1], "L");
+    ::close(ready[1]);
+    char c;
+    for (int k = 0; k < kAppenders; ++k)
+      if (::read(started[0], &c, 1) != 1) return 4;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return 5;
+    off_t at = st.st_size / kLen * kLen;
+    for (int seq = 1; seq <= kEach; ++seq) {
+      const std::string rec = Record(kAppenders + 1, seq);
+      for (char b : rec) {
+        if (::pwrite(fd, &b, 1, at++) != 1) return 6;
+        ::sched_yield();
+      }
+    }
+    return 0;  // exiting closes the file and drops the lock
+  }));
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_TRUE(WaitReadable(ready[0], std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'L');
+  ::close(ready[0]);
+
+  for (int w = 1; w <= kAppenders; ++w) {
+    children.push_back(Spawn([&, w](int report) {
+      ::close(started[0]);
+      records::SetLockWaitYield([] {});  // no event loop in a forked helper
+      Send(started[1], "S");
+      ::close(started[1]);
+      for (int seq = 1; seq <= kEach; ++seq) {
+        const auto r = AppendRecord(Record(w, seq), 30000);
+        if (!r.ok) {
+          Send(report, r.message);
+          return 1;
+        }
+      }
+      return 0;
+    }));
+  }
+  ::close(started[0]);
+  ::close(started[1]);
+  ASSERT_TRUE(FinishAll(children, std::chrono::seconds(120)));
+  for (const auto& ch : children) EXPECT_EQ(ch.exitCode, 0) << ch.text;
+
+  const std::string all = ReadAll(path);
+  const int total = (kAppenders + 1) * kEach;
+  ASSERT_EQ(all.size(), 50u + static_cast<std::size_t>(total) * kLen);
+  EXPECT_EQ(all.substr(0, 50), start.substr(0, 50));
+  std::vector<std::string> got;
+  for (std::size_t at = 50; at < all.size(); at += kLen) got.push_back(all.substr(at, kLen));
+  // Each writer's records in its own order, the lock holder's in one unbroken run.
+  std::map<int, std::vector<std::string>> byWriter;
+  for (const auto& rec : got) byWriter[std::stoi(rec.substr(2, 2))].push_back(rec);
+  ASSERT_EQ(byWriter.size(), static_cast<std::size_t>(kAppenders + 1));
+  for (int w = 1; w <= kAppenders + 1; ++w) {
+    std::vector<std::string> want;
+    for (int seq = 1; seq <= kEach; ++seq) want.push_back(Record(w, seq));
+    EXPECT_EQ(byWriter[w], want) << "writer " << w;
+  }
+  const auto first = std::find(got.begin(), got.end(), Record(kAppenders + 1, 1));
+  ASSERT_LE(first + kEach, got.end());
+  for (int seq = 1; seq <= kEach; ++seq) EXPECT_EQ(first[seq - 1], Record(kAppenders + 1, seq));
+}
+
+// ---- The record file itself -------------------------------------------------------------------
+
+TEST_F(DataFolderTest, RecordFileReadsWritesAndCutsWholeRecords) {
+  platform::RecordFile f(kLen);
+  ASSERT_TRUE(f.Open(In("records.dat")));
+  EXPECT_EQ(f.RecordCount(), 0);
+  ASSERT_TRUE(f.Write(1, Record(1, 1)));
+  ASSERT_TRUE(f.Write(3, Record(1, 3)));  // a gap reads as zero bytes
+  EXPECT_FALSE(f.Write(2, Record(1, 2) + "!"));
+  EXPECT_EQ(f.Error(), EINVAL);
+  EXPECT_EQ(f.RecordCount(), 3);
+  std::string rec;
+  ASSERT_TRUE(f.Read(2, rec));
+  EXPECT_EQ(rec, std::string(kLen, '\0'));
+  ASSERT_TRUE(f.Read(3, rec));
+  EXPECT_EQ(rec, Record(1, 3));
+  EXPECT_FALSE(f.Read(4, rec));
+  EXPECT_EQ(f.WriteAfterLast(Record(1, 4)), 4);
+  ASSERT_TRUE(f.Truncate(1));
+  EXPECT_EQ(f.Size(), kLen);
+  f.Close();
+  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
+  EXPECT_FALSE(f.Write(1, Record(1, 1)));
+  EXPECT_EQ(f.Error(), EBADF);
+}
+
+TEST_F(DataFolderTest, SharedLocksCoexistAndKeepAnExclusiveOneOut) {
+  // Each open is its own lock owner, even within one process.
+  platform::RecordFile a(kLen), b(kLen), w(kLen);
+  for (auto* f : {&a, &b, &w}) ASSERT_TRUE(f->Open(In("records.dat")));
+  const auto none = [] {};
+  ASSERT_TRUE(a.Lock(platform::LockKind::Shared, 0, none));
+  ASSERT_TRUE(b.Lock(platform::LockKind::Shared, 0, none));
+  EXPECT_FALSE(w.Lock(platform::LockKind::Exclusive, 20, none));
+  EXPECT_EQ(w.Error(), ETIMEDOUT);
+  a.Close();
+  ASSERT_TRUE(b.Unlock());
+  ASSERT_TRUE(w.Lock(platform::LockKind::Exclusive, 0, none));
+  EXPECT_FALSE(b.Lock(platform::LockKind::Shared, 0, none));
+  EXPECT_EQ(b.Error(), ETIMEDOUT);
+}
+
+}  // namespace
