@@ -451,7 +451,8 @@ TEST_F(CycleServices, CounterLineFitsItsLabel) {
   ASSERT_GT(fm.horizontalAdvance(label.text()), label.contentsRect().width());
   EXPECT_TRUE(label.isVisible());
   EXPECT_TRUE(label.wordWrap());
-  EXPECT_LE(label.heightForWidth(label.width()), label.height());
+  const QRect inner = label.contentsRect();
+  EXPECT_LE(fm.boundingRect(inner, Qt::TextWordWrap | int(label.alignment()), label.text()).height(), inner.height());
 }
 
 TEST_F(CycleServices, OptionsAfterExplanationOfferTwoFourAndFive) {
@@ -502,7 +503,7 @@ double WallSeconds() {
 
 TEST_F(CycleServices, WaitingForProceedUsesAlmostNoCpu) {
   QApplication::processEvents();
-  QTimer::singleShot(2000, [this] { f().cmdProceed->click(); });
+  QTimer::singleShot(2000, Qt::PreciseTimer, [this] { f().cmdProceed->click(); });
   const double cpu0 = ProcessCpuSeconds(), wall0 = WallSeconds();
   WaitForProceed();
   const double cpu = ProcessCpuSeconds() - cpu0, wall = WallSeconds() - wall0;

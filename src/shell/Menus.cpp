@@ -10,6 +10,7 @@
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
+#include "shell/Dialogs.h"
 #include "shell/Drivers.h"
 #include "shell/SessionList.h"
 #include "shell/StartUp.h"
@@ -173,8 +174,7 @@ void FrmMainMenu::showEvent(QShowEvent* e) {
 }
 
 void FrmMainMenu::Form_Activate() {
-  if (gMainMenuActivated != 0) return;
-  gMainMenuActivated = -1;
+  // The check runs on the first activation only; it keeps its own flag.
   CheckScreen();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the main menu starts: the data folder, the sign-in of the edition, the screen check, and
-// the dialogs of its menus.
+// the windows of its Records menu.
 #include <string>
 
 namespace shell {
@@ -13,9 +13,6 @@ void SignIn(int edition);
 // The first activation's screen check.
 void CheckScreen();
 
-void ShowHelp();
-void ShowTechSupport();
-void ShowAbout();
 void ShowPictureViewer();
 void ShowRosterEditor();
 void ShowRecordsManager();
