@@ -2,9 +2,13 @@
 // letter pictures (answera.png .. answere.png), the verdict dialog's two pictures
 // (correct.png, incorrect.png), the splash form's logo (logo.png), and the screen warning's
 // triangle (dpialert.png) and its three pictures of instructions (dpixp.png, dpivista.png,
-// dpiwin7.png).
+// dpiwin7.png); and the two picture stores' other pictures (gallery00.png .. gallery26.png,
+// hdg01.png .. hdg05.png, exp01.png .. exp31.png), drawn in GalleryArt.cpp and ExplanationArt.cpp.
 //   QT_QPA_PLATFORM=offscreen kwpictures <output folder>
 // Every shape and every letter is drawn without antialiasing, so a rebuild gives the same pixels.
+#include "ArtText.h"
+#include "Artwork.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -440,5 +444,11 @@ int main(int argc, char** argv) {
   const char* const instructionFiles[] = {"dpixp.png", "dpivista.png", "dpiwin7.png"};
   for (size_t i = 0; i < kInstructionPictures.size(); ++i)
     ok = Save(InstructionPicture(kInstructionPictures[i]), dir, instructionFiles[i]) && ok;
-  return ok ? 0 : 1;
+  auto number = [](int i) { return QString("%1").arg(i, 2, 10, QChar('0')); };
+  for (int i = 0; i <= 26; ++i)
+    if (i != 19) ok = Save(art::GalleryPicture(i), dir, "gallery" + number(i) + ".png") && ok;
+  for (int i = 1; i <= 5; ++i) ok = Save(art::HeadingPicture(i), dir, "hdg" + number(i) + ".png") && ok;
+  for (int i = 1; i <= 31; ++i) ok = Save(art::ExplanationPicture(i), dir, "exp" + number(i) + ".png") && ok;
+  // A page whose text runs past its edges is clipped: the rebuild fails until it is fixed.
+  return ok && art::Overflows() == 0 ? 0 : 1;
 }

@@ -85,6 +85,24 @@ bool RecordFile::Open(const std::string& path) {
   return true;
 }
 
+bool RecordFile::OpenForReading(const std::string& path) {
+  Close();
+  if (path.empty()) return Fail(ENOENT);
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return Fail(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Fail(EINVAL);
+  }
+  fd_ = fd;
+  closer_ = RegisterOpenFile([this] { Close(); });
+  error_ = 0;
+  return true;
+}
+
 void RecordFile::Close() {
   if (closer_ != 0) {
     UnregisterOpenFile(closer_);
@@ -160,6 +178,37 @@ bool RecordFile::Read(long long n, std::string& record) {
     got += static_cast<std::size_t>(r);
   }
   record = std::move(buf);
+  return true;
+}
+
+bool RecordFile::ReadRecords(long long first, long long count, std::string& bytes) {
+  if (fd_ < 0) return Fail(EBADF);
+  if (first < 1 || count < 0) return Fail(EINVAL);
+  std::string buf(static_cast<std::size_t>(count * length_), '\0');
+  const off_t offset = static_cast<off_t>((first - 1) * length_);
+  std::size_t got = 0;
+  while (got < buf.size()) {
+    const ssize_t r = ::pread(fd_, buf.data() + got, buf.size() - got, offset + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return Fail(errno);
+    if (r == 0) return Fail(ENODATA);
+    got += static_cast<std::size_t>(r);
+  }
+  bytes = std::move(buf);
+  return true;
+}
+
+bool RecordFile::WriteRecords(long long first, std::string_view bytes) {
+  if (fd_ < 0) return Fail(EBADF);
+  if (first < 1 || bytes.size() % static_cast<std::size_t>(length_) != 0) return Fail(EINVAL);
+  const off_t offset = static_cast<off_t>((first - 1) * length_);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return Fail(w < 0 ? errno : ENOSPC);
+    done += static_cast<std::size_t>(w);
+  }
   return true;
 }
 

@@ -28,6 +28,9 @@ class RecordFile {
 
   // Opens read-write, creating a missing file (mode 0644). Only regular files are accepted.
   bool Open(const std::string& path);
+  // Opens for reading only and never creates: a missing file fails with ENOENT. For files that
+  // other programs own, which may lie in a folder this program cannot write.
+  bool OpenForReading(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
@@ -43,8 +46,12 @@ class RecordFile {
   long long RecordCount();
   // Record n (from 1), read whole.
   bool Read(long long n, std::string& record);
+  // Reads count whole records from record first on, in one read.
+  bool ReadRecords(long long first, long long count, std::string& bytes);
   // Record n (from 1), written whole in one write; a record of the wrong length is refused.
   bool Write(long long n, std::string_view record);
+  // Whole records (bytes a multiple of the record length) from record first on.
+  bool WriteRecords(long long first, std::string_view bytes);
   // Writes the record right after the last whole record (over a trailing partial one) and
   // returns its number, or 0 on failure.
   long long WriteAfterLast(std::string_view record);

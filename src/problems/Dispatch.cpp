@@ -2,6 +2,12 @@
 #include "problems/Dispatch.h"
 
 #include "platform/Program.h"
+#include "problems/numbers/VNK02.h"
+#include "problems/numbers/VNK05.h"
+#include "problems/numbers/VNK06.h"
+#include "problems/numbers/VNK11.h"
+#include "problems/numbers/VNK17.h"
+#include "problems/numbers/VNK40.h"
 #include "shell/Drivers.h"
 
 namespace problems {
@@ -9,6 +15,14 @@ namespace problems {
 void DispatchProblemType(int problemType) {
   switch (problemType) {
     // Each module's entry joins this table as the module is written.
+    case 2: GenerateProblemType02(); break;
+    case 5: GenerateProblemType05(); break;
+    case 6: GenerateProblemType06(); break;
+    case 10:
+    case 11: GenerateProblemType11(); break;
+    case 17: GenerateProblemType17(); break;
+    case 12:
+    case 32: GenerateProblemType40(); break;
     default:
       if (problemType < 1 || problemType > 35) platform::EndProgram(false);
       shell::ModuleNotAvailable(problemType);

@@ -50,6 +50,10 @@ std::string ResolveDataFile(const std::string& folder, const std::string& name) 
 
 void SetLockWaitYield(std::function<void()> yield) { gLockWaitYield = std::move(yield); }
 
+std::function<void()> LockWaitYield() {
+  return gLockWaitYield ? gLockWaitYield : std::function<void()>(platform::RecordFile::DefaultYield);
+}
+
 AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   if (record.size() != static_cast<std::size_t>(kRecordLength))
     return Failed("the record is not " + std::to_string(kRecordLength) + " characters long");

@@ -22,5 +22,7 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs = 5000);
 // What runs between tries of the lock: the event loop unless replaced. A process without an
 // event loop (a forked helper) puts a no-op here; an empty function restores the event loop.
 void SetLockWaitYield(std::function<void()> yield);
+// The yield in force (the event loop unless replaced), for every lock wait of the records side.
+std::function<void()> LockWaitYield();
 
 }  // namespace records

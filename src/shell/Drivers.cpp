@@ -106,11 +106,12 @@ std::string CurrentRecord(bool test, int problemType) {
 }
 }  // namespace
 
-void RunPractice(int problemType) {
+void RunPractice(int problemType, const std::function<void()>& shown) {
   gProblemType = problemType;
   gTestMode = 0;
   LoadProblemForm();
   display::frmVNK().show();
+  if (shown) shown();
   // The form's activation clears the lesson panel when it first comes up.
   display::frmVNK().pnlLesson->Cls();
   gStartTime = platform::CLngHalfEven(platform::SecondsSinceMidnight());

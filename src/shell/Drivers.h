@@ -26,8 +26,9 @@ std::string BuildResultRecord(int classNumber, int studentNumber, const std::str
 // appends it to the records file when the edition and the identity say so.
 void StoreRecord(const std::string& record);
 
-// The practice run of one type (the practice menu's "Do Problem" after its checks).
-void RunPractice(int problemType);
+// The practice run of one type (the practice menu's "Do Problem" after its checks); shown runs
+// once the problem form is up, before the module starts (the menu hides itself there).
+void RunPractice(int problemType, const std::function<void()>& shown = {});
 // A whole test of length problems, from the drawing of the types to the record.
 void RunTest(int length);
 

@@ -213,6 +213,12 @@ void LetterAnswerFrame::InitAnswerChoices() {
   if (generation_ == Generation::B) P.fill(0);
 }
 
+void LetterAnswerFrame::SeedingStep() {
+  // A stored positive seed restarts the generator's fixed sequence.
+  Rnd(gProblemSeed);
+  gProblemSeed = std::fabs(gProblemSeed);
+}
+
 void LetterAnswerFrame::Run() {
   typeValue = gProblemType;
   testFlag = 0;
@@ -225,9 +231,7 @@ void LetterAnswerFrame::Run() {
   bool newProblem = true;
   for (;;) {
     if (newProblem) {
-      // The seeding step: a stored positive seed restarts the generator's fixed sequence.
-      Rnd(gProblemSeed);
-      gProblemSeed = std::fabs(gProblemSeed);
+      SeedingStep();
       InitAnswerChoices();
       Generate();
     }
@@ -333,7 +337,7 @@ void LetterAnswerFrame::BuildAnswerChoices() {
   const int lettered = keyWord == "ALL" ? 5 : 4;
   display::gAnswerYOffset = 0;
   for (int k = 1; k <= lettered; ++k) {
-    display::gAnswerYOffset = 0;
+    display::gAnswerYOffset = letteredYOffset;
     display::LocateAnswer(k, 12, 55);
     display::vqPrintExponentExpression(k, NumberText(V[static_cast<size_t>(boxOrder[static_cast<size_t>(k)])]), 14);
   }

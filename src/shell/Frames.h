@@ -100,6 +100,9 @@ class LetterAnswerFrame {
   void DrawDistinctNumbers(int hi);             // generation B: a permutation in P
 
   Generation generation() const { return generation_; }
+  // Rnd(gProblemSeed), then the seed's absolute value: before each new problem, and again
+  // before a module's own redraw of a whole problem.
+  void SeedingStep();
 
   int typeValue = 0;
   std::string typeText;
@@ -115,6 +118,8 @@ class LetterAnswerFrame {
   int keyIndex = 1;
   std::string keyWord = " ";
   double separationStep = 1;
+  // gAnswerYOffset for the lettered boxes (box E always has 0).
+  double letteredYOffset = 0;
   int choiceKind = 0;
   std::array<int, 6> boxOrder{};  // boxes A..E show V(boxOrder[1..5])
   std::string keyLetter;

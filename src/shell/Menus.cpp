@@ -7,12 +7,12 @@
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "records/Identity.h"
+#include "records/SessionResults.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Dialogs.h"
 #include "shell/Drivers.h"
-#include "shell/SessionList.h"
 #include "shell/StartUp.h"
 
 #include <QAction>
@@ -169,8 +169,12 @@ void FrmMainMenu::Form_Load() {
 void FrmMainMenu::showEvent(QShowEvent* e) {
   platform::Form::showEvent(e);
   // Activation checks run once, when the window first comes up; later focus changes are not
-  // activations of the program's own windows.
-  if (gMainMenuActivated == 0) QTimer::singleShot(0, this, [this] { Form_Activate(); });
+  // activations of the program's own windows. A second show while the check's dialog is still
+  // up (a restore from the task bar) must not queue a second check.
+  if (gMainMenuActivated == 0 && !activationQueued_) {
+    activationQueued_ = true;
+    QTimer::singleShot(0, this, [this] { Form_Activate(); });
+  }
 }
 
 void FrmMainMenu::Form_Activate() {
@@ -192,7 +196,9 @@ void FrmMainMenu::cmdTest_Click() {
   runner->Timer1->start();
 }
 
-void FrmMainMenu::mnuRecordsSessionSee_Click() { ShowSessionList(); }
+void FrmMainMenu::mnuRecordsSessionSee_Click() {
+  records::ShowSessionResults(gSessionRecords, gSessionRecordCount, gProblemTypeNames, kTitle);
+}
 
 void FrmMainMenu::mnuRecordsSessionClear_Click() {
   if (platform::MsgBox("Are you sure you want to clear this session's records?", platform::vbYesNoCancel,
@@ -210,9 +216,11 @@ bool FrmMainMenu::Form_KeyPress(int keyAscii) {
 }
 
 bool FrmMainMenu::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && isVisible() && isActiveWindow()) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    const QString t = k->text();
+  // The key preview: a key bound for any control of this window reaches the form first. Keys of
+  // other windows (a dialog opened from here, the problem form) are none of its business.
+  if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    const QString t = static_cast<QKeyEvent*>(e)->text();
     if (t.size() == 1 && t[0].unicode() == 0xFE && Form_KeyPress(254)) return true;
   }
   return platform::Form::eventFilter(watched, e);
@@ -279,8 +287,8 @@ void FrmPracticeMenu::cmdDoProblem_Click() {
     platform::MsgBox("You must select a problem", platform::vbOKOnly, std::string());
     return;
   }
-  hide();
-  RunPractice(SelectedProblemType);
+  // The problem form comes up before this menu goes, so the program always has a window in front.
+  RunPractice(SelectedProblemType, [this] { hide(); });
   show();
   UnloadProblemForm();
   if (gReturnToMainMenu == 1) {
@@ -329,7 +337,18 @@ void FrmTestMenu::Timer1_Timer() {
     RunTest(gRequestedTestLength);
   }
   frmMainMenu().show();
+  unloading_ = true;
   close();
+}
+
+void FrmTestMenu::closeEvent(QCloseEvent* e) {
+  // No close box: the runner goes only when its test is over. A window manager's close while the
+  // test runs would otherwise pull the window (and with it this handler) from under the test.
+  if (!unloading_) {
+    e->ignore();
+    return;
+  }
+  platform::Form::closeEvent(e);
 }
 
 // ---- Test-length dialog --------------------------------------------------------------------------

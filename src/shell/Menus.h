@@ -50,6 +50,9 @@ class FrmMainMenu : public platform::Form {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  bool activationQueued_ = false;
 };
 
 class FrmPracticeMenu : public platform::Form {
@@ -78,6 +81,12 @@ class FrmTestMenu : public platform::Form {
   FrmTestMenu();
   QTimer* Timer1;
   void Timer1_Timer();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  bool unloading_ = false;
 };
 
 class FrmTestMnu2 : public QDialog {

@@ -3,33 +3,57 @@
 #include "platform/Printer.h"
 #include "platform/Program.h"
 #include "records/Identity.h"
+#include "records/SignIn.h"
+#include "records/frmStudents.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
+#include "shell/frmViewpicGalleryImages.h"
 
 #include <QCoreApplication>
 
 namespace shell {
 
+namespace {
+std::optional<std::string> gProgramFolderOverride;
+std::function<void(int)> gSignInOverride;
+}  // namespace
+
+void SetProgramFolderOverride(std::optional<std::string> folder) { gProgramFolderOverride = std::move(folder); }
+
 std::string DataFolder(int edition) {
-  std::string dir = QCoreApplication::applicationDirPath().toStdString() + "/";
+  // The real executable's folder (Qt reads /proc/self/exe), so a copy runs from where it lies.
+  std::string dir = gProgramFolderOverride ? *gProgramFolderOverride
+                                           : QCoreApplication::applicationDirPath().toStdString();
+  if (dir.empty() || dir.back() != '/') dir += '/';
   if (edition == 3) dir += "../";
   return dir;
 }
 
-void SignIn(int /*edition*/) {
+void SetSignInOverride(std::function<void(int)> signIn) { gSignInOverride = std::move(signIn); }
+
+void SignIn(int edition) {
   // A printout made without a printer lands in the data folder.
   platform::SetPrintFallbackFolder(records::gDataPath);
-  // The sign-in forms of the single-user and network editions show the splash themselves; until
-  // they exist every edition starts with the splash and nobody signed in.
-  ShowLogo();
+  if (gSignInOverride) {
+    gSignInOverride(edition);
+    return;
+  }
+  switch (edition) {
+    case 2:
+      // The single-user sign-in shows the splash itself, and the welcome and the roster editor
+      // when the roster is empty.
+      records::ShowSingleUserSignIn(records::SignInHooks{ShowLogo, ShowWelcome});
+      break;
+    case 3: records::ShowNetworkSignIn(records::SignInHooks{ShowLogo, {}}); break;
+    default: ShowLogo(); break;
+  }
 }
 
 void CheckScreen() { CheckScreenDpi(); }
 
-// The picture-store viewer, the roster editor and the records manager join these entries as
-// they are written.
-void ShowPictureViewer() {}
-void ShowRosterEditor() { platform::MsgBox("Managing student names is not available yet."); }
+// The records manager joins this entry as it is written.
+void ShowPictureViewer() { ShowPictureStoreViewer(); }
+void ShowRosterEditor() { records::ShowRosterEditor(); }
 void ShowRecordsManager() { platform::MsgBox("Managing student records is not available yet."); }
 
 }  // namespace shell

@@ -1,0 +1,74 @@
+// How long the number and arithmetic problem types take to generate and draw one problem: each
+// iteration is a whole module call in a test (window cleared, heading, question, figure, boxes),
+// answered as soon as the boxes are up.
+#include "display/frmVNK.h"
+#include "platform/Random.h"
+#include "problems/numbers/VNK02.h"
+#include "problems/numbers/VNK05.h"
+#include "problems/numbers/VNK06.h"
+#include "problems/numbers/VNK11.h"
+#include "problems/numbers/VNK17.h"
+#include "problems/numbers/VNK40.h"
+#include "shell/Contract.h"
+#include "shell/Cycle.h"
+
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Runs entry once per iteration as the one problem of a test of type, clicking box 1 at once.
+void RunAnswered(benchmark::State& state, int type, void (*entry)()) {
+  shell::LoadProblemForm();
+  display::frmVNK().show();
+  platform::DefaultRandom rng(2024);
+  platform::SetRandomSource(&rng);
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (shell::gAnswerClickMode != 0 && display::frmVNK().onAnswerClick) display::frmVNK().onAnswerClick(1);
+  });
+  answer.start(0);
+  shell::gProblemType = type;
+  shell::gTestMode = 1;
+  shell::gTestLength = 1;
+  shell::gTestProblemNumber = 1;
+  for (auto _ : state) {
+    shell::gTestResultCount = 0;
+    entry();
+  }
+  answer.stop();
+  platform::SetRandomSource(nullptr);
+  shell::gTestMode = 0;
+  shell::gTestLength = 0;
+  shell::UnloadProblemForm();
+}
+
+void BM_Type05ArithmeticComparisons(benchmark::State& state) { RunAnswered(state, 5, problems::GenerateProblemType05); }
+BENCHMARK(BM_Type05ArithmeticComparisons)->Unit(benchmark::kMicrosecond);
+
+void BM_Type06NumberLine(benchmark::State& state) { RunAnswered(state, 6, problems::GenerateProblemType06); }
+BENCHMARK(BM_Type06NumberLine)->Unit(benchmark::kMicrosecond);
+
+void BM_Type02DecimalsFractionsPercents(benchmark::State& state) {
+  RunAnswered(state, 2, problems::GenerateProblemType02);
+}
+BENCHMARK(BM_Type02DecimalsFractionsPercents)->Unit(benchmark::kMicrosecond);
+
+void BM_Type12ScientificNotation(benchmark::State& state) { RunAnswered(state, 12, problems::GenerateProblemType40); }
+BENCHMARK(BM_Type12ScientificNotation)->Unit(benchmark::kMicrosecond);
+
+void BM_Type32StatementsAsEquations(benchmark::State& state) {
+  RunAnswered(state, 32, problems::GenerateProblemType40);
+}
+BENCHMARK(BM_Type32StatementsAsEquations)->Unit(benchmark::kMicrosecond);
+
+void BM_Type10WageAverages(benchmark::State& state) { RunAnswered(state, 10, problems::GenerateProblemType11); }
+BENCHMARK(BM_Type10WageAverages)->Unit(benchmark::kMicrosecond);
+
+void BM_Type11Sequences(benchmark::State& state) { RunAnswered(state, 11, problems::GenerateProblemType11); }
+BENCHMARK(BM_Type11Sequences)->Unit(benchmark::kMicrosecond);
+
+void BM_Type17TestScoreAverages(benchmark::State& state) { RunAnswered(state, 17, problems::GenerateProblemType17); }
+BENCHMARK(BM_Type17TestScoreAverages)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

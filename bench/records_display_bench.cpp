@@ -1,0 +1,90 @@
+// How long the records display takes to open on a large records file: read, name, key, sort and
+// list every record, for each sort order and direction.
+#include "records/Files.h"
+#include "records/Identity.h"
+#include "records/RecordsDisplay.h"
+#include "records/frmDisplay.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    char tmpl[] = "/tmp/kwbench-display-XXXXXX";
+    if (const char* made = ::mkdtemp(tmpl)) path_ = made;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A records file as a class builds it: appended day after day, 30 students, practice runs of
+// every type and some tests; dates run forward, so a decreasing date sort meets its worst case.
+void WriteFixture(const std::string& folder, int count) {
+  std::string roster;
+  for (int n = 1; n <= 30; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Student %02d", 31 - n);
+    roster += records::MakeStudentRecord(name, n);
+  }
+  std::ofstream(folder + "/students.dat", std::ios::binary) << roster;
+  std::mt19937 gen(11);
+  std::string file;
+  file.reserve(static_cast<std::size_t>(count) * 25);
+  for (int i = 0; i < count; ++i) {
+    const int day = i * 3650 / count;
+    const int year = (day / 365 + 15) % 100, month = day % 365 / 31 % 12 + 1, date = day % 31 + 1;
+    const bool test = gen() % 8 == 0;
+    const int att = 1 + static_cast<int>(gen() % 30);
+    const int cor = static_cast<int>(gen() % static_cast<unsigned>(att + 1));
+    char rec[32];
+    std::snprintf(rec, sizeof rec, "O499%02d%02d%02d%02d%02d%02d%03d%03d%03d", 1 + static_cast<int>(gen() % 30), month,
+                  date, year, test ? 98 : 99, test ? 0 : 1 + static_cast<int>(gen() % 35), att, cor,
+                  1 + static_cast<int>(gen() % 40));
+    file.append(rec, 25);
+  }
+  std::ofstream(folder + "/records.dat", std::ios::binary) << file;
+}
+
+// One opening of the display for all students, sorted by args: records, sort type, direction.
+void BM_RecordsDisplayOpen(benchmark::State& state) {
+  ScratchFolder dir;
+  const int count = static_cast<int>(state.range(0));
+  WriteFixture(dir.path(), count);
+  records::gDataPath = dir.path() + "/";
+  records::LoadLessonNames();
+  for (auto _ : state) {
+    records::gSortType = static_cast<int>(state.range(1));
+    records::gSortDirection = static_cast<int>(state.range(2));
+    records::FillRecordDisplay(-1);
+    if (records::gRecordCount != count) state.SkipWithError("records missing");
+  }
+  records::UnloadFrmDisplay();
+  records::gDataPath.clear();
+  state.SetLabel(std::string("sort ") + "?NPDL"[state.range(1)] + (state.range(2) == 1 ? " up" : " down"));
+}
+BENCHMARK(BM_RecordsDisplayOpen)
+    ->ArgsProduct({{5000}, {1, 2, 3, 4}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsDisplayOpen)
+    ->ArgsProduct({{1000, 10000}, {1, 3}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsDisplayOpen)
+    ->ArgsProduct({{100000}, {1, 3}, {1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

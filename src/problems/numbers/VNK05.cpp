@@ -1,0 +1,151 @@
+// Problem type 5, arithmetic comparisons: how many of five listed numbers are greater than a
+// given percent or fraction. The boxes read 0 to 4; the explanation is two stored pictures.
+#include "problems/numbers/VNK05.h"
+
+#include "display/Engine.h"
+#include "display/PictureStore.h"
+#include "display/frmVNK.h"
+#include "platform/Numbers.h"
+#include "platform/Surface.h"
+#include "platform/Text.h"
+#include "shell/Frames.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace problems {
+
+namespace {
+
+using platform::Str;
+
+// A listed number as Str writes it, rounded to millionths (half up) with the product in single
+// precision. Str would switch to an exponent form below .0001, where the list keeps its plain
+// digits (".000004").
+std::string ListedNumberText(float value) {
+  const float scaled = value * 1000000;
+  const auto millionths = static_cast<long long>(std::floor(static_cast<double>(scaled) + 0.5));
+  if (millionths == 0) return " 0";
+  std::string fraction = platform::FormatZeros(millionths % 1000000, 6);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  const std::string whole = millionths >= 1000000 ? std::to_string(millionths / 1000000) : "";
+  return " " + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+class Vnk05 final : public shell::LetterAnswerFrame {
+ public:
+  Vnk05() : LetterAnswerFrame(Generation::A) {}
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  std::string comparisonText;
+  // The listed numbers in printed order, single precision like everything they come from.
+  std::array<float, 6> L{};
+};
+
+bool Vnk05::TypeSetUp(int type) {
+  if (type != 5) return false;
+  explanation = {3, 20, 4};
+  display::gWrapWidth = 37;
+  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  return true;
+}
+
+void Vnk05::Generate() {
+  float d1 = 0, d2 = 0;
+  int form = 0;
+  for (;;) {
+    DrawDistinctNumbers(2, 9);
+    d1 = static_cast<float>(R[1]);
+    d2 = static_cast<float>(R[2]);
+    DrawDistinctNumbers(1, 3);
+    form = static_cast<int>(R[1]);
+    DrawDistinctNumbers(1, 5);
+    keyIndex = static_cast<int>(R[1]);
+    choiceKind = 0;
+    for (size_t i = 1; i <= 5; ++i) V[i] = static_cast<double>(i) - 1;
+    if (form != 3) break;
+    // A form draw of 3 starts the whole problem over, seeding step included.
+    SeedingStep();
+  }
+
+  const float n = 10 * d1 + d2;
+  float x = 0;
+  std::array<float, 6> S{}, G{};
+  if (form == 1) {
+    DrawDistinctNumbers(1, 3);
+    switch (static_cast<int>(R[1])) {
+      case 1:
+        comparisonText = "." + display::NumToText(n) + "%";
+        x = n / 100 / 100;
+        break;
+      case 2:
+        comparisonText = Str(d1 + d2 / 10) + "%";
+        x = n / 100 / 10;
+        break;
+      default:
+        comparisonText = Str(n) + "%";
+        x = n / 100;
+        break;
+    }
+    S = {0, x / 10, x / 100, x / 1000, x / 10000, x / 2};
+    G = {0, x * 10, x * 100, x * 1000, x * 10000, x * 2};
+  } else {
+    DrawDistinctNumbers(1, 2);
+    if (R[1] == 1) {
+      comparisonText = Str(n) + "/10";
+      x = n / 10;
+    } else {
+      comparisonText = Str(n) + "/100";
+      x = n / 10 / 10;
+    }
+    S = {0, x * 3 / 4, x * 4 / 5, x * 5 / 6, x * 6 / 7, x / 2};
+    G = {0, x * 4 / 3, x * 5 / 4, x * 6 / 5, x * 7 / 6, x * 2};
+  }
+
+  // The smaller numbers are always S(1)..S(k); only their places are random.
+  const size_t k = static_cast<size_t>(6 - keyIndex);
+  std::array<size_t, 6> pos{};
+  DrawDistinctNumbers(5, 5);
+  for (size_t i = 1; i <= 5; ++i) pos[i] = static_cast<size_t>(R[i]);
+  DrawDistinctNumbers(static_cast<int>(k), static_cast<int>(k));
+  for (size_t i = 1; i <= k; ++i) L[pos[i]] = S[static_cast<size_t>(R[i])];
+  if (k < 5) {
+    DrawDistinctNumbers(5, 5);
+    for (size_t i = k + 1; i <= 5; ++i) L[pos[i]] = G[static_cast<size_t>(R[i])];
+  }
+  keyWord = "ALL";
+  rowValue = 10;
+}
+
+void Vnk05::PoseQuestion() {
+  // The frame replaces the key word by the key letter, so every showing sets it again.
+  keyWord = "ALL";
+  display::SetTextPos(4.5, 1);
+  display::PrintRichTextNarrow("How many of the following are greater");
+  display::PrintLine(platform::Replace("than " + comparisonText + "?", "  ", " "));
+  display::AdvanceLines();
+  for (size_t i = 1; i <= 5; ++i) display::PrintLine(ListedNumberText(L[i]));
+}
+
+void Vnk05::Explain() {
+  display::FrmVNK& f = display::frmVNK();
+  f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
+  f.picExpWindowHeading->Refresh();
+  f.picExpWindowScrolling->SetPicture(display::ExpPicture(5));
+}
+
+}  // namespace
+
+void GenerateProblemType05() {
+  Vnk05 module;
+  module.Run();
+}
+
+}  // namespace problems

@@ -1,0 +1,215 @@
+// Problem type 6, the number line: which of four letters on a drawn line could stand for a
+// whole number, or which number a point P on it approximates.
+#include "problems/numbers/VNK06.h"
+
+#include "display/Engine.h"
+#include "display/frmVNK.h"
+#include "platform/Numbers.h"
+#include "platform/Random.h"
+#include "platform/Surface.h"
+#include "shell/Contract.h"
+#include "shell/Frames.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace problems {
+
+namespace {
+
+using display::ExpPrintParagraph;
+using platform::Rnd;
+using platform::Str;
+
+class Vnk06 final : public shell::IndexAnswerFrame {
+ protected:
+  bool TypeSetUp(int type) override;
+  void NewProblem() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  // Where a number sits on the figure's scale.
+  float PlaceOf(float v) const { return 21 + 9 * v / a; }
+  void DrawFigure();
+  // The first (i, j) of the scan whose N(j) is too close to N(i) or off the line; 0 when none.
+  int FirstCrowded() const;
+
+  int form = 0;  // 0 the letter question, 1 the point-P question
+  float a = 1;   // the unit: the labels read -2a, -a, 0, a, 2a
+  // The numbers are single precision, as are their texts and the replaced values.
+  std::array<float, 6> N{};
+  std::string textX;
+};
+
+bool Vnk06::TypeSetUp(int type) {
+  if (type != 6) return false;
+  explanation = {2, 52, 4};
+  display::gWrapWidth = 36;
+  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  return true;
+}
+
+int Vnk06::FirstCrowded() const {
+  for (size_t i = 1; i <= 4; ++i)
+    for (size_t j = i + 1; j <= 5; ++j)
+      if (std::fabs(N[i] - N[j]) < a / 4 || std::fabs(N[j]) > 2 * a) return static_cast<int>(j);
+  return 0;
+}
+
+void Vnk06::NewProblem() {
+  keyIndex = 1;
+  if (Rnd() < 0.2f) keyIndex = 5;
+  // The auxiliary draws c, e and f only decide whether the form and unit are kept.
+  for (;;) {
+    form = static_cast<int>(std::floor(2 * Rnd()));
+    a = std::floor(9 * Rnd()) + 1;
+    const float c = std::floor(4 * Rnd() * a) - 2 * a;
+    const float e = std::floor(9 * Rnd()) + 1;
+    const float f = std::floor(9 * Rnd()) + 1;
+    if (!(std::fabs(c) + f / 10 + e / 10 > 2 * a)) break;
+  }
+  Rnd();  // drawn and not used; the draws after it depend on its place in the sequence
+
+  N[1] = std::floor(Rnd() * (4 * a + 1)) - 2 * a;
+  N[2] = -N[1];
+  size_t j = static_cast<size_t>(std::floor(2 * Rnd())) + 1;
+  N[3] = N[j] + 2 * std::floor(2 * Rnd()) - 1;
+  j = static_cast<size_t>(std::floor(2 * Rnd())) + 1;
+  N[4] = N[j] + 4 * std::floor(2 * Rnd()) - 2;
+  N[5] = std::floor(Rnd() * (4 * a + 1)) - 2 * a;
+  // A crowded number gives way to an unrounded one, and the scan starts over.
+  for (int bad = FirstCrowded(); bad != 0; bad = FirstCrowded())
+    N[static_cast<size_t>(bad)] = Rnd() * (4 * a + 1) - 2 * a;
+
+  for (size_t i = 1; i <= 5; ++i) choiceText[i] = display::NumToText(N[i]);
+  textX = choiceText[1];
+  choiceMode = form == 0 ? -2 : 2;
+}
+
+void Vnk06::DrawFigure() {
+  display::PlaceGraph(4, 3, 34, 3);
+  platform::Surface& g = *display::frmVNK().picGraph;
+  g.setVisible(true);
+  g.Scale(-1, 3, 42, -3);
+  g.SetDrawWidth(1);
+  g.SetFontSize(7);
+  g.SetFontBold(true);
+  g.SetForeColor(0);
+  g.Line(1, 0, 40, 0);
+  for (int x = 3; x <= 39; x += 3) g.Line(x, 1, x, -1);
+  for (int i = 0; i <= 4; ++i) display::PrintOnGraph(9 * i + 2.5, -1.5, display::NumToText((i - 2) * a));
+  display::SetTextPos(rowValue + 3, 1);
+  g.setVisible(true);
+}
+
+void Vnk06::PoseQuestion() {
+  // This frame keeps the student's option in gFeedbackChoice: 1 shows the same problem again.
+  const bool retry = shell::gFeedbackChoice == 1;
+  platform::Surface& g = *display::frmVNK().picGraph;
+  display::SetTextPos(8, 1);
+  if (form == 0) {
+    display::PrintRichTextNarrow("On the number line shown above, which letter could represent the number " + textX +
+                                 "?");
+    rowValue = 10;
+    DrawFigure();
+    if (!retry) {
+      const float X = N[1];
+      // X leaves the lettered places when box E is to be right.
+      if (keyIndex == 5) display::SwapValues(N[1], N[5]);
+      for (size_t i = 1; i <= 3; ++i)
+        for (size_t k = i + 1; k <= 4; ++k)
+          if (N[i] > N[k]) display::SwapValues(N[i], N[k]);
+      for (size_t i = 1; i <= 4; ++i)
+        if (std::fabs(N[i] - X) < a / 9) keyIndex = static_cast<int>(i);
+    }
+    for (size_t i = 1; i <= 4; ++i) {
+      const std::string letter(1, static_cast<char>('O' + i));
+      g.SetForeColor(255);
+      display::PrintOnGraph(PlaceOf(N[i]), 2.3, letter);
+      g.SetForeColor(0);
+      choiceText[i] = letter;
+    }
+    rowValue = 16;
+  } else {
+    display::PrintRichTextNarrow("On the number line shown above, the point P approximates what number?");
+    rowValue = 8;
+    DrawFigure();
+    g.SetForeColor(255);
+    display::PrintOnGraph(PlaceOf(N[1]), 2.3, "P");
+    g.SetForeColor(0);
+    // X's own text leaves the boxes when box E is to be right.
+    if (!retry && keyIndex == 5) display::SwapStrings(choiceText[1], choiceText[5]);
+    rowValue = 13;
+  }
+}
+
+void Vnk06::Explain() {
+  display::CopyFigureToExplanation(1, 2, 2, 1);
+  display::ExpSetTextPos(7, 1);
+  choiceText[5] = "NONE OF THE ABOVE";
+  ExpPrintParagraph(
+      "On a number line every point corresponds to a unique number,"
+      "and every number has its place on the line.  "
+      "By convention,  all positive numbers are shown to the "
+      "right of zero, and all negative numbers are shown "
+      "to the left of zero.");
+  ExpPrintParagraph("");
+  ExpPrintParagraph(
+      "Although only a few numbers are labeled, the number line contains "
+      "all real numbers.  On the above line only " +
+      Str(-2 * a) + ", " + Str(-a) + ", 0," + Str(a) + ", and" + Str(2 * a) +
+      " are labeled.  The distance between each of the "
+      "labeled numbers is marked off with two unlabeled marks.  "
+      "Each of these marks corresponds to its own number.");
+  ExpPrintParagraph("");
+  ExpPrintParagraph(
+      "By finding the distance between marks, you can estimate where "
+      "on the line a number should be.  On the line above, "
+      "the distance between" +
+      Str(a) + " and" + Str(2 * a) +
+      " is divided into three equal areas "
+      "by two marks.  So the distance from mark to mark is " +
+      display::NumToText(2 * a) + " -" + Str(a) + " divided by 3, or" + Str(a) + "/3, which equals" + Str(a / 3) +
+      ".");
+  ExpPrintParagraph("");
+  if (form == 0) {
+    ExpPrintParagraph(
+        "In the number line above, we can find the numbers that "
+        "P, Q, R, and S represent.  By finding the distance "
+        "between marks, we can see that the letters could "
+        "stand for:");
+    ExpPrintParagraph("");
+    for (size_t i = 1; i <= 4; ++i) {
+      // Tenths, half up; the product is single precision and the rest double.
+      const float tenfold = 10 * N[i];
+      ExpPrintParagraph("   " + choiceText[i] + " =" + Str(std::floor(static_cast<double>(tenfold) + 0.5) / 10));
+    }
+    ExpPrintParagraph("");
+    ExpPrintParagraph("The answer is the letter which could correspond to " + textX + ".");
+    ExpPrintParagraph("");
+    ExpPrintParagraph("This letter is " + choiceText[static_cast<size_t>(keyIndex)] + ".");
+  } else {
+    const float tenfold = N[1] * 10;
+    ExpPrintParagraph(
+        "The problem was to find the number to which the point P corresponds.  "
+        "By finding the distance between marks, one can "
+        "estimate that the point P could correspond to" +
+        std::string(N[1] < 0 ? " " : "") + Str(std::floor(static_cast<double>(tenfold)) / 10) + ".");
+    ExpPrintParagraph("");
+    ExpPrintParagraph("So the answer is " + choiceText[static_cast<size_t>(keyIndex)] + ".");
+    ExpPrintParagraph("");
+  }
+  for (size_t k = 1; k <= 5; ++k)
+    if (boxOrder[k] == keyIndex) ExpPrintParagraph("(Answer choice " + std::string(1, static_cast<char>('@' + k)) + ")");
+}
+
+}  // namespace
+
+void GenerateProblemType06() {
+  Vnk06 module;
+  module.Run();
+}
+
+}  // namespace problems

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace problems {
+
+// Types 11 (sequences) and 10 (a carpenter's wage averages): one entry for both.
+void GenerateProblemType11();
+
+}  // namespace problems

@@ -1,0 +1,140 @@
+#pragma once
+// Record and roster files of the data folder: the single-user roster (25-byte StudentRecords), the
+// records file (25-byte ResultRecords), and the teacher tool's network files, read only
+// (31-byte network StudentRecords, 32-byte ClassRecords). Every routine opens, works and closes
+// within one call, under a lock: shared for reads, exclusive for rewrites and appends.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace records {
+
+inline constexpr int kStudentRecordLength = 25;
+inline constexpr int kNetworkStudentRecordLength = 31;
+inline constexpr int kClassRecordLength = 32;
+inline constexpr int kNameWidth = 21;       // student name field
+inline constexpr int kClassNameWidth = 25;  // class name field
+inline constexpr int kPasswordWidth = 6;    // stored (scrambled) password field
+inline constexpr int kEntryGap = 100;       // blanks between a list entry's name and its key fields
+inline constexpr int kMaxStudents = 99;     // student numbers have two characters: 1..99
+
+// File names as the records code knows them; found in any case, created in lower case.
+inline constexpr const char* kRecordsDat = "RECORDS.DAT";
+inline constexpr const char* kRecordsTmp = "RECORDS.TMP";
+inline constexpr const char* kStudentsDat = "STUDENTS.DAT";
+inline constexpr const char* kStudentsTmp = "STUDENTS.TMP";
+inline constexpr const char* kNetworkStudentsDat = "students.dat";
+inline constexpr const char* kClassesDat = "classes.dat";
+
+// How long an operation waits for another copy of the program to let go of a file (then it
+// fails with a message and changes nothing). Tests shorten it.
+inline constexpr int kFileLockWaitMs = 5000;
+inline int gFileLockWaitMs = kFileLockWaitMs;
+
+// The buffers through which result and roster records pass (one instance each).
+inline std::string gResultRecordBuf;
+inline std::string gStudentRecordBuf;
+
+// ---- Field routines ----
+
+// s followed by blanks and cut to exactly width bytes.
+std::string PadField(std::string_view s, int width);
+// The first 21 bytes of a StudentRecord (blank-filled when the record is shorter).
+std::string ExtractStudentName(std::string_view rec);
+// PadField(name, 21) & PadField(number in decimal, 2) & "99".
+std::string MakeStudentRecord(std::string_view name, int number);
+// A number field: blanks ignored, the leading digits taken; no digits reads as 0. Never negative.
+int FieldValue(std::string_view field);
+
+// ---- Roster look-ups (STUDENTS.DAT, shared lock) ----
+
+// True when some roster record's number field (bytes 22-23) reads as number.
+bool StudentNumberExists(int number);
+// The 21-byte name of the first roster record with that number; 21 blanks when none has it.
+std::string GetStudentName(int number);
+// The GetStudentName answer for every number 0..99 from one read of the roster (index = number),
+// for loaders that name many records.
+std::vector<std::string> LoadStudentNames();
+
+// ---- Roster and records operations ----
+
+struct FileResult {
+  bool ok = true;
+  std::string message;  // why it failed, ready to show; empty when ok
+  int number = 0;       // FileAddStudent: the number given to the new student
+};
+
+// Appends a student with the smallest free number 1..99 (name as passed, cut to 21 bytes).
+// Refused with a message when 1..99 are all taken.
+FileResult FileAddStudent(const std::string& studentnam);
+// Renames every roster record whose number reads as studentnum, in place; the number and class
+// fields stay as they are.
+FileResult FileEditStudent(int studentnum, const std::string& newStudentnam);
+// deletecase 1: removes every roster record of studentnum, keeping the others in order;
+// deletecase 2: empties the roster; any other value does nothing.
+FileResult FileDeleteStudent(int studentnum, int deletecase);
+// mode 1: removes every result record whose student number (bytes 5-6) reads as student, whatever
+// its class and title; mode 2: empties the records file; any other mode does nothing.
+// Compacts the live file in place under the exclusive lock, so a crash at any point keeps every
+// kept record and another copy's append is never lost.
+FileResult FileEraseRecords(int student, int mode);
+
+// ---- Whole-file readers (shared lock) ----
+// A missing file is an empty list and is not created. A file that exists but cannot be read (or
+// stays locked by another copy) is an empty list too, and *error (when given) says why.
+
+// The roster's whole 25-byte records in file order.
+std::vector<std::string> ReadStudentRecords(std::string* error = nullptr);
+// The single-user sign-in's reading: the count is length / 25 to the nearest whole number, so a
+// trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes.
+std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr);
+// The records file's whole 25-byte records in file order.
+std::vector<std::string> ReadResultRecords(std::string* error = nullptr);
+
+// ---- List entries: the name, 100 blanks, then the key fields ----
+
+// Single-user StudentEntry (123 bytes): name (21) & 100 blanks & number field (bytes 22-23).
+std::string StudentEntry(std::string_view studentRecord);
+// The number of a single-user StudentEntry: its last two bytes read as a number.
+int StudentEntryNumber(std::string_view entry);
+// The name of a StudentEntry or network StudentEntry: its first 21 bytes.
+std::string StudentEntryName(std::string_view entry);
+// ClassEntry (127 bytes): class name (25) & 100 blanks & class number field (bytes 31-32).
+std::string ClassEntry(std::string_view classRecord);
+// The class number of a ClassEntry (its last two bytes) and its name (first 25 bytes).
+int ClassEntryNumber(std::string_view entry);
+std::string ClassEntryName(std::string_view entry);
+
+// ---- Network edition: the teacher tool's files, read only, never created ----
+
+struct ClassInfo {
+  std::string name;         // 25 bytes as stored
+  std::string numberField;  // bytes 31-32 as stored
+  int number = 0;           // numberField read as a number
+};
+struct NetworkStudent {
+  std::string name;         // 21 bytes as stored
+  std::string numberField;  // bytes 22-23 as stored
+  int number = 0;
+  int classNumber = 0;      // bytes 24-25 read as a number
+  std::string password;     // bytes 26-31, scrambled as stored; all blanks: no password
+};
+
+// Every whole 32-byte record of classes.dat, in file order.
+std::vector<ClassInfo> ReadClasses(std::string* error = nullptr);
+// Every whole 31-byte record of students.dat whose class field reads as classNumber, in file order.
+std::vector<NetworkStudent> ReadNetworkStudents(int classNumber, std::string* error = nullptr);
+// The network StudentEntry (129 bytes): name (21) & 100 blanks & number field (2) & password (6).
+// Kept for the file format; a list should show only the name and keep the password elsewhere.
+std::string NetworkStudentEntry(const NetworkStudent& student);
+// The number of a network StudentEntry: bytes 122-123 read as a number.
+int NetworkStudentEntryNumber(std::string_view entry);
+
+// ---- Test seam ----
+
+// Called before each step that changes a file during FileEraseRecords and FileDeleteStudent
+// (scratch writes, each live record write, the truncation, the flush, the scratch clearing),
+// so a test can end the process at any step. Null: no hook.
+void SetFileStepHook(void (*hook)(const char* step));
+
+}  // namespace records

@@ -1,0 +1,107 @@
+#include "records/SessionResults.h"
+
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "records/Files.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace records {
+
+namespace {
+
+constexpr int kDescriptionWidth = 32;
+
+// A number right-justified in three characters; a longer text keeps its first three.
+std::string InField3(const std::string& text) {
+  if (text.size() >= 3) return text.substr(0, 3);
+  return std::string(3 - text.size(), ' ') + text;
+}
+
+std::string Plain(double x) { return platform::Format(static_cast<long long>(x)); }
+
+}  // namespace
+
+std::string SessionLine(const std::string& record, const ProblemTypeNames& names) {
+  using platform::Mid;
+  using platform::Val;
+  std::string description;
+  if (Val(Mid(record, 13, 2)) == 98) {
+    description = "Test  Various problem types";
+  } else {
+    const std::string typeField = Mid(record, 15, 2);
+    const double type = Val(typeField);
+    // A type outside the catalogue has no description (the drivers never store one).
+    const std::string name = (type >= 0 && type < static_cast<double>(names.size()))
+                                 ? names[static_cast<std::size_t>(type)]
+                                 : std::string();
+    description = "  " + typeField + "  " + name;
+  }
+  const double attempted = platform::Int(Val(Mid(record, 17, 3)));
+  const double correct = platform::Int(Val(Mid(record, 20, 3)));
+  // Truncated, not rounded; a record without attempts (never stored) shows 0.
+  const double percent = attempted != 0 ? platform::Int(100.0 * correct / attempted) : 0.0;
+  return PadField(description, kDescriptionWidth) + "  " + InField3(Plain(attempted)) + "   " +
+         InField3(Plain(correct)) + "   " + InField3(Plain(percent));
+}
+
+std::vector<std::string> SessionLines(const std::vector<std::string>& records, int count, const ProblemTypeNames& names) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count && static_cast<std::size_t>(i) < records.size(); ++i)
+    lines.push_back(SessionLine(records[static_cast<std::size_t>(i)], names));
+  if (count <= 0) lines.push_back("There are no records");
+  return lines;
+}
+
+FrmSessionResults::FrmSessionResults(const std::vector<std::string>& records, int count, const ProblemTypeNames& names)
+    : records_(records), count_(count), names_(names) {
+  setObjectName("frmSessionResults");
+  setWindowTitle("Session Results");
+  Label2 = NewLabel(this, "Label2", "Session Results", {2600, 120, 3135, 450}, "MS Sans Serif", 18, false);
+  const char* const captions[5] = {"Problem Type #", "Problem Type Description", "Number Attempted", "Number Correct",
+                                   "Percent Correct"};
+  const platform::Bounds places[5] = {{360, 650, 950, 450},
+                                      {1440, 870, 3400, 210},
+                                      {5100, 645, 850, 450},
+                                      {6100, 645, 700, 450},
+                                      {7000, 650, 750, 450}};
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "Label1_" + std::to_string(i);
+    Label1[static_cast<std::size_t>(i)] = NewLabel(this, name.c_str(), captions[i], places[i]);
+  }
+  lstSessionResults = NewList(this, "lstSessionResults", {360, 1200, 7815, 3300}, "Courier New", 12, true);
+  lstSessionResults->setSelectionMode(QAbstractItemView::SingleSelection);
+  cmdMainMenu = NewButton(this, "cmdMainMenu", " Return to Main Menu", {3480, 4560, 1335, 495}, true);
+  QObject::connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
+}
+
+void FrmSessionResults::Form_Load() { PlaceForm(this, 8610, 5085); }
+
+void FrmSessionResults::Form_Activate() {
+  lstSessionResults->clear();
+  for (const std::string& line : SessionLines(records_, count_, names_))
+    lstSessionResults->addItem(platform::Decode1252(line));
+}
+
+// Unloading ends the modal run; the main menu is in front again when it returns.
+void FrmSessionResults::cmdMainMenu_Click() { Unload(); }
+
+bool FrmSessionResults::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) Form_Activate();
+  return FixedForm::event(e);
+}
+
+void ShowSessionResults(const std::vector<std::string>& records, int count, const ProblemTypeNames& names,
+                        const std::string& caption) {
+  FrmSessionResults f(records, count, names);
+  f.Form_Load();
+  f.setWindowTitle(platform::Decode1252(caption));
+  // Filled before it shows, and again whenever it becomes the active window.
+  f.Form_Activate();
+  f.exec();
+}
+
+}  // namespace records

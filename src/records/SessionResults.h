@@ -1,0 +1,52 @@
+#pragma once
+// The list of this run's result records: one line per practice run or test, read from memory only.
+#include "records/FormKit.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace records {
+
+// The problem-type descriptions, indexed by type (0..38).
+using ProblemTypeNames = std::array<std::string, 39>;
+
+inline constexpr int kSessionLineLength = 49;
+
+// The 49-character line of one 25-character result record: the description part (a test, or
+// the type field and its description) cut or blank-filled to 32, then attempted, correct and the
+// truncated percent, each right-justified in three characters.
+std::string SessionLine(const std::string& record, const ProblemTypeNames& names);
+// The lines of records 1..count (entry 0 unused), or the single line "There are no records".
+std::vector<std::string> SessionLines(const std::vector<std::string>& records, int count, const ProblemTypeNames& names);
+
+class FrmSessionResults : public FixedForm {
+ public:
+  FrmSessionResults(const std::vector<std::string>& records, int count, const ProblemTypeNames& names);
+  QLabel* Label2;
+  std::array<QLabel*, 5> Label1{};  // 0..4
+  QListWidget* lstSessionResults;
+  QPushButton* cmdMainMenu;
+  void Form_Load();
+  void Form_Activate();
+  void cmdMainMenu_Click();
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  const std::vector<std::string>& records_;
+  int count_;
+  const ProblemTypeNames& names_;
+};
+
+// Shows the list modally with the given caption (the main menu gives the program title) and
+// returns when " Return to Main Menu" has unloaded it.
+void ShowSessionResults(const std::vector<std::string>& records, int count, const ProblemTypeNames& names,
+                        const std::string& caption = "Kestrel/Wendle Math");
+
+}  // namespace records

@@ -1,0 +1,141 @@
+#include "records/frmDisplay.h"
+
+#include "platform/Form.h"
+#include "platform/Geometry.h"
+#include "platform/Program.h"
+#include "platform/Text.h"
+#include "records/RecordsDisplay.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace records {
+
+namespace {
+
+// Not owned by a static destructor: one left loaded at exit must not outlive the application.
+QPointer<FrmDisplay> gFrmDisplay;
+
+QLabel* HeadLabel(QWidget* parent, const char* name, const char* text, const platform::Bounds& b) {
+  return NewLabel(parent, name, text, b, "MS Sans Serif", 8.25, true);
+}
+
+QRadioButton* Option(QGroupBox* frame, const char* name, const char* text, const platform::Bounds& b) {
+  auto* o = new QRadioButton(QString::fromLatin1(text), frame);
+  o->setObjectName(name);
+  platform::ApplyFont(o, "MS Sans Serif", 8.25, false);
+  platform::SetBounds(o, b);
+  return o;
+}
+
+}  // namespace
+
+FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
+  setObjectName("frmDisplay");
+
+  lblName = HeadLabel(this, "lblName", "Name", {240, 255, 1935, 255});
+  lblDate = HeadLabel(this, "lblDate", "Date", {2280, 255, 855, 255});
+  lblTopic = HeadLabel(this, "lblTopic", "Problem Type", {3480, 250, 1455, 250});
+  lblAttempted = HeadLabel(this, "lblAttempted", "Probs Att.", {5600, 120, 650, 375});
+  lblCorrect = HeadLabel(this, "lblCorrect", "Probs Corr.", {6240, 120, 645, 375});
+  lblPercent = HeadLabel(this, "lblPercent", "Pct. Corr.", {6950, 120, 645, 375});
+  lblGrade = HeadLabel(this, "lblGrade", "Grd", {7550, 300, 375, 250});
+  lblMinutes = HeadLabel(this, "lblMinutes", "Mins.", {8050, 300, 450, 250});
+
+  lstRecords = NewList(this, "lstRecords", {120, 600, 8775, 3660}, "Courier New", 9.75, true);
+  lstRecords->setTextElideMode(Qt::ElideNone);
+
+  fraSort = new QGroupBox(QStringLiteral("Sort By:"), this);
+  fraSort->setObjectName("fraSort");
+  platform::ApplyFont(fraSort, "MS Sans Serif", 8.25, false);
+  platform::SetBounds(fraSort, {120, 4440, 3855, 615});
+  const char* sortNames[5] = {"", "Name", "Percent", "Date", "Lesson"};
+  // Each option reaches to the next one, so no caption is cut.
+  const double sortLeft[6] = {0, 120, 960, 2040, 2880, 3855 - 30};
+  for (int i = 1; i <= 4; ++i) {
+    const std::string name = "optSort_" + std::to_string(i);
+    optSort[static_cast<std::size_t>(i)] =
+        Option(fraSort, name.c_str(), sortNames[i], {sortLeft[i], 240, sortLeft[i + 1] - sortLeft[i], 255});
+  }
+  fraSortDir = new QGroupBox(QStringLiteral("Sort Direction:"), this);
+  fraSortDir->setObjectName("fraSortDir");
+  platform::ApplyFont(fraSortDir, "MS Sans Serif", 8.25, false);
+  platform::SetBounds(fraSortDir, {4560, 4440, 2655, 615});
+  const char* dirNames[3] = {"", "Increasing", "Decreasing"};
+  const double dirLeft[3] = {0, 120, 1320};
+  for (int i = 1; i <= 2; ++i) {
+    const std::string name = "optSortDir_" + std::to_string(i);
+    optSortDir[static_cast<std::size_t>(i)] = Option(fraSortDir, name.c_str(), dirNames[i], {dirLeft[i], 240, 1200, 255});
+  }
+
+  // No cancel button: Esc does nothing.
+  cmdOK = NewButton(this, "cmdOK", "Done", {7560, 4560, 735, 375}, true);
+
+  // A click from the student; a selection made in code calls the handler itself.
+  for (int i = 1; i <= 4; ++i)
+    connect(optSort[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { optSort_Click(i); });
+  for (int i = 1; i <= 2; ++i)
+    connect(optSortDir[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { optSortDir_Click(i); });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+  optSort[1]->setChecked(true);
+  optSortDir[1]->setChecked(true);
+  Form_Load();
+}
+
+void FrmDisplay::Form_Load() { PlaceForm(this, 9090, 5115); }
+
+void FrmDisplay::SetCaption(const std::string& caption) { setWindowTitle(platform::Decode1252(caption)); }
+
+void FrmDisplay::FillList(const std::vector<std::string>& lines, int count) {
+  lstRecords->clear();
+  QStringList rows;
+  rows.reserve(count);
+  for (int k = 1; k <= count && static_cast<std::size_t>(k) < lines.size(); ++k)
+    rows.append(platform::Decode1252(FormatRecordLine(lines[static_cast<std::size_t>(k)])));
+  lstRecords->addItems(rows);
+}
+
+std::vector<std::string> FrmDisplay::Rows() const {
+  std::vector<std::string> rows;
+  for (int i = 0; i < lstRecords->count(); ++i) rows.push_back(platform::Encode1252(lstRecords->item(i)->text()));
+  return rows;
+}
+
+void FrmDisplay::optSort_Click(int index) {
+  if (index == gSortType) return;
+  gSortType = index;
+  FillRecordDisplay(-99);
+}
+
+void FrmDisplay::optSortDir_Click(int index) {
+  if (index == gSortDirection) return;
+  gSortDirection = index;
+  FillRecordDisplay(-99);
+}
+
+void FrmDisplay::cmdOK_Click() { Unload(); }
+
+FrmDisplay& frmDisplay() {
+  if (!gFrmDisplay) gFrmDisplay = new FrmDisplay();
+  return *gFrmDisplay;
+}
+
+bool FrmDisplayLoaded() { return !gFrmDisplay.isNull(); }
+
+void UnloadFrmDisplay() {
+  delete gFrmDisplay.data();
+  gFrmDisplay = nullptr;
+}
+
+void ShowFrmDisplay() {
+  FrmDisplay& d = frmDisplay();
+  d.exec();
+  UnloadFrmDisplay();
+}
+
+}  // namespace records

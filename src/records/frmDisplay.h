@@ -1,0 +1,56 @@
+#pragma once
+// The records display dialog: the sorted rows of the last load, with sort and direction options.
+// Modal, no close box; only "Done" leaves it (Esc does nothing).
+#include "records/FormKit.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace records {
+
+class FrmDisplay : public FixedForm {
+ public:
+  explicit FrmDisplay(QWidget* parent = nullptr);
+
+  QLabel* lblName;
+  QLabel* lblDate;
+  QLabel* lblTopic;
+  QLabel* lblAttempted;
+  QLabel* lblCorrect;
+  QLabel* lblPercent;
+  QLabel* lblGrade;
+  QLabel* lblMinutes;
+  QListWidget* lstRecords;
+  QGroupBox* fraSort;
+  QGroupBox* fraSortDir;
+  std::array<QRadioButton*, 5> optSort{};     // 1 Name, 2 Percent, 3 Date, 4 Lesson
+  std::array<QRadioButton*, 3> optSortDir{};  // 1 Increasing, 2 Decreasing
+  QPushButton* cmdOK;
+
+  void SetCaption(const std::string& caption);
+  // Replaces the list by the display rows of lines[1..count].
+  void FillList(const std::vector<std::string>& lines, int count);
+  // The list's rows as bytes, for whoever reads what the dialog shows.
+  std::vector<std::string> Rows() const;
+
+  void Form_Load();
+  void optSort_Click(int index);
+  void optSortDir_Click(int index);
+  void cmdOK_Click();
+};
+
+// The loaded dialog, loaded (not shown) on first use.
+FrmDisplay& frmDisplay();
+bool FrmDisplayLoaded();
+void UnloadFrmDisplay();
+// Shows the loaded dialog modally; it is unloaded when it closes.
+void ShowFrmDisplay();
+
+}  // namespace records

@@ -1,0 +1,87 @@
+// The single-user sign-in: the roster, Login and Skip.
+#include "platform/Program.h"
+#include "platform/Text.h"
+#include "records/Files.h"
+#include "records/Identity.h"
+#include "records/SignIn.h"
+#include "records/frmStudents.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace records {
+
+FrmLogin::FrmLogin(SignInHooks hooks) : hooks_(std::move(hooks)) {
+  setObjectName("frmLogin");
+  setWindowTitle("Student Login");
+  lstStudents = NewList(this, "lstStudents", {240, 240, 4200, 3615});
+  cmdLogin = NewButton(this, "cmdLogin", "&Login", {240, 4035, 1935, 495});
+  cmdLogin->setDefault(true);
+  cmdSkip = NewButton(this, "cmdSkip", "&Skip Login", {2505, 4035, 1935, 495});
+  SetCancelButton(cmdSkip);
+  QObject::connect(cmdLogin, &QPushButton::clicked, this, [this] { cmdLogin_Click(); });
+  QObject::connect(cmdSkip, &QPushButton::clicked, this, [this] { cmdSkip_Click(); });
+}
+
+void FrmLogin::Form_Load() {
+  PlaceForm(this, 4680, 4770);
+  if (hooks_.showSplash) hooks_.showSplash();
+  // A first run with an empty roster: the welcome, then the roster editor. A roster that cannot
+  // be read is not empty: the teacher is told why, and nothing is written over it.
+  std::string error;
+  if (ReadStudentRecords(&error).empty() && error.empty()) {
+    if (hooks_.showWelcome) hooks_.showWelcome();
+    ShowRosterEditor();
+  }
+  if (error.empty()) {
+    ReadStudents();
+  } else {
+    gStudentList.assign(1, std::string());
+    studentCount = 0;
+    platform::MsgBox(error);
+  }
+  FillStudentList();
+}
+
+void FrmLogin::ReadStudents() {
+  gStudentList.assign(1, std::string());
+  // Every record the rounded count yields is listed; there is no limit of 99 entries.
+  std::string error;
+  for (const std::string& rec : ReadStudentRecordsRounded(&error)) gStudentList.push_back(StudentEntry(rec));
+  studentCount = static_cast<int>(gStudentList.size()) - 1;
+  if (!error.empty()) platform::MsgBox(error);
+}
+
+void FrmLogin::FillStudentList() {
+  std::vector<ListEntry> entries;
+  for (int i = 1; i <= studentCount; ++i) {
+    const std::string& entry = gStudentList[static_cast<std::size_t>(i)];
+    entries.push_back({entry, platform::RTrim(StudentEntryName(entry)), i});
+  }
+  FillSortedList(lstStudents, std::move(entries));
+}
+
+void FrmLogin::cmdLogin_Click() {
+  const int selected = SelectedEntry(lstStudents);
+  if (selected == 0) {
+    platform::MsgBox("Be sure to select a student before clicking the LOGIN button", platform::vbOKOnly, "Login Warning");
+    return;
+  }
+  const std::string& entry = gStudentList[static_cast<std::size_t>(selected)];
+  gClassName = "Non-Network";
+  gClassNumber = 99;
+  gStudentName = StudentEntryName(entry);
+  gStudentNumber = StudentEntryNumber(entry);
+  Unload();
+}
+
+// Nobody is signed in, so no record of this run reaches the records file.
+void FrmLogin::cmdSkip_Click() { Unload(); }
+
+void ShowSingleUserSignIn(const SignInHooks& hooks) {
+  FrmLogin f(hooks);
+  f.Form_Load();
+  f.exec();
+}
+
+}  // namespace records

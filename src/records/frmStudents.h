@@ -1,0 +1,44 @@
+#pragma once
+// The teacher's roster editor: add, rename and delete students of the single-user roster, and
+// erase them all; deleting a student erases that student's records first.
+#include "records/FormKit.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace records {
+
+class FrmStudents : public FixedForm {
+ public:
+  FrmStudents();
+  QLabel* lblStudentList;
+  QListWidget* lstStudents;
+  std::array<QPushButton*, 5> cmdStudent{};  // 1..4
+  QPushButton* cmdMenu;
+
+  void Form_Load();
+  void AddStudent();
+  void EditStudent();
+  void DeleteStudent();
+  void EraseAllStudents();
+  void UpdateStudentList();
+  void lstStudents_Click();
+  void cmdStudent_Click(int index);
+  void cmdMenu_Click();
+
+ private:
+  // One value per button of cmdStudent(1..4): 0 disables, 1 enables, other values leave it.
+  void SetButtons(int add, int edit, int del, int eraseAll);
+  // The roster entries listed (entry 0 unused), in file order.
+  std::vector<std::string> entries_{std::string()};
+};
+
+// Shows the roster editor modally and returns once "Return to Menu" has unloaded it.
+void ShowRosterEditor();
+
+}  // namespace records

@@ -1,0 +1,571 @@
+// The practice and test drivers: the practice menu's radio group, the test-length dialog, the
+// draw of test types, the result record and where it is kept.
+#include "ScriptedStudent.h"
+#include "TestModules.h"
+#include "TestSupport.h"
+
+#include "display/frmVNK.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "records/Identity.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Drivers.h"
+#include "shell/Menus.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+using namespace shell;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& cond, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return cond();
+}
+
+// The test runner on screen (a finished one may linger hidden).
+FrmTestMenu* Runner() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmTestMenu" && w->isVisible()) return static_cast<FrmTestMenu*>(w);
+  return nullptr;
+}
+
+class Drivers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    records::gDataPath = dir.path().toStdString() + "/";
+    SignOut();
+    gEdition = 1;
+    gSessionRecords.assign(1, std::string());
+    gSessionRecordCount = 0;
+    gReturnToMainMenu = 0;
+    LoadProblemCatalog();
+    platform::SetDateOverride([] { return std::string("030311"); });
+    clock = 36000;
+    platform::SetClockOverride([this] { return clock; });
+    platform::SetRandomSource(&random);
+    // A module stand-in: answers `attempted` problems, `correct` of them right, in `seconds`.
+    SetDispatcher([this](int type) {
+      dispatched.push_back(type);
+      if (during) during();
+      gProbsAttempted = attempted;
+      gProbsCorrect = correct;
+      clock = end;
+      if (clock >= 86400) clock -= 86400;
+    });
+  }
+  void TearDown() override {
+    SetDispatcher(nullptr);
+    UnloadAllForms();
+    platform::SetDateOverride(nullptr);
+    platform::SetClockOverride(nullptr);
+    platform::SetRandomSource(nullptr);
+    SignOut();
+    gEdition = 1;
+    gReturnToMainMenu = 0;
+  }
+  static void SignOut() {
+    records::gClassName.clear();
+    records::gStudentName.clear();
+    records::gClassNumber = 0;
+    records::gStudentNumber = 0;
+  }
+  void SignIn(const std::string& className, const std::string& student, int classNumber, int studentNumber) {
+    records::gClassName = className;
+    records::gStudentName = student;
+    records::gClassNumber = classNumber;
+    records::gStudentNumber = studentNumber;
+  }
+  QString RecordsPath() const { return dir.path() + "/records.dat"; }
+  QByteArray RecordsFile() const {
+    QFile f(RecordsPath());
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<none>");
+    return f.readAll();
+  }
+  void WriteRecordsFile(const QByteArray& bytes) const { WriteRecordsFile(RecordsPath(), bytes); }
+  static void WriteRecordsFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  // "Do Problem" on box type through the real practice menu.
+  void Practise(int type) {
+    FrmPracticeMenu& menu = frmPracticeMenu();
+    menu.show();
+    if (!menu.chkProblem[static_cast<size_t>(type)]->isChecked()) menu.chkProblem[static_cast<size_t>(type)]->click();
+    menu.cmdDoProblem->click();
+  }
+
+  QTemporaryDir dir;
+  kwtest::Seams seams;
+  platform::ScriptedRandom random;
+  double clock = 0;
+  double end = 36000;
+  int attempted = 0;
+  int correct = 0;
+  std::function<void()> during;
+  std::vector<int> dispatched;
+};
+
+// ---- Practice menu ------------------------------------------------------------------------------
+
+TEST_F(Drivers, TheProblemBoxesActAsOneRadioGroup) {
+  FrmPracticeMenu& menu = frmPracticeMenu();
+  menu.show();
+  EXPECT_EQ(menu.chkProblem[1]->text().toStdString(), "(1) Area between two figures");
+  EXPECT_EQ(menu.chkProblem[13]->text().toStdString(), "(13) D = R x T");
+  EXPECT_EQ(menu.chkProblem[35]->text().toStdString(), "(35) Word problems: Absolute value");
+  auto checked = [&menu] {
+    std::vector<int> on;
+    for (int k = 1; k <= 35; ++k)
+      if (menu.chkProblem[static_cast<size_t>(k)]->isChecked()) on.push_back(k);
+    return on;
+  };
+  EXPECT_EQ(checked(), std::vector<int>{});
+  const struct {
+    int click;
+    int selected;
+  } steps[] = {{5, 5}, {12, 12}, {12, 12}, {35, 35}, {1, 1}, {1, 1}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.click);
+    QTest::mouseClick(menu.chkProblem[static_cast<size_t>(s.click)], Qt::LeftButton);
+    EXPECT_EQ(checked(), std::vector<int>{s.selected});
+    EXPECT_EQ(menu.SelectedProblemType, s.selected);
+  }
+}
+
+TEST_F(Drivers, DoProblemWithNothingCheckedStartsNothing) {
+  FrmPracticeMenu& menu = frmPracticeMenu();
+  menu.show();
+  menu.cmdDoProblem->click();
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text, "You must select a problem");
+  EXPECT_EQ(seams.messages[0].title, "");
+  EXPECT_EQ(seams.messages[0].style, platform::vbOKOnly);
+  EXPECT_TRUE(dispatched.empty());
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_FALSE(display::FrmVNKLoaded());
+  EXPECT_EQ(gSessionRecordCount, 0);
+}
+
+// Notes the windows coming and going, in order.
+class WindowLog : public QObject {
+ public:
+  WindowLog() { qApp->installEventFilter(this); }
+  ~WindowLog() override { qApp->removeEventFilter(this); }
+  std::vector<std::string> seen;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType() &&
+        static_cast<QWidget*>(o)->isWindow() && !e->spontaneous())
+      seen.push_back((e->type() == QEvent::Show ? "show " : "hide ") + o->objectName().toStdString());
+    return false;
+  }
+};
+
+TEST_F(Drivers, APracticeRunShowsTheProblemFormInPlaceOfTheMenuAndComesBack) {
+  bool formUp = false, menuHidden = false;
+  during = [&] {
+    formUp = display::FrmVNKLoaded() && display::frmVNK().isVisible();
+    menuHidden = !frmPracticeMenu().isVisible();
+  };
+  frmPracticeMenu().show();
+  WindowLog log;
+  Practise(12);
+  EXPECT_EQ(dispatched, std::vector<int>{12});
+  EXPECT_TRUE(formUp);
+  EXPECT_TRUE(menuHidden);
+  // The problem form is up before the menu goes, and the menu is back before the form goes, so
+  // the program always has a window in front.
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"show frmVNK", "hide frmPracticeMenu", "show frmPracticeMenu",
+                                                "hide frmVNK"}));
+  EXPECT_TRUE(frmPracticeMenu().isVisible());
+  EXPECT_FALSE(display::FrmVNKLoaded());
+  EXPECT_EQ(gTestMode, 0);
+  // The module's "Return to MAIN MENU" leads on to the main menu once the run is recorded.
+  during = [] { gReturnToMainMenu = 1; };
+  Practise(12);
+  EXPECT_EQ(gSessionRecordCount, 2);
+  EXPECT_EQ(gReturnToMainMenu, 0);
+  EXPECT_FALSE(frmPracticeMenu().isVisible());
+  EXPECT_TRUE(MainMenuLoaded() && frmMainMenu().isVisible());
+  EXPECT_EQ(frmPracticeMenu().SelectedProblemType, 12);
+}
+
+// ---- Test-length dialog --------------------------------------------------------------------------
+
+TEST_F(Drivers, TestLengthsOutsideOneTo35AreRefusedAndTheDialogStays) {
+  const struct {
+    const char* typed;
+    int stored;
+  } cases[] = {{"36", 36}, {"0", 0}, {"-1", -1}, {"100000", 100000}, {"", 0}, {"abc", 0}, {"-0.6", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    seams.messages.clear();
+    FrmTestMnu2 dlg;
+    dlg.show();
+    dlg.txtNumProbs[1]->setText(c.typed);
+    dlg.cmdStart->click();
+    ASSERT_EQ(seams.messages.size(), 1u);
+    EXPECT_EQ(seams.messages[0].text, "The number of problems in the test must be between 1 and 35");
+    EXPECT_EQ(seams.messages[0].title, "Kestrel/Wendle Math Test");
+    EXPECT_EQ(seams.messages[0].style, platform::vbOKOnly);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(dlg.txtNumProbs[1]->text().toStdString(), c.typed);
+    EXPECT_EQ(gRequestedSetCounts[1], c.stored);
+    EXPECT_EQ(gRequestedTestLength, 0);
+  }
+}
+
+TEST_F(Drivers, TestLengthsAreReadAsNumbersRoundedHalfToEven) {
+  const struct {
+    const char* typed;
+    int length;
+  } cases[] = {{"35", 35}, {"1", 1}, {" 7 ", 7}, {"1 5", 15}, {"2.5", 2}, {"3.5", 4}, {"&HA", 10}, {"12abc", 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    seams.messages.clear();
+    FrmTestMnu2 dlg;
+    dlg.show();
+    dlg.txtNumProbs[1]->setText(c.typed);
+    dlg.cmdStart->click();
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(gRequestedTestLength, c.length);
+    EXPECT_EQ(gRequestedSetCounts[1], c.length);
+    EXPECT_EQ(gReturnToMainMenu, 0);
+  }
+}
+
+TEST_F(Drivers, EscapeAndTheWindowManagersCloseLeaveNoChoiceBehind) {
+  FrmTestMnu2 dlg;
+  dlg.show();
+  dlg.txtNumProbs[1]->setText("5");
+  QTest::keyClick(dlg.txtNumProbs[1], Qt::Key_Escape);
+  dlg.close();
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(gRequestedTestLength, 0);
+  EXPECT_EQ(gReturnToMainMenu, 0);
+  dlg.cmdMenu->click();
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(gReturnToMainMenu, 1);
+  EXPECT_EQ(gRequestedTestLength, 0);
+}
+
+TEST_F(Drivers, LeavingTheTestLengthDialogReturnsToTheMainMenuWithoutARecord) {
+  frmMainMenu().show();
+  frmMainMenu().cmdTest->click();
+  QPointer<FrmTestMenu> runner = Runner();
+  ASSERT_TRUE(runner);
+  EXPECT_FALSE(frmMainMenu().isVisible());
+  bool runnerStayed = false;
+  kwtest::ScriptedStudent student;
+  student
+      .When([] { return dynamic_cast<FrmTestMnu2*>(QApplication::activeModalWidget()) != nullptr; },
+            [&] {
+              auto* d = static_cast<FrmTestMnu2*>(QApplication::activeModalWidget());
+              // The runner has no close box; a close from outside must not pull it away.
+              runner->close();
+              runnerStayed = runner->isVisible();
+              d->txtNumProbs[1]->setText("0");
+              d->cmdStart->click();
+            })
+      .When([this] { return seams.messages.size() == 1 && QApplication::activeModalWidget() != nullptr; },
+            [] { static_cast<FrmTestMnu2*>(QApplication::activeModalWidget())->cmdMenu->click(); });
+  ASSERT_TRUE(WaitFor([&] { return student.Finished() && !runner; }));
+  EXPECT_TRUE(runnerStayed);
+  EXPECT_TRUE(frmMainMenu().isVisible());
+  EXPECT_EQ(gReturnToMainMenu, 0);
+  EXPECT_EQ(gSessionRecordCount, 0);
+  EXPECT_TRUE(dispatched.empty());
+}
+
+// ---- The draw of test types ---------------------------------------------------------------------
+
+TEST_F(Drivers, RandRoutineDrawsFromAShrinkingPoolInDrawOrder) {
+  const struct {
+    int range;
+    std::vector<int> positions;  // 0-based positions in what is left of the pool
+    std::vector<int> picks;
+  } cases[] = {{35, {0, 0, 0}, {1, 2, 3}},
+               {35, {34, 33, 32}, {35, 34, 33}},
+               {35, {4, 0, 32}, {5, 1, 35}},
+               {35, {6, 6, 6, 6}, {7, 8, 9, 10}},
+               {3, {1, 1, 0}, {2, 3, 1}},
+               {35, std::vector<int>(35, 0), [] {
+                  std::vector<int> v(35);
+                  std::iota(v.begin(), v.end(), 1);
+                  return v;
+                }()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picks.size());
+    gRandPicks.fill(99);
+    int size = c.range;
+    for (int p : c.positions) random.Push(platform::DrawFor(p, size--));
+    RandRoutine(static_cast<int>(c.positions.size()), c.range);
+    EXPECT_EQ(random.Remaining(), 0u);
+    EXPECT_EQ(std::vector<int>(gRandPicks.begin() + 1, gRandPicks.begin() + 1 + static_cast<long>(c.picks.size())),
+              c.picks);
+    EXPECT_EQ(gRandPicks[0], 0);
+    for (size_t i = c.picks.size() + 1; i < gRandPicks.size(); ++i) EXPECT_EQ(gRandPicks[i], 0) << i;
+  }
+}
+
+TEST_F(Drivers, RandRoutineGivesDistinctTypesFromTheRealGenerator) {
+  platform::SetRandomSource(nullptr);
+  for (std::uint64_t seed : {1u, 2u, 77u, 1234u}) {
+    for (int count : {1, 10, 35}) {
+      platform::Randomize(seed);
+      RandRoutine(count, 35);
+      std::vector<int> picks(gRandPicks.begin() + 1, gRandPicks.begin() + 1 + count);
+      std::sort(picks.begin(), picks.end());
+      EXPECT_TRUE(std::adjacent_find(picks.begin(), picks.end()) == picks.end()) << seed << " " << count;
+      EXPECT_GE(picks.front(), 1);
+      EXPECT_LE(picks.back(), 35);
+    }
+  }
+}
+
+TEST_F(Drivers, RandRoutineWithMoreThanTheRangeSaysSoAndEnds) {
+  EXPECT_THROW(RandRoutine(36, 35), platform::ProgramEnded);
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text, "A call to SUB RandRoutine has invalid parameters");
+  EXPECT_EQ(seams.messages[0].title, "Kestrel-OS");
+  EXPECT_EQ(random.Drawn(), 0u);
+}
+
+// ---- The result record ---------------------------------------------------------------------------
+
+TEST_F(Drivers, RecordsAreTwentyFiveCharactersWithCountsCappedAt999) {
+  const struct {
+    int classNumber, studentNumber;
+    const char* date;
+    bool test;
+    int type, attempted, correct, minutes;
+    const char* record;
+  } cases[] = {
+      {99, 5, "030311", false, 7, 4, 3, 2, "O499050303119907004003002"},
+      {0, 0, "123199", true, 0, 3, 2, 5, "O400001231999800003002005"},
+      // A test carries type "00" whatever the last problem was.
+      {12, 7, "030311", true, 12, 35, 35, 1, "O412070303119800035035001"},
+      {1, 2, "010100", false, 35, 999, 999, 999, "O401020101009935999999999"},
+      {1, 2, "010100", false, 35, 1000, 1500, 1000, "O401020101009935999999999"},
+      {1, 2, "010100", false, 9, 32767, 0, 100000, "O401020101009909999000999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    EXPECT_EQ(BuildResultRecord(c.classNumber, c.studentNumber, c.date, c.test, c.type, c.attempted, c.correct,
+                                c.minutes),
+              c.record);
+  }
+}
+
+TEST_F(Drivers, MinutesCountStartedMinutesAndAddADayOverMidnight) {
+  const struct {
+    double start, now;
+    int minutes;
+  } cases[] = {{36000, 36045, 1},   {36000, 36060, 2},   {36000, 36119, 2},   {36000, 36120, 3},
+               {36000, 36000, 1},   {36000, 36059.4, 1}, {36000, 36059.5, 2}, {36000, 36058.5, 1},
+               {86370, 40, 3},      {86399, 0, 2},       {0, 59940, 1000},    {36000, 35990, 1},
+               {36000, 35900, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " -> " + std::to_string(c.now));
+    EXPECT_EQ(ElapsedMinutes(c.start, c.now), c.minutes);
+  }
+}
+
+TEST_F(Drivers, APracticeRunRecordsItsTypeCountsDateAndMinutes) {
+  gEdition = 2;
+  SignIn("Non-Network", "Ann Lee", 99, 5);
+  const struct {
+    double start, end;
+    int attempted, correct;
+    const char* record;
+  } cases[] = {{36000, 36120 - 0.6, 4, 3, "O499050303119907004003002"},
+               {36000, 36045, 1, 0, "O499050303119907001000001"},
+               {36000, 36060, 2, 2, "O499050303119907002002002"},
+               {86370, 86400 + 40, 5, 1, "O499050303119907005001003"},
+               // An overlong run keeps its record, capped, and loses nothing before it.
+               {0, 59940, 1500, 1200, "O499050303119907999999999"}};
+  std::string file;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    clock = c.start;
+    end = c.end;
+    attempted = c.attempted;
+    correct = c.correct;
+    Practise(7);
+    ++n;
+    file += c.record;
+    ASSERT_EQ(gSessionRecordCount, n);
+    EXPECT_EQ(gSessionRecords[static_cast<size_t>(n)], c.record);
+    EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(file));
+  }
+  EXPECT_TRUE(seams.messages.empty());
+}
+
+TEST_F(Drivers, ARecordThatStillComesOutTooLongEndsTheProgramAndStoresNothing) {
+  gEdition = 2;
+  SignIn("Non-Network", "Ann Lee", 100, 5);  // no room for a three-digit class
+  gSessionRecords = {"", "O400000303119905001001001"};
+  gSessionRecordCount = 1;
+  int beeps = 0;
+  platform::SetBeepHandler([&beeps] { ++beeps; });
+  attempted = 1;
+  FrmPracticeMenu& menu = frmPracticeMenu();
+  menu.chkProblem[7]->click();
+  // Straight to the handler: the end is thrown, and must not cross the toolkit's own frames.
+  EXPECT_THROW(menu.cmdDoProblem_Click(), platform::ProgramEnded);
+  EXPECT_EQ(beeps, 1);
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text, "Incorrect Record Length.");
+  EXPECT_EQ(seams.messages[0].title, "Kestrel-OS");
+  EXPECT_EQ(gSessionRecordCount, 1);
+  EXPECT_EQ(RecordsFile(), QByteArray("<none>"));
+}
+
+TEST_F(Drivers, TheSessionListKeepsGrowingPast100) {
+  gEdition = 2;
+  SignIn("Non-Network", "Ann Lee", 99, 5);
+  std::string file;
+  for (int i = 1; i <= 101; ++i) {
+    const std::string r = BuildResultRecord(99, 5, "030311", false, 1 + i % 35, i, 0, 1);
+    StoreRecord(r);
+    file += r;
+  }
+  ASSERT_EQ(gSessionRecordCount, 101);
+  EXPECT_EQ(gSessionRecords[1], BuildResultRecord(99, 5, "030311", false, 2, 1, 0, 1));
+  EXPECT_EQ(gSessionRecords[100], BuildResultRecord(99, 5, "030311", false, 31, 100, 0, 1));
+  EXPECT_EQ(gSessionRecords[101], BuildResultRecord(99, 5, "030311", false, 32, 101, 0, 1));
+  EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(file));
+  EXPECT_TRUE(seams.messages.empty());
+}
+
+TEST_F(Drivers, ANewRecordGoesAfterTheLastWholeRecordOverAStrayTail) {
+  gEdition = 2;
+  SignIn("Non-Network", "Ann Lee", 99, 5);
+  const QByteArray before = "O411110101019901001001001O422220202029802002002002xy";
+  ASSERT_EQ(before.size(), 52);
+  WriteRecordsFile(before);
+  attempted = 4;
+  correct = 3;
+  end = 36100;
+  Practise(7);
+  const QByteArray after = RecordsFile();
+  ASSERT_EQ(after.size(), 75);
+  EXPECT_EQ(after.left(50), before.left(50));
+  EXPECT_EQ(after.mid(50, 25), QByteArray("O499050303119907004003002"));  // bytes 51..75
+}
+
+TEST_F(Drivers, OnlyASignedInRunOfARecordKeepingEditionReachesTheFile) {
+  const struct {
+    int edition;
+    const char* className;
+    const char* student;
+    bool appended;
+  } cases[] = {{1, "", "", false},
+               {1, "Algebra 1", "Bo Ray", false},
+               {2, "", "", false},
+               {2, "Non-Network", "", false},
+               {2, "", "Ann Lee", true},
+               {2, "Non-Network", "Ann Lee", true},
+               {3, "", "", false},
+               {3, "Algebra 1", "", false},
+               {3, "", "Bo Ray", false},
+               {3, "Algebra 1", "Bo Ray", true}};
+  for (const auto& c : cases) {
+    for (bool fileExists : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.edition) + " '" + c.className + "' '" + c.student + "' " +
+                   (fileExists ? "file" : "no file"));
+      QFile::remove(RecordsPath());
+      const QByteArray before = "O411110101019901001001001";
+      if (fileExists) WriteRecordsFile(before);
+      gEdition = c.edition;
+      SignIn(c.className, c.student, 12, 7);
+      gSessionRecords.assign(1, std::string());
+      gSessionRecordCount = 0;
+      attempted = 2;
+      correct = 1;
+      end = 36030;
+      Practise(5);
+      ASSERT_EQ(gSessionRecordCount, 1);
+      const QByteArray record = "O412070303119905002001001";
+      EXPECT_EQ(QByteArray::fromStdString(gSessionRecords[1]), record);
+      const QByteArray expected = c.appended ? (fileExists ? before : QByteArray()) + record
+                                             : (fileExists ? before : QByteArray("<none>"));
+      EXPECT_EQ(RecordsFile(), expected);
+    }
+  }
+}
+
+TEST_F(Drivers, AnAppendThatFailsTellsTheStudentAndKeepsTheRecord) {
+  gEdition = 2;
+  SignIn("Non-Network", "Ann Lee", 99, 5);
+  records::gDataPath = dir.path().toStdString() + "/no such folder/";
+  attempted = 1;
+  correct = 1;
+  Practise(7);
+  ASSERT_EQ(gSessionRecordCount, 1);
+  EXPECT_EQ(gSessionRecords[1], "O499050303119907001001001");
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_NE(seams.messages[0].text.find("could not be saved"), std::string::npos) << seams.messages[0].text;
+  EXPECT_NE(seams.messages[0].text.find("kept in this session's list"), std::string::npos);
+  EXPECT_TRUE(frmPracticeMenu().isVisible());
+}
+
+// ---- File > Exit in the middle of a practice run ----------------------------------------------
+
+TEST_F(Drivers, FileExitDuringPracticeEndsTheProcessAndStoresNoRecord) {
+  // The run happens in a fresh copy of this test program, which shares this data folder.
+  const char* shared = std::getenv("KW_SHARED_DATA_PATH");
+  if (shared) records::gDataPath = shared;
+  ::setenv("KW_SHARED_DATA_PATH", records::gDataPath.c_str(), 1);
+  gEdition = 2;
+  SignIn("Non-Network", "Ann Lee", 99, 5);
+  const QByteArray before = "O411110101019901001001001";
+  WriteRecordsFile(QString::fromStdString(records::gDataPath) + "records.dat", before);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The real end of the program, and a real module waiting for an answer.
+        platform::SetEndProgramHandler(nullptr);
+        SetDispatcher([](int) {
+          kwtest::IndexTestModule m;
+          m.Run();
+        });
+        random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});
+        kwtest::ScriptedStudent student(20);
+        student.When([] { return display::FrmVNKLoaded() && gAnswerClickMode != 0; },
+                     [] { display::frmVNK().mnuFileExit->trigger(); });
+        Practise(2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::unsetenv("KW_SHARED_DATA_PATH");
+  QFile f(QString::fromStdString(records::gDataPath) + "records.dat");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+}
+
+}  // namespace

@@ -1,0 +1,522 @@
+// The records display: rows, grades, lesson names, the sort keys and the exchange sort, the
+// display of all students and of one student in each order, and the records management form.
+#include "TestSupport.h"
+#include "platform/Text.h"
+#include "records/Files.h"
+#include "records/Identity.h"
+#include "records/RecordsDisplay.h"
+#include "records/RecordsFile.h"
+#include "records/frmDisplay.h"
+#include "records/frmRecords.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace records;
+
+std::string Two(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", n % 100);
+  return b;
+}
+std::string Three(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%03d", n % 1000);
+  return b;
+}
+
+// A result record from its fields, byte by byte.
+std::string Rec(int student, const std::string& mmddyy, int mode, int type, int att, int cor, int mins,
+                const std::string& title = "O4") {
+  return title + "99" + Two(student) + mmddyy + Two(mode) + Two(type) + Three(att) + Three(cor) + Three(mins);
+}
+
+std::string Stu(const std::string& name, const std::string& numberField) {
+  std::string r = name;
+  r.resize(21, ' ');
+  return r + numberField + "99";
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fixture's records and the row each one shows.
+const std::map<int, std::string> kRecords = {
+    {1, Rec(1, "031524", 99, 13, 10, 9, 4)},   {2, Rec(2, "110599", 99, 14, 5, 4, 3)},
+    {3, Rec(1, "010205", 98, 0, 10, 7, 12)},   {4, Rec(3, "061023", 99, 5, 3, 3, 2)},
+    {5, Rec(2, "022824", 99, 1, 100, 29, 30)}, {6, Rec(9, "070120", 99, 35, 0, 0, 1)},
+    {7, Rec(1, "120224", 99, 10, 3, 2, 5)},
+};
+const std::map<int, std::string> kRows = {
+    {1, "Ann Lee           031524 D = R x T              10   9    90   A  4    "},
+    {2, "Bo Diaz           110599 Word problems: Additio 5    4    80   B  3    "},
+    {3, "Ann Lee           010205 Test...various prob ty 10   7    70   C  12   "},
+    {4, "Cyrus Montgomery-W061023 Arithmetic comparisons 3    3    100     2    "},
+    {5, "Bo Diaz           022824 Area between two figur 100  29   29   D  30   "},
+    {6, "                  070120 Word problems: Absolut 0    0    100     1    "},
+    {7, "Ann Lee           120224 Averages: Carpenter's  3    2    67      5    "},
+};
+
+std::vector<std::string> RowsOf(const std::vector<int>& ids) {
+  std::vector<std::string> rows;
+  for (int id : ids) rows.push_back(kRows.at(id));
+  return rows;
+}
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp_.isValid());
+    folder_ = tmp_.path().toStdString();
+    gDataPath = folder_ + "/";
+    WriteAll(In("students.dat"),
+             Stu("Bo Diaz", "2 ") + Stu("Ann Lee", "1 ") + Stu("Cyrus Montgomery-Williams", "3 "));
+    std::string file;
+    for (const auto& [id, rec] : kRecords) file += rec;
+    WriteAll(In("records.dat"), file);
+    LoadLessonNames();
+    gSortType = 1;
+    gSortDirection = 1;
+  }
+  void TearDown() override {
+    UnloadFrmDisplay();
+    gDataPath.clear();
+  }
+  std::string In(const std::string& name) const { return folder_ + "/" + name; }
+  kwtest::Seams seams;
+  QTemporaryDir tmp_;
+  std::string folder_;
+};
+
+// ---- Rows, grades, lessons, keys --------------------------------------------------------------
+
+// A RecordLine from its fields.
+std::string Line(const std::string& name, const std::string& yy, const std::string& mmdd, const std::string& code,
+                 const std::string& p1, const std::string& p2, const std::string& att, const std::string& cor,
+                 const std::string& mins) {
+  std::string n = name;
+  n.resize(21, ' ');
+  return n + yy + mmdd + code + p1 + p2 + att + cor + mins;
+}
+
+TEST(RecordRows, PercentGradeAndColumns) {
+  LoadLessonNames();
+  struct Case {
+    std::string att, cor;
+    std::string pct;  // as the row shows it
+    char grade;
+  };
+  for (const Case& c : std::vector<Case>{{"000", "000", "100", ' '},
+                                         {"004", "004", "100", ' '},
+                                         {"005", "004", "80", 'B'},
+                                         {"010", "007", "70", 'C'},
+                                         {"010", "009", "90", 'A'},
+                                         {"010", "006", "60", 'D'},
+                                         {"003", "002", "67", ' '},
+                                         {"100", "029", "29", 'D'},
+                                         {"200", "179", "90", 'A'},  // 89.5 rounds up
+                                         {"200", "159", "80", 'B'},  // 79.5 rounds up
+                                         {"006", "005", "83", 'B'},
+                                         {"1X0", "ZZZ", "0", ' '}}) {
+    const std::string row = FormatRecordLine(Line("Al", "24", "0315", "V7", "99", "01", c.att, c.cor, "007"));
+    ASSERT_EQ(row.size(), 71u);
+    std::string pct = c.pct;
+    pct.resize(5, ' ');
+    EXPECT_EQ(row.substr(58, 5), pct) << c.att << "/" << c.cor;
+    EXPECT_EQ(row[63], c.grade) << c.att << "/" << c.cor;
+    EXPECT_EQ(row.substr(64), "  7    ");
+  }
+  // A name longer than 18 is cut in the row; the date is month, day, year.
+  EXPECT_EQ(FormatRecordLine(Line("Maximilian Bartholom", "99", "1231", "V7", "99", "02", "005", "005", "010")),
+            "Maximilian Barthol123199 Decimals, fractions, p 5    5    100  A  10   ");
+}
+
+TEST(RecordRows, LessonNames) {
+  LoadLessonNames();
+  LoadLessonNames();  // again: nothing changes
+  struct Case {
+    std::string code, p1, p2, want;
+  };
+  for (const Case& c : std::vector<Case>{{"V7", "99", "13", "D = R x T"},
+                                         {"V7", "99", "14", "Word problems: Addition/Sub"},
+                                         {"V7", "99", "10", "Averages: Carpenter's salary"},
+                                         {"V7", "99", "01", "Area between two figures"},
+                                         {"V7", "99", "35", "Word problems: Absolute value"},
+                                         {"V7", "98", "00", "Test...various prob types"},
+                                         {"V3", "98", "07", "Test...various prob types"},
+                                         {"V7", "99", "36", ""},
+                                         {"V7", "99", "00", ""},
+                                         {"V7", "99", "99", ""},
+                                         {"V9", "99", "05", ""},
+                                         {"VX", "99", "05", ""},
+                                         {"V3", "99", "05", ""},
+                                         {"C7", "98", "01", ""},
+                                         {"C7", "99", "99", ""},
+                                         {"V7", "99", "X1", ""}})
+    EXPECT_EQ(GetLessonName(c.code, c.p1, c.p2), c.want) << c.code << c.p1 << c.p2;
+}
+
+TEST(RecordRows, RecordLineTurnsO4IntoV7AndNamesFromTheRoster) {
+  std::vector<std::string> names(100, std::string(21, ' '));
+  names[5] = "Eve" + std::string(18, ' ');
+  EXPECT_EQ(MakeRecordLine("O4990503112499130100090 4", names),
+            "Eve                  240311V799130100090 4");
+  EXPECT_EQ(MakeRecordLine("V3120703112498000100070 4", names),
+            std::string(21, ' ') + "240311V398000100070 4");
+}
+
+TEST(RecordRows, SortKeys) {
+  LoadLessonNames();
+  const std::string name = "Ann Lee" + std::string(14, ' ');
+  const auto line = [&](const std::string& att, const std::string& cor) {
+    return Line("Ann Lee", "24", "0315", "V7", "99", "13", att, cor, "004");
+  };
+  EXPECT_EQ(SortKey(line("010", "009"), 1), name + "240315");
+  EXPECT_EQ(SortKey(line("010", "009"), 3), "240315" + name);
+  EXPECT_EQ(SortKey(line("010", "009"), 4), "D = R x T" + name + "240315");
+  EXPECT_EQ(SortKey(line("010", "009"), 5), "");
+  struct Pct {
+    std::string att, cor, key;
+  };
+  for (const Pct& c : std::vector<Pct>{{"100", "029", " 28"},  // the row shows 29
+                                       {"003", "002", " 66"},  // the row shows 67
+                                       {"010", "000", "   "},
+                                       {"000", "000", "   "},
+                                       {"100", "100", "100"},
+                                       {"020", "019", " 95"},
+                                       {"020", "001", "  5"},
+                                       {"999", "001", "  0"},
+                                       {"001", "020", "000"}})  // 2000 keeps its last three
+    EXPECT_EQ(SortKey(line(c.att, c.cor), 2), c.key + name + "240315") << c.att << "/" << c.cor;
+}
+
+// The procedure itself, on strings: the oracle for the order among equal keys.
+void ExchangeSortOnStrings(std::vector<std::string>& keys, std::vector<std::string>& lines, int direction, int last) {
+  for (int i = 1; i <= last - 1; ++i)
+    for (int j = i + 1; j <= last; ++j) {
+      const int c = keys[i].compare(keys[j]);
+      if ((direction == 1 && c > 0) || (direction == 2 && c < 0)) {
+        std::swap(keys[i], keys[j]);
+        std::swap(lines[i], lines[j]);
+      }
+    }
+}
+
+TEST(RecordSort, ExchangeSortKeepsItsOwnOrderAmongEqualKeys) {
+  // b1 b2 a: a swaps with b1 (keys a b b, lines 3 2 1): equal keys come out reversed.
+  std::vector<std::string> keys = {"", "b", "b", "a"}, lines = {"", "1", "2", "3"};
+  SortParallelArrays(keys, lines, 1, 3);
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "3", "2", "1"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"", "a", "b", "b"}));
+
+  // Bytes: upper case before lower, a blank before digits, a prefix first, high codes last.
+  keys = {"", "b", "B", " 9", "10", "ab", "a", "\xe9", "Z"};
+  lines = {"", "1", "2", "3", "4", "5", "6", "7", "8"};
+  SortParallelArrays(keys, lines, 1, 8);
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "3", "4", "2", "8", "6", "5", "1", "7"}));
+
+  // Any other direction, and a last at or below the first index, change nothing.
+  keys = {"", "c", "a", "b"};
+  lines = {"", "1", "2", "3"};
+  SortParallelArrays(keys, lines, 3, 3);
+  SortParallelArrays(keys, lines, 1, 1);
+  SortParallelArrays(keys, lines, 2, 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "1", "2", "3"}));
+  // Only up to last.
+  SortParallelArrays(keys, lines, 1, 2);
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "2", "1", "3"}));
+
+  std::mt19937 gen(7);
+  for (int round = 0; round < 60; ++round) {
+    const int n = 1 + static_cast<int>(gen() % (round < 40 ? 120 : 700));  // one block and several
+    const int distinct = 1 + static_cast<int>(gen() % 12);
+    std::vector<std::string> k(1), l(1);
+    for (int i = 1; i <= n; ++i) {
+      k.push_back(std::string(1 + gen() % 2, static_cast<char>('a' + gen() % distinct)));
+      l.push_back(std::to_string(i));
+    }
+    for (int direction : {1, 2}) {
+      const int last = round % 5 == 0 ? n / 2 : n;
+      auto k1 = k, l1 = l, k2 = k, l2 = l;
+      ExchangeSortOnStrings(k1, l1, direction, last);
+      SortParallelArrays(k2, l2, direction, last);
+      ASSERT_EQ(l2, l1) << "round " << round << " direction " << direction;
+      ASSERT_EQ(k2, k1);
+    }
+  }
+}
+
+// ---- The display -------------------------------------------------------------------------------
+
+TEST_F(DisplayTest, AllStudentsInEachOrderAndDirection) {
+  struct Case {
+    int type, direction;
+    std::vector<int> order;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, {6, 3, 1, 7, 5, 2, 4}}, {1, 2, {4, 2, 5, 7, 1, 3, 6}},  // unknown number: blank name first
+      {2, 1, {6, 5, 7, 3, 2, 1, 4}}, {2, 2, {4, 1, 2, 3, 7, 5, 6}},  // truncated percent keys
+      {3, 1, {3, 6, 4, 5, 1, 7, 2}}, {3, 2, {2, 7, 1, 5, 4, 6, 3}},  // "99" after "05"
+      {4, 1, {5, 4, 7, 1, 3, 6, 2}}, {4, 2, {2, 6, 3, 1, 7, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    gSortType = c.type;
+    gSortDirection = c.direction;
+    FillRecordDisplay(-1);
+    EXPECT_EQ(gRecordCount, 7);
+    EXPECT_EQ(frmDisplay().Rows(), RowsOf(c.order)) << "sort " << c.type << " direction " << c.direction;
+    EXPECT_TRUE(frmDisplay().optSort[1]->isEnabled());
+  }
+  EXPECT_TRUE(seams.messages.empty());
+}
+
+TEST_F(DisplayTest, TheDialogsOptionsResortAndAClickOnTheSelectedOneReadsNothing) {
+  FillRecordDisplay(-1);
+  FrmDisplay& d = frmDisplay();
+  EXPECT_TRUE(d.optSort[1]->isChecked());
+  EXPECT_TRUE(d.optSortDir[1]->isChecked());
+  d.optSort[2]->click();
+  EXPECT_EQ(gSortType, 2);
+  EXPECT_EQ(d.Rows(), RowsOf({6, 5, 7, 3, 2, 1, 4}));
+  d.optSortDir[2]->click();
+  EXPECT_EQ(gSortDirection, 2);
+  EXPECT_EQ(d.Rows(), RowsOf({4, 1, 2, 3, 7, 5, 6}));
+
+  // The file changes; a click on the selected option re-reads nothing, another one does.
+  WriteAll(In("records.dat"), kRecords.at(4) + kRecords.at(2));
+  d.optSort[2]->click();
+  d.optSortDir[2]->click();
+  EXPECT_EQ(d.Rows(), RowsOf({4, 1, 2, 3, 7, 5, 6}));
+  d.optSort[4]->click();
+  EXPECT_EQ(d.Rows(), RowsOf({2, 4}));
+}
+
+TEST_F(DisplayTest, OneStudentOpensByDateWithNameDisabledAndSortsEveryOtherWay) {
+  FillRecordDisplay(1);
+  FrmDisplay& d = frmDisplay();
+  EXPECT_EQ(gSortType, 3);
+  EXPECT_TRUE(d.optSort[3]->isChecked());
+  EXPECT_FALSE(d.optSort[1]->isChecked());
+  EXPECT_FALSE(d.optSort[1]->isEnabled());
+  EXPECT_EQ(gRecordCount, 3);
+  EXPECT_EQ(d.Rows(), RowsOf({3, 1, 7}));
+
+  d.optSort[1]->click();  // disabled: nothing
+  EXPECT_EQ(gSortType, 3);
+  struct Case {
+    int type, direction;
+    std::vector<int> order;
+  };
+  for (const Case& c : std::vector<Case>{{2, 1, {7, 3, 1}},
+                                         {2, 2, {1, 3, 7}},
+                                         {4, 2, {3, 1, 7}},
+                                         {4, 1, {7, 1, 3}},
+                                         {3, 1, {3, 1, 7}},
+                                         {3, 2, {7, 1, 3}}}) {
+    d.optSort[static_cast<std::size_t>(c.type)]->click();
+    d.optSortDir[static_cast<std::size_t>(c.direction)]->click();
+    EXPECT_EQ(d.Rows(), RowsOf(c.order)) << "sort " << c.type << " direction " << c.direction;
+    EXPECT_FALSE(d.optSort[1]->isEnabled());
+  }
+  // The records of another student of the same number in another class are that student's too.
+  WriteAll(In("records.dat"), ReadAll(In("records.dat")) + "O40702" + kRecords.at(2).substr(6));
+  FillRecordDisplay(2);
+  EXPECT_EQ(gRecordCount, 3);
+}
+
+TEST_F(DisplayTest, NoRecordsSaysSoAndLoadsNoDialog) {
+  FillRecordDisplay(3);
+  EXPECT_EQ(gRecordCount, 1);
+  UnloadFrmDisplay();
+  FillRecordDisplay(42);
+  EXPECT_EQ(gRecordCount, 0);
+  EXPECT_FALSE(FrmDisplayLoaded());
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text, "No records found.");
+  EXPECT_EQ(seams.messages[0].style, platform::vbOKOnly);
+
+  std::remove(In("records.dat").c_str());
+  FillRecordDisplay(-1);
+  EXPECT_EQ(gRecordCount, 0);
+  EXPECT_EQ(seams.messages.size(), 2u);
+}
+
+TEST_F(DisplayTest, ThousandsOfRecordsAPartialOneAndBytesThatAreNotDigitsAreListed) {
+  std::string file;
+  for (int i = 0; i < 1200; ++i) file += Rec(1 + i % 3, "0101" + Two(i % 30), 99, 1 + i % 35, 10, i % 11, 3);
+  std::string odd = Rec(2, "0101AB", 99, 7, 5, 5, 1);
+  odd.replace(14, 11, "X7QQ1\xff\x00ZZZ9", 11);
+  file += odd + std::string("O499", 4);
+  const std::string before = file;
+  WriteAll(In("records.dat"), file);
+  FillRecordDisplay(-1);
+  EXPECT_EQ(gRecordCount, 1201);
+  EXPECT_EQ(frmDisplay().Rows().size(), 1201u);
+  FillRecordDisplay(2);
+  EXPECT_EQ(gRecordCount, 401);
+  const auto rows = frmDisplay().Rows();
+  // Sorted by date: the year "AB" sorts after the digits.
+  EXPECT_EQ(rows.back(), "Bo Diaz           0101AB                        0    0    100     0    ");
+  EXPECT_EQ(ReadAll(In("records.dat")), before);
+}
+
+// ---- The records management form ---------------------------------------------------------------
+
+class RecordsFormTest : public DisplayTest {};
+
+// Runs body as soon as the event loop of a modal dialog runs.
+void WhenModal(std::function<void()> body) { QTimer::singleShot(0, qApp, std::move(body)); }
+
+TEST_F(RecordsFormTest, OpensWithTheRosterInOrderAndOnlyTheAllStudentsButtons) {
+  FrmRecords f;
+  EXPECT_EQ(f.windowTitle(), "Managing Student Records");
+  EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
+  ASSERT_EQ(f.lstStudents->count(), 3);
+  EXPECT_EQ(f.lstStudents->item(0)->text(), "Ann Lee");
+  EXPECT_EQ(f.lstStudents->item(1)->text().left(7), "Bo Diaz");
+  EXPECT_EQ(f.lstStudents->item(2)->text().left(21), "Cyrus Montgomery-Will");
+  EXPECT_TRUE(f.lstStudents->selectedItems().isEmpty());
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_TRUE(f.cmdAll[static_cast<std::size_t>(i)]->isEnabled());
+    EXPECT_FALSE(f.cmdSelected[static_cast<std::size_t>(i)]->isEnabled());
+  }
+  EXPECT_EQ(f.cmdAll[1]->text(), "Display Records for All Students");
+  EXPECT_EQ(f.cmdSelected[3]->text(), "Erase Records for Selected Student");
+  f.lstStudents->setCurrentRow(1);
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(f.cmdSelected[static_cast<std::size_t>(i)]->isEnabled());
+  EXPECT_EQ(f.SelectedNumber(), 2);
+  EXPECT_EQ(f.SelectedName(), "Bo Diaz");
+}
+
+TEST_F(RecordsFormTest, DisplayForAStudentOpensTheDialogCaptionedWithTheName) {
+  FrmRecords f;
+  f.lstStudents->setCurrentRow(0);  // Ann Lee, 1
+  std::string caption;
+  std::vector<std::string> rows;
+  bool nameEnabled = true, escKept = false, doneClosed = false;
+  WhenModal([&] {
+    FrmDisplay& d = frmDisplay();
+    caption = platform::Encode1252(d.windowTitle());
+    rows = d.Rows();
+    nameEnabled = d.optSort[1]->isEnabled();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&d, &esc);  // Esc does nothing
+    escKept = d.isVisible();
+    d.optSort[2]->click();
+    d.optSortDir[2]->click();
+    d.cmdOK->click();
+    doneClosed = !d.isVisible();
+    if (d.isVisible()) d.done(0);  // so a failure cannot hang the test
+  });
+  f.cmdSelected[1]->click();
+  EXPECT_EQ(caption, "STUDENT RECORDS: Ann Lee");
+  EXPECT_EQ(rows, RowsOf({3, 1, 7}));
+  EXPECT_FALSE(nameEnabled);
+  EXPECT_TRUE(escKept);
+  EXPECT_TRUE(doneClosed);
+  EXPECT_FALSE(FrmDisplayLoaded());
+  EXPECT_EQ(gSortDirection, 2) << "kept for the report";
+
+  // All students again opens by Name, Increasing.
+  WhenModal([&] {
+    FrmDisplay& d = frmDisplay();
+    caption = platform::Encode1252(d.windowTitle());
+    rows = d.Rows();
+    d.cmdOK->click();
+    if (d.isVisible()) d.done(0);
+  });
+  f.cmdAll[1]->click();
+  EXPECT_EQ(caption, "STUDENT RECORDS: All Students");
+  EXPECT_EQ(rows, RowsOf({6, 3, 1, 7, 5, 2, 4}));
+  EXPECT_TRUE(seams.messages.empty());
+}
+
+TEST_F(RecordsFormTest, AStudentWithoutRecordsGetsNoDialogButAllStudentsDoes) {
+  WriteAll(In("students.dat"), ReadAll(In("students.dat")) + Stu("Dee New", "4 "));
+  FrmRecords f;
+  f.lstStudents->setCurrentRow(3);
+  ASSERT_EQ(f.SelectedNumber(), 4);
+  f.cmdSelected[1]->click();  // no modal dialog: would block the test
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text, "No records found.");
+
+  WriteAll(In("records.dat"), "");
+  bool shown = false;
+  WhenModal([&] {
+    shown = frmDisplay().isVisible();
+    frmDisplay().cmdOK->click();
+    if (frmDisplay().isVisible()) frmDisplay().done(0);
+  });
+  f.cmdAll[1]->click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(seams.messages.size(), 2u);
+}
+
+TEST_F(RecordsFormTest, EraseAStudentOrAllAfterYesOnly) {
+  std::string all;
+  for (const auto& [id, rec] : kRecords) all += rec;
+  FrmRecords f;
+  f.lstStudents->setCurrentRow(0);  // Ann Lee, 1
+  for (int answer : {platform::vbNo, platform::vbCancel}) {
+    seams.answer = answer;
+    f.cmdSelected[3]->click();
+    f.cmdAll[3]->click();
+    EXPECT_EQ(ReadAll(In("records.dat")), all);
+  }
+  ASSERT_EQ(seams.messages.size(), 4u);
+  EXPECT_EQ(seams.messages[0].text, "Are you sure you want to erase this student's records?\r\rAnn Lee");
+  EXPECT_EQ(seams.messages[0].style, platform::vbYesNoCancel);
+  EXPECT_EQ(seams.messages[0].title, "");
+  EXPECT_EQ(seams.messages[1].text, "Are you sure you want to erase the records for ALL students?");
+  EXPECT_EQ(seams.messages[1].title, "");
+
+  seams.answer = platform::vbYes;
+  f.cmdSelected[3]->click();
+  EXPECT_EQ(ReadAll(In("records.dat")),
+            kRecords.at(2) + kRecords.at(4) + kRecords.at(5) + kRecords.at(6));
+  EXPECT_EQ(ReadAll(In("records.tmp")), "");
+  EXPECT_EQ(f.lstStudents->currentRow(), 0) << "the list and its selection stay";
+  EXPECT_EQ(f.lstStudents->count(), 3);
+  f.cmdAll[3]->click();
+  EXPECT_EQ(ReadAll(In("records.dat")), "");
+  EXPECT_EQ(ReadAll(In("students.dat")).size(), 75u);
+}
+
+TEST_F(RecordsFormTest, EscapeLeavesTheFormAndTheCloseBoxDoesNot) {
+  FrmRecords f;
+  bool closedByCloseEvent = true, closedByEsc = false;
+  WhenModal([&] {
+    f.close();
+    closedByCloseEvent = !f.isVisible();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f, &esc);
+    closedByEsc = !f.isVisible();
+    if (f.isVisible()) f.done(0);
+  });
+  f.exec();
+  EXPECT_FALSE(closedByCloseEvent);
+  EXPECT_TRUE(closedByEsc);
+}
+
+}  // namespace

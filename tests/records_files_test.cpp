@@ -1,0 +1,523 @@
+// Record and roster files: field routines, roster add / rename / delete, erasing records, the
+// readers of the sign-in files, an erase cut short at every step, and erasing while other
+// processes append.
+#include "platform/RecordFile.h"
+#include "records/Files.h"
+#include "records/Identity.h"
+#include "records/RecordsFile.h"
+
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace records;
+
+std::string Two(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", n % 100);
+  return b;
+}
+std::string Three(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%03d", n % 1000);
+  return b;
+}
+
+// A result record from its fields, byte by byte.
+std::string Rec(int cls, int student, const std::string& mmddyy, int mode, int type, int att, int cor, int mins,
+                const std::string& title = "O4") {
+  return title + Two(cls) + Two(student) + mmddyy + Two(mode) + Two(type) + Three(att) + Three(cor) + Three(mins);
+}
+
+// A roster record: the name blank-filled to 21, the number left-justified in 2, then "99".
+std::string Stu(const std::string& name, const std::string& numberField) {
+  std::string r = name;
+  r.resize(21, ' ');
+  return r + numberField + "99";
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename());
+  return names;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp_.isValid());
+    folder_ = tmp_.path().toStdString();
+    gDataPath = folder_ + "/";
+    // Forked helpers have no event loop to run while they wait for a lock.
+    SetLockWaitYield([] {});
+    gFileLockWaitMs = 400;
+  }
+  void TearDown() override {
+    ::chmod(folder_.c_str(), 0700);
+    gDataPath.clear();
+    SetLockWaitYield({});
+    SetFileStepHook(nullptr);
+    gFileLockWaitMs = kFileLockWaitMs;
+  }
+  std::string In(const std::string& name) const { return folder_ + "/" + name; }
+  QTemporaryDir tmp_;
+  std::string folder_;
+};
+
+// ---- Field routines ----------------------------------------------------------------------------
+
+TEST(RecordFields, PadMakeAndRead) {
+  struct Pad {
+    std::string s;
+    int width;
+    std::string want;
+  };
+  for (const Pad& c : std::vector<Pad>{{"Ann", 5, "Ann  "},
+                                       {"Annabelle", 4, "Anna"},
+                                       {"", 2, "  "},
+                                       {"  lead", 8, "  lead  "},
+                                       {"x", 0, ""}})
+    EXPECT_EQ(PadField(c.s, c.width), c.want) << c.s;
+
+  EXPECT_EQ(MakeStudentRecord("Ann Lee", 5), "Ann Lee              5 99");
+  EXPECT_EQ(MakeStudentRecord("Maximilian Bartholomew Jones", 12), "Maximilian Bartholome1299");
+  EXPECT_EQ(MakeStudentRecord("  Bo", 3), "  Bo                 3 99");
+  EXPECT_EQ(ExtractStudentName("Ann Lee              5 99"), "Ann Lee              ");
+
+  struct Num {
+    std::string field;
+    int want;
+  };
+  for (const Num& c : std::vector<Num>{{"5 ", 5},    {" 5", 5},   {"05", 5},   {"12", 12},  {"  ", 0},
+                                       {"X5", 0},    {"5X", 5},   {"-3", 0},   {"1 2", 12}, {"009", 9},
+                                       {"\xff\x01", 0}, {"99", 99}, {"", 0}})
+    EXPECT_EQ(FieldValue(c.field), c.want) << "[" << c.field << "]";
+}
+
+TEST(RecordFields, ListEntriesCarryTheKeysBehindHundredBlanks) {
+  const std::string entry = StudentEntry(Stu("Ann Lee", "7 "));
+  ASSERT_EQ(entry.size(), 123u);
+  EXPECT_EQ(entry, std::string("Ann Lee") + std::string(14, ' ') + std::string(100, ' ') + "7 ");
+  EXPECT_EQ(StudentEntryNumber(entry), 7);
+  EXPECT_EQ(StudentEntryName(entry), "Ann Lee              ");
+
+  const std::string cls = std::string("Period 3 Algebra") + std::string(9, ' ') + "xxxxx" + "12";
+  const std::string centry = ClassEntry(cls);
+  ASSERT_EQ(centry.size(), 127u);
+  EXPECT_EQ(centry, std::string("Period 3 Algebra") + std::string(9 + 100, ' ') + "12");
+  EXPECT_EQ(ClassEntryNumber(centry), 12);
+  EXPECT_EQ(ClassEntryName(centry), std::string("Period 3 Algebra") + std::string(9, ' '));
+
+  NetworkStudent s;
+  s.name = "Bo Diaz" + std::string(14, ' ');
+  s.numberField = "4 ";
+  s.password = "TUVWXY";
+  const std::string nentry = NetworkStudentEntry(s);
+  ASSERT_EQ(nentry.size(), 129u);
+  EXPECT_EQ(nentry.substr(121, 2), "4 ");
+  EXPECT_EQ(nentry.substr(123), "TUVWXY");
+  EXPECT_EQ(NetworkStudentEntryNumber(nentry), 4);
+}
+
+// ---- Roster look-ups ---------------------------------------------------------------------------
+
+TEST_F(FilesTest, LookUpsReadTheNumberField) {
+  WriteAll(In("students.dat"), Stu("Ann", "1 ") + Stu("Bo", "3 ") + Stu("Cy", "3 ") + Stu("Di", "X4") + "partial");
+  EXPECT_TRUE(StudentNumberExists(1));
+  EXPECT_TRUE(StudentNumberExists(3));
+  EXPECT_FALSE(StudentNumberExists(2));
+  EXPECT_FALSE(StudentNumberExists(4));  // "X4" reads as 0
+  EXPECT_TRUE(StudentNumberExists(0));
+  EXPECT_EQ(GetStudentName(3), "Bo" + std::string(19, ' '));  // the first of two
+  EXPECT_EQ(GetStudentName(2), std::string(21, ' '));
+  const auto names = LoadStudentNames();
+  ASSERT_EQ(names.size(), 100u);
+  EXPECT_EQ(names[1], "Ann" + std::string(18, ' '));
+  EXPECT_EQ(names[3], "Bo" + std::string(19, ' '));
+  EXPECT_EQ(names[0], "Di" + std::string(19, ' '));
+  EXPECT_EQ(names[50], std::string(21, ' '));
+}
+
+TEST_F(FilesTest, ReadersCountWholeRecordsAndTheSignInRoundsAndAMissingFileStaysMissing) {
+  EXPECT_TRUE(ReadStudentRecords().empty());
+  EXPECT_TRUE(ReadResultRecords().empty());
+  EXPECT_TRUE(Names(folder_).empty()) << "a read creates nothing";
+
+  struct Size {
+    std::size_t bytes;
+    std::size_t whole, rounded;
+  };
+  const std::string two = Stu("Ann", "1 ") + Stu("Bo", "2 ");
+  for (const Size& c : std::vector<Size>{{0, 0, 0}, {12, 0, 0}, {13, 0, 1}, {25, 1, 1}, {30, 1, 1}, {37, 1, 1},
+                                         {38, 1, 2}, {50, 2, 2}}) {
+    WriteAll(In("STUDENTS.DAT"), two.substr(0, c.bytes));
+    EXPECT_EQ(ReadStudentRecords().size(), c.whole) << c.bytes;
+    const auto rounded = ReadStudentRecordsRounded();
+    ASSERT_EQ(rounded.size(), c.rounded) << c.bytes;
+    if (c.bytes == 38) {
+      EXPECT_EQ(rounded[1], two.substr(25, 13) + std::string(12, ' '));
+    }
+  }
+  EXPECT_EQ(Names(folder_), std::set<std::string>{"STUDENTS.DAT"});
+}
+
+// ---- Roster operations -------------------------------------------------------------------------
+
+TEST_F(FilesTest, AddGivesTheSmallestFreeNumberRightAfterTheLastWholeRecord) {
+  const FileResult first = FileAddStudent("Ann Lee");
+  ASSERT_TRUE(first.ok) << first.message;
+  EXPECT_EQ(first.number, 1);
+  EXPECT_EQ(ReadAll(In("students.dat")), "Ann Lee              1 99");
+
+  const std::string roster = Stu("A", "1 ") + Stu("B", "2 ") + Stu("D", "4 ");
+  WriteAll(In("students.dat"), roster + "half a rec");
+  EXPECT_EQ(FileAddStudent("  Cy with a very long name").number, 3);
+  EXPECT_EQ(FileAddStudent("Ed").number, 5);
+  EXPECT_EQ(ReadAll(In("students.dat")), roster + "  Cy with a very long3 99" + "Ed                   5 99");
+  EXPECT_EQ(Names(folder_), std::set<std::string>{"students.dat"});
+}
+
+TEST_F(FilesTest, TheHundredthStudentIsRefusedAndNothingIsWritten) {
+  std::string roster;
+  for (int n = 99; n >= 1; --n) roster += Stu("S" + std::to_string(n), PadField(std::to_string(n), 2));
+  WriteAll(In("students.dat"), roster);
+  const FileResult r = FileAddStudent("One Too Many");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("99 students"), std::string::npos) << r.message;
+  EXPECT_EQ(ReadAll(In("students.dat")), roster);
+
+  // A number freed anywhere is used again.
+  const std::string freed = roster.substr(0, 25 * 40) + Stu("S59", "X ") + roster.substr(25 * 41);
+  WriteAll(In("students.dat"), freed);
+  const FileResult again = FileAddStudent("Zed");
+  ASSERT_TRUE(again.ok) << again.message;
+  EXPECT_EQ(again.number, 59);
+  EXPECT_EQ(ReadAll(In("students.dat")), freed + "Zed                  5999");
+}
+
+TEST_F(FilesTest, RenameChangesEveryRecordOfThatNumberAndNothingElse) {
+  const std::string before = Stu("Ann", "1 ") + Stu("Bo", "3 ") + Stu("Cy", "2 ") + Stu("Bo again", " 3") +
+                             "Odd" + std::string(18, ' ') + "3X77" + "tail";
+  WriteAll(In("STUDENTS.DAT"), before);
+  ASSERT_TRUE(FileEditStudent(3, "Robert Longername-Smith").ok);
+  const std::string want = Stu("Ann", "1 ") + "Robert Longername-Smi3 99" + Stu("Cy", "2 ") +
+                           "Robert Longername-Smi 399" + "Robert Longername-Smi3X77" + "tail";
+  EXPECT_EQ(ReadAll(In("STUDENTS.DAT")), want);
+  EXPECT_EQ(Names(folder_), std::set<std::string>{"STUDENTS.DAT"});
+}
+
+TEST_F(FilesTest, DeleteOneKeepsTheOthersInOrderAndLeavesNoOldRecordsInTheScratchFile) {
+  const std::string stale = Stu("Gone Student", "8 ") + Stu("Old Name", "9 ") + Stu("Older", "10");
+  WriteAll(In("students.tmp"), stale);
+  WriteAll(In("students.dat"), Stu("Ann", "1 ") + Stu("Bo", "3 ") + Stu("Cy", "2 ") + Stu("Bo two", "3 ") + "xyz");
+  ASSERT_TRUE(FileDeleteStudent(3, 1).ok);
+  EXPECT_EQ(ReadAll(In("students.dat")), Stu("Ann", "1 ") + Stu("Cy", "2 "));
+  EXPECT_EQ(ReadAll(In("students.tmp")), "");
+  EXPECT_EQ(Names(folder_), (std::set<std::string>{"students.dat", "students.tmp"}));
+
+  // A number nobody has: same content.
+  ASSERT_TRUE(FileDeleteStudent(42, 1).ok);
+  EXPECT_EQ(ReadAll(In("students.dat")), Stu("Ann", "1 ") + Stu("Cy", "2 "));
+  // Any other case does nothing.
+  ASSERT_TRUE(FileDeleteStudent(1, 3).ok);
+  EXPECT_EQ(ReadAll(In("students.dat")), Stu("Ann", "1 ") + Stu("Cy", "2 "));
+
+  WriteAll(In("students.tmp"), stale);
+  ASSERT_TRUE(FileDeleteStudent(0, 2).ok);
+  EXPECT_EQ(ReadAll(In("students.dat")), "");
+  EXPECT_EQ(ReadAll(In("students.tmp")), "");
+  EXPECT_TRUE(fs::exists(In("students.dat")));
+}
+
+// ---- Erasing records ---------------------------------------------------------------------------
+
+TEST_F(FilesTest, EraseOneStudentRemovesEveryRecordWithThatNumberWhateverItsClassOrTitle) {
+  const std::vector<std::string> recs = {
+      Rec(99, 5, "031524", 99, 13, 10, 9, 4),       Rec(99, 2, "031524", 99, 14, 5, 4, 3),
+      Rec(3, 5, "031624", 98, 0, 10, 7, 12),        Rec(99, 5, "031724", 99, 1, 3, 1, 2, "V3"),
+      Rec(99, 50, "031724", 99, 2, 3, 3, 1),        Rec(99, 7, "031824", 99, 3, 6, 6, 5),
+  };
+  std::string file;
+  for (const auto& r : recs) file += r;
+  std::string oddKey = Rec(99, 0, "031924", 99, 4, 1, 1, 1);
+  oddKey.replace(4, 2, "X5");  // reads as 0: not student 5's
+  std::string spaced = Rec(99, 0, "031924", 99, 4, 2, 2, 2);
+  spaced.replace(4, 2, " 5");  // reads as 5
+  file += oddKey + spaced + "O4990";
+  WriteAll(In("RECORDS.DAT"), file);
+  WriteAll(In("records.tmp"), recs[0] + recs[2]);  // an earlier scratch copy with student 5's records
+
+  ASSERT_TRUE(FileEraseRecords(5, 1).ok);
+  EXPECT_EQ(ReadAll(In("RECORDS.DAT")), recs[1] + recs[4] + recs[5] + oddKey);
+  EXPECT_EQ(ReadAll(In("records.tmp")), "");
+  EXPECT_EQ(Names(folder_), (std::set<std::string>{"RECORDS.DAT", "records.tmp"}));
+
+  // Nobody's records: the content stays.
+  ASSERT_TRUE(FileEraseRecords(33, 1).ok);
+  EXPECT_EQ(ReadAll(In("RECORDS.DAT")), recs[1] + recs[4] + recs[5] + oddKey);
+  // Any other mode does nothing.
+  ASSERT_TRUE(FileEraseRecords(2, 7).ok);
+  EXPECT_EQ(ReadAll(In("RECORDS.DAT")), recs[1] + recs[4] + recs[5] + oddKey);
+
+  WriteAll(In("records.tmp"), recs[1]);
+  ASSERT_TRUE(FileEraseRecords(0, 2).ok);
+  EXPECT_EQ(ReadAll(In("RECORDS.DAT")), "");
+  EXPECT_EQ(ReadAll(In("records.tmp")), "");
+}
+
+TEST_F(FilesTest, ARecordsFileHeldByAnotherCopyIsReportedAndLeftAsItWas) {
+  const std::string file = Rec(99, 5, "031524", 99, 13, 10, 9, 4) + Rec(99, 2, "031524", 99, 14, 5, 4, 3);
+  WriteAll(In("records.dat"), file);
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    platform::RecordFile f(25);
+    const bool ok = f.Open(In("records.dat")) && f.Lock(platform::LockKind::Exclusive, 1000, [] {});
+    (void)!::write(ready[1], ok ? "L" : "F", 1);
+    char c;
+    (void)!::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'L');
+  const auto started = std::chrono::steady_clock::now();
+  const FileResult r = FileEraseRecords(5, 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(gFileLockWaitMs));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("in use by another copy"), std::string::npos) << r.message;
+  std::string error;
+  EXPECT_TRUE(ReadResultRecords(&error).empty());
+  EXPECT_NE(error.find("in use by another copy"), std::string::npos) << error;
+  (void)!::write(release[1], "x", 1);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(ReadAll(In("records.dat")), file);
+}
+
+// ---- An erase ended at every step --------------------------------------------------------------
+
+int gStepsBeforeKill = 0;
+int gStepReport = -1;
+
+void KillAtStep(const char* step) {
+  if (--gStepsBeforeKill == 0) {
+    (void)!::write(gStepReport, step, std::char_traits<char>::length(step));
+    ::raise(SIGKILL);
+  }
+}
+
+// Whole records of a file, as a multiset of texts.
+std::multiset<std::string> RecordsIn(const std::string& bytes, std::size_t length) {
+  std::multiset<std::string> out;
+  for (std::size_t at = 0; at + length <= bytes.size(); at += length) out.insert(bytes.substr(at, length));
+  return out;
+}
+
+struct CutShort {
+  std::function<FileResult()> operation;
+  std::string live;    // file name
+  std::size_t length;  // record length
+  std::string before, after;
+};
+
+void RunCutShortAtEveryStep(const std::string& folder, const CutShort& c) {
+  const std::multiset<std::string> original = RecordsIn(c.before, c.length);
+  const std::multiset<std::string> kept = RecordsIn(c.after, c.length);
+  std::set<std::string> stepsCut;
+  bool finished = false;
+  for (int n = 1; n <= 400 && !finished; ++n) {
+    WriteAll(folder + "/" + c.live, c.before);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      gStepsBeforeKill = n;
+      gStepReport = fds[1];
+      SetFileStepHook(KillAtStep);
+      ::_exit(c.operation().ok ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string step;
+    char buf[64];
+    for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) != 0;) {
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) break;
+      step.append(buf, static_cast<std::size_t>(got));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::string bytes = ReadAll(folder + "/" + c.live);
+    if (WIFEXITED(status)) {
+      ASSERT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(bytes, c.after) << "finished after " << n - 1 << " steps";
+      finished = true;
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    stepsCut.insert(step);
+    const auto now = RecordsIn(bytes, c.length);
+    for (const auto& rec : kept) EXPECT_GE(now.count(rec), kept.count(rec)) << "cut at step " << n << " (" << step << ")";
+    for (const auto& rec : now) EXPECT_TRUE(original.count(rec)) << "a record never written, cut at step " << n;
+  }
+  EXPECT_TRUE(finished);
+  for (const char* s : {"scratch-write", "record", "truncate", "sync", "scratch-clear"})
+    EXPECT_TRUE(stepsCut.count(s)) << "never cut at " << s;
+}
+
+TEST_F(FilesTest, AnEraseEndedAtAnyStepKeepsEveryKeptRecord) {
+  std::string before, after;
+  for (int i = 0; i < 12; ++i) {
+    const int student = (i % 3 == 1 || i == 0) ? 5 : 10 + i;
+    const std::string r = Rec(99, student, "0" + std::to_string(1 + i % 9) + "1524", 99, 1 + i, 10 + i, i, 3);
+    before += r;
+    if (student != 5) after += r;
+  }
+  RunCutShortAtEveryStep(folder_, {[] { return FileEraseRecords(5, 1); }, "RECORDS.DAT", 25, before, after});
+}
+
+TEST_F(FilesTest, ADeleteEndedAtAnyStepKeepsEveryOtherStudent) {
+  const std::string before = Stu("Gone", "3 ") + Stu("Ann", "1 ") + Stu("Bo", "2 ") + Stu("Gone too", "3 ") +
+                             Stu("Cy", "4 ") + Stu("Di", "5 ");
+  const std::string after = Stu("Ann", "1 ") + Stu("Bo", "2 ") + Stu("Cy", "4 ") + Stu("Di", "5 ");
+  RunCutShortAtEveryStep(folder_, {[] { return FileDeleteStudent(3, 1); }, "STUDENTS.DAT", 25, before, after});
+}
+
+// ---- Erasing while others append ----------------------------------------------------------------
+
+TEST_F(FilesTest, AppendsOfOtherProcessesDuringErasesAllLandWhole) {
+  constexpr int kWriters = 4, kEach = 60, kErases = 15;
+  gFileLockWaitMs = kFileLockWaitMs;  // every erase must get the file
+  std::string initial, keptInitial;
+  for (int i = 0; i < 40; ++i) {
+    const std::string r = Rec(99, i % 2 ? 5 : 7, "0315" + Two(i), 99, 1 + i % 35, i, i / 2, 1);
+    initial += r;
+    if (i % 2 == 0) keptInitial += r;
+  }
+  WriteAll(In("records.dat"), initial);
+  // Each writer's records name the writer (student 20 + w) and their order (attempted).
+  const auto record = [](int w, int seq) { return Rec(99, 20 + w, "040124", 99, 1, seq, 0, w); };
+
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> pids;
+  for (int w = 0; w <= kWriters; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(go[1]);
+      char c;
+      (void)!::read(go[0], &c, 1);  // all start together
+      int failures = 0;
+      if (w == kWriters) {
+        for (int e = 0; e < kErases; ++e) failures += FileEraseRecords(5, 1).ok ? 0 : 1;
+      } else {
+        for (int s = 1; s <= kEach; ++s) failures += AppendRecord(record(w, s)).ok ? 0 : 1;
+      }
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    pids.push_back(pid);
+  }
+  ::close(go[0]);
+  ::close(go[1]);  // end of file: go
+  for (pid_t pid : pids) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  const std::string bytes = ReadAll(In("records.dat"));
+  ASSERT_EQ(bytes.size() % 25, 0u);
+  std::vector<std::string> got;
+  for (std::size_t at = 0; at < bytes.size(); at += 25) got.push_back(bytes.substr(at, 25));
+  ASSERT_EQ(got.size(), keptInitial.size() / 25 + kWriters * kEach);
+  // The kept records first, in their order; each writer's records present once, in its order.
+  for (std::size_t i = 0; i < keptInitial.size() / 25; ++i) EXPECT_EQ(got[i], keptInitial.substr(i * 25, 25));
+  std::map<int, int> next;
+  for (std::size_t i = keptInitial.size() / 25; i < got.size(); ++i) {
+    const int w = FieldValue(got[i].substr(4, 2)) - 20;
+    ASSERT_TRUE(w >= 0 && w < kWriters) << got[i];
+    EXPECT_EQ(got[i], record(w, ++next[w]));
+  }
+  for (int w = 0; w < kWriters; ++w) EXPECT_EQ(next[w], kEach);
+}
+
+// ---- The network files -------------------------------------------------------------------------
+
+TEST_F(FilesTest, NetworkFilesAreReadAsStoredAndNeverCreated) {
+  const std::string cls1 = std::string("Algebra 1") + std::string(16, ' ') + "ABCDE" + "3 ";
+  const std::string cls2 = std::string("Geometry") + std::string(17, ' ') + "     " + "12";
+  WriteAll(In("CLASSES.DAT"), cls1 + cls2 + "Half a class");
+  const auto classes = ReadClasses();
+  ASSERT_EQ(classes.size(), 2u);
+  EXPECT_EQ(classes[0].name, cls1.substr(0, 25));
+  EXPECT_EQ(classes[0].numberField, "3 ");
+  EXPECT_EQ(classes[0].number, 3);
+  EXPECT_EQ(classes[1].number, 12);
+
+  const auto stu = [](const std::string& name, const std::string& num, const std::string& cls, const std::string& pw) {
+    std::string r = name;
+    r.resize(21, ' ');
+    return r + num + cls + pw;
+  };
+  WriteAll(In("students.dat"), stu("Ann", "1 ", "3 ", "      ") + stu("Bo", "2 ", "12", "\x05QRST ") +
+                                   stu("Cy", "4 ", " 3", "PQRSTU") + stu("Di", "5 ", "X3", "ABCDEF") + "Ed");
+  const auto in3 = ReadNetworkStudents(3);
+  ASSERT_EQ(in3.size(), 2u);
+  EXPECT_EQ(in3[0].name, "Ann" + std::string(18, ' '));
+  EXPECT_EQ(in3[0].password, "      ");
+  EXPECT_EQ(in3[1].number, 4);
+  EXPECT_EQ(in3[1].password, "PQRSTU");
+  const auto in12 = ReadNetworkStudents(12);
+  ASSERT_EQ(in12.size(), 1u);
+  EXPECT_EQ(in12[0].password, "\x05QRST ");
+  EXPECT_EQ(ReadNetworkStudents(0).size(), 1u);  // "X3" reads as 0
+
+  // A read-only shared folder without the files: empty lists, no error, nothing created.
+  fs::remove(In("CLASSES.DAT"));
+  fs::remove(In("students.dat"));
+  ::chmod(folder_.c_str(), 0500);
+  std::string error = "unset";
+  EXPECT_TRUE(ReadClasses(&error).empty());
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(ReadNetworkStudents(3, &error).empty());
+  EXPECT_EQ(error, "");
+  ::chmod(folder_.c_str(), 0700);
+  EXPECT_TRUE(Names(folder_).empty());
+
+  // A file that can be read but not written is still read.
+  WriteAll(In("classes.dat"), cls2);
+  ::chmod(In("classes.dat").c_str(), 0444);
+  EXPECT_EQ(ReadClasses().size(), 1u);
+}
+
+}  // namespace

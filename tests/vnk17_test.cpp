@@ -1,0 +1,380 @@
+// Type 17 (averages of test scores), module VNK17: the worked examples with scripted draws, a
+// sweep with the real generator, and whole runs through the real windows.
+#include "LetterModuleSupport.h"
+#include "ScriptedStudent.h"
+#include "TestSupport.h"
+
+#include "display/frmVNK.h"
+#include "platform/Numbers.h"
+#include "platform/Random.h"
+#include "platform/Surface.h"
+#include "problems/numbers/VNK17.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Cycle.h"
+#include "shell/Menus.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace shell;
+using kwtest::Join;
+using kwtest::NumbersDraws;
+using kwtest::PermutationDraws;
+using kwtest::TranscriptLines;
+using platform::DrawFor;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const std::string kDot = "\xF8";
+const std::string kHardBlank = "\xFF";
+
+// The draws of one problem (after the seeding step), before the box order. Each field is the
+// value the draw gives: the first elements of the variant and score-count orders, then the
+// DrawNumbers values as drawn.
+struct Exam {
+  int variant;
+  int questions;  // R(1) of N = 50 + 10 R(1): 1..4
+  int countFirst;  // the score count is this + 1 (variant 1) or + 3
+  std::vector<int> tens, units;  // five each
+  int firstPart;   // F = 10 (Int(N / 30) + this)
+  int percent;     // p = 50 + 10 * this
+  int none = 3;    // 0 makes the key "E"
+  int sixthTens = 0, sixthUnits = 0;
+};
+std::vector<float> ExamDraws(const Exam& x) {
+  const int n = x.countFirst + (x.variant == 1 ? 1 : 3);
+  const int N = 50 + 10 * x.questions;
+  std::vector<float> sixthTens, sixthUnits;
+  if (n == 6) {
+    sixthTens = {DrawFor(x.sixthTens, 3)};
+    sixthUnits = {DrawFor(x.sixthUnits, 9)};
+  }
+  return Join({PermutationDraws({x.variant}, 4), NumbersDraws({x.questions, 1, 1, 1, 1}, 5),
+               PermutationDraws({x.countFirst}, 3), NumbersDraws(x.tens, 3), sixthTens, NumbersDraws(x.units, 9),
+               sixthUnits, NumbersDraws({x.firstPart, 0, 0, 0, 0}, N / 30), NumbersDraws({x.percent, 0, 0, 0, 0}, 3),
+               NumbersDraws({x.none, 0, 0, 0, 0}, 8)});
+}
+
+// Lines of the lesson panel below the heading.
+Lines Question(const std::string& lesson) {
+  Lines lines;
+  size_t start = lesson.find('\n');
+  while (start != std::string::npos) {
+    const size_t end = lesson.find('\n', start + 1);
+    lines.push_back(lesson.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
+    start = end;
+  }
+  return lines;
+}
+
+std::string Letter(int box) { return std::string(1, static_cast<char>('A' + box - 1)); }
+
+class VNK17Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadProblemForm();
+    display::frmVNK().show();
+    gProblemType = 17;
+    gProblemSeed = 0;  // the seeding step draws nothing
+    gTestMode = 0;
+    gTestLength = 0;
+    gTestProblemNumber = 0;
+    gTestResultCount = 0;
+    gRetryProblem = 0;
+    gProbsAttempted = 0;
+    gProbsCorrect = 0;
+    gReturnToMainMenu = 0;
+    platform::SetRandomSource(&random);
+  }
+  void TearDown() override {
+    UnloadProblemForm();
+    platform::SetRandomSource(nullptr);
+    gTestMode = 0;
+    gTestLength = 0;
+  }
+  kwtest::Seams seams;
+  platform::ScriptedRandom random;
+};
+
+struct ExamCase {
+  const char* name;
+  Exam draws;
+  std::vector<int> order;
+  Lines question;
+  std::array<std::string, 4> boxes;  // boxes A to D
+  std::string key;
+  Lines page;  // empty: not compared
+};
+
+TEST_F(VNK17Test, WorkedExamples) {
+  const ExamCase cases[] = {
+      // (4800 - 1500) / 30 = 110 is more than 100: the true value is cut to 100, the key is "E"
+      // and its box shows 95; the explanation still ends with 110.
+      {"variant 2 above 100",
+       {2, 1, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 0},
+       {1, 2, 3, 4},
+       {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 60 questions.",
+        "John answered 50 percent of the first", "30 questions correctly.",
+        "At least what percent of the remaining", "questions must he answer correctly if",
+        "he is to receive a grade of B?"},
+       {" 95", " 55", " 30", " .3"},
+       "E",
+       {"The general formula to use in this", "problem is:", "# right =",
+        "  (# of problems)" + kDot + "(% required for", "B/100)", "Therefore, to get 80% correct John",
+        "must correctly answer:", "   60" + kHardBlank + kDot + kHardBlank + "80/100 = 48 of the questions.",
+        "On the first 30, John must have", "answered 30" + kHardBlank + kDot + kHardBlank + "50/100 = 15 correctly,",
+        "so the number correct on the", "remaining problems must be 33.",
+        "Hence the percentage on the", "remaining problems is:", "percent = (# right / # of probs)" + kDot + "100",
+        "        = ( 33 / 30)" + kHardBlank + kDot + kHardBlank + "100 = 110"}},
+      // (5600 - 2100) / 40 = 87.5.
+      {"variant 3",
+       {3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2},
+       {4, 3, 2, 1},
+       {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 70 questions.",
+        "John answered 70 percent of the first", "30 questions correctly.",
+        "At least what percent of the remaining", "questions did he answer correctly if",
+        "he received a grade of B?"},
+       {" .1", " 10", " 50", " 87.5"},
+       "D",
+       {}},
+      // 400 - 176 = 224 is more than 100: key "E", its box shows 95.
+      {"variant 4 above 100",
+       {4, 1, 1, {1, 2, 0, 1, 0}, {5, 2, 8, 1, 0}, 0, 0},
+       {2, 1, 3, 4},
+       {"In a physics class 80 percent correct", "is required for a grade of B.",
+        "John had these scores on the first 4", "exams.", "45, 52, 38, 41",
+        "At least what percentage must he get", "on the next exam to receive a grade of", "B?"},
+       {" 2.24", " 95", " 1.344", " 144"},
+       "E",
+       {"The general formula to use in this", "problem is:", " score1+score2+...+scorelast =",
+        "    (average)" + kDot + "(# of problems).", "Here average = 80 and # of problems=",
+        "5, so the right side = 80" + kHardBlank + kDot + kHardBlank + "5 = 400.",
+        "Let X = score on last test.  Then", "our equation is:", "   45 + 52 + 38 + 41 + X = 400.",
+        "Therefore, X = 400 - 176 = 224", "So John must score at least 224 on", "the next exam to average 80."}},
+      // Six scores: the sixth draws its own tens and units. 560 - 513 = 47.
+      {"variant 4, six scores",
+       {4, 4, 3, {2, 2, 2, 2, 2}, {8, 7, 6, 5, 4}, 0, 0, 3, 2, 3},
+       {1, 2, 3, 4},
+       {"In a physics class 80 percent correct", "is required for a grade of B.",
+        "John had these scores on the first 6", "exams.", "88, 87, 86, 85, 84, 83",
+        "At least what percentage must he get", "on the next exam to receive a grade of", "B?"},
+       {" 47", " .47", " .423", " 33"},
+       "A",
+       {}},
+      // Scores of 70 and more with 60 questions: all three reach 48.
+      {"variant 1",
+       {1, 1, 2, {0, 2, 1, 0, 0}, {5, 8, 3, 0, 0}, 1, 0},
+       {2, 1, 3, 4},
+       {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 60 questions.",
+        "3 students' scores (number correct)", "were:", "75, 98, 83", "How many received a grade of at least",
+        "B?"},
+       {" 1", " 3", " 2", " 0"},
+       "B",
+       {"The general formula to use in this", "problem is:", "# right =",
+        "  (# of problems)" + kDot + "(% required for", "B/100)", "Therefore, to get 80% correct the",
+        "students must correctly answer:", "   60" + kHardBlank + kDot + kHardBlank + "80/100 = 48 questions.",
+        "Since 3 of these scores is/are at", "least 48, the answer is 3."}},
+      // 90 questions need 72: one score of three; key "E" moves the count by 5.
+      {"variant 1, key E",
+       {1, 4, 2, {0, 0, 2, 0, 0}, {0, 1, 5, 0, 0}, 1, 0, 0},
+       {1, 2, 3, 4},
+       {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 90 questions.",
+        "3 students' scores (number correct)", "were:", "70, 71, 95", "How many received a grade of at least",
+        "B?"},
+       {" 6", " 0", " 2", " 3"},
+       "E",
+       {}},
+  };
+  for (const ExamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    gProblemSeed = 0;
+    random.Push(Join({ExamDraws(c.draws), PermutationDraws(c.order, 4)}));
+    const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
+    kwtest::ScriptedStudent student;
+    Lines page;
+    student.AnswerBox(keyBox).Choose(3).When([] { return !display::frmVNK().cmdProceed->isHidden(); },
+                                             [&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); });
+    student.Proceed().Choose(4);
+    problems::GenerateProblemType17();
+    ASSERT_TRUE(student.Finished());
+    EXPECT_EQ(random.Remaining(), 0u);
+    EXPECT_EQ(Question(student.answers.at(0).lesson), c.question);
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(student.answers[0].boxes[k + 1], c.boxes[k]) << "box " << k + 1;
+    EXPECT_EQ(student.answers[0].boxes[5], "None of the above");
+    EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
+    if (!c.page.empty()) {
+      EXPECT_EQ(page, c.page);
+    }
+  }
+}
+
+// A retry keeps the values, the box order and the key; nothing is drawn again.
+TEST_F(VNK17Test, RetryKeepsTheProblem) {
+  random.Push(Join({ExamDraws({2, 1, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 0}), PermutationDraws({3, 1, 4, 2}, 4)}));
+  kwtest::ScriptedStudent student;
+  student.AnswerBox(2).Choose(1).AnswerBox(5).Choose(4);
+  problems::GenerateProblemType17();
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(random.Remaining(), 0u);
+  ASSERT_EQ(student.answers.size(), 2u);
+  EXPECT_EQ(student.answers[0].boxes, (std::array<std::string, 6>{"", " 30", " 95", " .3", " 55", "None of the above"}));
+  EXPECT_EQ(student.answers[1].boxes, student.answers[0].boxes);
+  EXPECT_EQ(student.answers[1].lesson, student.answers[0].lesson);
+  EXPECT_EQ(student.dialogs.at(0).verdict, "Incorrect");
+  EXPECT_EQ(student.dialogs.at(1).verdict, "Correct");
+  EXPECT_EQ(gProbsAttempted, 1);
+  EXPECT_EQ(gProbsCorrect, 0);
+}
+
+// ---- Sweep with the real generator -------------------------------------------------------------
+
+// The correct answer of a question, read from what it says; above 100 no box may show it.
+double ExamAnswer(const std::string& lesson) {
+  std::string text = lesson;
+  for (char& ch : text)
+    if (ch == '\n') ch = ' ';
+  std::vector<double> scores;
+  static const std::regex scoreLine(R"(^\d+(, \d+)*$)");
+  for (const std::string& line : Question(lesson))
+    if (std::regex_match(line, scoreLine)) {
+      std::string rest = line;
+      for (std::smatch m; std::regex_search(rest, m, std::regex(R"(\d+)")); rest = m.suffix())
+        scores.push_back(std::stod(m[0]));
+    }
+  std::smatch m;
+  double N = 0;
+  if (std::regex_search(text, m, std::regex(R"(An exam had (\d+) questions)"))) N = std::stod(m[1]);
+  if (text.find("How many received") != std::string::npos) {
+    EXPECT_TRUE(std::regex_search(text, m, std::regex(R"((\d) students' scores)")));
+    EXPECT_EQ(scores.size(), static_cast<size_t>(std::stoi(m[1])));
+    return static_cast<double>(std::count_if(scores.begin(), scores.end(), [&](double s) { return s >= 0.8 * N; }));
+  }
+  if (std::regex_search(text, m, std::regex(R"(John answered (\d+) percent of the first (\d+) questions)"))) {
+    const double p = std::stod(m[1]), F = std::stod(m[2]);
+    return 100 * (0.8 * N - p * F / 100) / (N - F);
+  }
+  EXPECT_TRUE(std::regex_search(text, m, std::regex(R"(scores on the first (\d) exams)")));
+  EXPECT_EQ(scores.size(), static_cast<size_t>(std::stoi(m[1])));
+  double sum = 0;
+  for (double s : scores) sum += s;
+  return 80 * (static_cast<double>(scores.size()) + 1) - sum;
+}
+
+TEST_F(VNK17Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
+  platform::DefaultRandom real(19990517);
+  platform::SetRandomSource(&real);
+  int next = 0;
+  kwtest::QuickStudent student([&] { return next++ % 5 + 1; });
+  std::map<std::string, int> keys;
+  int aboveHundred = 0;
+  for (int i = 0; i < 2000; ++i) {
+    gTestMode = 1;
+    gTestLength = 1;
+    gTestProblemNumber = 1;
+    gTestResultCount = 0;
+    problems::GenerateProblemType17();
+    ASSERT_EQ(student.seen.size(), static_cast<size_t>(i) + 1);
+    const auto& seen = student.seen.back();
+    SCOPED_TRACE(seen.lesson + "\n" + seen.boxes[1] + " |" + seen.boxes[2] + " |" + seen.boxes[3] + " |" + seen.boxes[4]);
+    const std::set<std::string> distinct(seen.boxes.begin() + 1, seen.boxes.end());
+    EXPECT_EQ(distinct.size(), 5u);
+    const double answer = ExamAnswer(seen.lesson);
+    EXPECT_GE(answer, 0);
+    std::set<int> right;
+    for (int k = 1; k <= 4; ++k)
+      if (std::fabs(platform::Val(seen.boxes[static_cast<size_t>(k)]) - answer) < 0.0006) right.insert(k);
+    ASSERT_LE(right.size(), 1u);
+    if (answer > 100) {
+      ++aboveHundred;
+      EXPECT_TRUE(right.empty());
+    }
+    const std::string key = right.empty() ? "E" : Letter(*right.begin());
+    EXPECT_EQ(gTestCorrectAnswers[1], key);
+    EXPECT_EQ(gTestAnswers[1], Letter(seen.clicked));
+    EXPECT_EQ(gTestProblemTypes[1], "17");
+    ++keys[key];
+    if (HasFailure()) return;
+  }
+  EXPECT_EQ(keys.size(), 5u);
+  EXPECT_GT(aboveHundred, 0);
+}
+
+// ---- Whole runs through the real windows ----------------------------------------------------
+
+class VNK17Runs : public kwtest::AppRunTest {};
+
+// A wrong answer, the right one on a retry, the explanation, a new problem answered right, and
+// back to the practice menu; then a new practice of the type left at once for the main menu.
+TEST_F(VNK17Runs, Practice) {
+  FrmPracticeMenu& menu = frmPracticeMenu();
+  menu.show();
+  random.Push(Join({ExamDraws({2, 1, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 0}), PermutationDraws({1, 2, 3, 4}, 4),
+                    ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}), PermutationDraws({4, 3, 2, 1}, 4)}));
+  kwtest::ScriptedStudent student;
+  Lines page;
+  student.When([] { return true; }, [&menu] { menu.chkProblem[17]->click(); })
+      .When([] { return true; }, [&menu] { menu.cmdDoProblem->click(); })
+      .AnswerBox(1)
+      .Choose(1)
+      .AnswerBox(5)
+      .Choose(3)
+      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
+            [&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); })
+      .Proceed()
+      .Choose(2)
+      .AnswerBox(4)
+      .Choose(4);
+  student.When([&menu] { return menu.isVisible() && !display::FrmVNKLoaded(); },
+               [&, this] {
+                 random.Push(Join({{0.5f}, ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}),
+                                   PermutationDraws({4, 3, 2, 1}, 4)}));
+                 menu.cmdDoProblem->click();
+               })
+      .AnswerBox(1)
+      .Choose(5);
+  RunUntilDone(student);
+  EXPECT_EQ(random.Remaining(), 0u);
+  const std::vector<std::string> verdicts = {"Incorrect", "Correct", "", "Correct", "Incorrect"};
+  ASSERT_EQ(student.dialogs.size(), verdicts.size());
+  for (size_t i = 0; i < verdicts.size(); ++i) EXPECT_EQ(student.dialogs[i].verdict, verdicts[i]) << i;
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(page.back(), "        = ( 33 / 30)" + kHardBlank + kDot + kHardBlank + "100 = 110");
+  ASSERT_EQ(gSessionRecordCount, 2);
+  EXPECT_EQ(gSessionRecords[1], "O499050303119917002001001");
+  EXPECT_EQ(gSessionRecords[2], "O499050303119917001000001");
+  EXPECT_EQ(RecordsFile(), QByteArray("O499050303119917002001001O499050303119917001000001"));
+  EXPECT_TRUE(MainMenuLoaded() && frmMainMenu().isVisible());
+}
+
+// A test of types 17 and 11, both answered right.
+TEST_F(VNK17Runs, Test) {
+  random.Push({DrawFor(16, 35), DrawFor(10, 34)});
+  random.Push(Join({ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}), PermutationDraws({4, 3, 2, 1}, 4)}));
+  // Type 11: 3, -1, -5, -9, -13 with -17 in box C.
+  random.Push(Join({NumbersDraws({2, 3, 4, 4, 4}, 9, {1, 0, 0}), PermutationDraws({1}, 5), NumbersDraws({0, 0, 0, 0, 0}, 3),
+                    NumbersDraws({5, 0, 0, 0, 0}, 9), PermutationDraws({2, 3, 1, 4}, 4)}));
+  kwtest::ScriptedStudent student;
+  StartTest(student, 2);
+  student.AnswerBox(4).AnswerBox(3);
+  LeaveTestResults(student);
+  RunUntilDone(student);
+  EXPECT_EQ(random.Remaining(), 0u);
+  EXPECT_TRUE(student.dialogs.empty());
+  EXPECT_EQ((std::vector<std::string>{gTestProblemTypes[1], gTestAnswers[1], gTestCorrectAnswers[1]}),
+            (std::vector<std::string>{"17", "D", "D"}));
+  EXPECT_EQ((std::vector<std::string>{gTestProblemTypes[2], gTestAnswers[2], gTestCorrectAnswers[2]}),
+            (std::vector<std::string>{"11", "C", "C"}));
+  ASSERT_EQ(gSessionRecordCount, 1);
+  EXPECT_EQ(gSessionRecords[1], "O499050303119800002002001");
+  EXPECT_EQ(RecordsFile(), QByteArray("O499050303119800002002001"));
+}
+
+}  // namespace
