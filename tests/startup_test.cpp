@@ -259,9 +259,8 @@ TEST_F(StartUpTest, TheThornKeyIsSwallowedByTheMainMenuAndOtherKeysPass) {
   // The swallowed presses never reached the field at all.
   EXPECT_EQ(onMenu.texts, (std::vector<QString>{"a", yacute}));
   EXPECT_EQ(onOther.presses, 1);
-  // Nothing but the viewer comes up, and only for the main menu's two.
-  EXPECT_LE(answerer.seen.size(), 2u);
-  for (const std::string& name : answerer.seen) EXPECT_EQ(name, "frmViewpicGalleryImages");
+  // Each of the main menu's two opened the picture viewer; the other window's opened nothing.
+  EXPECT_EQ(answerer.seen, (std::vector<std::string>{"frmViewpicGalleryImages", "frmViewpicGalleryImages"}));
 }
 
 TEST_F(StartUpTest, ClearingTheSessionRecordsAsksAndOnlyYesClears) {

@@ -509,7 +509,7 @@ class VNK11Sweep : public VNK11Test {
 };
 
 TEST_F(VNK11Sweep, EverySequenceHasDistinctBoxesAndOneRightAnswer) {
-  Sweep(11, 2000, [](const kwtest::QuickStudent::Seen& seen) {
+  Sweep(11, 20000, [](const kwtest::QuickStudent::Seen& seen) {
     const Lines q = Question(seen.lesson);
     std::vector<double> terms;
     for (size_t i = 2; i < 7; ++i) terms.push_back(platform::Val(q.at(i).substr(3)));
@@ -523,7 +523,7 @@ TEST_F(VNK11Sweep, EverySequenceHasDistinctBoxesAndOneRightAnswer) {
 }
 
 TEST_F(VNK11Sweep, EveryWageProblemHasDistinctBoxesAndOneRightAnswer) {
-  Sweep(10, 2000, [](const kwtest::QuickStudent::Seen& seen) {
+  Sweep(10, 20000, [](const kwtest::QuickStudent::Seen& seen) {
     const double answer = WageAnswer(seen.lesson);
     EXPECT_GE(answer, 0);
     std::set<int> right;

@@ -275,7 +275,7 @@ TEST_F(VNK17Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   kwtest::QuickStudent student([&] { return next++ % 5 + 1; });
   std::map<std::string, int> keys;
   int aboveHundred = 0;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     gTestMode = 1;
     gTestLength = 1;
     gTestProblemNumber = 1;

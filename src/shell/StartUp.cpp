@@ -4,6 +4,7 @@
 #include "platform/Program.h"
 #include "records/Identity.h"
 #include "records/SignIn.h"
+#include "records/frmRecords.h"
 #include "records/frmStudents.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
@@ -51,9 +52,8 @@ void SignIn(int edition) {
 
 void CheckScreen() { CheckScreenDpi(); }
 
-// The records manager joins this entry as it is written.
 void ShowPictureViewer() { ShowPictureStoreViewer(); }
 void ShowRosterEditor() { records::ShowRosterEditor(); }
-void ShowRecordsManager() { platform::MsgBox("Managing student records is not available yet."); }
+void ShowRecordsManager() { records::ShowRecordsManager(); }
 
 }  // namespace shell

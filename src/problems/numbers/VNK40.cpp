@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace problems {
 
@@ -234,8 +235,9 @@ void Vnk40::NewStatementProblem() {
       else
         F = D;
     }
-    // At 10% (and 10 times) "X = .10Y" and "Y = 10X" say the same: with the question's kind 8 or
-    // 9 and the other one's multiple on show, two boxes would be right. Such a problem is drawn anew.
+    // At 10 (percent and multiple alike) "X = .10Y" and "Y = 10X" say the same: a question of
+    // kind 8 or 9 with the matching multiple on show would have two right boxes, or a right box
+    // under "None of the above". Such a problem is drawn anew.
     const int twin = kind[1] == 8 ? 11 : kind[1] == 9 ? 10 : 0;
     bool twinShown = false;
     for (size_t j = 2; j <= 5; ++j)
