@@ -61,6 +61,17 @@ std::vector<std::string> TranscriptLines(const platform::Surface& s) {
   return lines;
 }
 
+std::vector<std::string> QuestionLines(const std::string& lesson) {
+  std::vector<std::string> lines;
+  std::istringstream in(lesson);
+  std::string line;
+  std::getline(in, line);  // the heading
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+std::string BoxLetter(int box) { return std::string(1, static_cast<char>('A' + box - 1)); }
+
 QuickStudent::QuickStudent(std::function<int()> pick) : pick_(std::move(pick)) {
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
   timer_.start(0);

@@ -27,6 +27,10 @@ std::vector<float> Join(std::initializer_list<std::vector<float>> parts);
 
 // A surface's transcript as lines, top to bottom.
 std::vector<std::string> TranscriptLines(const platform::Surface& s);
+// The lines of a lesson transcript below its heading line.
+std::vector<std::string> QuestionLines(const std::string& lesson);
+// "A".."E" for box 1..5.
+std::string BoxLetter(int box);
 
 // Answers every problem as soon as its boxes are shown by clicking the box pick() names,
 // noting what the form showed. For tests only: it clicks without waiting between problems.

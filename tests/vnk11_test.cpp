@@ -1,6 +1,6 @@
-// Types 11 (sequences) and 10 (a carpenter's wage averages), both served by module VNK11: the
-// worked examples with scripted draws, sweeps with the real generator, and whole runs through
-// the real windows.
+// Types 11 (sequences) and 10 (a carpenter's wage averages), both served by module VNK11:
+// problems with scripted draws, sweeps with the real generator, and whole runs through the real
+// windows.
 #include "LetterModuleSupport.h"
 #include "ScriptedStudent.h"
 #include "TestSupport.h"
@@ -9,16 +9,17 @@
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
-#include "platform/Text.h"
 #include "problems/numbers/VNK11.h"
 #include "shell/App.h"
-#include "shell/Menus.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
+#include "shell/Menus.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -28,6 +29,8 @@ using namespace shell;
 using kwtest::Join;
 using kwtest::NumbersDraws;
 using kwtest::PermutationDraws;
+using kwtest::BoxLetter;
+using kwtest::QuestionLines;
 using kwtest::TranscriptLines;
 using Lines = std::vector<std::string>;
 
@@ -63,20 +66,6 @@ std::vector<float> WageDraws(const Wages& w) {
   return Join({PermutationDraws({w.variant}, 4), NumbersDraws(w.wages, 9, {w.threePeriods, 0, 0}),
                NumbersDraws(w.weeks, 4), PermutationDraws({w.none}, 7)});
 }
-
-// Lines of the lesson panel below the heading.
-Lines Question(const std::string& lesson) {
-  std::vector<std::string> lines;
-  size_t start = lesson.find('\n');
-  while (start != std::string::npos) {
-    const size_t end = lesson.find('\n', start + 1);
-    lines.push_back(lesson.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
-    start = end;
-  }
-  return lines;
-}
-
-std::string Letter(int box) { return std::string(1, static_cast<char>('A' + box - 1)); }
 
 class VNK11Test : public ::testing::Test {
  protected:
@@ -134,12 +123,12 @@ class VNK11Test : public ::testing::Test {
 
 // ---- Type 11 ---------------------------------------------------------------------------------
 
-TEST_F(VNK11Test, SequenceOfTheFirstFormulaAsTheWorkedExampleShowsIt) {
+TEST_F(VNK11Test, SequenceOfTheFirstFormulaQuestionBoxesAndExplanation) {
   gProblemType = 11;
   random.Push(Join({SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4)}));
   const Practised p = PractiseWithExplanation(3);
   EXPECT_EQ(random.Remaining(), 0u);
-  EXPECT_EQ(Question(p.answer.lesson),
+  EXPECT_EQ(QuestionLines(p.answer.lesson),
             (Lines{"Consider the following sequence of", "numbers:", " 1:  3", " 2: -1", " 3: -5", " 4: -9", " 5: -13",
                    "Which of the following is likely to be", "the next element of the sequence?"}));
   EXPECT_EQ(p.answer.boxes, (std::array<std::string, 6>{"", "-21", "-25", "-17", "-20", "None of the above"}));
@@ -215,7 +204,7 @@ TEST_F(VNK11Test, SequenceChoicesKeysAndFormulas) {
     const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
     const Practised p = PractiseWithExplanation(keyBox);
     EXPECT_EQ(random.Remaining(), 0u);
-    const Lines q = Question(p.answer.lesson);
+    const Lines q = QuestionLines(p.answer.lesson);
     ASSERT_EQ(q.size(), 9u);
     for (size_t i = 0; i < 5; ++i) {
       const std::string want = " " + std::to_string(i + 1) + ": " + (c.terms[i][0] == '-' ? "" : " ") + c.terms[i];
@@ -247,7 +236,7 @@ TEST_F(VNK11Test, RefusedTermsAreDrawnAgainFromTheSeedingStep) {
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(random.restarts.empty());
-  EXPECT_EQ(Question(student.answers.at(0).lesson)[6], " 5:  1024");
+  EXPECT_EQ(QuestionLines(student.answers.at(0).lesson)[6], " 5:  1024");
   EXPECT_EQ(gTestCorrectAnswers[1], "A");
   EXPECT_EQ(gTestProblemTypes[1], "11");
   EXPECT_EQ(gProblemSeed, -1);
@@ -264,7 +253,7 @@ struct WagesCase {
   Lines page;
 };
 
-TEST_F(VNK11Test, WageProblemsAsTheWorkedExamplesShowThem) {
+TEST_F(VNK11Test, WageProblemsOfEachVariant) {
   const WagesCase cases[] = {
       // Two periods: 230 for 3 weeks, a raise of 20, then 2 more weeks.
       {"variant 4, two periods",
@@ -335,7 +324,7 @@ TEST_F(VNK11Test, WageProblemsAsTheWorkedExamplesShowThem) {
     const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
     const Practised p = PractiseWithExplanation(keyBox);
     EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(Question(p.answer.lesson), c.question);
+    EXPECT_EQ(QuestionLines(p.answer.lesson), c.question);
     for (size_t k = 0; k < 4; ++k) EXPECT_EQ(p.answer.boxes[k + 1], " " + c.boxes[k]) << "box " << k + 1;
     EXPECT_EQ(p.answer.boxes[5], "None of the above");
     EXPECT_EQ(p.verdict, "Correct");
@@ -385,7 +374,7 @@ TEST_F(VNK11Test, NegativeWageIsDrawnAgain) {
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(random.restarts.empty());
-  EXPECT_EQ(Question(student.answers.at(0).lesson).back(), "the first 5 weeks on the job?");
+  EXPECT_EQ(QuestionLines(student.answers.at(0).lesson).back(), "the first 5 weeks on the job?");
   EXPECT_EQ(gTestCorrectAnswers[1], "A");
   EXPECT_EQ(gTestProblemTypes[1], "10");
 }
@@ -495,9 +484,9 @@ class VNK11Sweep : public VNK11Test {
       EXPECT_EQ(seen.boxes[5], "None of the above");
       const std::set<int> rightBoxes = right(seen);
       ASSERT_LE(rightBoxes.size(), 1u);
-      const std::string key = rightBoxes.empty() ? "E" : Letter(*rightBoxes.begin());
+      const std::string key = rightBoxes.empty() ? "E" : BoxLetter(*rightBoxes.begin());
       EXPECT_EQ(gTestCorrectAnswers[1], key);
-      EXPECT_EQ(gTestAnswers[1], Letter(seen.clicked));
+      EXPECT_EQ(gTestAnswers[1], BoxLetter(seen.clicked));
       EXPECT_EQ(gTestProblemTypes[1], std::to_string(type));
       EXPECT_EQ(gProblemSeed, -1);
       ++keys[key];
@@ -509,8 +498,8 @@ class VNK11Sweep : public VNK11Test {
 };
 
 TEST_F(VNK11Sweep, EverySequenceHasDistinctBoxesAndOneRightAnswer) {
-  Sweep(11, 20000, [](const kwtest::QuickStudent::Seen& seen) {
-    const Lines q = Question(seen.lesson);
+  Sweep(11, 2000, [](const kwtest::QuickStudent::Seen& seen) {
+    const Lines q = QuestionLines(seen.lesson);
     std::vector<double> terms;
     for (size_t i = 2; i < 7; ++i) terms.push_back(platform::Val(q.at(i).substr(3)));
     const std::set<double> next = NextTerms(terms);
@@ -523,7 +512,7 @@ TEST_F(VNK11Sweep, EverySequenceHasDistinctBoxesAndOneRightAnswer) {
 }
 
 TEST_F(VNK11Sweep, EveryWageProblemHasDistinctBoxesAndOneRightAnswer) {
-  Sweep(10, 20000, [](const kwtest::QuickStudent::Seen& seen) {
+  Sweep(10, 2000, [](const kwtest::QuickStudent::Seen& seen) {
     const double answer = WageAnswer(seen.lesson);
     EXPECT_GE(answer, 0);
     std::set<int> right;

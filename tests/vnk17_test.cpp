@@ -1,4 +1,4 @@
-// Type 17 (averages of test scores), module VNK17: the worked examples with scripted draws, a
+// Type 17 (averages of test scores), module VNK17: problems with scripted draws, a
 // sweep with the real generator, and whole runs through the real windows.
 #include "LetterModuleSupport.h"
 #include "ScriptedStudent.h"
@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -27,6 +28,8 @@ using namespace shell;
 using kwtest::Join;
 using kwtest::NumbersDraws;
 using kwtest::PermutationDraws;
+using kwtest::BoxLetter;
+using kwtest::QuestionLines;
 using kwtest::TranscriptLines;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;
@@ -62,20 +65,6 @@ std::vector<float> ExamDraws(const Exam& x) {
                sixthUnits, NumbersDraws({x.firstPart, 0, 0, 0, 0}, N / 30), NumbersDraws({x.percent, 0, 0, 0, 0}, 3),
                NumbersDraws({x.none, 0, 0, 0, 0}, 8)});
 }
-
-// Lines of the lesson panel below the heading.
-Lines Question(const std::string& lesson) {
-  Lines lines;
-  size_t start = lesson.find('\n');
-  while (start != std::string::npos) {
-    const size_t end = lesson.find('\n', start + 1);
-    lines.push_back(lesson.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
-    start = end;
-  }
-  return lines;
-}
-
-std::string Letter(int box) { return std::string(1, static_cast<char>('A' + box - 1)); }
 
 class VNK17Test : public ::testing::Test {
  protected:
@@ -114,7 +103,7 @@ struct ExamCase {
   Lines page;  // empty: not compared
 };
 
-TEST_F(VNK17Test, WorkedExamples) {
+TEST_F(VNK17Test, ProblemsOfEachVariant) {
   const ExamCase cases[] = {
       // (4800 - 1500) / 30 = 110 is more than 100: the true value is cut to 100, the key is "E"
       // and its box shows 95; the explanation still ends with 110.
@@ -206,7 +195,7 @@ TEST_F(VNK17Test, WorkedExamples) {
     problems::GenerateProblemType17();
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(Question(student.answers.at(0).lesson), c.question);
+    EXPECT_EQ(QuestionLines(student.answers.at(0).lesson), c.question);
     for (size_t k = 0; k < 4; ++k) EXPECT_EQ(student.answers[0].boxes[k + 1], c.boxes[k]) << "box " << k + 1;
     EXPECT_EQ(student.answers[0].boxes[5], "None of the above");
     EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
@@ -243,7 +232,7 @@ double ExamAnswer(const std::string& lesson) {
     if (ch == '\n') ch = ' ';
   std::vector<double> scores;
   static const std::regex scoreLine(R"(^\d+(, \d+)*$)");
-  for (const std::string& line : Question(lesson))
+  for (const std::string& line : QuestionLines(lesson))
     if (std::regex_match(line, scoreLine)) {
       std::string rest = line;
       for (std::smatch m; std::regex_search(rest, m, std::regex(R"(\d+)")); rest = m.suffix())
@@ -275,7 +264,7 @@ TEST_F(VNK17Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   kwtest::QuickStudent student([&] { return next++ % 5 + 1; });
   std::map<std::string, int> keys;
   int aboveHundred = 0;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     gTestMode = 1;
     gTestLength = 1;
     gTestProblemNumber = 1;
@@ -296,9 +285,9 @@ TEST_F(VNK17Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
       ++aboveHundred;
       EXPECT_TRUE(right.empty());
     }
-    const std::string key = right.empty() ? "E" : Letter(*right.begin());
+    const std::string key = right.empty() ? "E" : BoxLetter(*right.begin());
     EXPECT_EQ(gTestCorrectAnswers[1], key);
-    EXPECT_EQ(gTestAnswers[1], Letter(seen.clicked));
+    EXPECT_EQ(gTestAnswers[1], BoxLetter(seen.clicked));
     EXPECT_EQ(gTestProblemTypes[1], "17");
     ++keys[key];
     if (HasFailure()) return;

@@ -40,25 +40,14 @@ void DrawAnswerString(int i, const std::string& text) {
 }
 
 void vqPrintExponentExpression(int i, std::string text, int size) {
-  if (CountChar(text, "^") % 2 != 0) {
-    platform::MsgBox("An incorrect number of ^ characters appears in the string \r\nsupplied to SUB vqPrintExponentExpression");
-    platform::EndProgram(true);
-  }
+  RequireCaretPairs(text, "vqPrintExponentExpression");
   if (text.find('^') == std::string::npos) {
     PrintAnswerText(i, text);
     return;
   }
-  bool exponent = false;
-  for (char ch : text) {
-    if (ch == '^') {
-      exponent = !exponent;
-      continue;
-    }
-    if (exponent)
-      PrintAnswerSuperscript(i, std::string(1, ch), size);
-    else
-      PrintAnswerTextInline(i, std::string(1, ch));
-  }
+  ForEachExponentChar(
+      text, [i, size](const std::string& ch) { PrintAnswerSuperscript(i, ch, size); },
+      [i](const std::string& ch) { PrintAnswerTextInline(i, ch); });
 }
 
 void PrintAnswerSuperscript(int i, const std::string& text, int size) {

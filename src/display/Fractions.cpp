@@ -48,46 +48,65 @@ void ExpDrawBar(double row, double col, double endCol, long color, double thickn
   Page().Refresh();
 }
 
-void PrintFraction(const std::string& num, const std::string& den, std::optional<double> minWidth,
-                   std::optional<double> barOffset) {
+namespace {
+
+// The steps a stacked fraction takes on one window.
+struct FractionWindow {
+  void (*cell)(double& r, double& c);
+  void (*setPos)(double row, double col);
+  void (*printBlanks)(const std::string& blanks);
+  void (*bar)(double row, double col1, double col2);
+  void (*printPart)(const std::string& part);
+};
+
+void StackFraction(const FractionWindow& win, const std::string& num, const std::string& den,
+                   std::optional<double> minWidth, double offset) {
   const int lenN = LengthWithoutCarets(num), lenD = LengthWithoutCarets(den);
-  UpdateCellPos();
-  const double r = gLessonRow, c = gLessonCol;
+  double r, c;
+  win.cell(r, c);
   double w = lenN > lenD ? lenN : lenD;
   if (minWidth && *minWidth > w) w = *minWidth;
-  const double offset = barOffset.value_or(0);
   const std::string blanks = platform::Space(platform::CInt(w));
   for (double row : {r - 1, r, r + 1}) {
-    SetTextPos(row, c);
-    PrintText(blanks);
+    win.setPos(row, c);
+    win.printBlanks(blanks);
   }
-  DrawFractionBar(r + 0.05 + offset, c, c + w - 1, 3);
-  SetTextPos(r - 1, c + (w - lenN) / 2);
-  PrintRichTextInline(num);
-  SetTextPos(r + 1, c + (w - lenD) / 2);
-  PrintRichTextInline(den);
-  SetTextPos(r, c + w);
+  win.bar(r + 0.05 + offset, c, c + w - 1);
+  win.setPos(r - 1, c + (w - lenN) / 2);
+  win.printPart(num);
+  win.setPos(r + 1, c + (w - lenD) / 2);
+  win.printPart(den);
+  win.setPos(r, c + w);
+}
+
+}  // namespace
+
+void PrintFraction(const std::string& num, const std::string& den, std::optional<double> minWidth,
+                   std::optional<double> barOffset) {
+  static const FractionWindow lesson{[](double& r, double& c) {
+                                       UpdateCellPos();
+                                       r = gLessonRow;
+                                       c = gLessonCol;
+                                     },
+                                     [](double row, double col) { SetTextPos(row, col); },
+                                     [](const std::string& s) { PrintText(s); },
+                                     [](double row, double c1, double c2) { DrawFractionBar(row, c1, c2, 3); },
+                                     [](const std::string& s) { PrintRichTextInline(s); }};
+  StackFraction(lesson, num, den, minWidth, barOffset.value_or(0));
 }
 
 void ExpPrintFraction(const std::string& num, const std::string& den, std::optional<double> minWidth,
                       std::optional<double> rowOffset) {
-  const int lenN = LengthWithoutCarets(num), lenD = LengthWithoutCarets(den);
-  ExpUpdateCellPos();
-  const double r = gExpRow, c = gExpCol;
-  double w = lenN > lenD ? lenN : lenD;
-  if (minWidth && *minWidth > w) w = *minWidth;
-  const double offset = rowOffset.value_or(0);
-  const std::string blanks = platform::Space(platform::CInt(w));
-  for (double row : {r - 1, r, r + 1}) {
-    ExpSetTextPos(row, c);
-    ExpPrintText(blanks);
-  }
-  ExpDrawBar(r + 0.05 + offset, c, c + w - 1, 0, 3);
-  ExpSetTextPos(r - 1, c + (w - lenN) / 2);
-  ExpvqPrintExponentExpression(num, 14);
-  ExpSetTextPos(r + 1, c + (w - lenD) / 2);
-  ExpvqPrintExponentExpression(den, 14);
-  ExpSetTextPos(r, c + w);
+  static const FractionWindow page{[](double& r, double& c) {
+                                     ExpUpdateCellPos();
+                                     r = gExpRow;
+                                     c = gExpCol;
+                                   },
+                                   [](double row, double col) { ExpSetTextPos(row, col); },
+                                   [](const std::string& s) { ExpPrintText(s); },
+                                   [](double row, double c1, double c2) { ExpDrawBar(row, c1, c2, 0, 3); },
+                                   [](const std::string& s) { ExpvqPrintExponentExpression(s, 14); }};
+  StackFraction(page, num, den, minWidth, rowOffset.value_or(0));
 }
 
 void SplitFractionText(const std::string& text) {

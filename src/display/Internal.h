@@ -5,6 +5,25 @@
 
 namespace display {
 
+// Ends the program with the routine's message when text holds an odd number of carets.
+void RequireCaretPairs(const std::string& text, const char* routine);
+
+// Hands each character of text to exponent() or plain(); a caret switches between the two.
+template <class Exponent, class Plain>
+void ForEachExponentChar(const std::string& text, Exponent exponent, Plain plain) {
+  bool inExponent = false;
+  for (char ch : text) {
+    if (ch == '^') {
+      inExponent = !inExponent;
+      continue;
+    }
+    if (inExponent)
+      exponent(std::string(1, ch));
+    else
+      plain(std::string(1, ch));
+  }
+}
+
 // Splits text at every carriage return (a final one gives a last, empty line); at most 10 lines.
 std::vector<std::string> SplitAtReturns(const std::string& text);
 

@@ -1,5 +1,6 @@
 // Exponent characters: printed one per cell at a smaller size, shifted by a fraction of a cell.
 #include "display/Engine.h"
+#include "display/Internal.h"
 #include "display/Surfaces.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
@@ -78,22 +79,18 @@ void ExpPrintSuperscript(const std::string& text, int size) {
       [](const std::string& s) { ExpPrintText(s); }, [] { ExpRestoreFontSize(); });
 }
 
+void RequireCaretPairs(const std::string& text, const char* routine) {
+  if (CountChar(text, "^") % 2 == 0) return;
+  platform::MsgBox(std::string("An incorrect number of ^ characters appears in the string \r\nsupplied to SUB ") +
+                   routine);
+  platform::EndProgram(true);
+}
+
 void ExpvqPrintExponentExpression(std::string text, int size) {
-  if (CountChar(text, "^") % 2 != 0) {
-    platform::MsgBox("An incorrect number of ^ characters appears in the string \r\nsupplied to SUB ExpvqPrintExponentExpression");
-    platform::EndProgram(true);
-  }
-  bool exponent = false;
-  for (char ch : text) {
-    if (ch == '^') {
-      exponent = !exponent;
-      continue;
-    }
-    if (exponent)
-      ExpPrintSuperscript(std::string(1, ch), size);
-    else
-      ExpPrintText(std::string(1, ch));
-  }
+  RequireCaretPairs(text, "ExpvqPrintExponentExpression");
+  ForEachExponentChar(
+      text, [size](const std::string& ch) { ExpPrintSuperscript(ch, size); },
+      [](const std::string& ch) { ExpPrintText(ch); });
 }
 
 }  // namespace display
