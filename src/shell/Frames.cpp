@@ -41,20 +41,24 @@ void NoneOfTheAbove() {
   display::ResetAnswerFont(5);
 }
 
+void ProblemHeading(int mode, int type) {
+  ClearProblemWindow();
+  PrintProblemHeading(mode, type, gTestProblemNumber);
+}
+
+void ExplanationHeading(int type, const ExplanationLayout& e) {
+  ClearProblemWindow();
+  PrintExplanationHeading(type);
+  SetUpExplanationWindow(e.layout, e.lines, e.headingLines);
+}
+
 }  // namespace
 
 // ---- Index-answer frame ----------------------------------------------------------------------
 
-void IndexAnswerFrame::ShowProblemHeading() {
-  ClearProblemWindow();
-  PrintProblemHeading(gTestMode, typeValue, gTestProblemNumber);
-}
+void IndexAnswerFrame::ShowProblemHeading() { ProblemHeading(gTestMode, typeValue); }
 
-void IndexAnswerFrame::ShowExplanationHeading() {
-  ClearProblemWindow();
-  PrintExplanationHeading(typeValue);
-  SetUpExplanationWindow(explanation.layout, explanation.lines, explanation.headingLines);
-}
+void IndexAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
 
 void IndexAnswerFrame::PrintChoice(int box, int choice) {
   display::vqPrintExponentExpression(box, display::ExpandExponentCodes(choiceText[static_cast<size_t>(choice)]), 14);
@@ -144,16 +148,9 @@ void IndexAnswerFrame::RecordTestAnswer() {
 
 // ---- Letter-answer frame ---------------------------------------------------------------------
 
-void LetterAnswerFrame::ShowProblemHeading() {
-  ClearProblemWindow();
-  PrintProblemHeading(testFlag, typeValue, gTestProblemNumber);
-}
+void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testFlag, typeValue); }
 
-void LetterAnswerFrame::ShowExplanationHeading() {
-  ClearProblemWindow();
-  PrintExplanationHeading(typeValue);
-  SetUpExplanationWindow(explanation.layout, explanation.lines, explanation.headingLines);
-}
+void LetterAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
 
 std::string LetterAnswerFrame::NumberText(double value) const {
   if (generation_ == Generation::B) return platform::Str(display::RoundTo3(value));
