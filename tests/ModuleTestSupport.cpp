@@ -3,6 +3,7 @@
 #include "display/frmVNK.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
+#include "shell/Drivers.h"
 #include "shell/frmCorrect.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ void ModuleTest::SetUp() {
 }
 
 void ModuleTest::TearDown() {
+  shell::SetDispatcher(nullptr);
   if (display::FrmVNKLoaded()) shell::UnloadProblemForm();
   platform::SetRandomSource(nullptr);
 }

@@ -311,7 +311,6 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
       .Choose(4);
   const int before = gSessionRecordCount;
   RunPractice(5);
-  SetDispatcher(nullptr);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
 
@@ -357,7 +356,6 @@ TEST_F(Vnk05, TestRunThroughTheRealWindows) {
             })
       .When(resultsOpen, [] { static_cast<FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
   RunTest(1);
-  SetDispatcher(nullptr);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestAnswers[1], "E");

@@ -27,8 +27,8 @@ using namespace shell;
 
 namespace {
 
-// The draws of one problem, as the Part orders them. The unit is accepted at once with c = 0 and
-// e = f = 1, unless rejectFirst puts a rejected attempt (a = 1, c = -2) before it.
+// The draws of one problem, in the order the module makes them. The unit is accepted at once
+// with c = 0 and e = f = 1, unless rejectFirst puts a rejected attempt (a = 1, c = -2) first.
 struct Draws {
   bool noneRight;
   int form;
@@ -116,7 +116,8 @@ struct WorkedCase {
 const std::vector<WorkedCase>& WorkedCases() {
   static const std::vector<WorkedCase> cases = {
       {"point P, a = 9, X = 7: the two near neighbours give way to unrounded single numbers",
-       {false, 1, 9, 7, 1, 1, 2, 0, 15, {0.6f, 0.25f, 0.125f}, {DrawFor(2, 4), DrawFor(0, 3), DrawFor(1, 2), DrawFor(0, 1)}, true},
+       {false, 1, 9, 7, 1, 1, 2, 0, 15, {0.6f, 0.25f, 0.125f},
+        {DrawFor(2, 4), DrawFor(0, 3), DrawFor(1, 2), DrawFor(0, 1)}, true},
        "On the number line shown above, the point P approximates what number?",
        {"", "4.200001", "7", "-13.375", "-7", "None of the above"},
        {{"P", 7}},
@@ -154,7 +155,8 @@ const std::vector<WorkedCase>& WorkedCases() {
        {"or 2/3, which equals .6666667.", "the point P could correspond to 0.", "So the answer is NONE OF THE ABOVE.",
         "(Answer choice E)"}},
       {"point P at a negative number: one blank before it",
-       {false, 1, 9, -7, 1, 1, 2, 0, 15, {0.6f, 0.125f}, {DrawFor(0, 4), DrawFor(0, 3), DrawFor(0, 2), DrawFor(0, 1)}, false},
+       {false, 1, 9, -7, 1, 1, 2, 0, 15, {0.6f, 0.125f},
+        {DrawFor(0, 4), DrawFor(0, 3), DrawFor(0, 2), DrawFor(0, 1)}, false},
        "the point P approximates what number?",
        {"", "-7", "7", "4.200001", "-13.375", "None of the above"},
        {{"P", -7}},
@@ -175,11 +177,16 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
     random.Push(Script(c.draws));
     kwtest::ScriptedStudent student;
     std::string page;
+    int figurePixels = 0;
     Figure fig;
     student.When([] { return gAnswerClickMode != 0; }, [&] { fig = ReadFigure(); })
         .AnswerBox(c.right)
         .Choose(3)
-        .When([&] { return !f.cmdProceed->isHidden(); }, [&] { page = f.picExpWindowScrolling->TranscriptText(); })
+        .When([&] { return !f.cmdProceed->isHidden(); },
+              [&] {
+                page = f.picExpWindowScrolling->TranscriptText();
+                figurePixels = kwtest::CountPixels(f.picExpWindowScrolling->Image(), 16, 25, 16 + 543, 25 + 74, 0);
+              })
         .Proceed()
         .Choose(4);
     problems::GenerateProblemType06();
@@ -209,7 +216,8 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
       ASSERT_NE(at, std::string::npos) << "missing or out of order: " << part << "\n" << page;
       from = at + part.size();
     }
-    EXPECT_TRUE(f.picGraph->GetScaleMode() == platform::ScaleMode::Pixels);  // the figure was copied
+    // The figure (its axis, ticks and labels in black) heads the page.
+    EXPECT_GT(figurePixels, 500);
 
     // The same draws in a test: the recorded correct answer is the right box.
     random.Push(Script(c.draws));
@@ -335,7 +343,6 @@ TEST_F(Vnk06, PracticeRunThroughTheRealWindows) {
       .Choose(5);
   const int before = gSessionRecordCount;
   RunPractice(6);
-  SetDispatcher(nullptr);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
 
@@ -381,7 +388,6 @@ TEST_F(Vnk06, TestRunThroughTheRealWindows) {
                         QApplication::activeModalWidget()->objectName() == "frmTestResults"; },
             [] { static_cast<FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
   RunTest(1);
-  SetDispatcher(nullptr);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestAnswers[1], "4");

@@ -201,8 +201,10 @@ void Vnk06::Explain() {
     ExpPrintParagraph("So the answer is " + choiceText[static_cast<size_t>(keyIndex)] + ".");
     ExpPrintParagraph("");
   }
-  for (size_t k = 1; k <= 5; ++k)
-    if (boxOrder[k] == keyIndex) ExpPrintParagraph("(Answer choice " + std::string(1, static_cast<char>('@' + k)) + ")");
+  for (size_t k = 1; k <= 5; ++k) {
+    const std::string letter(1, static_cast<char>('@' + k));
+    if (boxOrder[k] == keyIndex) ExpPrintParagraph("(Answer choice " + letter + ")");
+  }
 }
 
 }  // namespace
