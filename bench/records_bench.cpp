@@ -1,5 +1,7 @@
 // How long an append of one result record takes, and how long it keeps other copies of the
 // program out of the records file.
+#include "BenchSupport.h"
+
 #include "platform/RecordFile.h"
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
@@ -14,26 +16,9 @@ namespace {
 
 const std::string kRecord = "O499050303119907004003002";
 
-// A fresh data folder for one benchmark, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char tmpl[] = "/tmp/kwbench-records-XXXXXX";
-    if (const char* made = ::mkdtemp(tmpl)) path_ = made;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // The whole append as the drivers call it: resolve, open, lock, write, unlock, flush, close.
 void BM_AppendRecord(benchmark::State& state) {
-  ScratchFolder dir;
+  kwbench::ScratchFolder dir("kwbench-records");
   records::gDataPath = dir.path() + "/";
   for (auto _ : state) {
     const auto r = records::AppendRecord(kRecord);
@@ -46,7 +31,7 @@ BENCHMARK(BM_AppendRecord)->Unit(benchmark::kMicrosecond);
 // Only the span in which the append holds the exclusive lock (the same calls, in the same order,
 // on a freshly opened file): what another copy waiting for the file sees.
 void BM_AppendLockHeld(benchmark::State& state) {
-  ScratchFolder dir;
+  kwbench::ScratchFolder dir("kwbench-records");
   const std::string path = records::ResolveDataFile(dir.path(), "records.dat");
   long long appended = 0;
   for (auto _ : state) {

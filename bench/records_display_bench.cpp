@@ -1,5 +1,7 @@
 // How long the records display takes to open on a large records file: read, name, key, sort and
 // list every record, for each sort order and direction.
+#include "BenchSupport.h"
+
 #include "records/Files.h"
 #include "records/Identity.h"
 #include "records/RecordsDisplay.h"
@@ -14,22 +16,6 @@
 #include <string>
 
 namespace {
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char tmpl[] = "/tmp/kwbench-display-XXXXXX";
-    if (const char* made = ::mkdtemp(tmpl)) path_ = made;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // A records file as a class builds it: appended day after day, 30 students, practice runs of
 // every type and some tests; dates run forward, so a decreasing date sort meets its worst case.
@@ -61,7 +47,7 @@ void WriteFixture(const std::string& folder, int count) {
 
 // One opening of the display for all students, sorted by args: records, sort type, direction.
 void BM_RecordsDisplayOpen(benchmark::State& state) {
-  ScratchFolder dir;
+  kwbench::ScratchFolder dir("kwbench-display");
   const int count = static_cast<int>(state.range(0));
   WriteFixture(dir.path(), count);
   records::gDataPath = dir.path() + "/";

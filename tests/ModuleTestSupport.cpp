@@ -1,15 +1,29 @@
 #include "ModuleTestSupport.h"
 
+#include "ScriptedStudent.h"
+
 #include "display/frmVNK.h"
+#include "platform/Clock.h"
+#include "platform/Surface.h"
+#include "problems/Dispatch.h"
+#include "records/Identity.h"
+#include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Drivers.h"
+#include "shell/Menus.h"
 #include "shell/frmCorrect.h"
+#include "shell/frmTestResults.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QTest>
+#include <algorithm>
 #include <sstream>
 
 namespace kwtest {
@@ -41,6 +55,51 @@ void ModuleTest::TearDown() {
   platform::SetRandomSource(nullptr);
 }
 
+void UseRealDrivers(const QTemporaryDir& dir) {
+  using namespace shell;
+  records::gDataPath = dir.path().toStdString() + "/";
+  gEdition = 1;
+  gSessionRecords.assign(1, std::string());
+  gSessionRecordCount = 0;
+  LoadProblemCatalog();
+  UnloadProblemForm();
+  SetDispatcher(problems::DispatchProblemType);
+}
+
+void LeaveRealDrivers() { shell::SetDispatcher(nullptr); }
+
+std::vector<float> ArrangementDraws(const std::vector<int>& order, int n) {
+  std::vector<int> pool;
+  for (int i = 1; i <= n; ++i) pool.push_back(i);
+  std::vector<float> draws;
+  for (int want : order) {
+    const auto at = std::find(pool.begin(), pool.end(), want);
+    draws.push_back(platform::DrawFor(static_cast<int>(at - pool.begin()), static_cast<int>(pool.size())));
+    pool.erase(at);
+  }
+  return draws;
+}
+
+std::vector<float> PermutationDraws(const std::vector<int>& first, int n) {
+  std::vector<float> out = ArrangementDraws(first, n);
+  // The rest of the pool is taken in order: always its first entry.
+  for (int left = n - static_cast<int>(first.size()); left > 0; --left) out.push_back(platform::DrawFor(0, left));
+  return out;
+}
+
+std::vector<float> NumbersDraws(const std::vector<int>& drawn, int h, const std::array<int, 3>& coins) {
+  std::vector<float> out;
+  for (int v : drawn) out.push_back(platform::DrawFor(v, h));
+  for (int c : coins) out.push_back(platform::DrawFor(c, 2));
+  return out;
+}
+
+std::vector<float> Join(std::initializer_list<std::vector<float>> parts) {
+  std::vector<float> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
 std::vector<std::string> Lines(const std::string& transcript) {
   std::vector<std::string> out;
   std::istringstream in(transcript);
@@ -53,6 +112,37 @@ std::string Joined(const std::string& transcript) {
   for (char& c : s)
     if (c == '\n') c = ' ';
   return s;
+}
+
+std::vector<std::string> TranscriptLines(const platform::Surface& s) { return Lines(s.TranscriptText()); }
+
+std::vector<std::string> QuestionLines(const std::string& lesson) {
+  std::vector<std::string> lines = Lines(lesson);
+  if (!lines.empty()) lines.erase(lines.begin());  // the heading
+  return lines;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::string BoxLetter(int box) { return std::string(1, static_cast<char>('A' + box - 1)); }
+
+bool AnswerAwaited() {
+  return display::FrmVNKLoaded() && shell::gAnswerClickMode != 0 && QApplication::activeModalWidget() == nullptr &&
+         display::frmVNK().picAnswer[1]->Shown() && shell::gResponse == "0";
+}
+
+std::array<std::string, 6> AnswerBoxTexts() {
+  std::array<std::string, 6> out;
+  for (size_t k = 1; k <= 5; ++k) out[k] = display::frmVNK().picAnswer[k]->TranscriptText();
+  return out;
+}
+
+void SaveScreenshot(const std::string& name) {
+  display::frmVNK().grab().save(QString::fromStdString(ArtefactPath(name)));
 }
 
 QuickAnswerer::QuickAnswerer(std::function<int()> box, std::function<int(const std::string&)> option)
@@ -75,6 +165,87 @@ void QuickAnswerer::Tick() {
   display::FrmVNK& f = display::frmVNK();
   if (!f.picAnswer[1]->Shown()) return;
   QTest::mouseClick(f.picAnswer[static_cast<size_t>(box_())], Qt::LeftButton);
+}
+
+QuickStudent::QuickStudent(std::function<int()> pick) : pick_(std::move(pick)) {
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  timer_.start(0);
+}
+
+void QuickStudent::Tick() {
+  if (pending_ || !AnswerAwaited()) return;
+  Seen s{AnswerBoxTexts(), display::frmVNK().pnlLesson->TranscriptText(), pick_()};
+  seen.push_back(s);
+  pending_ = true;
+  // Queued, so that the click never runs inside this timer's slot.
+  QMetaObject::invokeMethod(
+      this,
+      [this, k = s.clicked] {
+        pending_ = false;
+        QTest::mouseClick(display::frmVNK().picAnswer[static_cast<size_t>(k)], Qt::LeftButton);
+      },
+      Qt::QueuedConnection);
+}
+void AppRunTest::SetUp() {
+  ASSERT_TRUE(dir.isValid());
+  records::gDataPath = dir.path().toStdString() + "/";
+  records::gClassName = "Non-Network";
+  records::gStudentName = "Ann Lee              ";
+  records::gClassNumber = 99;
+  records::gStudentNumber = 5;
+  shell::gEdition = 2;
+  shell::gSessionRecords.assign(1, std::string());
+  shell::gSessionRecordCount = 0;
+  shell::gProblemSeed = 0;
+  shell::gReturnToMainMenu = 0;
+  shell::gTestMode = 0;
+  shell::gTestLength = 0;
+  shell::LoadProblemCatalog();
+  platform::SetDateOverride([] { return std::string("030311"); });
+  platform::SetClockOverride([this] { return clock; });
+  platform::SetRandomSource(&random);
+  shell::SetDispatcher(problems::DispatchProblemType);
+}
+
+void AppRunTest::TearDown() {
+  shell::SetDispatcher(nullptr);
+  shell::UnloadAllForms();
+  platform::SetDateOverride(nullptr);
+  platform::SetClockOverride(nullptr);
+  platform::SetRandomSource(nullptr);
+  shell::gEdition = 1;
+}
+
+QByteArray AppRunTest::RecordsFile() const {
+  QFile f(dir.path() + "/records.dat");
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<none>");
+  return f.readAll();
+}
+
+void AppRunTest::RunUntilDone(ScriptedStudent& s, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!s.Finished() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(s.Finished()) << s.Pending() << " steps left";
+}
+
+void AppRunTest::StartTest(ScriptedStudent& s, int length) {
+  auto* runner = new shell::FrmTestMenu();
+  runner->show();
+  runner->Timer1->start();
+  s.When([] { return ModalIs("frmTestMnu2"); },
+         [length] {
+           auto* d = static_cast<shell::FrmTestMnu2*>(QApplication::activeModalWidget());
+           d->txtNumProbs[1]->setText(QString::number(length));
+           d->cmdStart->click();
+         });
+}
+
+void AppRunTest::LeaveTestResults(ScriptedStudent& s) {
+  s.When([] { return ModalIs("frmTestResults"); },
+         [] { static_cast<shell::FrmTestResults*>(QApplication::activeModalWidget())->cmdProceed->click(); })
+      .When([] { return ModalIs("frmTestResults"); },
+            [] { static_cast<shell::FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
 }
 
 }  // namespace kwtest

@@ -1,15 +1,28 @@
 #pragma once
 // What the problem-module tests share: a loaded problem form with the contract reset and the
-// draws scripted, text helpers for transcripts, and a quick answerer for invariant sweeps.
+// draws scripted, draws that steer the frames' pickers, text helpers for transcripts, quick
+// answerers for invariant sweeps, and whole runs through the real windows.
 #include "TestSupport.h"
 
+#include "platform/Random.h"
+
+#include <QByteArray>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+namespace platform {
+class Surface;
+}
+
 namespace kwtest {
+
+class ScriptedStudent;
 
 // The problem form as a driver leaves it before a module call, in practice; the draws come from
 // random until a test installs another source.
@@ -21,10 +34,59 @@ class ModuleTest : public ::testing::Test {
   platform::ScriptedRandom random;
 };
 
+void UseRealDrivers(const QTemporaryDir& dir);
+void LeaveRealDrivers();
+
+// A module fixture run through the real practice and test drivers: a temporary data folder, the
+// catalogue loaded, the problem form left for the driver to load, the real dispatch table.
+template <class Fixture>
+class WithRealDrivers : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    UseRealDrivers(dir);
+  }
+  void TearDown() override {
+    LeaveRealDrivers();
+    Fixture::TearDown();
+  }
+  QTemporaryDir dir;
+};
+// ---- Draws --------------------------------------------------------------------------------
+
+// The draws after which the pool algorithm (DrawPermutation, the generation-B
+// DrawDistinctNumbers) picks order from 1..n; only order.size() draws.
+std::vector<float> ArrangementDraws(const std::vector<int>& order, int n);
+// The draws that make a pool permutation of 1..n begin with first (the rest follow in order).
+std::vector<float> PermutationDraws(const std::vector<int>& first, int n);
+// The draws that make the generation-B DrawNumbers with |hi| = h draw these five values (before
+// its fix-ups) and these three coins.
+std::vector<float> NumbersDraws(const std::vector<int>& drawn, int h, const std::array<int, 3>& coins = {1, 1, 1});
+std::vector<float> Join(std::initializer_list<std::vector<float>> parts);
+
+// ---- Transcripts --------------------------------------------------------------------------
+
 // A transcript's lines, and its text with line breaks read as blanks (so that sentences can be
 // found whatever the wrapping).
 std::vector<std::string> Lines(const std::string& transcript);
 std::string Joined(const std::string& transcript);
+// A surface's transcript as lines, top to bottom.
+std::vector<std::string> TranscriptLines(const platform::Surface& s);
+// The lines of a lesson transcript below its heading line.
+std::vector<std::string> QuestionLines(const std::string& lesson);
+std::string TrimBlanks(const std::string& s);
+// "A".."E" for box 1..5.
+std::string BoxLetter(int box);
+
+// ---- The problem form ---------------------------------------------------------------------
+
+// True while the boxes are filled and an answer is awaited.
+bool AnswerAwaited();
+// What answer boxes 1..5 show (entry 0 unused).
+std::array<std::string, 6> AnswerBoxTexts();
+// For a person to look at: the problem form as the student sees it, among the test artefacts.
+void SaveScreenshot(const std::string& name);
 
 // Answers many problems quickly: a zero-interval timer that, as soon as an answer is awaited,
 // asks which box to click and clicks it, and when the verdict dialog is open, asks which option
@@ -40,6 +102,47 @@ class QuickAnswerer : public QObject {
   std::function<int()> box_;
   std::function<int(const std::string&)> option_;
   QTimer timer_;
+};
+
+// Answers every problem as soon as its boxes are shown by clicking the box pick() names,
+// noting what the form showed. For tests only: it clicks without waiting between problems.
+class QuickStudent : public QObject {
+ public:
+  explicit QuickStudent(std::function<int()> pick);
+  struct Seen {
+    std::array<std::string, 6> boxes;  // entry 0 unused
+    std::string lesson;
+    int clicked;
+  };
+  std::vector<Seen> seen;
+
+ private:
+  void Tick();
+  std::function<int()> pick_;
+  QTimer timer_;
+  bool pending_ = false;
+};
+
+// Whole runs through the real menus, problem form and dialogs, with the real problem modules:
+// the single-user edition with a student signed in, a temporary data folder, a fixed date and
+// clock, and scripted draws.
+class AppRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  QByteArray RecordsFile() const;
+  // Runs the event loop until the student is done or the deadline passes.
+  void RunUntilDone(ScriptedStudent& s, int ms = 20000);
+  static bool ModalIs(const char* name) { return kwtest::ModalIs(name); }
+  // Starts a test of the given length from the test runner and goes through the results form
+  // back to the main menu; answers are scripted between.
+  void StartTest(ScriptedStudent& s, int length);
+  void LeaveTestResults(ScriptedStudent& s);
+
+  QTemporaryDir dir;
+  Seams seams;
+  platform::ScriptedRandom random;
+  double clock = 36000;
 };
 
 }  // namespace kwtest

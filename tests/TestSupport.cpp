@@ -2,7 +2,9 @@
 
 #include "platform/Numbers.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QWidget>
 
 namespace kwtest {
 
@@ -92,6 +94,11 @@ int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb)
 std::string ArtefactPath(const std::string& name) {
   QDir().mkpath(KW_ARTEFACT_DIR);
   return std::string(KW_ARTEFACT_DIR) + "/" + name;
+}
+
+bool ModalIs(const char* name) {
+  QWidget* w = QApplication::activeModalWidget();
+  return w && w->objectName() == name;
 }
 
 }  // namespace kwtest

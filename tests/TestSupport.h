@@ -44,5 +44,7 @@ bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb);
 int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb);
 // Where the artefacts of a test run go (screenshots).
 std::string ArtefactPath(const std::string& name);
+// True when the active modal window is the form of this name.
+bool ModalIs(const char* name);
 
 }  // namespace kwtest

@@ -85,10 +85,7 @@ class AppFlow : public ::testing::Test {
   double clock = 0;
 };
 
-bool ModalIs(const char* name) {
-  QWidget* w = QApplication::activeModalWidget();
-  return w && w->objectName() == name;
-}
+using kwtest::ModalIs;
 
 TEST_F(AppFlow, PracticeRunInTheSingleUserVersionAppendsItsRecord) {
   gEdition = 2;

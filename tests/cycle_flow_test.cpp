@@ -1,7 +1,7 @@
 // Whole practice and test runs of the test modules through the real problem form and dialogs.
+#include "ModuleTestSupport.h"
 #include "ScriptedStudent.h"
 #include "TestModules.h"
-#include "TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "shell/Contract.h"
@@ -18,31 +18,12 @@ using namespace shell;
 
 namespace {
 
-class CycleFlow : public ::testing::Test {
+class CycleFlow : public kwtest::ModuleTest {
  protected:
   void SetUp() override {
-    LoadProblemForm();
-    display::frmVNK().show();
-    gRetryProblem = 0;
-    gProbsAttempted = 0;
-    gProbsCorrect = 0;
-    gReturnToMainMenu = 0;
-    gTestMode = 0;
-    gTestLength = 0;
+    ModuleTest::SetUp();
     gProblemType = 2;
-    gTestProblemNumber = 0;
-    gTestResultCount = 0;
-    gTestAnswers.fill("");
-    gTestCorrectAnswers.fill("");
-    gTestProblemTypes.fill("");
-    platform::SetRandomSource(&random);
   }
-  void TearDown() override {
-    UnloadProblemForm();
-    platform::SetRandomSource(nullptr);
-  }
-  kwtest::Seams seams;
-  platform::ScriptedRandom random;
 };
 
 // Key 1; the boxes are shuffled to 3, 1, 4, 2, so box 2 shows the key.

@@ -75,24 +75,20 @@ class EditionFlow : public ::testing::TestWithParam<int> {
     if (!f.open(QIODevice::ReadOnly)) return QByteArray("<none>");
     return f.readAll();
   }
-  static bool ModalIs(const char* name) {
-    QWidget* w = QApplication::activeModalWidget();
-    return w && w->objectName() == name;
-  }
   // The splash, then the edition's sign-in, then one practice problem of type 2 answered right
   // (key 1 shown in box 2), back to the practice menu.
   void Practise(kwtest::ScriptedStudent& student) {
-    student.When([] { return ModalIs("frmLogo"); },
+    student.When([] { return kwtest::ModalIs("frmLogo"); },
                  [] { static_cast<FrmLogo*>(QApplication::activeModalWidget())->Command1->click(); });
     if (GetParam() == 2)
-      student.When([] { return ModalIs("frmLogin"); },
+      student.When([] { return kwtest::ModalIs("frmLogin"); },
                    [] {
                      auto* f = static_cast<records::FrmLogin*>(QApplication::activeModalWidget());
                      f->lstStudents->setCurrentRow(0);
                      f->cmdLogin->click();
                    });
     if (GetParam() == 3)
-      student.When([] { return ModalIs("frmNetworkLogin"); },
+      student.When([] { return kwtest::ModalIs("frmNetworkLogin"); },
                    [] {
                      auto* f = static_cast<records::FrmNetworkLogin*>(QApplication::activeModalWidget());
                      f->lstClasses->setCurrentRow(0);

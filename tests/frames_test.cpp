@@ -1,8 +1,8 @@
 // The two problem-module frames: their draws, box orders, separation of repeated values, key
 // letters, retries, seeding convention and test recording, run through the test modules.
+#include "ModuleTestSupport.h"
 #include "ScriptedStudent.h"
 #include "TestModules.h"
-#include "TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Random.h"
@@ -19,33 +19,16 @@
 #include <vector>
 
 using namespace shell;
+using kwtest::ArrangementDraws;
+using kwtest::Join;
 using platform::DrawFor;
 
 namespace {
-
-// The draws that make the pool algorithm (of DrawPermutation and of the generation-B
-// DrawDistinctNumbers) pick perm from 1..n.
-std::vector<float> PermutationDraws(const std::vector<int>& perm, int n) {
-  std::vector<int> pool;
-  for (int i = 1; i <= n; ++i) pool.push_back(i);
-  std::vector<float> draws;
-  for (int v : perm) {
-    const auto at = std::find(pool.begin(), pool.end(), v);
-    draws.push_back(DrawFor(static_cast<int>(at - pool.begin()), static_cast<int>(pool.size())));
-    pool.erase(at);
-  }
-  return draws;
-}
 
 // The box order a, b, c (and d = 10 - a - b - c) of generation A: three draws of Int(4 * Rnd) + 1.
 std::vector<float> OrderDrawsA(int a, int b, int c) { return {DrawFor(a - 1, 4), DrawFor(b - 1, 4), DrawFor(c - 1, 4)}; }
 
 std::vector<float> Same(size_t count, float r = 0.5f) { return std::vector<float>(count, r); }
-
-std::vector<float> Join(std::vector<float> a, const std::vector<float>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // Every arrangement of count of 1..n, in order.
 void Arrangements(int n, int count, std::vector<int>& prefix, std::vector<std::vector<int>>& out) {
@@ -83,7 +66,7 @@ TEST_F(FrameDraws, DrawPermutationReachesEveryArrangement) {
     ASSERT_EQ(all.size(), c.arrangements);
     std::set<std::vector<int>> seen;
     for (const auto& want : all) {
-      random.Push(PermutationDraws(want, c.n));
+      random.Push(ArrangementDraws(want, c.n));
       const std::vector<int> got = DrawPermutation(c.n, c.count);
       ASSERT_EQ(got.size(), static_cast<size_t>(c.count) + 1);
       EXPECT_EQ(std::vector<int>(got.begin() + 1, got.end()), want);
@@ -100,7 +83,7 @@ TEST_F(FrameDraws, GenerationBDistinctNumbersAreEveryPermutation) {
   std::vector<int> prefix;
   Arrangements(4, 4, prefix, all);
   for (const auto& want : all) {
-    random.Push(PermutationDraws(want, 4));
+    random.Push(ArrangementDraws(want, 4));
     module.DrawDistinctNumbers(4);
     const auto& P = module.Permutation();
     EXPECT_EQ(std::vector<int>(P.begin() + 1, P.begin() + 5), want);
@@ -161,36 +144,13 @@ TEST_F(FrameDraws, GenerationBDrawNumbersFixesUpOnlyForHiNotPositive) {
 
 // ---- Letter-answer flows ----------------------------------------------------------------
 
-class LetterFrames : public ::testing::Test {
+class LetterFrames : public kwtest::ModuleTest {
  protected:
-  void SetUp() override {
-    LoadProblemForm();
-    display::frmVNK().show();
-    gProblemSeed = 0;
-    gTestMode = 0;
-    gTestLength = 0;
-    gTestProblemNumber = 0;
-    gTestResultCount = 0;
-    gTestAnswers.fill("");
-    gTestCorrectAnswers.fill("");
-    gTestProblemTypes.fill("");
-    gRetryProblem = 0;
-    gProbsAttempted = 0;
-    gProbsCorrect = 0;
-    gReturnToMainMenu = 0;
-    platform::SetRandomSource(&random);
-  }
-  void TearDown() override {
-    UnloadProblemForm();
-    platform::SetRandomSource(nullptr);
-  }
   void AsTestProblem(int number, int length) {
     gTestMode = 1;
     gTestLength = length;
     gTestProblemNumber = number;
   }
-  kwtest::Seams seams;
-  platform::ScriptedRandom random;
 };
 
 TEST_F(LetterFrames, KeyWordAllShowsTheFiveValuesInOrderAndKeyThreeIsC) {
@@ -227,7 +187,7 @@ TEST_F(LetterFrames, KeyWordEIsTheKeyLetterWhateverTheBoxOrder) {
     AsTestProblem(1, 1);
     gTestResultCount = 0;
     gProblemSeed = 0;  // no seeding draw
-    random.Push(Join(Same(8), PermutationDraws(order, 4)));
+    random.Push(Join({Same(8), ArrangementDraws(order, 4)}));
     kwtest::LetterTestModuleB module;
     module.keyWordToUse = "E";
     module.values = {0, 12, 20, 30, 40, 50};
@@ -303,7 +263,7 @@ TEST_F(LetterFrames, SeparationPassesOfBothGenerations) {
     std::unique_ptr<kwtest::ProbedLetterModule> module;
     if (c.generationA) {
       gProblemType = 5;
-      random.Push(Join(Same(2), OrderDrawsA(1, 2, 3)));
+      random.Push(Join({Same(2), OrderDrawsA(1, 2, 3)}));
       auto m = std::make_unique<kwtest::LetterTestModuleA>();
       m->keyWordToUse = c.keyWord;
       m->keyToUse = 1;
@@ -312,7 +272,7 @@ TEST_F(LetterFrames, SeparationPassesOfBothGenerations) {
       module = std::move(m);
     } else {
       gProblemType = 11;
-      random.Push(Join(Same(8), PermutationDraws({1, 2, 3, 4}, 4)));
+      random.Push(Join({Same(8), ArrangementDraws({1, 2, 3, 4}, 4)}));
       auto m = std::make_unique<kwtest::LetterTestModuleB>();
       m->keyWordToUse = c.keyWord;
       m->stepToUse = c.step;
@@ -343,7 +303,7 @@ TEST_F(LetterFrames, ZeroSeparationStepStillSeparatesRepeatedValues) {
     std::unique_ptr<kwtest::ProbedLetterModule> module;
     if (generationA) {
       gProblemType = 5;
-      random.Push(Join(Same(2), OrderDrawsA(1, 2, 3)));
+      random.Push(Join({Same(2), OrderDrawsA(1, 2, 3)}));
       auto m = std::make_unique<kwtest::LetterTestModuleA>();
       m->keyWordToUse = " ";
       m->keyToUse = 4;
@@ -352,7 +312,7 @@ TEST_F(LetterFrames, ZeroSeparationStepStillSeparatesRepeatedValues) {
       module = std::move(m);
     } else {
       gProblemType = 11;
-      random.Push(Join(Same(8), PermutationDraws({1, 2, 3, 4}, 4)));
+      random.Push(Join({Same(8), ArrangementDraws({1, 2, 3, 4}, 4)}));
       auto m = std::make_unique<kwtest::LetterTestModuleB>();
       m->stepToUse = 0;
       m->values = {0, 12, 12, 30, 40, 50};
@@ -378,7 +338,7 @@ TEST_F(LetterFrames, TryAgainKeepsValuesBoxOrderAndKeyLetter) {
     if (generationA) {
       // Values 0..4 with key 2 in the order 3, 2, 4, 1: box B shows the key.
       gProblemType = 5;
-      random.Push(Join(Same(2), OrderDrawsA(3, 2, 4)));
+      random.Push(Join({Same(2), OrderDrawsA(3, 2, 4)}));
       auto m = std::make_unique<kwtest::LetterTestModuleA>();
       m->keyWordToUse = " ";
       m->keyToUse = 2;
@@ -386,7 +346,7 @@ TEST_F(LetterFrames, TryAgainKeepsValuesBoxOrderAndKeyLetter) {
     } else {
       // 12, 12, 30, 40: the repeat is moved to 19; order 3, 1, 4, 2 puts the key in box B.
       gProblemType = 11;
-      random.Push(Join(Same(8), PermutationDraws({3, 1, 4, 2}, 4)));
+      random.Push(Join({Same(8), ArrangementDraws({3, 1, 4, 2}, 4)}));
       module = std::make_unique<kwtest::LetterTestModuleB>();
     }
     kwtest::ScriptedStudent student;
@@ -411,7 +371,7 @@ TEST_F(LetterFrames, TryAgainKeepsValuesBoxOrderAndKeyLetter) {
 
 TEST_F(LetterFrames, GenerationBRetryDoesNotMoveTheTrueValueAgain) {
   gProblemType = 11;
-  random.Push(Join(Same(8), PermutationDraws({1, 2, 3, 4}, 4)));
+  random.Push(Join({Same(8), ArrangementDraws({1, 2, 3, 4}, 4)}));
   kwtest::LetterTestModuleB module;
   module.keyWordToUse = "E";
   module.values = {0, 12, 20, 30, 40, 50};
@@ -476,7 +436,7 @@ TEST_F(LetterFrames, SeedCodesLeftForTheNextLetterModule) {
       module = std::make_unique<kwtest::LetterTestModuleA>();
     } else {
       gProblemType = 11;
-      random.Push(Join(Same(8), PermutationDraws({1, 2, 3, 4}, 4)));
+      random.Push(Join({Same(8), ArrangementDraws({1, 2, 3, 4}, 4)}));
       module = std::make_unique<kwtest::LetterTestModuleB>();
     }
     kwtest::ScriptedStudent student;
@@ -498,7 +458,7 @@ TEST_F(LetterFrames, TestProblemsAfterTheFirstRestartTheFixedSequence) {
   gProblemSeed = -3;
   for (int number = 1; number <= 3; ++number) {
     AsTestProblem(number, 3);
-    random.Push(Join(Join({0.5f}, Same(8)), PermutationDraws({1, 2, 3, 4}, 4)));
+    random.Push(Join({{0.5f}, Same(8), ArrangementDraws({1, 2, 3, 4}, 4)}));
     kwtest::LetterTestModuleB module;
     kwtest::ScriptedStudent student;
     student.AnswerBox(1);

@@ -1,14 +1,12 @@
 // Problem type 2: the worked problems with scripted draws, the redraws, a sweep of drawn problems
 // judged by what the boxes show, and whole runs through the real windows.
 #include "ModuleTestSupport.h"
-#include "ScriptHelpers.h"
 #include "ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
 #include "problems/numbers/VNK02.h"
-#include "records/Identity.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -18,7 +16,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <array>
 #include <cmath>
 #include <map>
@@ -317,25 +314,7 @@ TEST_F(Vnk02, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
   EXPECT_EQ(verdicts, 300);
 }
 
-class Vnk02Runs : public Vnk02 {
- protected:
-  void SetUp() override {
-    Vnk02::SetUp();
-    ASSERT_TRUE(dir.isValid());
-    records::gDataPath = dir.path().toStdString() + "/";
-    gEdition = 1;
-    gSessionRecords.assign(1, std::string());
-    gSessionRecordCount = 0;
-    LoadProblemCatalog();
-    shell::UnloadProblemForm();
-    SetDispatcher(problems::DispatchProblemType);
-  }
-  void TearDown() override {
-    SetDispatcher(nullptr);
-    Vnk02::TearDown();
-  }
-  QTemporaryDir dir;
-};
+class Vnk02Runs : public kwtest::WithRealDrivers<Vnk02> {};
 
 // A practice run through the practice driver and the dispatch table: the right answer, the same
 // problem again answered wrong, its explanation, a new problem, and back to the practice menu;
@@ -401,10 +380,7 @@ TEST_F(Vnk02Runs, TestRunThroughTheRealWindows) {
   random.Push(kwtest::ArrangementDraws(WorkedCases()[2].order, 4));
   kwtest::ScriptedStudent student;
   std::string row;
-  auto resultsOpen = [] {
-    return QApplication::activeModalWidget() != nullptr &&
-           QApplication::activeModalWidget()->objectName() == "frmTestResults";
-  };
+  auto resultsOpen = [] { return kwtest::ModalIs("frmTestResults"); };
   student.AnswerBox(4)
       .When(resultsOpen,
             [&] {

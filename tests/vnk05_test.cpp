@@ -287,9 +287,7 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
   std::string lessonDuringExplanation, page;
   bool headingPicture = false, pagePicture = false;
   student.When([] { return gAnswerClickMode != 0; },
-               [] {
-                 display::frmVNK().grab().save(QString::fromStdString(kwtest::ArtefactPath("vnk05-question.png")));
-               })
+               [] { kwtest::SaveScreenshot("vnk05-question.png"); })
       .AnswerBox(2)
       .Choose(1)
       .AnswerBox(3)
@@ -305,7 +303,7 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
                                display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
               pagePicture = f.picExpWindowScrolling->Picture() ==
                             display::ExpPicture(5).convertToFormat(QImage::Format_RGB32);
-              f.grab().save(QString::fromStdString(kwtest::ArtefactPath("vnk05-explanation.png")));
+              kwtest::SaveScreenshot("vnk05-explanation.png");
             })
       .Proceed()
       .Choose(4);
@@ -341,10 +339,7 @@ TEST_F(Vnk05, TestRunThroughTheRealWindows) {
   LoadProblemCatalog();
   random.Push({DrawFor(4, 35)});                // the test's one type: 5
   random.Push(Script(WorkedCases()[6].draws));  // 4.7%, key E
-  auto resultsOpen = [] {
-    return QApplication::activeModalWidget() != nullptr &&
-           QApplication::activeModalWidget()->objectName() == "frmTestResults";
-  };
+  auto resultsOpen = [] { return kwtest::ModalIs("frmTestResults"); };
   kwtest::ScriptedStudent student;
   std::string row;
   student.AnswerBox(5)

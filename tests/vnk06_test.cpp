@@ -74,17 +74,11 @@ Figure ReadFigure() {
   return fig;
 }
 
-std::array<std::string, 6> BoxTexts() {
-  std::array<std::string, 6> t{};
-  for (size_t k = 1; k <= 5; ++k) t[k] = display::frmVNK().picAnswer[k]->TranscriptText();
-  return t;
-}
-
 // The right box worked out from what the student sees: the letter standing at the asked number,
 // or the box showing the number at P; box 5 when none does. 0 when more than one would be right.
 int RightBoxSeen() {
   const Figure fig = ReadFigure();
-  const std::array<std::string, 6> boxes = BoxTexts();
+  const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
   const std::string question = kwtest::Joined(display::frmVNK().pnlLesson->TranscriptText());
   const double near = fig.a / 18;
   int right = 5, found = 0;
@@ -255,7 +249,7 @@ TEST_F(Vnk06, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
   gProblemType = 6;
   std::map<std::pair<bool, int>, int> seen;  // (letter question, right box) -> count
   auto checkShown = [&]() -> int {
-    const std::array<std::string, 6> boxes = BoxTexts();
+    const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
     EXPECT_EQ(boxes[5], "None of the above");
     const std::set<std::string> distinct(boxes.begin() + 1, boxes.end());
     EXPECT_EQ(distinct.size(), 5u) << boxes[1] << " | " << boxes[2] << " | " << boxes[3] << " | " << boxes[4];
@@ -320,7 +314,7 @@ TEST_F(Vnk06, PracticeRunThroughTheRealWindows) {
   bool pictureShown = false;
   // For a person to look at: each question and the explanation of the second.
   auto grab = [](const char* name) {
-    return [name] { display::frmVNK().grab().save(QString::fromStdString(kwtest::ArtefactPath(name))); };
+    return [name] { kwtest::SaveScreenshot(name); };
   };
   auto awaited = [] { return gAnswerClickMode != 0; };
   student.When(awaited, grab("vnk06-point.png"))
@@ -377,15 +371,13 @@ TEST_F(Vnk06, TestRunThroughTheRealWindows) {
   kwtest::ScriptedStudent student;
   std::string row;
   student.AnswerBox(4)
-      .When([] { return QApplication::activeModalWidget() != nullptr &&
-                        QApplication::activeModalWidget()->objectName() == "frmTestResults"; },
+      .When([] { return kwtest::ModalIs("frmTestResults"); },
             [&] {
               auto* r = static_cast<FrmTestResults*>(QApplication::activeModalWidget());
               if (r->List1->count() > 0) row = r->List1->item(0)->text().toStdString();
               r->cmdProceed->click();
             })
-      .When([] { return QApplication::activeModalWidget() != nullptr &&
-                        QApplication::activeModalWidget()->objectName() == "frmTestResults"; },
+      .When([] { return kwtest::ModalIs("frmTestResults"); },
             [] { static_cast<FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
   RunTest(1);
   ASSERT_TRUE(student.Finished());

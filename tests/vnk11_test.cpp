@@ -1,7 +1,7 @@
 // Types 11 (sequences) and 10 (a carpenter's wage averages), both served by module VNK11:
 // problems with scripted draws, sweeps with the real generator, and whole runs through the real
 // windows.
-#include "LetterModuleSupport.h"
+#include "ModuleTestSupport.h"
 #include "ScriptedStudent.h"
 #include "TestSupport.h"
 
@@ -67,28 +67,11 @@ std::vector<float> WageDraws(const Wages& w) {
                NumbersDraws(w.weeks, 4), PermutationDraws({w.none}, 7)});
 }
 
-class VNK11Test : public ::testing::Test {
+// The seed is left at 0, so the seeding step draws nothing.
+class VNK11Test : public kwtest::ModuleTest {
  protected:
-  void SetUp() override {
-    LoadProblemForm();
-    display::frmVNK().show();
-    gProblemSeed = 0;  // the seeding step draws nothing
-    gTestMode = 0;
-    gTestLength = 0;
-    gTestProblemNumber = 0;
-    gTestResultCount = 0;
-    gTestAnswers.fill("");
-    gTestCorrectAnswers.fill("");
-    gTestProblemTypes.fill("");
-    gRetryProblem = 0;
-    gProbsAttempted = 0;
-    gProbsCorrect = 0;
-    gReturnToMainMenu = 0;
-    platform::SetRandomSource(&random);
-  }
   void TearDown() override {
-    UnloadProblemForm();
-    platform::SetRandomSource(nullptr);
+    ModuleTest::TearDown();
     gTestMode = 0;
     gTestLength = 0;
   }
@@ -117,8 +100,6 @@ class VNK11Test : public ::testing::Test {
     EXPECT_EQ(gProblemSeed, -3);
     return {student.answers.at(0), student.dialogs.at(0).verdict, page};
   }
-  kwtest::Seams seams;
-  platform::ScriptedRandom random;
 };
 
 // ---- Type 11 ---------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Type 17 (averages of test scores), module VNK17: problems with scripted draws, a
 // sweep with the real generator, and whole runs through the real windows.
-#include "LetterModuleSupport.h"
+#include "ModuleTestSupport.h"
 #include "ScriptedStudent.h"
 #include "TestSupport.h"
 
@@ -66,31 +66,18 @@ std::vector<float> ExamDraws(const Exam& x) {
                NumbersDraws({x.none, 0, 0, 0, 0}, 8)});
 }
 
-class VNK17Test : public ::testing::Test {
+// The seed is left at 0, so the seeding step draws nothing.
+class VNK17Test : public kwtest::ModuleTest {
  protected:
   void SetUp() override {
-    LoadProblemForm();
-    display::frmVNK().show();
+    ModuleTest::SetUp();
     gProblemType = 17;
-    gProblemSeed = 0;  // the seeding step draws nothing
-    gTestMode = 0;
-    gTestLength = 0;
-    gTestProblemNumber = 0;
-    gTestResultCount = 0;
-    gRetryProblem = 0;
-    gProbsAttempted = 0;
-    gProbsCorrect = 0;
-    gReturnToMainMenu = 0;
-    platform::SetRandomSource(&random);
   }
   void TearDown() override {
-    UnloadProblemForm();
-    platform::SetRandomSource(nullptr);
+    ModuleTest::TearDown();
     gTestMode = 0;
     gTestLength = 0;
   }
-  kwtest::Seams seams;
-  platform::ScriptedRandom random;
 };
 
 struct ExamCase {

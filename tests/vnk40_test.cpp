@@ -2,14 +2,12 @@
 // scripted draws, sweeps of drawn problems judged by what the boxes show, and whole runs through
 // the real windows.
 #include "ModuleTestSupport.h"
-#include "ScriptHelpers.h"
 #include "ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
 #include "problems/numbers/VNK40.h"
-#include "records/Identity.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -19,7 +17,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -542,25 +539,7 @@ TEST_F(Vnk40, TestRecordsBoxNumbersAndTheType) {
   }
 }
 
-class Vnk40Runs : public Vnk40 {
- protected:
-  void SetUp() override {
-    Vnk40::SetUp();
-    ASSERT_TRUE(dir.isValid());
-    records::gDataPath = dir.path().toStdString() + "/";
-    gEdition = 1;
-    gSessionRecords.assign(1, std::string());
-    gSessionRecordCount = 0;
-    LoadProblemCatalog();
-    shell::UnloadProblemForm();
-    SetDispatcher(problems::DispatchProblemType);
-  }
-  void TearDown() override {
-    SetDispatcher(nullptr);
-    Vnk40::TearDown();
-  }
-  QTemporaryDir dir;
-};
+class Vnk40Runs : public kwtest::WithRealDrivers<Vnk40> {};
 
 // Practice runs through the practice driver and the dispatch table. Type 12: the right answer,
 // the same problem answered wrong, its explanation, a new problem, back to the practice menu.
@@ -624,10 +603,7 @@ TEST_F(Vnk40Runs, TestRunThroughTheRealWindows) {
   random.Push(StatementCases()[2].draws);
   kwtest::ScriptedStudent student;
   std::vector<std::string> rows;
-  auto resultsOpen = [] {
-    return QApplication::activeModalWidget() != nullptr &&
-           QApplication::activeModalWidget()->objectName() == "frmTestResults";
-  };
+  auto resultsOpen = [] { return kwtest::ModalIs("frmTestResults"); };
   student
       .AnswerBox(2)  // right
       .AnswerBox(1)  // wrong: box 4 is right

@@ -5,6 +5,7 @@
 #include "display/Engine.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -18,10 +19,6 @@ namespace {
 using display::ExpPrintParagraph;
 using display::NumToText;
 using platform::Chr;
-using platform::Rnd;
-
-// Int(k * Rnd): a whole number 0..k-1.
-int Draw(int k) { return static_cast<int>(std::floor(k * static_cast<double>(Rnd()))); }
 
 // a/b in thousandths, rounded: the quotient 1000a/b is single precision, the rounding double.
 double Thousandths(float a, float b) {

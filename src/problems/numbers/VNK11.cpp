@@ -3,6 +3,7 @@
 #include "display/Engine.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -16,9 +17,6 @@ namespace {
 
 using platform::Format;
 using platform::Str;
-
-const std::string kDot = "\xF8";       // the multiplication dot
-const std::string kHardBlank = "\xFF";  // a blank that never breaks a line
 
 // Type 10's line texts.
 const std::string kPerWeek = " per week\\z during the ";

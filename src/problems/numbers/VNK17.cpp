@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -17,9 +18,6 @@ namespace {
 using platform::Format;
 using platform::Mid;
 using platform::Str;
-
-const std::string kDot = "\xF8";       // the multiplication dot
-const std::string kHardBlank = "\xFF";  // a blank that never breaks a line
 
 class VNK17 final : public shell::LetterAnswerFrame {
  public:
@@ -86,10 +84,10 @@ void VNK17::Generate() {
   std::array<int, 7> tens{}, units{};
   DrawNumbers(5, 3);
   for (size_t i = 1; i <= 5; ++i) tens[i] = 10 * static_cast<int>(R[i]);
-  if (n == 6) tens[6] = 10 * static_cast<int>(std::floor(3 * static_cast<double>(platform::Rnd())));
+  if (n == 6) tens[6] = 10 * Draw(3);
   DrawNumbers(5, 9);
   for (size_t i = 1; i <= 5; ++i) units[i] = static_cast<int>(R[i]);
-  if (n == 6) units[6] = static_cast<int>(std::floor(9 * static_cast<double>(platform::Rnd())));
+  if (n == 6) units[6] = Draw(9);
   S.fill(0);
   for (size_t i = 1; i <= static_cast<size_t>(n); ++i) S[i] = base + tens[i] + units[i];
 

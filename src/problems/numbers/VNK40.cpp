@@ -6,6 +6,7 @@
 #include "display/Engine.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Cycle.h"
 #include "shell/Frames.h"
 
@@ -24,9 +25,6 @@ using display::ExpPrintParagraph;
 using display::NumToText;
 using platform::Chr;
 using platform::Rnd;
-
-// Int(k * Rnd): a whole number 0..k-1.
-int Draw(int k) { return static_cast<int>(std::floor(k * static_cast<double>(Rnd()))); }
 
 // The module's own code for a raised minus sign, kept apart from the display codes until printing.
 const std::string kMinusCode = Chr(158);
