@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -167,6 +168,23 @@ void QuickAnswerer::Tick() {
   QTest::mouseClick(f.picAnswer[static_cast<size_t>(box_())], Qt::LeftButton);
 }
 
+void ExpectPracticeVerdictsAgree(int problems, const std::function<int()>& right, const std::function<void()>& generate) {
+  int problemsLeft = problems, expectRight = 0, verdicts = 0;
+  QuickAnswerer answerer(
+      [&] {
+        const int box = right();
+        expectRight = problemsLeft % 2;
+        return expectRight ? box : box % 5 + 1;
+      },
+      [&](const std::string& verdict) {
+        ++verdicts;
+        EXPECT_EQ(verdict, expectRight ? "Correct" : "Incorrect");
+        return --problemsLeft > 0 ? 2 : 4;
+      });
+  generate();
+  EXPECT_EQ(verdicts, problems);
+}
+
 QuickStudent::QuickStudent(std::function<int()> pick) : pick_(std::move(pick)) {
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
   timer_.start(0);
@@ -241,9 +259,58 @@ void AppRunTest::StartTest(ScriptedStudent& s, int length) {
          });
 }
 
-void AppRunTest::LeaveTestResults(ScriptedStudent& s) {
+void AppRunTest::LeaveTestResults(ScriptedStudent& s) { kwtest::LeaveTestResults(s); }
+
+void QueueExplainedTour(ScriptedStudent& s, int first, int retry, int next, ExplanationSeen& seen) {
+  s.AnswerBox(first)
+      .Choose(1)
+      .AnswerBox(retry)
+      .Choose(3)
+      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
+            [&seen] {
+              seen.heading = display::frmVNK().pnlLesson->TranscriptText();
+              seen.page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+            })
+      .Proceed()
+      .Choose(2)
+      .AnswerBox(next)
+      .Choose(4);
+}
+
+void ExpectRightWrongTourDialogs(const ScriptedStudent& s) {
+  ASSERT_EQ(s.dialogs.size(), 4u);
+  EXPECT_EQ(s.dialogs[0].verdict, "Correct");
+  EXPECT_EQ(s.dialogs[1].verdict, "Incorrect");
+  EXPECT_FALSE(s.dialogs[2].verdictShown);
+  EXPECT_EQ(s.dialogs[2].enabled, (std::array<bool, 5>{false, true, false, true, true}));
+  EXPECT_EQ(s.dialogs[3].verdict, "Incorrect");
+}
+
+void ExpectRetriedThenNewAnswers(const ScriptedStudent& s, const std::array<std::string, 6>& first,
+                                 const std::array<std::string, 6>& next) {
+  ASSERT_EQ(s.answers.size(), 3u);
+  EXPECT_EQ(s.answers[0].boxes, first);
+  EXPECT_EQ(s.answers[1].boxes, first);
+  EXPECT_EQ(s.answers[1].lesson, s.answers[0].lesson);
+  EXPECT_EQ(s.answers[2].boxes, next);
+}
+
+void ExpectWrongRightRightHiddenDialogs(const ScriptedStudent& s) {
+  ASSERT_EQ(s.dialogs.size(), 4u);
+  EXPECT_EQ(s.dialogs[0].verdict, "Incorrect");
+  EXPECT_EQ(s.dialogs[1].verdict, "Correct");
+  EXPECT_EQ(s.dialogs[2].verdict, "Correct");
+  EXPECT_FALSE(s.dialogs[3].verdictShown);
+}
+
+void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows) {
   s.When([] { return ModalIs("frmTestResults"); },
-         [] { static_cast<shell::FrmTestResults*>(QApplication::activeModalWidget())->cmdProceed->click(); })
+         [rows] {
+           auto* r = static_cast<shell::FrmTestResults*>(QApplication::activeModalWidget());
+           if (rows != nullptr)
+             for (int i = 0; i < r->List1->count(); ++i) rows->push_back(r->List1->item(i)->text().toStdString());
+           r->cmdProceed->click();
+         })
       .When([] { return ModalIs("frmTestResults"); },
             [] { static_cast<shell::FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
 }

@@ -104,6 +104,10 @@ class QuickAnswerer : public QObject {
   QTimer timer_;
 };
 
+// Practises `problems` problems, answering alternately right (the box right() names) and wrong
+// (the box after it), then leaves; every verdict must agree with the answer.
+void ExpectPracticeVerdictsAgree(int problems, const std::function<int()>& right, const std::function<void()>& generate);
+
 // Answers every problem as soon as its boxes are shown by clicking the box pick() names,
 // noting what the form showed. For tests only: it clicks without waiting between problems.
 class QuickStudent : public QObject {
@@ -122,6 +126,26 @@ class QuickStudent : public QObject {
   QTimer timer_;
   bool pending_ = false;
 };
+
+// ---- Runs through the real windows --------------------------------------------------------
+
+// What the explanation showed: the lesson panel (its heading) and the scrolling page.
+struct ExplanationSeen {
+  std::string heading;
+  std::string page;
+};
+// Queues a practice tour: box first, "try again" and box retry, the explanation (noted in seen),
+// "Click to Proceed", a different problem answered with box next, and leave for the menu.
+void QueueExplainedTour(ScriptedStudent& s, int first, int retry, int next, ExplanationSeen& seen);
+// That tour's four dialogs when the first answer is right and the other two wrong.
+void ExpectRightWrongTourDialogs(const ScriptedStudent& s);
+// The answers of that tour: the retry saw the first problem again, then the next one.
+void ExpectRetriedThenNewAnswers(const ScriptedStudent& s, const std::array<std::string, 6>& first,
+                                 const std::array<std::string, 6>& next);
+// Four dialogs: wrong, right on the retry, right, and one with the verdict hidden.
+void ExpectWrongRightRightHiddenDialogs(const ScriptedStudent& s);
+// Leaves the test results form for the main menu, noting its rows when rows is given.
+void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows = nullptr);
 
 // Whole runs through the real menus, problem form and dialogs, with the real problem modules:
 // the single-user edition with a student signed in, a temporary data folder, a fixed date and

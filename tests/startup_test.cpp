@@ -178,9 +178,9 @@ TEST_F(StartUpTest, EachEditionShowsItsSplashThenTheMainMenuWithItsMenus) {
     EXPECT_EQ(m.Caption(), "Numbrook Software Series");
     EXPECT_EQ(m.lblTitle->text().toStdString(), "Kestrel/Wendle Math");
     EXPECT_EQ(m.lblSeries->text().toStdString(), "Ostrel Series");
-    EXPECT_EQ(m.cmdPractice->text().toStdString(), "Practice Mode");
-    EXPECT_EQ(m.cmdTest->text().toStdString(), "      Test       Mode");
-    EXPECT_EQ(m.cmdExit->text().toStdString(), " End Program");
+    EXPECT_EQ(m.cmdPractice->property("caption").toString().toStdString(), "Practice Mode");
+    EXPECT_EQ(m.cmdTest->property("caption").toString().toStdString(), "      Test       Mode");
+    EXPECT_EQ(m.cmdExit->property("caption").toString().toStdString(), " End Program");
     EXPECT_EQ(m.Width(), 13005);
     EXPECT_EQ(m.Height(), 10395);
     EXPECT_EQ(gScreenColumns, 40);

@@ -11,10 +11,7 @@
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Drivers.h"
-#include "shell/frmTestResults.h"
 
-#include <QApplication>
-#include <QListWidget>
 #include <QPushButton>
 #include <array>
 #include <cmath>
@@ -326,36 +323,15 @@ TEST_F(Vnk02Runs, PracticeRunsThroughTheRealWindows) {
   random.Push(Script(cases[1].draws));
   random.Push(kwtest::ArrangementDraws(cases[1].order, 4));
   kwtest::ScriptedStudent student;
-  std::string heading, page;
-  student.AnswerBox(2)
-      .Choose(1)
-      .AnswerBox(5)
-      .Choose(3)
-      .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              heading = display::frmVNK().pnlLesson->TranscriptText();
-              page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-            })
-      .Proceed()
-      .Choose(2)
-      .AnswerBox(2)
-      .Choose(4);
+  kwtest::ExplanationSeen seen;
+  kwtest::QueueExplainedTour(student, 2, 5, 2, seen);
   RunPractice(2);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
-  ASSERT_EQ(student.dialogs.size(), 4u);
-  EXPECT_EQ(student.dialogs[0].verdict, "Correct");
-  EXPECT_EQ(student.dialogs[1].verdict, "Incorrect");
-  EXPECT_FALSE(student.dialogs[2].verdictShown);
-  EXPECT_EQ(student.dialogs[2].enabled, (std::array<bool, 5>{false, true, false, true, true}));
-  EXPECT_EQ(student.dialogs[3].verdict, "Incorrect");
-  ASSERT_EQ(student.answers.size(), 3u);
-  EXPECT_EQ(student.answers[0].boxes, cases[0].boxes);
-  EXPECT_EQ(student.answers[1].boxes, cases[0].boxes);
-  EXPECT_EQ(student.answers[1].lesson, student.answers[0].lesson);
-  EXPECT_EQ(student.answers[2].boxes, cases[1].boxes);
-  EXPECT_NE(heading.find("EXPLANATION: PROBLEM TYPE 2"), std::string::npos);
-  EXPECT_NE(kwtest::Joined(page).find("The correct answer is (B):"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(kwtest::ExpectRightWrongTourDialogs(student));
+  ASSERT_NO_FATAL_FAILURE(kwtest::ExpectRetriedThenNewAnswers(student, cases[0].boxes, cases[1].boxes));
+  EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 2"), std::string::npos);
+  EXPECT_NE(kwtest::Joined(seen.page).find("The correct answer is (B):"), std::string::npos);
   EXPECT_EQ(gReturnToMainMenu, 0);
   ASSERT_EQ(gSessionRecordCount, 1);
   // Type 02, two problems counted, the first right.
@@ -379,18 +355,12 @@ TEST_F(Vnk02Runs, TestRunThroughTheRealWindows) {
   random.Push(Script(WorkedCases()[2].draws));
   random.Push(kwtest::ArrangementDraws(WorkedCases()[2].order, 4));
   kwtest::ScriptedStudent student;
-  std::string row;
-  auto resultsOpen = [] { return kwtest::ModalIs("frmTestResults"); };
-  student.AnswerBox(4)
-      .When(resultsOpen,
-            [&] {
-              auto* r = static_cast<FrmTestResults*>(QApplication::activeModalWidget());
-              if (r->List1->count() > 0) row = r->List1->item(0)->text().toStdString();
-              r->cmdProceed->click();
-            })
-      .When(resultsOpen, [] { static_cast<FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
+  std::vector<std::string> rows;
+  student.AnswerBox(4);
+  kwtest::LeaveTestResults(student, &rows);
   RunTest(1);
   ASSERT_TRUE(student.Finished());
+  const std::string row = rows.empty() ? std::string() : rows[0];
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestAnswers[1], "4");
   EXPECT_EQ(gTestCorrectAnswers[1], "4");

@@ -13,10 +13,7 @@
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Drivers.h"
-#include "shell/frmTestResults.h"
 
-#include <QApplication>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <map>
@@ -259,20 +256,8 @@ TEST_F(Vnk05, EveryDrawnProblemCountsTheGreaterNumbers) {
   EXPECT_EQ(forms.size(), 5u);  // .nn%, d.d%, nn%, /10 and /100
 
   gTestLength = 0;
-  int problemsLeft = 300, expectRight = 0, verdicts = 0;
-  kwtest::QuickAnswerer answerer(
-      [&] {
-        const int right = checkShown()[0] - 'A' + 1;
-        expectRight = problemsLeft % 2;
-        return expectRight ? right : right % 5 + 1;
-      },
-      [&](const std::string& verdict) {
-        ++verdicts;
-        EXPECT_EQ(verdict, expectRight ? "Correct" : "Incorrect");
-        return --problemsLeft > 0 ? 2 : 4;
-      });
-  problems::GenerateProblemType05();
-  EXPECT_EQ(verdicts, 300);
+  kwtest::ExpectPracticeVerdictsAgree(
+      300, [&] { return checkShown()[0] - 'A' + 1; }, [] { problems::GenerateProblemType05(); });
 }
 
 // A practice run through the practice driver and the dispatch table: a wrong answer, the same
@@ -312,11 +297,7 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
 
-  ASSERT_EQ(student.dialogs.size(), 4u);
-  EXPECT_EQ(student.dialogs[0].verdict, "Incorrect");
-  EXPECT_EQ(student.dialogs[1].verdict, "Correct");
-  EXPECT_EQ(student.dialogs[2].verdict, "Correct");
-  EXPECT_FALSE(student.dialogs[3].verdictShown);
+  ASSERT_NO_FATAL_FAILURE(kwtest::ExpectWrongRightRightHiddenDialogs(student));
   ASSERT_EQ(student.answers.size(), 3u);
   EXPECT_EQ(student.answers[1].lesson, student.answers[0].lesson);
   EXPECT_EQ(student.answers[1].boxes, student.answers[0].boxes);
@@ -339,19 +320,13 @@ TEST_F(Vnk05, TestRunThroughTheRealWindows) {
   LoadProblemCatalog();
   random.Push({DrawFor(4, 35)});                // the test's one type: 5
   random.Push(Script(WorkedCases()[6].draws));  // 4.7%, key E
-  auto resultsOpen = [] { return kwtest::ModalIs("frmTestResults"); };
   kwtest::ScriptedStudent student;
-  std::string row;
-  student.AnswerBox(5)
-      .When(resultsOpen,
-            [&] {
-              auto* r = static_cast<FrmTestResults*>(QApplication::activeModalWidget());
-              if (r->List1->count() > 0) row = r->List1->item(0)->text().toStdString();
-              r->cmdProceed->click();
-            })
-      .When(resultsOpen, [] { static_cast<FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
+  std::vector<std::string> rows;
+  student.AnswerBox(5);
+  kwtest::LeaveTestResults(student, &rows);
   RunTest(1);
   ASSERT_TRUE(student.Finished());
+  const std::string row = rows.empty() ? std::string() : rows[0];
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestAnswers[1], "E");
   EXPECT_EQ(gTestCorrectAnswers[1], "E");

@@ -11,10 +11,7 @@
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Drivers.h"
-#include "shell/frmTestResults.h"
 
-#include <QApplication>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
@@ -284,20 +281,7 @@ TEST_F(Vnk06, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
   // Practice: half the answers right by the figure, half wrong; the verdict agrees each time.
   gTestMode = 0;
   gTestLength = 0;
-  int problemsLeft = 300, expectRight = 0, verdicts = 0;
-  kwtest::QuickAnswerer answerer(
-      [&] {
-        const int right = checkShown();
-        expectRight = problemsLeft % 2;
-        return expectRight ? right : right % 5 + 1;
-      },
-      [&](const std::string& verdict) {
-        ++verdicts;
-        EXPECT_EQ(verdict, expectRight ? "Correct" : "Incorrect");
-        return --problemsLeft > 0 ? 2 : 4;
-      });
-  problems::GenerateProblemType06();
-  EXPECT_EQ(verdicts, 300);
+  kwtest::ExpectPracticeVerdictsAgree(300, checkShown, [] { problems::GenerateProblemType06(); });
 }
 
 // A practice run through the practice driver and the dispatch table: a wrong answer, the same
@@ -340,11 +324,7 @@ TEST_F(Vnk06, PracticeRunThroughTheRealWindows) {
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
 
-  ASSERT_EQ(student.dialogs.size(), 4u);
-  EXPECT_EQ(student.dialogs[0].verdict, "Incorrect");
-  EXPECT_EQ(student.dialogs[1].verdict, "Correct");
-  EXPECT_EQ(student.dialogs[2].verdict, "Correct");
-  EXPECT_FALSE(student.dialogs[3].verdictShown);
+  ASSERT_NO_FATAL_FAILURE(kwtest::ExpectWrongRightRightHiddenDialogs(student));
   ASSERT_EQ(student.answers.size(), 3u);
   EXPECT_EQ(student.answers[0].boxes, cases[0].boxes);
   EXPECT_EQ(student.answers[1].boxes, student.answers[0].boxes);
@@ -369,18 +349,12 @@ TEST_F(Vnk06, TestRunThroughTheRealWindows) {
   random.Push({DrawFor(5, 35)});  // the test's one type: 6
   random.Push(Script(WorkedCases()[2].draws));  // letters, box A right
   kwtest::ScriptedStudent student;
-  std::string row;
-  student.AnswerBox(4)
-      .When([] { return kwtest::ModalIs("frmTestResults"); },
-            [&] {
-              auto* r = static_cast<FrmTestResults*>(QApplication::activeModalWidget());
-              if (r->List1->count() > 0) row = r->List1->item(0)->text().toStdString();
-              r->cmdProceed->click();
-            })
-      .When([] { return kwtest::ModalIs("frmTestResults"); },
-            [] { static_cast<FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
+  std::vector<std::string> rows;
+  student.AnswerBox(4);
+  kwtest::LeaveTestResults(student, &rows);
   RunTest(1);
   ASSERT_TRUE(student.Finished());
+  const std::string row = rows.empty() ? std::string() : rows[0];
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestAnswers[1], "4");
   EXPECT_EQ(gTestCorrectAnswers[1], "1");

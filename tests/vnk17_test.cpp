@@ -295,19 +295,10 @@ TEST_F(VNK17Runs, Practice) {
   random.Push(Join({ExamDraws({2, 1, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 0}), PermutationDraws({1, 2, 3, 4}, 4),
                     ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}), PermutationDraws({4, 3, 2, 1}, 4)}));
   kwtest::ScriptedStudent student;
-  Lines page;
+  kwtest::ExplanationSeen seen;
   student.When([] { return true; }, [&menu] { menu.chkProblem[17]->click(); })
-      .When([] { return true; }, [&menu] { menu.cmdDoProblem->click(); })
-      .AnswerBox(1)
-      .Choose(1)
-      .AnswerBox(5)
-      .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); })
-      .Proceed()
-      .Choose(2)
-      .AnswerBox(4)
-      .Choose(4);
+      .When([] { return true; }, [&menu] { menu.cmdDoProblem->click(); });
+  kwtest::QueueExplainedTour(student, 1, 5, 4, seen);
   student.When([&menu] { return menu.isVisible() && !display::FrmVNKLoaded(); },
                [&, this] {
                  random.Push(Join({{0.5f}, ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}),
@@ -321,6 +312,7 @@ TEST_F(VNK17Runs, Practice) {
   const std::vector<std::string> verdicts = {"Incorrect", "Correct", "", "Correct", "Incorrect"};
   ASSERT_EQ(student.dialogs.size(), verdicts.size());
   for (size_t i = 0; i < verdicts.size(); ++i) EXPECT_EQ(student.dialogs[i].verdict, verdicts[i]) << i;
+  const Lines page = kwtest::Lines(seen.page);
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(page.back(), "        = ( 33 / 30)" + kHardBlank + kDot + kHardBlank + "100 = 110");
   ASSERT_EQ(gSessionRecordCount, 2);

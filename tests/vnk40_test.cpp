@@ -12,10 +12,7 @@
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Drivers.h"
-#include "shell/frmTestResults.h"
 
-#include <QApplication>
-#include <QListWidget>
 #include <QPushButton>
 #include <array>
 #include <cmath>
@@ -488,20 +485,7 @@ TEST_F(Vnk40, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
 
     gTestMode = 0;
     gTestLength = 0;
-    int problemsLeft = 200, expectRight = 0, verdicts = 0;
-    kwtest::QuickAnswerer answerer(
-        [&] {
-          const int right = checkShown();
-          expectRight = problemsLeft % 2;
-          return expectRight ? right : right % 5 + 1;
-        },
-        [&](const std::string& verdict) {
-          ++verdicts;
-          EXPECT_EQ(verdict, expectRight ? "Correct" : "Incorrect");
-          return --problemsLeft > 0 ? 2 : 4;
-        });
-    problems::GenerateProblemType40();
-    EXPECT_EQ(verdicts, 200);
+    kwtest::ExpectPracticeVerdictsAgree(200, checkShown, [] { problems::GenerateProblemType40(); });
   }
 }
 
@@ -549,36 +533,15 @@ TEST_F(Vnk40Runs, PracticeRunsThroughTheRealWindows) {
   random.Push(sci[0].draws);
   random.Push(sci[1].draws);
   kwtest::ScriptedStudent student;
-  std::string heading, page;
-  student.AnswerBox(1)
-      .Choose(1)
-      .AnswerBox(5)
-      .Choose(3)
-      .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              heading = display::frmVNK().pnlLesson->TranscriptText();
-              page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-            })
-      .Proceed()
-      .Choose(2)
-      .AnswerBox(1)
-      .Choose(4);
+  kwtest::ExplanationSeen seen;
+  kwtest::QueueExplainedTour(student, 1, 5, 1, seen);
   RunPractice(12);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
-  ASSERT_EQ(student.dialogs.size(), 4u);
-  EXPECT_EQ(student.dialogs[0].verdict, "Correct");
-  EXPECT_EQ(student.dialogs[1].verdict, "Incorrect");
-  EXPECT_FALSE(student.dialogs[2].verdictShown);
-  EXPECT_EQ(student.dialogs[2].enabled, (std::array<bool, 5>{false, true, false, true, true}));
-  EXPECT_EQ(student.dialogs[3].verdict, "Incorrect");
-  ASSERT_EQ(student.answers.size(), 3u);
-  EXPECT_EQ(student.answers[0].boxes, sci[0].boxes);
-  EXPECT_EQ(student.answers[1].boxes, sci[0].boxes);
-  EXPECT_EQ(student.answers[1].lesson, student.answers[0].lesson);
-  EXPECT_EQ(student.answers[2].boxes, sci[1].boxes);
-  EXPECT_NE(heading.find("EXPLANATION: PROBLEM TYPE 12"), std::string::npos);
-  EXPECT_TRUE(InOrder(page, sci[0].explanation)) << page;
+  ASSERT_NO_FATAL_FAILURE(kwtest::ExpectRightWrongTourDialogs(student));
+  ASSERT_NO_FATAL_FAILURE(kwtest::ExpectRetriedThenNewAnswers(student, sci[0].boxes, sci[1].boxes));
+  EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 12"), std::string::npos);
+  EXPECT_TRUE(InOrder(seen.page, sci[0].explanation)) << seen.page;
   EXPECT_EQ(gReturnToMainMenu, 0);
   ASSERT_EQ(gSessionRecordCount, 1);
   EXPECT_EQ(gSessionRecords[1].substr(14, 8), "12002001");
@@ -603,17 +566,10 @@ TEST_F(Vnk40Runs, TestRunThroughTheRealWindows) {
   random.Push(StatementCases()[2].draws);
   kwtest::ScriptedStudent student;
   std::vector<std::string> rows;
-  auto resultsOpen = [] { return kwtest::ModalIs("frmTestResults"); };
   student
-      .AnswerBox(2)  // right
-      .AnswerBox(1)  // wrong: box 4 is right
-      .When(resultsOpen,
-            [&] {
-              auto* r = static_cast<FrmTestResults*>(QApplication::activeModalWidget());
-              for (int i = 0; i < r->List1->count(); ++i) rows.push_back(r->List1->item(i)->text().toStdString());
-              r->cmdProceed->click();
-            })
-      .When(resultsOpen, [] { static_cast<FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
+      .AnswerBox(2)   // right
+      .AnswerBox(1);  // wrong: box 4 is right
+  kwtest::LeaveTestResults(student, &rows);
   RunTest(2);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);

@@ -47,13 +47,23 @@ QLabel* MakeLabel(QWidget* parent, const char* text, platform::Bounds b, const c
 
 QPushButton* MakeButton(QWidget* parent, const char* text, platform::Bounds b, const char* font, double size,
                         long back) {
-  auto* btn = new QPushButton(QString::fromLatin1(text), parent);
-  platform::SetBounds(btn, b);
-  platform::ApplyFont(btn, font, size, true);
+  QPushButton* btn = platform::MakeCaptionButton(parent, text, b, font, size);
   platform::ApplyColors(btn, back, 0);
-  btn->setAutoDefault(false);
   return btn;
 }
+
+// The rectangle of four lines around the check boxes, drawn on the client area.
+class BoxFrame : public QWidget {
+ public:
+  explicit BoxFrame(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
 
 const char* const kTypeCaptions[36] = {"",
                                        "(1) Area between two figures",
@@ -253,7 +263,8 @@ FrmPracticeMenu::FrmPracticeMenu() {
   lblInstructions->setWordWrap(true);
   cmdDoProblem = MakeButton(c, "Do Problem", {240, 5280, 1575, 1575}, "Arial", 13.5, 0xFFC080);
   cmdMainMenu = MakeButton(c, " Return to Main Menu", {240, 8160, 1575, 855}, "MS Sans Serif", 9.75, 0xFFFFFF);
-  cmdMainMenu->setStyleSheet("text-align: center;");
+  auto* frame = new BoxFrame(c);
+  platform::SetBounds(frame, {2400, 1080, 12720 - 2400, 9480 - 1080});
   for (int k = 1; k <= 35; ++k) {
     auto* box = new QCheckBox(QString::fromLatin1(kTypeCaptions[k]), c);
     box->setObjectName(QString("chkProblem%1").arg(k));
@@ -269,9 +280,6 @@ FrmPracticeMenu::FrmPracticeMenu() {
   QObject::connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
 }
 
-void FrmPracticeMenu::paintEvent(QPaintEvent* e) {
-  platform::Form::paintEvent(e);
-}
 
 void FrmPracticeMenu::chkProblem_Click(int index) {
   if (SettingCheckBoxes == -1) return;

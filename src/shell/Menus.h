@@ -73,7 +73,6 @@ class FrmPracticeMenu : public platform::Form {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
 };
 
 class FrmTestMenu : public platform::Form {

@@ -70,19 +70,9 @@ FrmCorrect::FrmCorrect(QWidget* parent)
                              "Return to PRACTICE MODE MENU", "        Return to          MAIN MENU"};
   const double tops[5] = {400, 1347, 2309, 3255, 4200};
   for (int i = 0; i < 5; ++i) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QString("cmdOption%1").arg(i));
     // The blanks inside two captions make them wrap onto two lines, as the design wants.
-    auto* text = new QLabel(QString::fromLatin1(captions[i]), b);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    platform::ApplyFont(text, "MS Sans Serif", 9.75, true);
-    b->setAccessibleName(QString::fromLatin1(captions[i]));
-    b->setProperty("caption", QString::fromLatin1(captions[i]));
-    platform::SetBounds(b, {3000, tops[i], 2175, 615});
-    text->setGeometry(4, 2, b->width() - 8, b->height() - 4);
-    b->setAutoDefault(false);
+    auto* b = platform::MakeCaptionButton(this, captions[i], {3000, tops[i], 2175, 615}, "MS Sans Serif", 9.75);
+    b->setObjectName(QString("cmdOption%1").arg(i));
     QObject::connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
     cmdOption[static_cast<size_t>(i)] = b;
   }

@@ -142,18 +142,8 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   picInstructions->SetBounds(2160, 3840, 9300, 3810);
 
   // The caption wraps onto two lines inside the button, as the design has it.
-  cmdPrint = new QPushButton(this);
+  cmdPrint = platform::MakeCaptionButton(this, "Print These Instructions", {3750, 8100, 1935, 735}, "MS Sans Serif", 12);
   cmdPrint->setObjectName("cmdPrint");
-  cmdPrint->setProperty("caption", QString("Print These Instructions"));
-  cmdPrint->setAccessibleName("Print These Instructions");
-  platform::SetBounds(cmdPrint, {3750, 8100, 1935, 735});
-  auto* printText = new QLabel("Print These Instructions", cmdPrint);
-  printText->setWordWrap(true);
-  printText->setAlignment(Qt::AlignCenter);
-  printText->setAttribute(Qt::WA_TransparentForMouseEvents);
-  platform::ApplyFont(printText, "MS Sans Serif", 12, true);
-  printText->setGeometry(4, 2, cmdPrint->width() - 8, cmdPrint->height() - 4);
-  cmdPrint->setAutoDefault(false);
   QObject::connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
   cmdClose = new QPushButton("Close", this);

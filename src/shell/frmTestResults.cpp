@@ -66,19 +66,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text, do
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const std::string& caption, double left, double top) {
-  auto* b = new QPushButton(parent);
+  // The leading blanks of a caption centre its wrapped lines.
+  auto* b = platform::MakeCaptionButton(parent, caption, {left, top, 1575, 615}, "MS Sans Serif", 9.75);
   b->setObjectName(name);
-  // The leading blanks of a caption centre its wrapped lines, so the caption is a wrapping label.
-  auto* text = new QLabel(platform::Decode1252(caption), b);
-  text->setWordWrap(true);
-  text->setAlignment(Qt::AlignCenter);
-  text->setAttribute(Qt::WA_TransparentForMouseEvents);
-  platform::ApplyFont(text, "MS Sans Serif", 9.75, true);
-  b->setAccessibleName(platform::Decode1252(caption));
-  b->setProperty("caption", platform::Decode1252(caption));
   platform::ApplyColors(b, kLightCyan, -1);
-  platform::SetBounds(b, {left, top, 1575, 615});
-  text->setGeometry(4, 2, b->width() - 8, b->height() - 4);
   return b;
 }
 
