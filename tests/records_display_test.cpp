@@ -1,5 +1,6 @@
 // The records display: rows, grades, lesson names, the sort keys and the exchange sort, the
 // display of all students and of one student in each order, and the records management form.
+#include "RecordFixtures.h"
 #include "TestSupport.h"
 #include "platform/Text.h"
 #include "records/Files.h"
@@ -27,39 +28,22 @@
 
 namespace {
 
+using kwtest::ReadAll;
+using kwtest::Stu;
+using kwtest::Two;
+using kwtest::WriteAll;
+
 using namespace records;
 
-std::string Two(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", n % 100);
-  return b;
-}
-std::string Three(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%03d", n % 1000);
-  return b;
-}
 
 // A result record from its fields, byte by byte.
 std::string Rec(int student, const std::string& mmddyy, int mode, int type, int att, int cor, int mins,
                 const std::string& title = "O4") {
-  return title + "99" + Two(student) + mmddyy + Two(mode) + Two(type) + Three(att) + Three(cor) + Three(mins);
+  return kwtest::ResultRecordBytes(99, student, mmddyy, mode, type, att, cor, mins, title);
 }
 
-std::string Stu(const std::string& name, const std::string& numberField) {
-  std::string r = name;
-  r.resize(21, ' ');
-  return r + numberField + "99";
-}
 
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The fixture's records and the row each one shows.
 const std::map<int, std::string> kRecords = {

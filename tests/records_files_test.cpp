@@ -6,6 +6,8 @@
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
 
+#include "RecordFixtures.h"
+
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -27,41 +29,22 @@
 
 namespace {
 
+using kwtest::ReadAll;
+using kwtest::Stu;
+using kwtest::Two;
+using kwtest::WriteAll;
+std::string Rec(int cls, int student, const std::string& mmddyy, int mode, int type, int att, int cor, int mins,
+                const std::string& title = "O4") {
+  return kwtest::ResultRecordBytes(cls, student, mmddyy, mode, type, att, cor, mins, title);
+}
+
 namespace fs = std::filesystem;
 using namespace records;
 
-std::string Two(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", n % 100);
-  return b;
-}
-std::string Three(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%03d", n % 1000);
-  return b;
-}
 
-// A result record from its fields, byte by byte.
-std::string Rec(int cls, int student, const std::string& mmddyy, int mode, int type, int att, int cor, int mins,
-                const std::string& title = "O4") {
-  return title + Two(cls) + Two(student) + mmddyy + Two(mode) + Two(type) + Three(att) + Three(cor) + Three(mins);
-}
 
-// A roster record: the name blank-filled to 21, the number left-justified in 2, then "99".
-std::string Stu(const std::string& name, const std::string& numberField) {
-  std::string r = name;
-  r.resize(21, ' ');
-  return r + numberField + "99";
-}
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::set<std::string> Names(const std::string& folder) {
   std::set<std::string> names;

@@ -1,5 +1,6 @@
 // The printed records report: what each page holds, page breaks, the rows, and a printer that is
 // not ready, out of paper or failing otherwise, through a scripted print job and through a PDF.
+#include "RecordFixtures.h"
 #include "TestSupport.h"
 #include "platform/Printer.h"
 #include "records/Identity.h"
@@ -20,29 +21,15 @@
 
 namespace {
 
+using kwtest::Stu;
+using kwtest::Two;
+using kwtest::WriteAll;
+
 using namespace records;
 using platform::PrintFault;
 
-std::string Two(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", n % 100);
-  return b;
-}
-std::string Three(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%03d", n % 1000);
-  return b;
-}
 std::string Rec(int student, const std::string& mmddyy, int mode, int type, int att, int cor, int mins) {
-  return "O499" + Two(student) + mmddyy + Two(mode) + Two(type) + Three(att) + Three(cor) + Three(mins);
-}
-std::string Stu(const std::string& name, const std::string& numberField) {
-  std::string r = name;
-  r.resize(21, ' ');
-  return r + numberField + "99";
-}
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  return kwtest::ResultRecordBytes(99, student, mmddyy, mode, type, att, cor, mins);
 }
 
 const std::string kMarks = "                                                   #   #   %       # ";

@@ -4,6 +4,8 @@
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
 
+#include "RecordFixtures.h"
+
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -30,6 +32,9 @@
 
 namespace {
 
+using kwtest::ReadAll;
+using kwtest::WriteAll;
+
 namespace fs = std::filesystem;
 using records::AppendRecord;
 
@@ -43,14 +48,7 @@ std::string Record(int writer, int seq) {
   return std::string(buf, kLen);
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Every entry of a folder with its bytes, for "nothing else changed" checks.
 std::map<std::string, std::string> Snapshot(const std::string& folder) {

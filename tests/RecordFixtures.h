@@ -1,0 +1,44 @@
+#pragma once
+// Fixture files of the records tests, made byte by byte.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace kwtest {
+
+inline std::string Two(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", n % 100);
+  return b;
+}
+
+inline std::string Three(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%03d", n % 1000);
+  return b;
+}
+
+// A 25-byte result record from its fields.
+inline std::string ResultRecordBytes(int cls, int student, const std::string& mmddyy, int mode, int type, int att,
+                                     int cor, int mins, const std::string& title = "O4") {
+  return title + Two(cls) + Two(student) + mmddyy + Two(mode) + Two(type) + Three(att) + Three(cor) + Three(mins);
+}
+
+// A roster record: the name blank-filled to 21, the number field as given (2 bytes), then "99".
+inline std::string Stu(const std::string& name, const std::string& numberField) {
+  std::string r = name;
+  r.resize(21, ' ');
+  return r + numberField + "99";
+}
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace kwtest
