@@ -1,47 +1,19 @@
 // How long the number and arithmetic problem types take to generate and draw one problem: each
 // iteration is a whole module call in a test (window cleared, heading, question, figure, boxes),
 // answered as soon as the boxes are up.
-#include "display/frmVNK.h"
-#include "platform/Random.h"
+#include "ModuleBench.h"
 #include "problems/numbers/VNK02.h"
 #include "problems/numbers/VNK05.h"
 #include "problems/numbers/VNK06.h"
 #include "problems/numbers/VNK11.h"
 #include "problems/numbers/VNK17.h"
 #include "problems/numbers/VNK40.h"
-#include "shell/Contract.h"
-#include "shell/Cycle.h"
 
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Runs entry once per iteration as the one problem of a test of type, clicking box 1 at once.
-void RunAnswered(benchmark::State& state, int type, void (*entry)()) {
-  shell::LoadProblemForm();
-  display::frmVNK().show();
-  platform::DefaultRandom rng(2024);
-  platform::SetRandomSource(&rng);
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [] {
-    if (shell::gAnswerClickMode != 0 && display::frmVNK().onAnswerClick) display::frmVNK().onAnswerClick(1);
-  });
-  answer.start(0);
-  shell::gProblemType = type;
-  shell::gTestMode = 1;
-  shell::gTestLength = 1;
-  shell::gTestProblemNumber = 1;
-  for (auto _ : state) {
-    shell::gTestResultCount = 0;
-    entry();
-  }
-  answer.stop();
-  platform::SetRandomSource(nullptr);
-  shell::gTestMode = 0;
-  shell::gTestLength = 0;
-  shell::UnloadProblemForm();
-}
+using kwbench::RunAnswered;
 
 void BM_Type05ArithmeticComparisons(benchmark::State& state) { RunAnswered(state, 5, problems::GenerateProblemType05); }
 BENCHMARK(BM_Type05ArithmeticComparisons)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 #include "problems/Dispatch.h"
 
 #include "platform/Program.h"
+#include "problems/geometry/VNK21.h"
 #include "problems/numbers/VNK02.h"
 #include "problems/numbers/VNK05.h"
 #include "problems/numbers/VNK06.h"
@@ -23,6 +24,7 @@ void DispatchProblemType(int problemType) {
     case 17: GenerateProblemType17(); break;
     case 12:
     case 32: GenerateProblemType40(); break;
+    case 26: GenerateProblemType21(); break;
     default:
       if (problemType < 1 || problemType > 35) platform::EndProgram(false);
       shell::ModuleNotAvailable(problemType);

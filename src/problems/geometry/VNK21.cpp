@@ -1,0 +1,352 @@
+// Problem types 21 and 26. Type 21: rectangle ABCD with D at the lower left and its diagonals
+// meeting at E; from D and either B or the side lengths, name a corner, the centre or a midpoint.
+// Type 26: a bar graph of six years' profits, asked for a count, a ratio or an average.
+#include "problems/geometry/VNK21.h"
+
+#include "display/Engine.h"
+#include "display/PictureStore.h"
+#include "display/frmVNK.h"
+#include "platform/Numbers.h"
+#include "platform/Surface.h"
+#include "shell/Frames.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace problems {
+
+namespace {
+
+using platform::Format;
+using platform::Str;
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+// "(x,y)" with both coordinates in their plain form: (3,5), (5.5,4).
+std::string FormatPoint(Point p) { return "(" + Format(p.x) + "," + Format(p.y) + ")"; }
+
+// The last piece of a line that ExpPrintText has begun.
+void PrintPointLine(Point p) { display::ExpPrintLine(FormatPoint(p) + "."); }
+
+class Vnk21 final : public shell::LetterAnswerFrame {
+ public:
+  Vnk21() : LetterAnswerFrame(Generation::A) {}
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+  // Type 26's numbers read in their plain form, four decimals at most (0.1429).
+  std::string NumberText(double value) const override { return Format(value); }
+
+ private:
+  void GenerateRectangle();
+  void GenerateProfits();
+  void AskRectangle();
+  void AskProfits();
+  void ExplainRectangle();
+  void DrawRectangleFigure();
+  void DrawProfitGraph();
+  void PrintGivenB();
+
+  // Type 21.
+  int asked = 1;  // 1 A, 2 C, 3 E, 4 midpoint of BC, 5 midpoint of AB
+  int given = 1;  // 1 B's coordinates, 2 the lengths DA and DC
+  Point D, B;
+  double DA = 0, DC = 0;
+  // Type 26.
+  int kind = 1;  // 1 count above, 2 count below, 3 worst / best, 4 average
+  std::array<int, 11> ProfitLevel{};
+};
+
+bool Vnk21::TypeSetUp(int type) {
+  if (type != 21 && type != 26) return false;
+  explanation = type == 26 ? shell::ExplanationLayout{3, 30, 4} : shell::ExplanationLayout{2, 30, 0};
+  display::gWrapWidth = 37;
+  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  return true;
+}
+
+void Vnk21::Generate() {
+  if (typeValue == 26)
+    GenerateProfits();
+  else
+    GenerateRectangle();
+}
+
+void Vnk21::PoseQuestion() {
+  if (typeValue == 26)
+    AskProfits();
+  else
+    AskRectangle();
+}
+
+void Vnk21::Explain() {
+  if (typeValue != 26) {
+    ExplainRectangle();
+    return;
+  }
+  // One worked example, the same for every problem.
+  display::FrmVNK& f = display::frmVNK();
+  f.picExpWindowHeading->SetPicture(display::HdgPicture(3));
+  f.picExpWindowHeading->Refresh();
+  f.picExpWindowScrolling->SetPicture(display::ExpPicture(26));
+}
+
+// ---- Type 21 ------------------------------------------------------------------------------
+
+void Vnk21::GenerateRectangle() {
+  choiceKind = 1;
+  DrawDistinctNumbers(1, 5);
+  asked = static_cast<int>(R[1]);
+  DrawNumbers(4, 4);
+  D = {R[1], R[2]};
+  const double u = R[3] + 5, v = R[4] + 5;
+  DrawDistinctNumbers(1, 2);
+  given = static_cast<int>(R[1]);
+  if (given == 1) {
+    B = {u, v};
+  } else {
+    DA = v;
+    DC = u;
+    B = {D.x + u, D.y + v};
+  }
+  DrawNumbers(1, 8);
+  // The key "E" moves every choice off by one in both coordinates.
+  const double s = R[1] == 0 ? 1 : 0;
+  if (s == 1) keyWord = "E";
+  auto shifted = [s](Point p) { return FormatPoint({p.x + s, p.y + s}); };
+  const Point A{D.x, B.y}, C{B.x, D.y}, E{(D.x + B.x) / 2, (D.y + B.y) / 2};
+  text[1] = shifted(A);
+  text[2] = shifted(C);
+  text[3] = shifted(E);
+  text[4] = shifted({B.x, E.y});
+  keyIndex = asked;
+  if (asked == 5) {
+    text[1] = shifted({E.x, B.y});
+    keyIndex = 1;
+  }
+  rowValue = 19;
+}
+
+void Vnk21::AskRectangle() {
+  display::SetTextPos(4, 1);
+  display::PrintLine("You are given rectangle ABCD.");
+  display::PrintLine("It has diagonals AC and BD,");
+  display::PrintLine("which intersect at point E.");
+  display::PrintLine("");
+  display::SetTextPos(7, 1);
+  display::PrintLine("The coordinates of D are ");
+  display::PrintLine(FormatPoint(D) + ".");
+  display::PrintLine("");
+  if (given == 1) {
+    display::PrintLine("The coordinates of B are ");
+    display::PrintLine(FormatPoint(B) + ".");
+  } else {
+    display::PrintLine("The length of DA is" + Str(DA));
+    display::PrintLine("and the length of DC is" + Str(DC) + ".");
+  }
+  display::PrintLine("");
+  display::PrintLine("Find the coordinates of ");
+  static const std::array<std::string, 6> phrases = {
+      "", "the point A.", "the point C.", "the point E.", "The midpoint of BC.", "The midpoint of AB."};
+  display::PrintLine(phrases[static_cast<size_t>(asked)]);
+  display::PrintLine("");
+  DrawRectangleFigure();
+}
+
+// A schematic that does not follow the numbers: the same square in the box's scale every time.
+void Vnk21::DrawRectangleFigure() {
+  platform::Surface& g = *display::frmVNK().picGraph;
+  display::PlaceGraph(5.5, 29, 11, 8.5);
+  g.SetFontSize(6);
+  g.Cls();
+  g.Refresh();
+  g.Scale(-12, 12, 12, -12);
+  g.Box(-10, 10, 10, -10);
+  g.Line(-10, 10, 10, -10);
+  g.Line(-10, -10, 10, 10);
+  display::PrintOnGraph(-10.5, 11.5, "A");
+  display::PrintOnGraph(9.5, 11.5, "B");
+  display::PrintOnGraph(9.5, -10.5, "C");
+  display::PrintOnGraph(-10.5, -10.5, "D");
+  display::PrintOnGraph(-0.5, 2.2, "E");
+  g.setVisible(true);
+}
+
+void Vnk21::PrintGivenB() {
+  display::ExpPrintLine("The given coordinates");
+  display::ExpPrintText("of B are ");
+  PrintPointLine(B);
+}
+
+void Vnk21::ExplainRectangle() {
+  display::CopyFigureToExplanation(1, 2, 28, 1);
+  // The lines stay left of the copied figure; none of them may blank part of it.
+  display::gExpNoErase = 1;
+  display::ExpSetTextPos(2, 1);
+  display::ExpPrintLine("The given coordinates");
+  display::ExpPrintText("of D are ");
+  PrintPointLine(D);
+  const Point A{D.x, B.y}, C{B.x, D.y};
+  if (asked == 1 || asked == 2) {
+    if (given == 1) {
+      PrintGivenB();
+    } else {
+      display::ExpPrintLine("");
+      display::ExpPrintLine("Since the length");
+      display::ExpPrintLine(asked == 1 ? "of DA is " + Format(B.y - D.y) + "," : "of DC is " + Format(B.x - D.x) + ",");
+    }
+    display::ExpPrintLine(asked == 1 ? "The coordinates of A are" : "The coordinates of C are ");
+    PrintPointLine(asked == 1 ? A : C);
+  } else {
+    if (given == 1) {
+      PrintGivenB();
+    } else {
+      display::ExpPrintLine("");
+      display::ExpPrintLine("Since the length");
+      display::ExpPrintLine("of DA is " + Format(DA));
+      display::ExpPrintLine("and the length of DC is " + Format(DC));
+      display::ExpPrintLine("we know the coordinates");
+      display::ExpPrintText("of B are ");
+      PrintPointLine({DC + D.x, DA + D.y});
+    }
+    display::ExpSetTextPos(10, 1);
+    for (const char* line : {"The coordinates of the", "midpoint of a line", "segment connecting the",
+                             "points (X1,Y1) and (X2,Y2)", "are found by the formulas:", "", "Xm = (X1 + X2)/2",
+                             "Ym = (Y1 + Y2)/2"})
+      display::ExpPrintLine(line);
+    Point M{(D.x + B.x) / 2, (D.y + B.y) / 2};
+    std::string segment = "E";
+    if (asked != 3) {
+      const Point P = asked == 4 ? C : A;
+      segment = asked == 4 ? "of BC" : "of AB";
+      display::ExpPrintLine("");
+      display::ExpPrintLine("We deduce that the");
+      display::ExpPrintLine(std::string("coordinates of ") + (asked == 4 ? "C" : "A") + " are");
+      PrintPointLine(P);
+      M = {(P.x + B.x) / 2, (P.y + B.y) / 2};
+    }
+    display::ExpPrintLine("");
+    display::ExpPrintLine("Therefore, the coordinates");
+    display::ExpPrintLine("of the midpoint " + segment);
+    display::ExpPrintText("are ");
+    PrintPointLine(M);
+  }
+  display::gExpNoErase = 0;
+}
+
+// ---- Type 26 ------------------------------------------------------------------------------
+
+void Vnk21::GenerateProfits() {
+  DrawNumbers(1, 9);
+  const int r = static_cast<int>(R[1]);
+  keyIndex = 1;
+  choiceKind = 0;
+  separationStep = 1;
+  DrawDistinctNumbers(1, 4);
+  kind = static_cast<int>(R[1]);
+  DrawDistinctNumbers(5, 10);
+  for (size_t i = 1; i <= 5; ++i) ProfitLevel[i] = static_cast<int>(R[i]);
+  DrawDistinctNumbers(2, 10);
+  ProfitLevel[6] = static_cast<int>(R[1]);
+  ProfitLevel[7] = static_cast<int>(R[2]);
+  ProfitLevel[8] = 1;
+  if (r == 0 && kind != 4) keyWord = "E";
+  if (kind <= 2) {
+    for (size_t i = 1; i <= 5; ++i) V[i] = static_cast<double>(i) - 1;
+    // Profits end in 5 and the threshold in 0, so no year equals it.
+    const int level = 10 * ProfitLevel[7] + ProfitLevel[8];
+    for (size_t i = 1; i <= 6; ++i) {
+      const int p = 10 * ProfitLevel[i];
+      if (kind == 1 ? p > level : p < level) V[1] += 1;
+    }
+  } else {
+    separationStep = kind == 4 ? 30 : 10;
+    double largest = 0, smallest = 1e9, sum = 0;
+    for (size_t i = 1; i <= 6; ++i) {
+      const double p = 10.0 * ProfitLevel[i] + 5;
+      largest = std::max(largest, p);
+      smallest = std::min(smallest, p);
+      sum += p;
+    }
+    if (kind == 3 && keyWord != "E") {
+      V[1] = display::RoundTo4(smallest / largest);
+      V[2] = display::RoundTo4(1 / V[1]);
+      V[3] = display::RoundTo4(largest / 10);
+      V[4] = display::RoundTo4(smallest / 10);
+    } else {
+      // The average question's values; under "E" none of them is the asked ratio.
+      V[1] = display::RoundTo4(sum / 6);
+      V[2] = largest;
+      V[3] = smallest;
+      V[4] = 2 * V[1];
+    }
+  }
+  rowValue = 16;
+}
+
+void Vnk21::AskProfits() {
+  DrawProfitGraph();
+  display::SetTextPos(4, 1);
+  for (const char* line : {"The table displays the", "profits (in millions", "of dollars) earned by",
+                           "a company during the", "years 1978 to 1983.", ""})
+    display::PrintLine(line);
+  const std::string T = Format(10 * ProfitLevel[7] + 10);
+  switch (kind) {
+    case 1:
+    case 2:
+      display::PrintLine("How many years showed");
+      display::PrintLine(kind == 1 ? "a profit of more than" : "a profit of less than");
+      display::PrintLine(T + " million?");
+      break;
+    case 3:
+      for (const char* line : {"What is the ratio of", "the profit in the", "worst year to that", "in the best year?"})
+        display::PrintLine(line);
+      break;
+    default:
+      for (const char* line :
+           {"Which of the following", "is a good estimate for", "the average profit for", "all the years shown?"})
+        display::PrintLine(line);
+  }
+  display::frmVNK().picGraph->setVisible(true);
+}
+
+void Vnk21::DrawProfitGraph() {
+  platform::Surface& g = *display::frmVNK().picGraph;
+  display::PlaceGraph(4.5, 22.8, 17, 9);
+  g.SetFontSize(6);
+  g.Cls();
+  g.Refresh();
+  g.Scale(-20, 110, 110, -15);
+  for (int v = 0; v <= 100; v += 10) {
+    g.Line(0, v, 105, v);
+    const std::string label = Format(v);
+    g.SetCurrentX(-17);
+    g.SetCurrentY(v + 3);
+    g.Print(std::string(label.size() == 1 ? 4 : label.size() == 2 ? 2 : 0, ' ') + label);
+  }
+  g.SetCurrentX(5);
+  g.SetCurrentY(-7);
+  g.Print("1978  1979  1980  1981  1982  1983");
+  g.SetDrawWidth(2);
+  for (int i = 1; i <= 6; ++i) {
+    const double x = 17.0 * (i - 1) + 13;
+    g.Line(x, 0, x, 10.0 * ProfitLevel[static_cast<size_t>(i)] + 5);
+  }
+  g.SetDrawWidth(1);
+  g.Refresh();
+}
+
+}  // namespace
+
+void GenerateProblemType21() {
+  Vnk21 module;
+  module.Run();
+}
+
+}  // namespace problems
