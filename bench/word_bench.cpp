@@ -1,0 +1,16 @@
+// How long the word-problem types take to generate and draw one problem: each iteration is a
+// whole module call in a test (window cleared, heading, question, boxes), answered as soon as
+// the boxes are up.
+#include "ModuleBench.h"
+#include "problems/word/VNK30.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using kwbench::RunAnswered;
+
+void BM_Type30PercentReductions(benchmark::State& state) { RunAnswered(state, 30, problems::GenerateProblemType30); }
+BENCHMARK(BM_Type30PercentReductions)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
