@@ -101,6 +101,16 @@ std::vector<float> Join(std::initializer_list<std::vector<float>> parts) {
   return out;
 }
 
+std::vector<float> ValueDraws(const std::vector<int>& values, int hi) {
+  std::vector<float> out;
+  for (int v : values) out.push_back(platform::DrawFor(v - 1, hi));
+  return out;
+}
+
+std::vector<float> LetterOrderDraws(const std::array<int, 3>& order) {
+  return ValueDraws({order[0], order[1], order[2]}, 4);
+}
+
 std::vector<std::string> Lines(const std::string& transcript) {
   std::vector<std::string> out;
   std::istringstream in(transcript);
@@ -204,6 +214,38 @@ void QuickStudent::Tick() {
       },
       Qt::QueuedConnection);
 }
+std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeText, const std::function<void()>& generate,
+                                               const std::function<std::set<int>(const QuickStudent::Seen&)>& rightBoxes) {
+  std::map<std::string, int> keys;
+  int next = 0;
+  QuickStudent student([&] { return next++ % 5 + 1; });
+  for (int i = 0; i < n; ++i) {
+    shell::gTestMode = 1;
+    shell::gTestLength = 1;
+    shell::gTestProblemNumber = 1;
+    shell::gTestResultCount = 0;
+    generate();
+    EXPECT_EQ(student.seen.size(), static_cast<size_t>(i) + 1);
+    if (student.seen.size() != static_cast<size_t>(i) + 1) break;
+    const QuickStudent::Seen& seen = student.seen.back();
+    SCOPED_TRACE(seen.lesson + "\nboxes: " + seen.boxes[1] + " | " + seen.boxes[2] + " | " + seen.boxes[3] + " | " +
+                 seen.boxes[4]);
+    EXPECT_EQ(std::set<std::string>(seen.boxes.begin() + 1, seen.boxes.end()).size(), 5u);
+    EXPECT_EQ(seen.boxes[5], "None of the above");
+    const std::set<int> right = rightBoxes(seen);
+    EXPECT_LE(right.size(), 1u);
+    const std::string key = right.empty() ? "E" : BoxLetter(*right.begin());
+    EXPECT_EQ(shell::gTestCorrectAnswers[1], key);
+    EXPECT_EQ(shell::gTestAnswers[1], BoxLetter(seen.clicked));
+    EXPECT_EQ(shell::gTestProblemTypes[1], typeText);
+    ++keys[key];
+    if (::testing::Test::HasFailure()) break;
+  }
+  shell::gTestMode = 0;
+  shell::gTestLength = 0;
+  return keys;
+}
+
 void AppRunTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
   records::gDataPath = dir.path().toStdString() + "/";

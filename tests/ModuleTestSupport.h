@@ -13,6 +13,8 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,11 @@ std::vector<float> PermutationDraws(const std::vector<int>& first, int n);
 // its fix-ups) and these three coins.
 std::vector<float> NumbersDraws(const std::vector<int>& drawn, int h, const std::array<int, 3>& coins = {1, 1, 1});
 std::vector<float> Join(std::initializer_list<std::vector<float>> parts);
+// The draws that make the generation-A DrawDistinctNumbers(n, hi) give these values of 1..hi,
+// none drawn again (so they must be distinct).
+std::vector<float> ValueDraws(const std::vector<int>& values, int hi);
+// The draws of a generation-A box order o1..o3 (o4 is the one left).
+std::vector<float> LetterOrderDraws(const std::array<int, 3>& order);
 
 // ---- Transcripts --------------------------------------------------------------------------
 
@@ -126,6 +133,14 @@ class QuickStudent : public QObject {
   QTimer timer_;
   bool pending_ = false;
 };
+
+// Runs n problems of a letter-answer type, each as a one-problem test answered by clicking boxes
+// 1..5 in turn, and checks each: five different box texts, "None of the above" in box 5, at most
+// one of boxes 1..4 showing the right answer (rightBoxes works it out from what was shown), and
+// the recorded answer, key ("E" when no box shows it) and type text. Returns how often each key
+// came.
+std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeText, const std::function<void()>& generate,
+                                               const std::function<std::set<int>(const QuickStudent::Seen&)>& rightBoxes);
 
 // ---- Runs through the real windows --------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "problems/numbers/VNK11.h"
 #include "problems/numbers/VNK17.h"
 #include "problems/numbers/VNK40.h"
+#include "problems/word/VNK23.h"
 #include "problems/word/VNK30.h"
 #include "shell/Drivers.h"
 
@@ -25,6 +26,7 @@ void DispatchProblemType(int problemType) {
     case 17: GenerateProblemType17(); break;
     case 12:
     case 32: GenerateProblemType40(); break;
+    case 23: GenerateProblemType23(); break;
     case 26: GenerateProblemType21(); break;
     case 30: GenerateProblemType30(); break;
     default:

@@ -1,0 +1,15 @@
+// How long the word-problem types with letter answers take to generate and draw one problem:
+// each iteration is a whole module call in a test, answered as soon as the boxes are up.
+#include "ModuleBench.h"
+#include "problems/word/VNK23.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using kwbench::RunAnswered;
+
+void BM_Type23AreaPerimeter(benchmark::State& state) { RunAnswered(state, 23, problems::GenerateProblemType23); }
+BENCHMARK(BM_Type23AreaPerimeter)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
