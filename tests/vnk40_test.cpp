@@ -102,14 +102,21 @@ void RunWorked(platform::ScriptedRandom& random, int type, const WorkedCase& c, 
 
 // The draws of a type-12 problem: the key, the direction, the exponent k, the mantissa (the
 // values refused before it first), the signs of the four other exponents, the box order.
-std::vector<float> Scientific(bool noneKey, int direction, int k, std::vector<double> mantissas,
-                              std::array<int, 4> signs, std::vector<int> order) {
+std::vector<float> ScientificDraws(bool noneKey, int direction, int k, const std::vector<float>& mantissaDraws,
+                                   std::array<int, 4> signs, std::vector<int> order) {
   std::vector<float> r = {noneKey ? kYes : kNo, DrawFor(direction, 2), DrawFor(k < 0 ? 1 : 0, 2),
                           DrawFor(std::abs(k), 6)};
-  for (double m : mantissas) r.push_back(DrawFor(static_cast<int>(std::lround(m * 10)) + 99, 199));
+  r.insert(r.end(), mantissaDraws.begin(), mantissaDraws.end());
   for (int s : signs) r.push_back(DrawFor(s > 0 ? 1 : 0, 2));
   for (float p : kwtest::ArrangementDraws(order, 4)) r.push_back(p);
   return r;
+}
+
+std::vector<float> Scientific(bool noneKey, int direction, int k, std::vector<double> mantissas,
+                              std::array<int, 4> signs, std::vector<int> order) {
+  std::vector<float> draws;
+  for (double m : mantissas) draws.push_back(DrawFor(static_cast<int>(std::lround(m * 10)) + 99, 199));
+  return ScientificDraws(noneKey, direction, k, draws, signs, std::move(order));
 }
 
 const std::vector<WorkedCase>& ScientificCases() {
@@ -159,6 +166,14 @@ const std::vector<WorkedCase>& ScientificCases() {
        {"", ".0000000099", ".0000099", ".00000099", ".000000099", "None of the above"},
        5,
        {"moved to the left 5 places. This indicates that the correct answer is: .000099"}},
+      // 199 times this draw is 12.99999994, which single precision rounds to 13: -8.6, not -8.7.
+      {"the mantissa's product is taken in single precision",
+       ScientificDraws(false, 0, 2, {1095999.0f / 16777216.0f}, {1, 1, 1, 1}, {1, 2, 3, 4}),
+       {"-8.6 x 102?"},
+       {"", "-860", "-8600", "-86000", "-860000", "None of the above"},
+       1,
+       {"Starting with the number -8.6, the decimal point has been moved to the right 2 places. This indicates "
+        "that the correct answer is: -860"}},
   };
   return cases;
 }

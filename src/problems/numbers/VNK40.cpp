@@ -154,7 +154,8 @@ void Vnk40::NewScientificProblem() {
   direction = Draw(2);
   const float r = Rnd();
   k = (std::floor(2 * static_cast<double>(r)) == 0 ? 1 : -1) * Draw(6);
-  do m = static_cast<float>(Draw(199) - 99) / 10.0f;
+  // Int(199 * Rnd) in single precision: a product in double rounds differently for some draws.
+  do m = static_cast<float>(static_cast<int>(std::floor(199.0f * Rnd())) - 99) / 10.0f;
   while (m == 0 || std::fabs(m) < 1);
   std::array<int, 6> e{};
   e[1] = k;
