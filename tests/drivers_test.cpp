@@ -7,6 +7,7 @@
 #include "display/frmVNK.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "problems/Dispatch.h"
 #include "records/Identity.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -183,6 +184,7 @@ class WindowLog : public QObject {
 };
 
 TEST_F(Drivers, APracticeRunShowsTheProblemFormInPlaceOfTheMenuAndComesBack) {
+  attempted = 1;
   bool formUp = false, menuHidden = false;
   during = [&] {
     formUp = display::FrmVNKLoaded() && display::frmVNK().isVisible();
@@ -517,6 +519,33 @@ TEST_F(Drivers, OnlyASignedInRunOfARecordKeepingEditionReachesTheFile) {
                                              : (fileExists ? before : QByteArray("<none>"));
       EXPECT_EQ(RecordsFile(), expected);
     }
+  }
+}
+
+// A run left before one counted answer (here a type whose module is not there yet) is no
+// result: neither the session list nor the records file gets one, in any edition.
+TEST_F(Drivers, ARunWithNothingAttemptedLeavesNoRecord) {
+  SetDispatcher(problems::DispatchProblemType);
+  const struct {
+    int edition;
+    const char* className;
+    const char* student;
+  } cases[] = {{1, "", ""}, {2, "Non-Network", "Ann Lee"}, {3, "Algebra 1", "Bo Ray"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    gEdition = c.edition;
+    SignIn(c.className, c.student, 12, 7);
+    seams.messages.clear();
+    FrmPracticeMenu& menu = frmPracticeMenu();
+    menu.show();
+    kwtest::ClickAt(menu.chkProblem[1]);
+    ASSERT_TRUE(menu.chkProblem[1]->isChecked());
+    kwtest::ClickAt(menu.cmdDoProblem);
+    ASSERT_EQ(seams.messages.size(), 1u);
+    EXPECT_EQ(seams.messages[0].text, "Problem type 1 is not available yet.");
+    EXPECT_EQ(gSessionRecordCount, 0);
+    EXPECT_EQ(RecordsFile(), QByteArray("<none>"));
+    EXPECT_TRUE(menu.isVisible());
   }
 }
 

@@ -121,7 +121,8 @@ void RunPractice(int problemType, const std::function<void()>& shown) {
   const int type = problemType;
   display::gChoiceCount = 0;
   DispatchProblemType(gProblemType);
-  StoreRecord(CurrentRecord(false, type));
+  // A run without one counted answer is no result.
+  if (gProbsAttempted > 0) StoreRecord(CurrentRecord(false, type));
 }
 
 void RunTest(int length) {
@@ -149,7 +150,7 @@ void RunTest(int length) {
   } while (gShowResultsAgain == 1);
   gProbsAttempted = gTestTotal;
   gProbsCorrect = gTestCorrect;
-  StoreRecord(CurrentRecord(true, 0));
+  if (gProbsAttempted > 0) StoreRecord(CurrentRecord(true, 0));
   gTestLength = 0;
 }
 
