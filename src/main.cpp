@@ -1,4 +1,5 @@
 // Kestrel/Wendle Math. The edition is fixed when the executable is built.
+#include "platform/Desktop.h"
 #include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Drivers.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::InstallDesktopRules();
   // Every way the program ends goes through its own end; closing a window never quits it.
   QApplication::setQuitOnLastWindowClosed(false);
   shell::gEdition = KW_EDITION;

@@ -1,5 +1,7 @@
 #include "ScriptedStudent.h"
 
+#include "TestSupport.h"
+
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "shell/Contract.h"
@@ -16,7 +18,18 @@ namespace kwtest {
 
 namespace {
 constexpr int kTickMs = 5;
+
+// A student clicks the middle of a button as the screen shows it; a button that something else
+// covers there cannot be clicked, and the flow could never go on.
+void ClickWhereShown(QPushButton* button) {
+  if (!ReachesAt(button)) {
+    std::fprintf(stderr, "scripted student: %s is covered by %s\n", qPrintable(button->objectName()),
+                 qPrintable(WidgetAt(button)->objectName()));
+    std::abort();
+  }
+  ClickAt(button);
 }
+}  // namespace
 
 ScriptedStudent::ScriptedStudent(int watchdogSeconds) : watchdogTicks_(watchdogSeconds * 1000 / kTickMs) {
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -61,7 +74,7 @@ ScriptedStudent& ScriptedStudent::Choose(int option) {
                                                                      : Picture::Other;
                 for (int i = 0; i < 5; ++i) seen.enabled[static_cast<size_t>(i)] = d->cmdOption[static_cast<size_t>(i)]->isEnabled();
                 dialogs.push_back(seen);
-                d->cmdOption[static_cast<size_t>(option - 1)]->click();
+                ClickWhereShown(d->cmdOption[static_cast<size_t>(option - 1)]);
               });
 }
 
@@ -70,7 +83,7 @@ ScriptedStudent& ScriptedStudent::Proceed(int times) {
     When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
          [this] {
            ++proceedClicks;
-           display::frmVNK().cmdProceed->click();
+           ClickWhereShown(display::frmVNK().cmdProceed);
          });
   return *this;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QWidget>
 
 namespace kwtest {
@@ -99,6 +100,32 @@ std::string ArtefactPath(const std::string& name) {
 bool ModalIs(const char* name) {
   QWidget* w = QApplication::activeModalWidget();
   return w && w->objectName() == name;
+}
+
+namespace {
+QPoint InWindow(QWidget* target, QPoint at) {
+  return target->mapTo(target->window(), at == QPoint(-1, -1) ? target->rect().center() : at);
+}
+}  // namespace
+
+QWidget* WidgetAt(QWidget* target, QPoint at) {
+  QWidget* window = target->window();
+  QWidget* hit = window->childAt(InWindow(target, at));
+  return hit ? hit : window;
+}
+
+bool ReachesAt(QWidget* target, QPoint at) {
+  for (QWidget* w = WidgetAt(target, at); w; w = w->parentWidget())
+    if (w == target) return true;
+  return false;
+}
+
+QWidget* ClickAt(QWidget* target, QPoint at) {
+  QWidget* window = target->window();
+  const QPoint p = InWindow(target, at);
+  QWidget* hit = WidgetAt(target, at);
+  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, p));
+  return hit;
 }
 
 }  // namespace kwtest

@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 
 #include <QImage>
+#include <QPoint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -46,5 +47,13 @@ int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb)
 std::string ArtefactPath(const std::string& name);
 // True when the active modal window is the form of this name.
 bool ModalIs(const char* name);
+
+// The widget a user's click meets at a point of target (its centre when at is left out): whatever
+// lies on top there in target's window, which need not be target.
+QWidget* WidgetAt(QWidget* target, QPoint at = QPoint(-1, -1));
+// True when the widget at that point is target or a part of it (a caption drawn on a button).
+bool ReachesAt(QWidget* target, QPoint at = QPoint(-1, -1));
+// A left click at that point, delivered to whatever widget is there; returns that widget.
+QWidget* ClickAt(QWidget* target, QPoint at = QPoint(-1, -1));
 
 }  // namespace kwtest

@@ -1,0 +1,99 @@
+#include "platform/Desktop.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionButton>
+
+namespace platform {
+
+namespace {
+
+bool IsWindowless(const QObject* o) {
+  const auto* label = qobject_cast<const QLabel*>(o);
+  return label && !label->isWindow();
+}
+
+bool IsWindowedControl(const QObject* o) {
+  return o->isWidgetType() && !static_cast<const QWidget*>(o)->isWindow() && !IsWindowless(o);
+}
+
+// Moves a label under the lowest windowed sibling that lies beneath it; labels keep their own
+// order among themselves.
+void KeepBeneath(QLabel* label) {
+  QWidget* parent = label->parentWidget();
+  if (!parent || label->isWindow()) return;
+  QWidget* lowestWindowed = nullptr;
+  for (QObject* o : parent->children()) {
+    if (o == label) break;
+    if (IsWindowedControl(o)) {
+      lowestWindowed = static_cast<QWidget*>(o);
+      break;
+    }
+  }
+  if (lowestWindowed) label->stackUnder(lowestWindowed);
+}
+
+void KeepLabelsBeneath(QWidget* parent) {
+  if (!parent) return;
+  const QObjectList children = parent->children();
+  for (QObject* o : children)
+    if (IsWindowless(o)) KeepBeneath(static_cast<QLabel*>(o));
+}
+
+class LabelStacking : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::ChildPolished: {
+        QObject* child = static_cast<QChildEvent*>(e)->child();
+        if (IsWindowless(child)) KeepBeneath(static_cast<QLabel*>(child));
+        break;
+      }
+      case QEvent::ZOrderChange:
+        // Raising a label or lowering a control must not put a label on top.
+        if (watched->isWidgetType() && !static_cast<QWidget*>(watched)->isWindow())
+          KeepLabelsBeneath(static_cast<QWidget*>(watched)->parentWidget());
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+class ClassicStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButtonLabel || !button || !button->icon.isNull() || button->text.isEmpty() ||
+        button->fontMetrics.horizontalAdvance(QString(button->text).remove('&')) <= button->rect.width()) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    QRect r = button->rect;
+    if (button->state & (State_On | State_Sunken))
+      r.translate(proxy()->pixelMetric(PM_ButtonShiftHorizontal, option, widget),
+                  proxy()->pixelMetric(PM_ButtonShiftVertical, option, widget));
+    proxy()->drawItemText(painter, r, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, button->palette,
+                          button->state & State_Enabled, button->text, QPalette::ButtonText);
+  }
+};
+
+}  // namespace
+
+void InstallDesktopRules() {
+  QApplication::setStyle(new ClassicStyle);
+  qApp->installEventFilter(new LabelStacking(qApp));
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+// What every form keeps as the classic desktop did: labels beneath the windowed controls, button
+// captions that fit their buttons, texts that fit their labels.
+#include "AllForms.h"
+#include "ModuleTestSupport.h"
+#include "ScriptedStudent.h"
+#include "TestModules.h"
+#include "TestSupport.h"
+
+#include "display/frmVNK.h"
+#include "platform/Form.h"
+#include "platform/Geometry.h"
+#include "platform/Surface.h"
+#include "shell/Contract.h"
+#include "shell/frmCorrect.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextLayout>
+#include <functional>
+#include <string>
+
+namespace {
+
+// ---- Labels lie beneath windowed controls ----------------------------------------------------
+
+struct Container {
+  const char* what;
+  std::function<std::unique_ptr<QWidget>()> make;
+  std::function<QWidget*(QWidget*)> client;
+};
+
+struct Control {
+  const char* what;
+  std::function<QWidget*(QWidget*)> make;
+};
+
+TEST(LabelStacking, ALabelMadeLaterOrRaisedStillLiesBeneathEveryKindOfControl) {
+  const Container containers[] = {
+      {"form", [] { return std::make_unique<platform::Form>(); },
+       [](QWidget* w) { return static_cast<platform::Form*>(w)->Client(); }},
+      {"dialog", [] { return std::make_unique<QDialog>(); }, [](QWidget* w) { return w; }},
+  };
+  const Control controls[] = {
+      {"button", [](QWidget* p) { return new QPushButton("Go", p); }},
+      {"picture box", [](QWidget* p) { return new platform::Surface(p, "pic"); }},
+      {"list box", [](QWidget* p) { return new QListWidget(p); }},
+      {"text box", [](QWidget* p) { return new QLineEdit(p); }},
+      {"frame", [](QWidget* p) { return new QFrame(p); }},
+  };
+  for (const Container& c : containers)
+    for (const Control& k : controls) {
+      SCOPED_TRACE(std::string(c.what) + " with a " + k.what);
+      std::unique_ptr<QWidget> window = c.make();
+      window->resize(400, 300);
+      QWidget* client = c.client(window.get());
+      QWidget* control = k.make(client);
+      control->setGeometry(100, 100, 100, 40);
+      auto* under = new QLabel("under", client);
+      under->setGeometry(20, 90, 300, 60);
+      auto* over = new QLabel("over", client);
+      over->setGeometry(150, 110, 200, 60);
+      window->show();
+      EXPECT_TRUE(kwtest::ReachesAt(control)) << kwtest::WidgetAt(control)->objectName().toStdString();
+      // Among themselves the labels keep their order: the later one lies on top, until the
+      // first is raised; raising lifts it above the labels only.
+      const QPoint bothLabels(285, 40);
+      EXPECT_EQ(kwtest::WidgetAt(under, bothLabels), over);
+      under->raise();
+      EXPECT_EQ(kwtest::WidgetAt(under, bothLabels), under);
+      EXPECT_TRUE(kwtest::ReachesAt(control));
+      // A label shown later over the control.
+      auto* late = new QLabel("late", client);
+      late->setGeometry(90, 95, 200, 50);
+      late->show();
+      EXPECT_TRUE(kwtest::ReachesAt(control));
+      EXPECT_EQ(kwtest::WidgetAt(late, {5, 5}), late);
+    }
+}
+
+TEST(LabelStacking, OnEveryFormNoLabelCoversAControl) {
+  kwtest::AllForms all;
+  for (QWidget* form : all.forms)
+    for (QLabel* label : kwtest::ShownChildren<QLabel>(form)) {
+      QWidget* parent = label->parentWidget();
+      for (QObject* o : parent->children()) {
+        auto* control = qobject_cast<QWidget*>(o);
+        if (!control || control == label || qobject_cast<QLabel*>(control) || !control->isVisibleTo(form)) continue;
+        const QRect overlap = control->geometry() & label->geometry();
+        if (overlap.isEmpty()) continue;
+        const QPoint at = control->mapFromParent(overlap.center());
+        EXPECT_TRUE(kwtest::ReachesAt(control, at))
+            << kwtest::NameOf(label) << " covers " << kwtest::NameOf(control) << " at " << at.x() << "," << at.y();
+      }
+    }
+}
+
+class ProceedAfterExplanation : public kwtest::ModuleTest {};
+
+// The counter line lies across "Click to Proceed"; the button must still take the click.
+TEST_F(ProceedAfterExplanation, TheMiddleOfClickToProceedIsTheButtonAndAClickThereGoesOn) {
+  shell::gProblemType = 2;
+  random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});  // key 1, boxes 3, 1, 4, 2
+  kwtest::IndexTestModule module;
+  kwtest::ScriptedStudent student;
+  display::FrmVNK& f = display::frmVNK();
+  QWidget* hit = nullptr;
+  bool overlapsCounter = false;
+  student.AnswerBox(2).Choose(3);
+  student.When([&] { return !f.cmdProceed->isHidden(); },
+               [&] {
+                 overlapsCounter = f.cmdProceed->geometry().intersects(f.lblPracticeResults->geometry()) &&
+                                   !f.lblPracticeResults->isHidden();
+                 kwtest::SaveScreenshot("proceed-over-counter.png");
+                 hit = kwtest::ClickAt(f.cmdProceed);
+               });
+  student.Proceed().Choose(4);
+  module.Run();
+  EXPECT_TRUE(overlapsCounter);
+  EXPECT_EQ(hit, f.cmdProceed);
+  EXPECT_TRUE(student.Finished());
+  EXPECT_EQ(student.dialogs.size(), 2u);
+}
+
+}  // namespace
