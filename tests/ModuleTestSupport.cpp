@@ -11,6 +11,7 @@
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Drivers.h"
+#include "shell/Frames.h"
 #include "shell/Menus.h"
 #include "shell/frmCorrect.h"
 #include "shell/frmTestResults.h"
@@ -46,6 +47,7 @@ void ModuleTest::SetUp() {
   gTestCorrectAnswers.fill("");
   gTestProblemTypes.fill("");
   gProblemSeed = 0;
+  ForgetKeptValues();
   display::gChoiceCount = 0;
   platform::SetRandomSource(&random);
 }
@@ -257,6 +259,7 @@ void AppRunTest::SetUp() {
   shell::gSessionRecords.assign(1, std::string());
   shell::gSessionRecordCount = 0;
   shell::gProblemSeed = 0;
+  shell::ForgetKeptValues();
   shell::gReturnToMainMenu = 0;
   shell::gTestMode = 0;
   shell::gTestLength = 0;

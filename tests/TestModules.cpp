@@ -97,4 +97,39 @@ void LetterTestModuleB::Explain() {
   display::ExpPrintRichText("Add 3 each time.");
 }
 
+
+bool OpenLetterModule::TypeSetUp(int type) {
+  if (type != type_) return false;
+  explanation = {2, 26, 4};
+  display::gWrapWidth = 37;
+  answerLayout = shell::AnswerLayout{2, 17.5, 1, 21, 0, 19, 50, 15, {}, {}};
+  rowValue = 10;
+  if (setUp) setUp(*this);
+  return true;
+}
+
+void OpenLetterModule::Generate() {
+  ++generated;
+  if (generate) generate(*this);
+}
+
+void OpenLetterModule::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  display::PrintRichText("Which box is right?");
+  if (pose) pose(*this);
+}
+
+void OpenLetterModule::PrintChoiceBox(int box, int slot) {
+  if (printBox)
+    printBox(*this, box, slot);
+  else
+    LetterAnswerFrame::PrintChoiceBox(box, slot);
+}
+
+void OpenLetterModule::Explain() {
+  display::ExpSetTextPos(2, 1);
+  display::ExpPrintRichText("Because.");
+  if (explain) explain(*this);
+}
+
 }  // namespace kwtest

@@ -1,8 +1,10 @@
 #pragma once
 // Problem modules that exist only for the tests: each follows the contract in one frame
 // variant, with plain numbers, so the problem cycle can be tested before the real modules.
+#include "shell/Contract.h"
 #include "shell/Frames.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,63 @@ class LetterTestModuleB : public ProbedLetterModule {
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
+};
+
+
+// A letter-answer module of any version and type whose every frame value a test sets: setUp runs
+// in TypeSetUp, generate in Generate, pose after the question line, printBox (when set) instead
+// of the frame's box printing, explain as the explanation. Made, it sets gProblemType to its type
+// as a driver would before the call.
+class OpenLetterModule : public shell::LetterAnswerFrame {
+ public:
+  OpenLetterModule(Generation generation, int type) : LetterAnswerFrame(generation), type_(type) {
+    shell::gProblemType = type;
+  }
+  using LetterAnswerFrame::answerLabels;
+  using LetterAnswerFrame::answerLayout;
+  using LetterAnswerFrame::boxCount;
+  using LetterAnswerFrame::boxOrder;
+  using LetterAnswerFrame::choiceKind;
+  using LetterAnswerFrame::choiceLetters;
+  using LetterAnswerFrame::choiceText;
+  using LetterAnswerFrame::coins;
+  using LetterAnswerFrame::DrawDistinctNumbers;
+  using LetterAnswerFrame::DrawNumbers;
+  using LetterAnswerFrame::fixedBoxOrder;
+  using LetterAnswerFrame::generation;
+  using LetterAnswerFrame::initEachProblem;
+  using LetterAnswerFrame::InitAnswerChoices;
+  using LetterAnswerFrame::keepValuesAs;
+  using LetterAnswerFrame::keyIndex;
+  using LetterAnswerFrame::keyLetter;
+  using LetterAnswerFrame::keyWord;
+  using LetterAnswerFrame::letteredYOffset;
+  using LetterAnswerFrame::noneYOffset;
+  using LetterAnswerFrame::P;
+  using LetterAnswerFrame::presetTextTable;
+  using LetterAnswerFrame::R;
+  using LetterAnswerFrame::redrawOnRefusal;
+  using LetterAnswerFrame::rowValue;
+  using LetterAnswerFrame::seedCodes;
+  using LetterAnswerFrame::separationStep;
+  using LetterAnswerFrame::text;
+  using LetterAnswerFrame::V;
+  using LetterAnswerFrame::waitRow;
+  std::function<void(OpenLetterModule&)> setUp, generate, pose, explain;
+  std::function<void(OpenLetterModule&, int box, int slot)> printBox;
+  int generated = 0;
+  // The frame's own printing of a box, for a printBox that keeps it for some boxes.
+  void FramePrintChoiceBox(int box, int slot) { LetterAnswerFrame::PrintChoiceBox(box, slot); }
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void PrintChoiceBox(int box, int slot) override;
+  void Explain() override;
+
+ private:
+  int type_;
 };
 
 }  // namespace kwtest

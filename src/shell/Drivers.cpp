@@ -11,6 +11,7 @@
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
+#include "shell/Frames.h"
 #include "shell/frmTestResults.h"
 
 #include <cmath>
@@ -52,16 +53,9 @@ void RandRoutine(int count, int range) {
     platform::MsgBox("A call to SUB RandRoutine has invalid parameters");
     platform::EndProgram(true);
   }
-  std::vector<int> pool(static_cast<size_t>(std::max(range, 0)) + 1);
-  for (int i = 1; i <= range; ++i) pool[static_cast<size_t>(i)] = i;
   gRandPicks.fill(0);
-  int size = range;
-  for (int drawn = 1; drawn <= count; ++drawn) {
-    const int p = static_cast<int>(std::floor(size * static_cast<double>(platform::Rnd()))) + 1;
-    gRandPicks.at(static_cast<size_t>(drawn)) = pool[static_cast<size_t>(p)];
-    for (int t = p; t < size; ++t) pool[static_cast<size_t>(t)] = pool[static_cast<size_t>(t) + 1];
-    --size;
-  }
+  const std::vector<int> drawn = DrawPermutation(range, count);
+  for (int i = 1; i <= count; ++i) gRandPicks.at(static_cast<size_t>(i)) = drawn[static_cast<size_t>(i)];
 }
 
 int ElapsedMinutes(double startSeconds, double nowSeconds) {

@@ -8,7 +8,10 @@
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 
 namespace shell {
 
@@ -19,7 +22,7 @@ void AnswerLayout::Apply() const {
 }
 
 std::vector<int> DrawPermutation(int n, int count) {
-  std::vector<int> pool(static_cast<size_t>(n) + 1);
+  std::vector<int> pool(static_cast<size_t>(std::max(n, 0)) + 1);
   for (int i = 1; i <= n; ++i) pool[static_cast<size_t>(i)] = i;
   std::vector<int> out(static_cast<size_t>(count) + 1, 0);
   for (int k = 1; k <= count; ++k) {
@@ -33,12 +36,23 @@ std::vector<int> DrawPermutation(int n, int count) {
 
 namespace {
 
-void NoneOfTheAbove() {
-  display::gAnswerYOffset = 0;
+void NoneOfTheAbove(double yOffset = 0) {
+  display::gAnswerYOffset = yOffset;
   display::LocateAnswer(5, 12, 55);
   display::SetAnswerFont(5, "Times New Roman", true, 18);
   display::PrintAnswerText(5, "None of the above");
   display::ResetAnswerFont(5);
+}
+
+// A frame answers in one way; the shell expects the type's own. Disagreeing, the module could
+// never be answered (or be judged by the wrong rule), so the program stops with a message.
+void RequireAnswerMode(int type, int frameMode) {
+  const int expected = GetResponseMode(type);
+  if (expected == frameMode) return;
+  auto way = [](int mode) { return mode == 2 ? std::string("box numbers") : std::string("box letters"); };
+  platform::MsgBox("Problem type " + std::to_string(type) + " is answered with " + way(expected) +
+                   ", but its module takes " + way(frameMode) + ".");
+  platform::EndProgram();
 }
 
 void ProblemHeading(int mode, int type) {
@@ -71,6 +85,7 @@ void IndexAnswerFrame::Run() {
   gFeedbackChoice = 4;
   ClearProblemWindow();
   Start();
+  RequireAnswerMode(typeValue, 2);
   if (!TypeSetUp(typeValue)) platform::EndProgram(false);
   bool newProblem = true;
   for (;;) {
@@ -148,18 +163,74 @@ void IndexAnswerFrame::RecordTestAnswer() {
 
 // ---- Letter-answer frame ---------------------------------------------------------------------
 
+namespace {
+
+std::map<std::string, KeptValues>& KeptStore() {
+  static std::map<std::string, KeptValues> store;
+  return store;
+}
+
+// A repeated text choice with its leading number raised by 10 and the rest (a unit) kept:
+// "20 degrees" becomes "30 degrees", " 7" becomes " 17". Without a leading number it becomes the
+// signed form of 10.
+std::string RaisedKeepingUnit(const std::string& s) {
+  size_t p = s.find_first_not_of(' ');
+  if (p == std::string::npos) return platform::Str(10.0);
+  const size_t lead = p;
+  if (s[p] == '-' || s[p] == '+') ++p;
+  const size_t digitsFrom = p;
+  while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p;
+  if (p < s.size() && s[p] == '.') ++p;
+  while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p;
+  if (p == digitsFrom || s.substr(digitsFrom, p - digitsFrom) == ".") return platform::Str(platform::Val(s) + 10);
+  std::string number = platform::Str(platform::Val(s.substr(lead, p - lead)) + 10);
+  if (number[0] == ' ') number.erase(0, 1);
+  return s.substr(0, lead) + number + s.substr(p);
+}
+
+}  // namespace
+
+KeptValues& KeptFor(const std::string& module) { return KeptStore()[module]; }
+
+void ForgetKeptValues() { KeptStore().clear(); }
+
+LetterAnswerFrame::LetterAnswerFrame(Generation generation) : generation_(generation) {
+  if (generation == Generation::C || generation == Generation::Type15)
+    seedCodes = {-1, -3, -2};
+  else
+    seedCodes = {-3, -2, -1};
+}
+
 void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testFlag, typeValue); }
 
 void LetterAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
 
 std::string LetterAnswerFrame::NumberText(double value) const {
-  if (generation_ == Generation::B) return platform::Str(display::RoundTo3(value));
-  return display::NumToText(value);
+  switch (generation_) {
+    case Generation::B: return platform::Str(display::RoundTo3(value));
+    case Generation::C: return platform::Format(display::RoundTo3(value));
+    default: return display::NumToText(value);
+  }
+}
+
+std::string LetterAnswerFrame::BoxText(int slot) const {
+  const auto s = static_cast<size_t>(slot);
+  if (choiceKind > 0 || generation_ == Generation::Type15) return choiceText[s];
+  return NumberText(V[s]);
+}
+
+void LetterAnswerFrame::PrintChoiceBox(int box, int slot) {
+  display::LocateAnswer(box, 12, 55);
+  display::vqPrintExponentExpression(box, BoxText(slot), 14);
 }
 
 void LetterAnswerFrame::DrawNumbers(int count, int hi) {
-  if (generation_ == Generation::A) {
+  lastDrawCount_ = count;
+  lastDrawLimit_ = hi;
+  if (generation_ != Generation::B) {
     for (int i = 1; i <= count; ++i) R[static_cast<size_t>(i)] = std::floor(static_cast<double>(Rnd()) * hi);
+    if (generation_ == Generation::C)
+      for (int c = 1; c <= 3; ++c) coins[static_cast<size_t>(c)] = static_cast<int>(std::floor(2 * static_cast<double>(Rnd())));
     return;
   }
   const int h = std::abs(hi);
@@ -175,6 +246,13 @@ void LetterAnswerFrame::DrawNumbers(int count, int hi) {
 }
 
 void LetterAnswerFrame::DrawDistinctNumbers(int count, int hi) {
+  lastDrawCount_ = count;
+  lastDrawLimit_ = hi;
+  if (generation_ == Generation::C) {
+    const std::vector<int> drawn = DrawPermutation(hi, count);
+    for (int i = 1; i <= count; ++i) R[static_cast<size_t>(i)] = drawn[static_cast<size_t>(i)];
+    return;
+  }
   for (int i = 1; i <= count; ++i) {
     for (;;) {
       const double v = std::floor(static_cast<double>(Rnd()) * hi) + 1;
@@ -189,22 +267,18 @@ void LetterAnswerFrame::DrawDistinctNumbers(int count, int hi) {
 }
 
 void LetterAnswerFrame::DrawDistinctNumbers(int hi) {
-  std::vector<int> pool(static_cast<size_t>(hi) + 1);
-  for (int i = 1; i <= hi; ++i) {
-    pool[static_cast<size_t>(i)] = i;
-    P[static_cast<size_t>(i)] = 0;
-  }
-  for (int i = 1; i <= hi; ++i) {
-    const int m = hi - i + 1;
-    const int j = static_cast<int>(std::floor(static_cast<double>(Rnd()) * m)) + 1;
-    P[static_cast<size_t>(i)] = pool[static_cast<size_t>(j)];
-    for (int t = j; t < m; ++t) pool[static_cast<size_t>(t)] = pool[static_cast<size_t>(t) + 1];
-  }
+  const std::vector<int> drawn = DrawPermutation(hi, hi);
+  for (int i = 1; i <= hi; ++i) P[static_cast<size_t>(i)] = drawn[static_cast<size_t>(i)];
 }
 
 void LetterAnswerFrame::InitAnswerChoices() {
-  for (size_t i = 1; i <= 4; ++i) text[i] = " ";
-  text[5] = text[6] = "+";
+  if (presetTextTable) {
+    for (size_t i = 1; i <= 4; ++i) text[i] = " ";
+    text[5] = text[6] = "+";
+  } else {
+    answerLabels = {"", " ", " ", " ", " ", "+", "+"};
+  }
+  choiceLetters = {"", "A", "B", "C", "D", "E", "F", "O"};
   keyWord = " ";
   choiceAction = 0;
   if (generation_ == Generation::B) P.fill(0);
@@ -212,11 +286,27 @@ void LetterAnswerFrame::InitAnswerChoices() {
 
 void LetterAnswerFrame::SeedingStep() {
   // A stored positive seed restarts the generator's fixed sequence.
-  Rnd(gProblemSeed);
+  if (generation_ == Generation::A || generation_ == Generation::B) Rnd(gProblemSeed);
   gProblemSeed = std::fabs(gProblemSeed);
 }
 
+void LetterAnswerFrame::Keep(bool store) {
+  if (keepValuesAs.empty()) return;
+  KeptValues& k = KeptFor(keepValuesAs);
+  if (store) {
+    k.R = R, k.P = P, k.coins = coins, k.V = V, k.text = text, k.choiceText = choiceText;
+  } else {
+    R = k.R, P = k.P, coins = k.coins, V = k.V, text = k.text, choiceText = k.choiceText;
+  }
+}
+
 void LetterAnswerFrame::Run() {
+  RunProblems();
+  Keep(true);
+  display::ReleaseSharedObject();
+}
+
+void LetterAnswerFrame::RunProblems() {
   typeValue = gProblemType;
   testFlag = 0;
   typeText = display::NumToText(typeValue);
@@ -224,12 +314,14 @@ void LetterAnswerFrame::Run() {
   gProblemSeed = -gProblemSeed;
   typeValue = static_cast<int>(platform::Val(typeText));
   testFlag = gTestLength != 0 ? 1 : 0;
+  RequireAnswerMode(typeValue, 1);
   if (!TypeSetUp(typeValue)) platform::EndProgram(false);
+  Keep(false);
   bool newProblem = true;
   for (;;) {
     if (newProblem) {
       SeedingStep();
-      InitAnswerChoices();
+      if (initEachProblem) InitAnswerChoices();
       Generate();
     }
     ShowProblemHeading();
@@ -242,21 +334,14 @@ void LetterAnswerFrame::Run() {
       AfterExplanation();
     }
     switch (choiceAction) {
-      case 0:
-        RecordTestAnswer();
-        display::ReleaseSharedObject();
-        return;
+      case 0: RecordTestAnswer(); return;
       case 1: newProblem = false; continue;
       case 2: newProblem = true; continue;
       case 5:
-        gProblemSeed = -2;
+        gProblemSeed = seedCodes.mainMenu;
         gReturnToMainMenu = 1;
-        display::ReleaseSharedObject();
         return;
-      default:
-        gProblemSeed = -3;
-        display::ReleaseSharedObject();
-        return;
+      default: gProblemSeed = seedCodes.practiceMenu; return;
     }
   }
 }
@@ -286,6 +371,8 @@ void LetterAnswerFrame::Separate() {
     }
     return;
   }
+  // B and C: three passes over every pair; B then moves the true value off under "E" and makes
+  // three more.
   bool trueMoved = false;
   for (;;) {
     for (int pass = 0; pass < 3; ++pass)
@@ -296,7 +383,7 @@ void LetterAnswerFrame::Separate() {
           if (near(V[i], V[j], true) || near(V[i], W, true)) V[i] += step;
         }
       }
-    if (keyWord == "E" && !trueMoved && key >= 1 && key <= 5) {
+    if (generation_ == Generation::B && keyWord == "E" && !trueMoved && key >= 1 && key <= 5) {
       V[key] += step;
       trueMoved = true;
       continue;
@@ -305,52 +392,92 @@ void LetterAnswerFrame::Separate() {
   }
 }
 
+void LetterAnswerFrame::SeparateTexts() {
+  const auto key = static_cast<size_t>(keyIndex);
+  // Texts that differ only by blanks read alike in the boxes.
+  auto same = [this](size_t i, size_t j) {
+    return platform::Trim(choiceText[i]) == platform::Trim(choiceText[j]);
+  };
+  if (generation_ == Generation::C) {
+    // Each slot but the key against the slots before it and against the key, until no two
+    // boxes read alike: the later slot (never the key) moves, and a unit after its number stays.
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (size_t i = 1; i <= 4; ++i) {
+        if (i == key) continue;
+        for (size_t j = 1; j <= 4; ++j)
+          if (j != i && (j < i || j == key) && same(i, j)) {
+            choiceText[i] = RaisedKeepingUnit(choiceText[i]);
+            moved = true;
+          }
+      }
+    }
+    return;
+  }
+  // A repeat becomes its number + 10 in the signed form and is checked again from the start.
+  for (size_t i = 1; i <= 4; ++i) {
+    if (i == key) continue;
+    for (size_t j = 1; j <= 4; ++j)
+      if (j != i && same(i, j)) {
+        choiceText[i] = platform::Str(platform::Val(choiceText[i]) + 10);
+        j = 0;
+      }
+  }
+}
+
 void LetterAnswerFrame::BuildAnswerChoices() {
   if (generation_ == Generation::A) {
     if (keyWord == "e") keyWord = "E";
     if (keyWord == "all") keyWord = "ALL";
   }
+  const bool fixed = keyWord == "ALL" || keyWord == "NONE" || fixedBoxOrder || generation_ == Generation::Type15;
   if (choiceAction != 1) {
     boxOrder = {0, 1, 2, 3, 4, 5};
-    if (keyWord != "ALL" && keyWord != "NONE") {
-      if (generation_ == Generation::A) {
+    if (!fixed) {
+      if (generation_ == Generation::B) {
+        DrawDistinctNumbers(4);
+        for (size_t k = 1; k <= 4; ++k) boxOrder[k] = P[k];
+      } else if (generation_ == Generation::C) {
+        DrawDistinctNumbers(4, 4);
+        for (size_t k = 1; k <= 4; ++k) boxOrder[k] = static_cast<int>(R[k]);
+      } else {
         DrawDistinctNumbers(3, 4);
         boxOrder[1] = static_cast<int>(R[1]);
         boxOrder[2] = static_cast<int>(R[2]);
         boxOrder[3] = static_cast<int>(R[3]);
         boxOrder[4] = 10 - boxOrder[1] - boxOrder[2] - boxOrder[3];
-      } else {
-        DrawDistinctNumbers(4);
-        for (size_t k = 1; k <= 4; ++k) boxOrder[k] = P[k];
       }
     }
   }
-  display::gChoiceCount = 5;
-  answerLayout.Apply();
-  display::ShowAnswerBoxes();
-  gAnswerClickMode = GetResponseMode(typeValue);
-  if (choiceAction != 1) Separate();
-
-  const int lettered = keyWord == "ALL" ? 5 : 4;
-  display::gAnswerYOffset = 0;
-  for (int k = 1; k <= lettered; ++k) {
-    display::gAnswerYOffset = letteredYOffset;
-    display::LocateAnswer(k, 12, 55);
-    display::vqPrintExponentExpression(k, NumberText(V[static_cast<size_t>(boxOrder[static_cast<size_t>(k)])]), 14);
+  if (keyWord != "NONE") {
+    display::gChoiceCount = boxCount;
+    answerLayout.Apply();
+    display::ShowAnswerBoxes();
+    gAnswerClickMode = GetResponseMode(typeValue);
+    if (choiceAction != 1 && generation_ != Generation::Type15) {
+      if (choiceKind > 0)
+        SeparateTexts();
+      else
+        Separate();
+    }
+    const int lettered = std::min(keyWord == "ALL" ? 5 : 4, boxCount);
+    for (int k = 1; k <= lettered; ++k) {
+      display::gAnswerYOffset = k == 5 ? 0 : letteredYOffset;
+      PrintChoiceBox(k, boxOrder[static_cast<size_t>(k)]);
+    }
+    if (keyWord != "ALL" && boxCount >= 5 && choiceKind != -1 && choiceKind != 4) NoneOfTheAbove(noneYOffset);
   }
-  if (keyWord != "ALL") NoneOfTheAbove();
 
-  display::SetTextPos(rowValue + (generation_ == Generation::A ? 5 : 6), 1);
+  if (waitRow)
+    display::SetTextPos(*waitRow, 1);
+  else if (generation_ == Generation::A)
+    display::SetTextPos(rowValue + 5, 1);
+  else if (generation_ == Generation::B)
+    display::SetTextPos(rowValue + 6, 1);
   WaitForLetter();
 
-  if (keyWord == "E") {
-    keyLetter = "E";
-  } else {
-    keyLetter = "E";
-    for (int k = 4; k >= 1; --k)
-      if (boxOrder[static_cast<size_t>(k)] == keyIndex) keyLetter = std::string(1, static_cast<char>('A' + k - 1));
-  }
-  keyWord = keyLetter;
+  if (keyWord != "E") keyWord = std::string(1, static_cast<char>('A' - 1 + FirstPositionOf(boxOrder, 4, keyIndex, 5)));
+  keyLetter = keyWord;
 
   if (testFlag == 1) {
     choiceAction = 0;
@@ -365,13 +492,17 @@ void LetterAnswerFrame::WaitForLetter() {
     WaitForAnswer();
     answerText = gResponse;
     answerNumber = static_cast<int>(platform::Val(answerText));
-    if (generation_ == Generation::B) return;
-    if (answerText == "A" || answerText == "B" || answerText == "C" || answerText == "D" || answerText == "E") return;
+    if (generation_ != Generation::A) return;
+    const char c = answerText.empty() ? ' ' : answerText[0];
+    const bool eRefused = choiceKind == -1 || choiceKind == 4;
+    if ((c >= 'A' && c <= 'D') || (c == 'E' && !eRefused)) return;
+    if (redrawOnRefusal) DrawNumbers(lastDrawCount_, lastDrawLimit_);
   }
 }
 
 void LetterAnswerFrame::AfterExplanation() {
-  ShowProblemHeading();
+  // C and Type15 leave the explanation heading on the lesson panel.
+  if (generation_ == Generation::A || generation_ == Generation::B) ShowProblemHeading();
   HideExplanationWindow();
   ShowOptionsAfterExplanation(typeValue);
   choiceAction = gFeedbackChoice;
@@ -383,7 +514,16 @@ void LetterAnswerFrame::RecordTestAnswer() {
   gTestAnswers.at(n) = answerText;
   gTestCorrectAnswers.at(n) = keyLetter;
   gTestProblemTypes.at(n) = typeText;
-  if (gTestProblemNumber >= gTestLength) gProblemSeed = -1;
+  // The test number is compared as the next problem's; the runner sets it before each call.
+  if (gTestProblemNumber >= gTestLength) {
+    gProblemSeed = seedCodes.lastTest;
+    return;
+  }
+  // A seed for the next problem, fixed by this one's.
+  if (generation_ == Generation::C)
+    gProblemSeed = std::floor(std::fabs(std::sin(gProblemSeed)) * 29500 + 500);
+  else if (generation_ == Generation::Type15)
+    gProblemSeed = std::floor(static_cast<double>(Rnd(-gProblemSeed)) * 29000 + 1000);
 }
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 // answer boxes, waits for the answer, judges it, records test answers and dispatches on the
 // student's option.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ struct ExplanationLayout {
   int layout = 2, lines = 26, headingLines = 4;
 };
 
-// A random arrangement of count of the numbers 1..n, in entries 1..count (entry 0 unused).
+// A random arrangement of count of the numbers 1..n, in entries 1..count (entry 0 unused): the
+// one draw without repeats, from a shrinking pool, exactly one number of the generator each.
 std::vector<int> DrawPermutation(int n, int count);
 
 // ---- The index-answer frame: the student answers with a box number "1".."5" -------------
@@ -74,35 +76,49 @@ class IndexAnswerFrame {
 };
 
 // ---- The letter-answer frame: the student answers with a box letter "A".."E" -------------
+//
+// Versions: A and B as the number types use them; C draws from a shrinking pool, adds three coins
+// to DrawNumbers, never hands the seed to Rnd and has exit codes of its own; Type15 shows four
+// text choices in a fixed order and carries a seed drawn with Rnd(-seed) between test problems.
+// Every parameter below is set by the module in its constructor or TypeSetUp; the defaults are
+// those of versions A and B.
 class LetterAnswerFrame {
  public:
-  enum class Generation { A, B };
-  explicit LetterAnswerFrame(Generation generation) : generation_(generation) {}
+  enum class Generation { A, B, C, Type15 };
+  explicit LetterAnswerFrame(Generation generation);
   virtual ~LetterAnswerFrame() = default;
   void Run();
 
  protected:
   virtual bool TypeSetUp(int type) = 0;
-  // Draws a new problem (after InitAnswerChoices): values V, keyIndex, keyWord, separation
-  // step, choiceKind, rowValue, answerLayout.
+  // Draws a new problem (after InitAnswerChoices unless initEachProblem is false): values V or
+  // choiceText, keyIndex, keyWord, separation step, choiceKind, rowValue, answerLayout.
   virtual void Generate() = 0;
+  // Prints the question. Under key word "NONE" it also lays out and fills the module's own boxes.
   virtual void PoseQuestion() = 0;
   virtual void Explain() = 0;
-  // The text a box shows for a value.
+  // The text a box shows for a number (A: NumToText; B: Str of RoundTo3; C: Format of RoundTo3).
   virtual std::string NumberText(double value) const;
+  // The text of slot (choiceText for text kinds and Type15, else NumberText of V).
+  virtual std::string BoxText(int slot) const;
+  // Prints slot into lettered box (gAnswerYOffset is already set): override for a box of one's own.
+  virtual void PrintChoiceBox(int box, int slot);
 
   void ShowProblemHeading();
   void ShowExplanationHeading();
 
   // The draws, in the generation's own way.
   void DrawNumbers(int count, int hi);
-  void DrawDistinctNumbers(int count, int hi);  // generation A
+  void DrawDistinctNumbers(int count, int hi);  // A, Type15: rejection; C: shrinking pool
   void DrawDistinctNumbers(int hi);             // generation B: a permutation in P
 
   Generation generation() const { return generation_; }
-  // Rnd(gProblemSeed), then the seed's absolute value: before each new problem, and again
-  // before a module's own redraw of a whole problem.
+  // A and B: Rnd(gProblemSeed), then the seed's absolute value. C and Type15: the absolute value
+  // only. Before each new problem, and again before a module's own redraw of a whole problem.
   void SeedingStep();
+  // Resets the answer state (key word " ", choiceAction 0, choiceLetters, generation B's P); the
+  // frame calls it before Generate unless initEachProblem is false.
+  void InitAnswerChoices();
 
   int typeValue = 0;
   std::string typeText;
@@ -115,26 +131,84 @@ class LetterAnswerFrame {
   std::array<int, 11> P{};
   std::array<std::string, 11> text{};
   std::array<double, 6> V{};
+  // Text choices, shown when choiceKind > 0 (and always by Type15).
+  std::array<std::string, 11> choiceText{};
+  // "A".."F", "O" in entries 1..7, set by InitAnswerChoices for modules that use them in texts.
+  std::array<std::string, 8> choiceLetters{};
+  // Six labels that InitAnswerChoices sets instead of text(1..6) when presetTextTable is false.
+  std::array<std::string, 7> answerLabels{};
   int keyIndex = 1;
+  // " ": the key letter follows the box order; "E": none of the boxes shows the true value;
+  // "ALL": five values in fixed order; "NONE": the module lays out and fills its own boxes (in
+  // PoseQuestion), the frame only waits, finds the key letter and judges.
   std::string keyWord = " ";
   double separationStep = 1;
-  // gAnswerYOffset for the lettered boxes (box E always has 0).
+  // gAnswerYOffset for the lettered boxes 1..4 (a fifth value under "ALL" always has 0).
   double letteredYOffset = 0;
+  // gAnswerYOffset for "None of the above" in box 5.
+  double noneYOffset = 0;
+  // <= 0 numbers in V; > 0 texts in choiceText; -1 and 4 also leave box 5 empty and refuse "E".
   int choiceKind = 0;
-  std::array<int, 6> boxOrder{};  // boxes A..E show V(boxOrder[1..5])
+  // gChoiceCount: 4 leaves out box 5 and "None of the above".
+  int boxCount = 5;
+  // Boxes 1..4 show slots 1..4 whatever the key word (Type15 always).
+  bool fixedBoxOrder = false;
+  // The lesson row of the cursor during the answer wait; unset: rowValue + 5 (A), + 6 (B), not
+  // moved (C, Type15).
+  std::optional<double> waitRow;
+  // Generation A: a refused response first repeats DrawNumbers with the last count and limit.
+  bool redrawOnRefusal = false;
+  // False: the module calls InitAnswerChoices itself, within Generate.
+  bool initEachProblem = true;
+  // False: InitAnswerChoices leaves the text table alone and sets answerLabels instead.
+  bool presetTextTable = true;
+  // The codes left in gProblemSeed (A, B: -3, -2, -1; C, Type15: -1, -3, -2).
+  struct SeedCodes {
+    double practiceMenu, mainMenu, lastTest;
+  } seedCodes;
+  // A module name: R, P, coins, V, text and choiceText then outlive the call, for the whole run
+  // (shared by all types of the module).
+  std::string keepValuesAs;
+  std::array<int, 6> boxOrder{};  // boxes A..E show slot boxOrder[1..5]
   std::string keyLetter;
   std::string answerText;
   int answerNumber = 0;
   int choiceAction = 0;
 
  private:
-  void InitAnswerChoices();
+  void RunProblems();
   void BuildAnswerChoices();
   void Separate();
+  void SeparateTexts();
   void AfterExplanation();
   void RecordTestAnswer();
   void WaitForLetter();
+  void Keep(bool store);
   Generation generation_;
+  int lastDrawCount_ = 0, lastDrawLimit_ = 0;
 };
+
+// What letter-answer modules keep for the whole program run, one set per module name.
+struct KeptValues {
+  std::array<double, 11> R{};
+  std::array<int, 11> P{};
+  std::array<int, 4> coins{};
+  std::array<double, 6> V{};
+  std::array<std::string, 11> text{};
+  std::array<std::string, 11> choiceText{};
+  // A module's own values that live for the run (a previous dimension, a kept key flag).
+  std::map<std::string, double> numbers;
+};
+KeptValues& KeptFor(const std::string& module);
+// Forgets every kept value (a fresh program run).
+void ForgetKeptValues();
+
+// The first of positions 1..count whose entry is choice; notFound when none is.
+template <class Order>
+int FirstPositionOf(const Order& order, int count, double choice, int notFound) {
+  for (int k = 1; k <= count; ++k)
+    if (order[static_cast<size_t>(k)] == choice) return k;
+  return notFound;
+}
 
 }  // namespace shell
