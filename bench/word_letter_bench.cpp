@@ -2,6 +2,7 @@
 // each iteration is a whole module call in a test, answered as soon as the boxes are up.
 #include "ModuleBench.h"
 #include "problems/word/VNK23.h"
+#include "problems/word/VNK27.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,5 +12,10 @@ using kwbench::RunAnswered;
 
 void BM_Type23AreaPerimeter(benchmark::State& state) { RunAnswered(state, 23, problems::GenerateProblemType23); }
 BENCHMARK(BM_Type23AreaPerimeter)->Unit(benchmark::kMicrosecond);
+
+void BM_Type27FractionWordProblems(benchmark::State& state) {
+  RunAnswered(state, 27, problems::GenerateProblemType27);
+}
+BENCHMARK(BM_Type27FractionWordProblems)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "problems/numbers/VNK17.h"
 #include "problems/numbers/VNK40.h"
 #include "problems/word/VNK23.h"
+#include "problems/word/VNK27.h"
 #include "problems/word/VNK30.h"
 #include "shell/Drivers.h"
 
@@ -27,6 +28,7 @@ void DispatchProblemType(int problemType) {
     case 12:
     case 32: GenerateProblemType40(); break;
     case 23: GenerateProblemType23(); break;
+    case 27: GenerateProblemType27(); break;
     case 26: GenerateProblemType21(); break;
     case 30: GenerateProblemType30(); break;
     default:
