@@ -2,6 +2,7 @@
 // whole module call in a test (window cleared, heading, question, boxes), answered as soon as
 // the boxes are up.
 #include "ModuleBench.h"
+#include "problems/word/VNK03.h"
 #include "problems/word/VNK30.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,9 @@
 namespace {
 
 using kwbench::RunAnswered;
+
+void BM_Type03Probability(benchmark::State& state) { RunAnswered(state, 3, problems::GenerateProblemType03); }
+BENCHMARK(BM_Type03Probability)->Unit(benchmark::kMicrosecond);
 
 void BM_Type30PercentReductions(benchmark::State& state) { RunAnswered(state, 30, problems::GenerateProblemType30); }
 BENCHMARK(BM_Type30PercentReductions)->Unit(benchmark::kMicrosecond);

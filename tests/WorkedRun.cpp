@@ -4,9 +4,14 @@
 #include "ScriptedStudent.h"
 
 #include "display/frmVNK.h"
+#include "platform/Random.h"
 #include "platform/Surface.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Drivers.h"
 
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 namespace kwtest {
 
@@ -46,6 +51,85 @@ bool LinesInOrder(const std::vector<std::string>& lines, const std::vector<std::
   for (const std::string& l : lines)
     if (at < want.size() && TrimBlanks(l) == TrimBlanks(want[at])) ++at;
   return at == want.size();
+}
+
+TestProblemSeen AnswerTestProblem(void (*entry)(), int box, int number) {
+  shell::gTestMode = 1;
+  shell::gTestLength = 3;
+  shell::gTestProblemNumber = number;
+  shell::gTestResultCount = 0;
+  ScriptedStudent student;
+  student.AnswerBox(box);
+  entry();
+  EXPECT_TRUE(student.Finished());
+  EXPECT_TRUE(student.dialogs.empty());
+  EXPECT_EQ(shell::gTestResultCount, 1);
+  EXPECT_EQ(shell::gTestAnswers[1], std::to_string(box));
+  if (student.answers.empty()) return {};
+  return {student.answers[0].boxes, student.answers[0].lesson};
+}
+
+int SweepIndexModule(void (*entry)(), std::uint64_t seed, int problems, const std::function<int()>& rightBox) {
+  platform::DefaultRandom rng(seed);
+  platform::SetRandomSource(&rng);
+  shell::gTestMode = 1;
+  shell::gTestLength = 1;
+  shell::gTestProblemNumber = 1;
+  int noneRight = 0;
+  for (int n = 0; n < problems && !::testing::Test::HasFailure(); ++n) {
+    shell::gTestResultCount = 0;
+    const int clicked = n % 5 + 1;
+    int right = 0;
+    QuickAnswerer answerer([&] {
+      right = rightBox();
+      return clicked;
+    });
+    entry();
+    EXPECT_EQ(shell::gTestResultCount, 1);
+    EXPECT_EQ(shell::gTestCorrectAnswers[1], std::to_string(right)) << "problem " << n;
+    EXPECT_EQ(shell::gTestAnswers[1], std::to_string(clicked));
+    noneRight += right == 5;
+  }
+  shell::gTestMode = 0;
+  shell::gTestLength = 0;
+  ExpectPracticeVerdictsAgree(300, rightBox, entry);
+  return noneRight;
+}
+
+ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, int right, int wrong, int next,
+                                   const std::array<std::string, 6>& first, const std::array<std::string, 6>& second) {
+  ScriptedStudent student;
+  ExplanationSeen seen;
+  QueueExplainedTour(student, right, wrong, next, seen);
+  shell::RunPractice(type);
+  EXPECT_TRUE(student.Finished());
+  EXPECT_EQ(random.Remaining(), 0u);
+  ExpectRightWrongTourDialogs(student);
+  ExpectRetriedThenNewAnswers(student, first, second);
+  const std::string tt = (type < 10 ? "0" : "") + std::to_string(type);
+  EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE " + std::to_string(type)), std::string::npos);
+  EXPECT_EQ(shell::gReturnToMainMenu, 0);
+  EXPECT_EQ(shell::gSessionRecordCount, 1);
+  // The type, two problems counted, the first right.
+  EXPECT_EQ(shell::gSessionRecords.at(1).substr(14, 8), tt + "002001");
+  return seen;
+}
+
+void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, int box, int keyBox) {
+  ScriptedStudent student;
+  std::vector<std::string> rows;
+  student.AnswerBox(box);
+  LeaveTestResults(student, &rows);
+  shell::RunTest(1);
+  EXPECT_TRUE(student.Finished());
+  EXPECT_EQ(random.Remaining(), 0u);
+  EXPECT_TRUE(student.dialogs.empty());
+  EXPECT_EQ(shell::gTestAnswers[1], std::to_string(box));
+  EXPECT_EQ(shell::gTestCorrectAnswers[1], std::to_string(keyBox));
+  EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
+  ASSERT_EQ(rows.size(), 1u);
+  const std::string verdict = box == keyBox ? " yes" : " no";
+  EXPECT_EQ(rows[0].substr(rows[0].size() - verdict.size()), verdict) << rows[0];
 }
 
 }  // namespace kwtest

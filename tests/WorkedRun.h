@@ -3,10 +3,18 @@
 // form with the scripted student: the student answers, asks for the explanation, proceeds
 // through it and leaves for the practice menu. What the student saw is returned.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+namespace platform {
+class ScriptedRandom;
+}
+
 namespace kwtest {
+
+struct ExplanationSeen;
 
 struct WorkedRun {
   std::string lesson;                // the question as the answer was given
@@ -27,5 +35,33 @@ std::vector<std::string> TrimmedLines(const std::string& transcript);
 
 // True when want's lines appear among lines in this order (others may come between).
 bool LinesInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& want);
+
+// One problem of entry as problem number of a three-problem test, before which no answer was
+// recorded: the student clicks box. Checks that no dialog opened and one answer was recorded;
+// returns the box texts and the lesson the student saw (entry 0 of boxes unused).
+struct TestProblemSeen {
+  std::array<std::string, 6> boxes;
+  std::string lesson;
+};
+TestProblemSeen AnswerTestProblem(void (*entry)(), int box, int number = 1);
+
+// Problems drawn by the real generator from seed, each as a one-problem test of the type already
+// in gProblemType, the boxes clicked in turn: the key each test records must be the box that
+// rightBox() names while the boxes are up (rightBox also checks what they show). Then 300
+// problems of practice, answered right and wrong in turn, whose verdicts must agree. Returns
+// how many of the tests had box 5 right.
+int SweepIndexModule(void (*entry)(), std::uint64_t seed, int problems, const std::function<int()>& rightBox);
+
+// Practice of type through the real practice driver, the draws of two problems queued: the
+// right box, the same problem again answered with a wrong box, its explanation, a different
+// problem answered wrongly with next, and back to the practice menu. Checks the dialogs, that
+// the retry showed the first problem again, the explanation heading and the session record;
+// returns the explanation seen.
+ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, int right, int wrong, int next,
+                                   const std::array<std::string, 6>& first, const std::array<std::string, 6>& second);
+
+// A one-problem test of type through the real test driver, the problem's draws queued after
+// the draw of the type: the student clicks box; checks what is recorded and the results row.
+void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, int box, int keyBox);
 
 }  // namespace kwtest

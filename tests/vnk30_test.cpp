@@ -45,12 +45,6 @@ class Vnk30 : public kwtest::ModuleTest {
     kwtest::ModuleTest::SetUp();
     gProblemType = 30;
   }
-  void StartTest(int problemNumber) {
-    gTestMode = 1;
-    gTestLength = 3;
-    gTestProblemNumber = problemNumber;
-    gTestResultCount = 0;
-  }
 };
 
 TEST(Vnk30Prices, CentsAreWrittenWithTwoDecimalsAndNoLeadingZero) {
@@ -152,13 +146,8 @@ TEST_F(Vnk30, AskedPercentagesAndNearCandidatesDrawAgain) {
     random.Push(Script(draws));
     random.Push(Script(kept.draws));
     random.Push(kwtest::ArrangementDraws(kept.order, 4));
-    StartTest(1);
-    kwtest::ScriptedStudent student;
-    student.AnswerBox(5);
-    problems::GenerateProblemType30();
-    ASSERT_TRUE(student.Finished());
+    EXPECT_EQ(kwtest::AnswerTestProblem(problems::GenerateProblemType30, 5).boxes, kept.boxes);
     EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(student.answers[0].boxes, kept.boxes);
   }
 }
 
@@ -173,17 +162,10 @@ TEST_F(Vnk30, TestRecordsBoxNumbersAndTheType) {
   for (const Case& c : std::vector<Case>{{0, {2, 4, 1, 3}, 5, "3"}, {1, {4, 3, 2, 1}, 2, "5"}}) {
     random.Push(Script(WorkedCases()[static_cast<size_t>(c.worked)].draws));
     random.Push(kwtest::ArrangementDraws(c.order, 4));
-    StartTest(2);
-    kwtest::ScriptedStudent student;
-    student.AnswerBox(c.click);
-    problems::GenerateProblemType30();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_TRUE(student.dialogs.empty());
-    EXPECT_EQ(gTestResultCount, 1);
-    EXPECT_EQ(gTestAnswers[1], std::to_string(c.click));
+    const kwtest::TestProblemSeen seen = kwtest::AnswerTestProblem(problems::GenerateProblemType30, c.click, 2);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestProblemTypes[1], "30");
-    EXPECT_NE(student.answers[0].lesson.find("TEST PROBLEM NUMBER 2"), std::string::npos);
+    EXPECT_NE(seen.lesson.find("TEST PROBLEM NUMBER 2"), std::string::npos);
   }
 }
 
@@ -260,33 +242,16 @@ int RightBoxShown() {
 // Problems drawn by the real generator: the box a test records as the key and the box the
 // verdict calls right are the box that shows the price worked out from the lesson.
 TEST_F(Vnk30, EveryDrawnProblemKeysThePriceTheLessonGives) {
-  platform::DefaultRandom rng(20261213);
-  platform::SetRandomSource(&rng);
   std::set<std::string> asked;
-  int noneRight = 0;
-  StartTest(1);
-  for (int n = 0; n < 2000 && !HasFailure(); ++n) {
-    gTestResultCount = 0;
-    const int clicked = n % 5 + 1;
-    int right = 0;
-    kwtest::QuickAnswerer answerer([&] {
-      right = RightBoxShown();
-      const std::vector<std::string> q = kwtest::QuestionLines(display::frmVNK().pnlLesson->TranscriptText());
-      asked.insert(q[q.size() - 2] + " " + q.back());
-      return clicked;
-    });
-    problems::GenerateProblemType30();
-    EXPECT_EQ(gTestCorrectAnswers[1], std::to_string(right)) << "problem " << n;
-    noneRight += right == 5;
-  }
+  const int noneRight = kwtest::SweepIndexModule(problems::GenerateProblemType30, 20261213, 2000, [&] {
+    const std::vector<std::string> q = kwtest::QuestionLines(display::frmVNK().pnlLesson->TranscriptText());
+    asked.insert(q[q.size() - 2] + " " + q.back());
+    return RightBoxShown();
+  });
   // The four prices are asked, never the percentage; "None of the above" about one time in five.
   EXPECT_EQ(asked.size(), 4u);
   EXPECT_GT(noneRight, 300);
   EXPECT_LT(noneRight, 500);
-
-  gTestMode = 0;
-  gTestLength = 0;
-  kwtest::ExpectPracticeVerdictsAgree(300, RightBoxShown, problems::GenerateProblemType30);
 }
 
 class Vnk30Runs : public kwtest::WithRealDrivers<Vnk30> {};
@@ -299,18 +264,8 @@ TEST_F(Vnk30Runs, PracticeRunsThroughTheRealWindows) {
   random.Push(kwtest::ArrangementDraws(cases[0].order, 4));
   random.Push(Script(cases[2].draws));
   random.Push(kwtest::ArrangementDraws(cases[2].order, 4));
-  kwtest::ScriptedStudent student;
-  kwtest::ExplanationSeen seen;
-  kwtest::QueueExplainedTour(student, 2, 5, 1, seen);
-  RunPractice(30);
-  ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(random.Remaining(), 0u);
-  ASSERT_NO_FATAL_FAILURE(kwtest::ExpectRightWrongTourDialogs(student));
-  ASSERT_NO_FATAL_FAILURE(kwtest::ExpectRetriedThenNewAnswers(student, cases[0].boxes, cases[2].boxes));
-  EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 30"), std::string::npos);
+  const kwtest::ExplanationSeen seen = kwtest::ExpectPracticeTour(random, 30, 2, 5, 1, cases[0].boxes, cases[2].boxes);
   EXPECT_NE(kwtest::Joined(seen.page).find("The final answer is R = $54.67."), std::string::npos);
-  ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(14, 8), "30002001");
 }
 
 // A one-problem test through the test driver, ending at the results form.
@@ -318,18 +273,7 @@ TEST_F(Vnk30Runs, TestRunThroughTheRealWindows) {
   random.Push({DrawFor(29, 35)});  // the test's one type: 30
   random.Push(Script(WorkedCases()[1].draws));
   random.Push(kwtest::ArrangementDraws(WorkedCases()[1].order, 4));
-  kwtest::ScriptedStudent student;
-  std::vector<std::string> rows;
-  student.AnswerBox(5);
-  kwtest::LeaveTestResults(student, &rows);
-  RunTest(1);
-  ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(random.Remaining(), 0u);
-  EXPECT_EQ(gTestAnswers[1], "5");
-  EXPECT_EQ(gTestCorrectAnswers[1], "5");
-  EXPECT_EQ(gTestProblemTypes[1], "30");
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].substr(rows[0].size() - 4), " yes") << rows[0];
+  kwtest::ExpectOneProblemTest(random, 30, 5, 5);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "problems/numbers/VNK11.h"
 #include "problems/numbers/VNK17.h"
 #include "problems/numbers/VNK40.h"
+#include "problems/word/VNK03.h"
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
 #include "problems/word/VNK30.h"
@@ -20,6 +21,7 @@ void DispatchProblemType(int problemType) {
   switch (problemType) {
     // Each module's entry joins this table as the module is written.
     case 2: GenerateProblemType02(); break;
+    case 3: GenerateProblemType03(); break;
     case 5: GenerateProblemType05(); break;
     case 6: GenerateProblemType06(); break;
     case 10:

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers several problem modules draw or print with, kept in one place.
+#include "display/Engine.h"
 #include "platform/Random.h"
 
 #include <cmath>
@@ -12,5 +13,16 @@ inline int Draw(int k) { return static_cast<int>(std::floor(k * static_cast<doub
 
 inline const std::string kDot = "\xF8";       // the multiplication dot
 inline const std::string kHardBlank = "\xFF";  // a blank that never breaks a line
+
+// "None of" over "the above" in box 5, for boxes too narrow to take it on one line.
+inline void PrintNoneOfTheAboveOnTwoLines() {
+  display::gAnswerYOffset = 0;
+  display::SetAnswerFont(5, "Times New Roman", true, 18);
+  display::LocateAnswerCell(5, 1.6, 4.2);
+  display::PrintAnswerText(5, "None of");
+  display::LocateAnswerCell(5, 2.8, 4.2);
+  display::PrintAnswerText(5, "the above");
+  display::ResetAnswerFont(5);
+}
 
 }  // namespace problems

@@ -145,17 +145,10 @@ void Vnk02::PrintChoice(int box, int choice) {
 }
 
 void Vnk02::PrintNoneOfTheAbove() {
-  display::SetAnswerFont(5, "Times New Roman", true, 18);
-  if (FractionQuestion()) {
-    display::LocateAnswer(5, 12, 55);
-    display::PrintAnswerText(5, "None of the above");
-  } else {
-    display::LocateAnswerCell(5, 1.6, 4.2);
-    display::PrintAnswerText(5, "None of");
-    display::LocateAnswerCell(5, 2.8, 4.2);
-    display::PrintAnswerText(5, "the above");
-  }
-  display::ResetAnswerFont(5);
+  if (FractionQuestion())
+    IndexAnswerFrame::PrintNoneOfTheAbove();
+  else
+    PrintNoneOfTheAboveOnTwoLines();
 }
 
 void Vnk02::ExplainValue(const std::string& text, int linesAfter) {
