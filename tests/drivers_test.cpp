@@ -7,8 +7,11 @@
 #include "display/frmVNK.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "platform/RecordFile.h"
 #include "problems/Dispatch.h"
+#include "records/Files.h"
 #include "records/Identity.h"
+#include "records/RecordsFile.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
@@ -28,6 +31,8 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace shell;
@@ -562,6 +567,53 @@ TEST_F(Drivers, AnAppendThatFailsTellsTheStudentAndKeepsTheRecord) {
   EXPECT_NE(seams.messages[0].text.find("could not be saved"), std::string::npos) << seams.messages[0].text;
   EXPECT_NE(seams.messages[0].text.find("kept in this session's list"), std::string::npos);
   EXPECT_TRUE(frmPracticeMenu().isVisible());
+}
+
+TEST_F(Drivers, AResultStoredWhileAnotherCopyHoldsTheFileReachesItOnceTheFileIsFree) {
+  gEdition = 2;
+  SignIn("Non-Network", "Ann Lee", 99, 5);
+  const QByteArray before = "O411110101019901001001001";
+  WriteRecordsFile(before);
+  // Another copy holds the records file until told to let go.
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const std::string path = RecordsPath().toStdString();
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ::close(release[1]);
+    platform::RecordFile f(records::kRecordLength);
+    const bool locked = f.Open(path) && f.Lock(platform::LockKind::Exclusive, 1000, [] {});
+    (void)!::write(ready[1], locked ? "L" : "F", 1);
+    char c;
+    (void)!::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'L');
+  records::gFileLockWaitMs = 300;
+  attempted = 1;
+  correct = 1;
+  Practise(7);
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_NE(seams.messages[0].text.find("in use by another copy"), std::string::npos) << seams.messages[0].text;
+  EXPECT_NE(seams.messages[0].text.find("will be saved as soon as the file is free"), std::string::npos);
+  EXPECT_EQ(RecordsFile(), before);
+
+  ::close(release[1]);
+  ::waitpid(holder, nullptr, 0);
+  seams.messages.clear();
+  attempted = 2;
+  Practise(8);
+  records::gFileLockWaitMs = records::kFileLockWaitMs;
+  ASSERT_EQ(gSessionRecordCount, 2);
+  EXPECT_EQ(RecordsFile(), before + QByteArray::fromStdString(gSessionRecords[1] + gSessionRecords[2]));
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_NE(seams.messages[0].text.find("now saved"), std::string::npos) << seams.messages[0].text;
+  EXPECT_TRUE(records::gPendingRecords.empty());
 }
 
 // ---- File > Exit in the middle of a practice run ----------------------------------------------

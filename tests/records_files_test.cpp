@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <poll.h>
+#include <random>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -68,6 +70,7 @@ class FilesTest : public ::testing::Test {
     SetLockWaitYield({});
     SetFileStepHook(nullptr);
     gFileLockWaitMs = kFileLockWaitMs;
+    gPendingRecords.clear();
   }
   std::string In(const std::string& name) const { return folder_ + "/" + name; }
   QTemporaryDir tmp_;
@@ -213,7 +216,9 @@ TEST_F(FilesTest, RenameChangesEveryRecordOfThatNumberAndNothingElse) {
   const std::string want = Stu("Ann", "1 ") + "Robert Longername-Smi3 99" + Stu("Cy", "2 ") +
                            "Robert Longername-Smi 399" + "Robert Longername-Smi3X77" + "tail";
   EXPECT_EQ(ReadAll(In("STUDENTS.DAT")), want);
-  EXPECT_EQ(Names(folder_), std::set<std::string>{"STUDENTS.DAT"});
+  // The rename went through the scratch file, which ends empty.
+  EXPECT_EQ(Names(folder_), (std::set<std::string>{"STUDENTS.DAT", "students.tmp"}));
+  EXPECT_EQ(ReadAll(In("students.tmp")), "");
 }
 
 TEST_F(FilesTest, DeleteOneKeepsTheOthersInOrderAndLeavesNoOldRecordsInTheScratchFile) {
@@ -306,7 +311,7 @@ TEST_F(FilesTest, ARecordsFileHeldByAnotherCopyIsReportedAndLeftAsItWas) {
   EXPECT_EQ(ReadAll(In("records.dat")), file);
 }
 
-// ---- An erase ended at every step --------------------------------------------------------------
+// ---- A rewrite ended at every step --------------------------------------------------------------
 
 int gStepsBeforeKill = 0;
 int gStepReport = -1;
@@ -318,82 +323,176 @@ void KillAtStep(const char* step) {
   }
 }
 
-// Whole records of a file, as a multiset of texts.
-std::multiset<std::string> RecordsIn(const std::string& bytes, std::size_t length) {
-  std::multiset<std::string> out;
-  for (std::size_t at = 0; at + length <= bytes.size(); at += length) out.insert(bytes.substr(at, length));
+// Runs body in a fresh process (no event loop there); what it writes to its report pipe comes
+// back, and its exit code (128 + signal when killed).
+std::pair<int, std::string> InFreshProcess(const std::function<int(int report)>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {-1, {}};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    SetLockWaitYield([] {});
+    ::_exit(body(fds[1]));
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    text.append(buf, static_cast<std::size_t>(got));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+void Report(int fd, const std::string& s) { (void)!::write(fd, s.data(), s.size()); }
+
+std::string Joined(const std::vector<std::string>& records) {
+  std::string out;
+  for (const auto& r : records) out += r;
   return out;
 }
 
 struct CutShort {
+  const char* what;
   std::function<FileResult()> operation;
-  std::string live;    // file name
-  std::size_t length;  // record length
+  std::string live, scratch;  // file names
   std::string before, after;
+  // The next operation of another copy: a reader, then a writer that adds this record.
+  std::function<std::vector<std::string>()> read;
+  std::function<bool()> add;
+  std::string addedToBefore, addedToAfter;  // what the addition writes, by the state it found
 };
 
+// Ends the operation at its first step, its second, ... until it runs through. After each cut a
+// fresh process reads the file and then another adds to it: both must find it exactly as before
+// or exactly as after, the same one, and the scratch file ends empty.
 void RunCutShortAtEveryStep(const std::string& folder, const CutShort& c) {
-  const std::multiset<std::string> original = RecordsIn(c.before, c.length);
-  const std::multiset<std::string> kept = RecordsIn(c.after, c.length);
+  SCOPED_TRACE(c.what);
   std::set<std::string> stepsCut;
   bool finished = false;
-  for (int n = 1; n <= 400 && !finished; ++n) {
+  for (int n = 1; n <= 200 && !finished; ++n) {
     WriteAll(folder + "/" + c.live, c.before);
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
+    fs::remove(folder + "/" + c.scratch);
+    const auto [code, step] = InFreshProcess([&](int report) {
       gStepsBeforeKill = n;
-      gStepReport = fds[1];
+      gStepReport = report;
       SetFileStepHook(KillAtStep);
-      ::_exit(c.operation().ok ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string step;
-    char buf[64];
-    for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) != 0;) {
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) break;
-      step.append(buf, static_cast<std::size_t>(got));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const std::string bytes = ReadAll(folder + "/" + c.live);
-    if (WIFEXITED(status)) {
-      ASSERT_EQ(WEXITSTATUS(status), 0);
-      EXPECT_EQ(bytes, c.after) << "finished after " << n - 1 << " steps";
+      return c.operation().ok ? 0 : 1;
+    });
+    if (code == 0) {
       finished = true;
-      continue;
+    } else {
+      ASSERT_EQ(code, 128 + SIGKILL) << "cut at step " << n;
+      stepsCut.insert(step);
     }
-    ASSERT_TRUE(WIFSIGNALED(status));
-    stepsCut.insert(step);
-    const auto now = RecordsIn(bytes, c.length);
-    for (const auto& rec : kept) EXPECT_GE(now.count(rec), kept.count(rec)) << "cut at step " << n << " (" << step << ")";
-    for (const auto& rec : now) EXPECT_TRUE(original.count(rec)) << "a record never written, cut at step " << n;
+    const auto [readCode, seen] = InFreshProcess([&](int report) {
+      Report(report, Joined(c.read()));
+      return 0;
+    });
+    ASSERT_EQ(readCode, 0);
+    EXPECT_TRUE(seen == c.before || seen == c.after) << "read after a cut at step " << n << " (" << step << ")";
+    if (finished) {
+      EXPECT_EQ(seen, c.after);
+    }
+    const auto [addCode, unused] = InFreshProcess([&](int) { return c.add() ? 0 : 1; });
+    ASSERT_EQ(addCode, 0);
+    const std::string bytes = ReadAll(folder + "/" + c.live);
+    EXPECT_EQ(bytes, seen + (seen == c.after ? c.addedToAfter : c.addedToBefore))
+        << "file after a cut at step " << n << " (" << step << ") and an addition";
+    EXPECT_EQ(ReadAll(folder + "/" + c.scratch), "") << "cut at step " << n;
   }
   EXPECT_TRUE(finished);
-  for (const char* s : {"scratch-write", "record", "truncate", "sync", "scratch-clear"})
-    EXPECT_TRUE(stepsCut.count(s)) << "never cut at " << s;
+  for (const std::string s : {"journal-empty", "journal-write", "journal-sync", "live-write", "live-truncate",
+                              "live-sync", "journal-clear"})
+    if (s != "live-write" || !c.after.empty()) {
+      EXPECT_TRUE(stepsCut.count(s)) << "never cut at " << s;
+    }
 }
 
-TEST_F(FilesTest, AnEraseEndedAtAnyStepKeepsEveryKeptRecord) {
-  std::string before, after;
+TEST_F(FilesTest, ARewriteEndedAtAnyStepLeavesTheFileAsBeforeOrAsAfterForEveryCopy) {
+  std::string records, kept;
   for (int i = 0; i < 12; ++i) {
     const int student = (i % 3 == 1 || i == 0) ? 5 : 10 + i;
     const std::string r = Rec(99, student, "0" + std::to_string(1 + i % 9) + "1524", 99, 1 + i, 10 + i, i, 3);
-    before += r;
-    if (student != 5) after += r;
+    records += r;
+    if (student != 5) kept += r;
   }
-  RunCutShortAtEveryStep(folder_, {[] { return FileEraseRecords(5, 1); }, "RECORDS.DAT", 25, before, after});
+  const std::string roster = Stu("Gone", "3 ") + Stu("Ann", "1 ") + Stu("Bo", "2 ") + Stu("Gone too", "3 ") +
+                             Stu("Cy", "4 ") + Stu("Di", "5 ");
+  const std::string rosterKept = Stu("Ann", "1 ") + Stu("Bo", "2 ") + Stu("Cy", "4 ") + Stu("Di", "5 ");
+  const std::string renamed = Stu("Gone", "3 ") + Stu("Ann", "1 ") + Stu("Robert", "2 ") + Stu("Gone too", "3 ") +
+                              Stu("Cy", "4 ") + Stu("Di", "5 ");
+  const std::string added = Rec(99, 44, "040124", 99, 2, 3, 3, 1);
+  const auto readRecords = [] { return ReadResultRecords(); };
+  const auto addRecord = [added] { return AppendRecord(added).ok; };
+  const auto readRoster = [] { return ReadStudentRecords(); };
+  const auto addStudent = [] { return FileAddStudent("Ed").ok; };
+  const std::string ed6 = Stu("Ed", "6 ");  // the roster's numbers 1..5 are taken
+  const std::vector<CutShort> cases = {
+      {"erase one student's records", [] { return FileEraseRecords(5, 1); }, "RECORDS.DAT", "records.tmp", records,
+       kept, readRecords, addRecord, added, added},
+      {"erase all records", [] { return FileEraseRecords(0, 2); }, "records.dat", "RECORDS.TMP", records, "",
+       readRecords, addRecord, added, added},
+      {"delete one student", [] { return FileDeleteStudent(3, 1); }, "STUDENTS.DAT", "students.tmp", roster,
+       rosterKept, readRoster, addStudent, ed6, Stu("Ed", "3 ")},
+      {"delete all students", [] { return FileDeleteStudent(0, 2); }, "students.dat", "students.tmp", roster, "",
+       readRoster, addStudent, ed6, Stu("Ed", "1 ")},
+      {"rename a student", [] { return FileEditStudent(2, "Robert"); }, "students.dat", "STUDENTS.TMP", roster,
+       renamed, readRoster, addStudent, ed6, ed6},
+  };
+  for (const auto& c : cases) {
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    RunCutShortAtEveryStep(folder_, c);
+  }
 }
 
-TEST_F(FilesTest, ADeleteEndedAtAnyStepKeepsEveryOtherStudent) {
-  const std::string before = Stu("Gone", "3 ") + Stu("Ann", "1 ") + Stu("Bo", "2 ") + Stu("Gone too", "3 ") +
-                             Stu("Cy", "4 ") + Stu("Di", "5 ");
-  const std::string after = Stu("Ann", "1 ") + Stu("Bo", "2 ") + Stu("Cy", "4 ") + Stu("Di", "5 ");
-  RunCutShortAtEveryStep(folder_, {[] { return FileDeleteStudent(3, 1); }, "STUDENTS.DAT", 25, before, after});
+TEST_F(FilesTest, AJournalThatWasNotSealedIsDroppedAndASealedOneIsFinishedByTheNextCopy) {
+  const std::string a = Rec(99, 1, "031524", 99, 1, 1, 1, 1), b = Rec(99, 2, "031524", 99, 2, 2, 2, 2);
+  WriteAll(In("records.dat"), a + b);
+  // Torn journals of every length: none is taken for a rewrite.
+  std::string sealed;
+  {
+    gFileLockWaitMs = 400;
+    const auto [code, step] = InFreshProcess([](int report) {
+      gStepsBeforeKill = 4;  // journal-empty, journal-write, journal-sync, then the first live write
+      gStepReport = report;
+      SetFileStepHook(KillAtStep);
+      return FileEraseRecords(1, 1).ok ? 0 : 1;
+    });
+    ASSERT_EQ(code, 128 + SIGKILL);
+    ASSERT_EQ(step, "live-write");
+    sealed = ReadAll(In("records.tmp"));
+    ASSERT_FALSE(sealed.empty());
+  }
+  for (std::size_t cut = 0; cut < sealed.size(); ++cut) {
+    WriteAll(In("records.dat"), a + b);
+    std::string torn = sealed.substr(0, cut);
+    WriteAll(In("records.tmp"), torn);
+    EXPECT_EQ(Joined(ReadResultRecords()), a + b) << cut;
+    ASSERT_TRUE(AppendRecord(a).ok);
+    EXPECT_EQ(ReadAll(In("records.dat")), a + b + a) << cut;
+    EXPECT_EQ(ReadAll(In("records.tmp")), "");
+  }
+  // One changed byte anywhere: not sealed either.
+  for (std::size_t at = 0; at < sealed.size(); ++at) {
+    std::string bad = sealed;
+    bad[at] = static_cast<char>(bad[at] ^ 0x20);
+    WriteAll(In("records.dat"), a + b);
+    WriteAll(In("records.tmp"), bad);
+    EXPECT_EQ(Joined(ReadResultRecords()), a + b) << at;
+  }
+  // The whole journal: every reader sees the rewrite done, the next writer finishes it.
+  WriteAll(In("records.dat"), a + b);
+  WriteAll(In("records.tmp"), sealed);
+  EXPECT_EQ(Joined(ReadResultRecords()), b);
+  EXPECT_EQ(ReadAll(In("records.dat")), a + b) << "a reader changes nothing";
+  ASSERT_TRUE(FileEraseRecords(7, 1).ok);
+  EXPECT_EQ(ReadAll(In("records.dat")), b);
+  EXPECT_EQ(ReadAll(In("records.tmp")), "");
 }
 
 // ---- Erasing while others append ----------------------------------------------------------------
@@ -452,6 +551,216 @@ TEST_F(FilesTest, AppendsOfOtherProcessesDuringErasesAllLandWhole) {
     EXPECT_EQ(got[i], record(w, ++next[w]));
   }
   for (int w = 0; w < kWriters; ++w) EXPECT_EQ(next[w], kEach);
+}
+
+TEST_F(FilesTest, ErasesKilledAtRandomMomentsWhileOthersAppendNeitherLoseNorDoubleARecord) {
+  constexpr int kStudents = 40, kRecords = 20000, kWriters = 3, kEach = 40, kErases = 12;
+  gFileLockWaitMs = kFileLockWaitMs;
+  // Each record is unique: attempted and correct hold its place in the file.
+  const auto initial = [](int i) { return Rec(99, 1 + i % kStudents, "031524", 99, 1, i % 1000, i / 1000, 1); };
+  std::string file;
+  for (int i = 0; i < kRecords; ++i) file += initial(i);
+  WriteAll(In("records.dat"), file);
+  const auto appended = [](int w, int seq) { return Rec(99, 60 + w, "040124", 99, 2, seq, w, 2); };
+
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      SetLockWaitYield([] {});
+      int failures = 0;
+      for (int s = 1; s <= kEach; ++s) failures += AppendRecord(appended(w, s)).ok ? 0 : 1;
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    writers.push_back(pid);
+  }
+  std::mt19937 random(17);
+  std::set<int> targets;
+  int killed = 0;
+  for (int e = 0; e < kErases; ++e) {
+    const int student = 1 + e * 3;
+    targets.insert(student);
+    int gone[2];
+    ASSERT_EQ(::pipe(gone), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(gone[0]);
+      SetLockWaitYield([] {});
+      ::_exit(FileEraseRecords(student, 1).ok ? 0 : 1);
+    }
+    ::close(gone[1]);
+    // The eraser's end, or a random moment of its work, whichever comes first.
+    pollfd p{gone[0], POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(random() % 40)) == 0) {
+      ::kill(pid, SIGKILL);
+      ++killed;
+    }
+    ::close(gone[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+  }
+  for (const pid_t pid : writers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_GT(killed, 0) << "no erase was cut short";
+
+  const std::vector<std::string> seen = ReadResultRecords();
+  // The next writer finishes whatever was cut short and finds what the reader saw.
+  ASSERT_TRUE(FileEraseRecords(99, 1).ok);
+  EXPECT_EQ(ReadAll(In("records.dat")), Joined(seen));
+  EXPECT_EQ(ReadAll(In("records.tmp")), "");
+
+  std::map<std::string, int> count;
+  for (const auto& r : seen) ++count[r];
+  for (int w = 0; w < kWriters; ++w)
+    for (int s = 1; s <= kEach; ++s) EXPECT_EQ(count[appended(w, s)], 1) << "writer " << w << " record " << s;
+  // Each student's records are all there or, for one whose erase went through, none; the kept ones
+  // in their order, each once.
+  std::map<int, int> kept;
+  std::vector<std::string> survivors;
+  for (int i = 0; i < kRecords; ++i) {
+    const int c = count[initial(i)];
+    EXPECT_LE(c, 1) << "record " << i << " doubled";
+    if (c == 1) {
+      ++kept[1 + i % kStudents];
+      survivors.push_back(initial(i));
+    }
+  }
+  for (int s = 1; s <= kStudents; ++s) {
+    const int want = kRecords / kStudents;
+    if (targets.count(s)) {
+      EXPECT_TRUE(kept[s] == 0 || kept[s] == want) << "student " << s << " has " << kept[s];
+    } else {
+      EXPECT_EQ(kept[s], want) << "student " << s;
+    }
+  }
+  std::vector<std::string> initialInOrder;
+  for (const auto& r : seen)
+    if (FieldValue(r.substr(4, 2)) <= kStudents) initialInOrder.push_back(r);
+  EXPECT_EQ(initialInOrder, survivors);
+  EXPECT_EQ(seen.size(), survivors.size() + kWriters * kEach);
+}
+
+// ---- Planted files -------------------------------------------------------------------------------
+
+enum class Planted { Pipe, Folder, LinkToFile, LinkToNothing };
+
+// Puts a special file where name should be; links point outside the data folder.
+void Plant(const std::string& folder, const std::string& outside, const std::string& name, Planted kind) {
+  const std::string path = folder + "/" + name;
+  switch (kind) {
+    case Planted::Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+    case Planted::Folder: ASSERT_TRUE(fs::create_directory(path)); break;
+    case Planted::LinkToFile: fs::create_symlink(outside + "/victim", path); break;
+    case Planted::LinkToNothing: fs::create_symlink(outside + "/created", path); break;
+  }
+}
+
+TEST_F(FilesTest, APipeAFolderOrALinkInPlaceOfAFileIsRefusedAtOnceAndNothingOutsideIsTouched) {
+  QTemporaryDir elsewhere;
+  const std::string outside = elsewhere.path().toStdString();
+  const std::string victim = Rec(99, 5, "031524", 99, 13, 10, 9, 4) + Rec(99, 6, "031524", 99, 13, 10, 9, 4);
+  const std::string records = Rec(99, 5, "031524", 99, 1, 1, 1, 1) + Rec(99, 2, "031524", 99, 2, 2, 2, 2);
+  const std::string roster = Stu("Ann", "1 ") + Stu("Bo", "2 ");
+  const std::string added = Rec(99, 9, "040124", 99, 3, 3, 3, 3);
+  // What each operation reports: its message, or "ok".
+  using Operation = std::function<std::string()>;
+  const auto result = [](const FileResult& r) { return r.ok ? std::string("ok") : r.message; };
+  const auto readError = [](auto read) {
+    std::string error;
+    read(&error);
+    return error.empty() ? std::string("ok") : error;
+  };
+  const Operation append = [&] {
+    const auto r = AppendRecord(added);
+    return r.ok ? std::string("ok") : r.message;
+  };
+  const Operation erase = [&] { return result(FileEraseRecords(5, 1)); };
+  const Operation readRecords = [&] { return readError([](std::string* e) { ReadResultRecords(e); }); };
+  const Operation addStudent = [&] { return result(FileAddStudent("Cy")); };
+  const Operation deleteStudent = [&] { return result(FileDeleteStudent(1, 1)); };
+  const Operation renameStudent = [&] { return result(FileEditStudent(1, "Al")); };
+  const Operation readRoster = [&] { return readError([](std::string* e) { ReadStudentRecords(e); }); };
+  const Operation readClasses = [&] { return readError([](std::string* e) { ReadClasses(e); }); };
+  struct Case {
+    std::string planted;
+    std::vector<std::pair<const char*, Operation>> refused;  // each names the planted file's trouble
+    std::vector<std::pair<const char*, Operation>> unhurt;   // each works around it
+  };
+  const std::vector<Case> cases = {
+      {"records.dat", {{"append", append}, {"erase", erase}, {"read records", readRecords}}, {}},
+      {"records.tmp", {{"erase", erase}}, {{"append", append}, {"read records", readRecords}}},
+      {"students.dat",
+       {{"add", addStudent}, {"delete", deleteStudent}, {"rename", renameStudent}, {"read roster", readRoster}},
+       {}},
+      {"students.tmp", {{"delete", deleteStudent}, {"rename", renameStudent}}, {{"read roster", readRoster}}},
+      {"classes.dat", {{"read classes", readClasses}}, {}},
+  };
+  for (const auto& c : cases) {
+    for (const Planted kind : {Planted::Pipe, Planted::Folder, Planted::LinkToFile, Planted::LinkToNothing}) {
+      const bool link = kind == Planted::LinkToFile || kind == Planted::LinkToNothing;
+      // The teacher tool's file is only read: a link to a plain file is read like the file.
+      if (link && c.planted == "classes.dat") continue;
+      for (const auto& [what, operation] : c.refused) {
+        SCOPED_TRACE(c.planted + " as kind " + std::to_string(static_cast<int>(kind)) + ", " + what);
+        for (const auto& e : fs::directory_iterator(folder_)) fs::remove_all(e.path());
+        for (const auto& e : fs::directory_iterator(outside)) fs::remove_all(e.path());
+        WriteAll(outside + "/victim", victim);
+        if (c.planted != "records.dat") WriteAll(In("records.dat"), records);
+        if (c.planted != "students.dat") WriteAll(In("students.dat"), roster);
+        Plant(folder_, outside, c.planted, kind);
+        const auto [code, message] = InFreshProcess([&](int report) {
+          Report(report, operation());
+          return 0;
+        });
+        ASSERT_EQ(code, 0);
+        const char* why = link ? "is a link to another place, which the program never follows"
+                               : "is not an ordinary file";
+        EXPECT_NE(message.find(why), std::string::npos) << message;
+        std::string upper = message, name = c.planted;
+        for (auto* t : {&upper, &name})
+          for (char& ch : *t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_NE(upper.find(name), std::string::npos) << "the message names the file: " << message;
+        EXPECT_EQ(ReadAll(outside + "/victim"), victim);
+        EXPECT_FALSE(fs::exists(outside + "/created"));
+        if (c.planted != "records.dat") {
+          EXPECT_EQ(ReadAll(In("records.dat")), records);
+        }
+        if (c.planted != "students.dat") {
+          EXPECT_EQ(ReadAll(In("students.dat")), roster);
+        }
+      }
+      for (const auto& [what, operation] : c.unhurt) {
+        SCOPED_TRACE(c.planted + " as kind " + std::to_string(static_cast<int>(kind)) + ", " + what);
+        for (const auto& e : fs::directory_iterator(folder_)) fs::remove_all(e.path());
+        WriteAll(outside + "/victim", victim);
+        WriteAll(In("records.dat"), records);
+        WriteAll(In("students.dat"), roster);
+        Plant(folder_, outside, c.planted, kind);
+        const auto [code, message] = InFreshProcess([&](int report) {
+          Report(report, operation());
+          return 0;
+        });
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(message, "ok");
+        EXPECT_EQ(ReadAll(outside + "/victim"), victim);
+        EXPECT_FALSE(fs::exists(outside + "/created"));
+      }
+    }
+  }
+  // A link to a special file is refused even where links are followed.
+  for (const auto& e : fs::directory_iterator(folder_)) fs::remove_all(e.path());
+  ASSERT_EQ(::mkfifo((outside + "/pipe").c_str(), 0644), 0);
+  fs::create_symlink(outside + "/pipe", In("classes.dat"));
+  const auto [code, message] = InFreshProcess([&](int report) {
+    Report(report, readClasses());
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  EXPECT_NE(message.find("classes.dat in the data folder is not an ordinary file"), std::string::npos) << message;
 }
 
 // ---- The network files -------------------------------------------------------------------------

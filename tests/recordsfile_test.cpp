@@ -1,7 +1,10 @@
 // The records file: where an append lands, which file it lands in, what happens when it cannot,
 // and appends of several processes at once under the file lock.
 #include "platform/RecordFile.h"
+#include "platform/Program.h"
+#include "records/Files.h"
 #include "records/Identity.h"
+#include "records/RecordsDisplay.h"
 #include "records/RecordsFile.h"
 
 #include "RecordFixtures.h"
@@ -71,6 +74,7 @@ class DataFolderTest : public ::testing::Test {
     ::chmod(folder_.c_str(), 0700);  // so the folder can be removed again
     records::gDataPath.clear();
     records::SetLockWaitYield({});
+    records::gPendingRecords.clear();
   }
   std::string In(const std::string& name) const { return folder_ + "/" + name; }
   QTemporaryDir tmp_;
@@ -189,6 +193,12 @@ class LockHolder {
   void Release() {
     if (release_ >= 0) ::close(release_);
     release_ = -1;
+  }
+  // In another forked process: its copy of the release pipe must not keep the holder waiting.
+  void Disown() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
+    pid_ = -1;
   }
   void Finish() {
     Release();
@@ -361,6 +371,7 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
 
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("in use by another copy of the program"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("will be saved as soon as the file is free"), std::string::npos) << r.message;
   EXPECT_TRUE(eventHandled) << "events must be handled while waiting for the lock";
   EXPECT_GE(wall, std::chrono::milliseconds(300));
   EXPECT_LT(wall, std::chrono::seconds(10));
@@ -371,11 +382,89 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   EXPECT_LT(cpuUs(r1) - cpuUs(r0), wallUs / 4) << "waiting for a lock must not keep the processor busy";
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
 
-  // Let go from inside the wait, through the event loop: the same append then gets through.
+  // Let go from inside the wait, through the event loop: the next append stores the result kept
+  // back first, once, and says so.
   QTimer::singleShot(0, [&] { other.Release(); });
   const auto again = AppendRecord(Record(2, 3), 10000);
   EXPECT_TRUE(again.ok) << again.message;
-  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 3));
+  EXPECT_NE(again.message.find("now saved"), std::string::npos) << again.message;
+  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 2) + Record(2, 3));
+  const auto third = AppendRecord(Record(2, 4), 10000);
+  EXPECT_TRUE(third.ok && third.message.empty()) << third.message;
+  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 2) + Record(2, 3) + Record(2, 4));
+}
+
+// ---- Results kept back while another copy is busy ------------------------------------------------
+
+// Reads the child's report until it holds want (or the time is up).
+bool ReportSays(Child& c, const std::string& want) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  char buf[256];
+  while (c.text.find(want) == std::string::npos) {
+    if (!WaitReadable(c.report, deadline)) return false;
+    const ssize_t n = ::read(c.report, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    c.text.append(buf, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceWhenARecordsListOpens) {
+  WriteAll(In("records.dat"), Record(1, 1));
+  std::vector<std::string> messages;
+  platform::SetMsgBoxHandler([&](const platform::MessageBoxRequest& m) {
+    messages.push_back(m.text);
+    return platform::vbOK;
+  });
+  {
+    LockHolder other(In("records.dat"));
+    ASSERT_TRUE(other.holding());
+    EXPECT_FALSE(AppendRecord(Record(2, 2), 200).ok);
+    EXPECT_FALSE(AppendRecord(Record(2, 3), 200).ok);
+    // Busy still: the list opens without them and they stay kept back.
+    records::gFileLockWaitMs = 100;
+    std::string error;
+    EXPECT_EQ(records::LoadRecordLines(-1, records::KeyRule::WholeLine, &error), 0);
+    EXPECT_EQ(records::gPendingRecords.size(), 2u);
+    EXPECT_TRUE(messages.empty());
+  }
+  std::string error;
+  EXPECT_EQ(records::LoadRecordLines(-1, records::KeyRule::WholeLine, &error), 3) << error;
+  records::gFileLockWaitMs = records::kFileLockWaitMs;
+  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 2) + Record(2, 3));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("now saved"), std::string::npos) << messages[0];
+  EXPECT_TRUE(records::gPendingRecords.empty());
+  EXPECT_EQ(records::LoadRecordLines(-1, records::KeyRule::WholeLine, &error), 3);
+  EXPECT_EQ(messages.size(), 1u);
+  platform::SetMsgBoxHandler(nullptr);
+}
+
+TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceBeforeTheProgramEnds) {
+  WriteAll(In("records.dat"), Record(1, 1));
+  LockHolder other(In("records.dat"));
+  ASSERT_TRUE(other.holding());
+  std::fflush(stdout);
+  std::vector<Child> child{Spawn([&other](int report) {
+    other.Disown();
+    platform::SetEndProgramHandler(nullptr);  // the real end
+    platform::SetMsgBoxHandler([report](const platform::MessageBoxRequest& m) {
+      Send(report, m.text + "|");
+      return platform::vbOK;
+    });
+    records::SetLockWaitYield([] {});
+    records::gEndLockWaitMs = 20000;
+    if (AppendRecord(Record(3, 1), 100).ok) return 5;
+    Send(report, "kept|");
+    platform::EndProgram();
+  })};
+  ASSERT_TRUE(ReportSays(child[0], "kept|"));
+  other.Release();  // while the ending copy waits for the file
+  ASSERT_TRUE(FinishAll(child, std::chrono::seconds(30)));
+  EXPECT_EQ(child[0].exitCode, 0) << child[0].text;
+  EXPECT_NE(child[0].text.find("now saved"), std::string::npos) << child[0].text;
+  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(3, 1));
 }
 
 // ---- Several copies at once -------------------------------------------------------------------

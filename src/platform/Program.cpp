@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace platform {
 
@@ -21,11 +22,22 @@ std::map<int, std::function<void()>>& OpenFiles() {
   return files;
 }
 int gNextFileId = 1;
+std::vector<std::function<void()>> gEndTasks;
+
+void RunEndTasks() {
+  auto tasks = std::move(gEndTasks);
+  gEndTasks.clear();
+  for (auto& task : tasks)
+    if (task) task();
+}
 }  // namespace
+
+void AddEndTask(std::function<void()> task) { gEndTasks.push_back(std::move(task)); }
 
 void SetEndProgramHandler(std::function<void(bool)> handler) { gEndHandler = std::move(handler); }
 
 void EndProgram(bool closeFiles) {
+  RunEndTasks();
   if (gEndHandler) {
     gEndHandler(closeFiles);
     // A handler that returns would let a contract violation run on; stop here instead.

@@ -12,10 +12,14 @@ struct ProgramEnded {
   bool closedFiles;
 };
 
-// Ends the program: closes open files (when asked), then exits. Never returns.
+// Ends the program: runs the end tasks, closes open files (when asked), then exits. Never returns.
 [[noreturn]] void EndProgram(bool closeFiles = true);
 // Tests install a handler that throws; the handler must not return.
 void SetEndProgramHandler(std::function<void(bool closeFiles)> handler);
+
+// Work that must be done before the program ends (results still to be stored), run once each, in
+// the order added, by EndProgram (also when a test handler observes the end).
+void AddEndTask(std::function<void()> task);
 
 // Files that must be closed when the program ends register a closer here.
 int RegisterOpenFile(std::function<void()> closer);

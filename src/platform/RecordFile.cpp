@@ -2,8 +2,11 @@
 
 #include "platform/Program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,7 +35,173 @@ bool SameNoCase(const char* entry, const std::string& lowerName) {
 // go, long enough that waiting costs no processor time.
 constexpr long kLockPollNs = 2'000'000;
 
+void (*gStepHook)(const char*) = nullptr;
+
+void Step(const char* step) {
+  if (gStepHook) gStepHook(step);
+}
+
+// Opens path without following a final link and without waiting on a pipe or a device, then
+// accepts a regular file only; -1 with errno set otherwise.
+int OpenRegular(const std::string& path, int flags, bool followLinks = false) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  int fd;
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW), 0644);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    ::close(fd);
+    errno = e;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool PReadAll(int fd, char* to, std::size_t n, off_t at) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, to + got, n - got, at + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      if (r == 0) errno = ENODATA;
+      return false;
+    }
+    got += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+bool PWriteAll(int fd, const char* from, std::size_t n, off_t at) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t w = ::pwrite(fd, from + done, n - done, at + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool TruncateTo(int fd, off_t size) {
+  int r;
+  do r = ::ftruncate(fd, size);
+  while (r != 0 && errno == EINTR);
+  return r == 0;
+}
+
+// ---- The journal ----
+// The new bytes of the live file from offset `from` on, then a seal: magic, from, the live
+// file's new length, a checksum of all three, magic. A journal without a whole, matching seal
+// was cut short before the live file was touched.
+constexpr char kMagic[4] = {'K', 'W', 'J', '1'};
+constexpr std::size_t kSealLength = 32;
+// The live file is written in pieces of this size, so a cut can fall between any two.
+constexpr std::size_t kPiece = 1 << 16;
+
+std::uint64_t Checksum(std::string_view bytes, std::uint64_t from, std::uint64_t size) {
+  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+  const auto mix = [&h](unsigned char c) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  };
+  for (const char c : bytes) mix(static_cast<unsigned char>(c));
+  for (int i = 0; i < 8; ++i) mix(static_cast<unsigned char>(from >> (8 * i)));
+  for (int i = 0; i < 8; ++i) mix(static_cast<unsigned char>(size >> (8 * i)));
+  return h;
+}
+
+void PutNumber(std::string& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+std::uint64_t GetNumber(std::string_view in) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[static_cast<std::size_t>(i)]);
+  return v;
+}
+
+std::string Seal(std::string_view tail, std::uint64_t from, std::uint64_t size) {
+  std::string seal(kMagic, 4);
+  PutNumber(seal, from);
+  PutNumber(seal, size);
+  PutNumber(seal, Checksum(tail, from, size));
+  seal.append(kMagic, 4);
+  return seal;
+}
+
+struct Sealed {
+  std::uint64_t from = 0, size = 0;
+  std::string_view tail;
+};
+
+// The rewrite a journal's bytes hold, when they are whole and sealed.
+bool ReadSeal(std::string_view journal, Sealed& out) {
+  if (journal.size() < kSealLength) return false;
+  const std::string_view seal = journal.substr(journal.size() - kSealLength);
+  if (std::memcmp(seal.data(), kMagic, 4) != 0 || std::memcmp(seal.data() + 28, kMagic, 4) != 0) return false;
+  out.from = GetNumber(seal.substr(4));
+  out.size = GetNumber(seal.substr(12));
+  out.tail = journal.substr(0, journal.size() - kSealLength);
+  if (out.from > out.size || out.size - out.from != out.tail.size()) return false;
+  return GetNumber(seal.substr(20)) == Checksum(out.tail, out.from, out.size);
+}
+
+// The journal's whole content; false when there is none of ours (missing, not a regular file,
+// unreadable) or it is empty.
+bool ReadJournal(int fd, std::string& bytes) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size <= 0) return false;
+  bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+  return PReadAll(fd, bytes.data(), bytes.size(), 0);
+}
+
+// Makes the folder's entry for a newly created file durable.
+void SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  ::fsync(dfd);
+  ::close(dfd);
+}
+
 }  // namespace
+
+void SetRewriteStepHook(void (*hook)(const char* step)) { gStepHook = hook; }
+
+std::string FileErrorText(const std::string& file, int error, const char* failedTo) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "the data folder cannot be found";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "the program may not write " + file + " in its data folder";
+    case ENOSPC:
+      return "the disk is full";
+    case ETIMEDOUT:
+      return file + " is in use by another copy of the program";
+    case ELOOP:
+      return file + " in the data folder is a link to another place, which the program never follows";
+    case EISDIR:
+    case ENODEV:
+    case ENXIO:
+      return file + " in the data folder is not an ordinary file";
+    default:
+      // The number rather than the system's text: that may be in another language and encoding.
+      return file + " could not be " + failedTo + ", error " + std::to_string(error);
+  }
+}
 
 std::string FindFileNoCase(const std::string& folder, const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
@@ -69,34 +238,18 @@ bool RecordFile::Fail(int error) {
 
 bool RecordFile::Open(const std::string& path) {
   Close();
-  if (path.empty()) return Fail(ENOENT);
-  int fd;
-  do fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  while (fd < 0 && errno == EINTR);
+  const int fd = OpenRegular(path, O_RDWR | O_CREAT);
   if (fd < 0) return Fail(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Fail(EINVAL);  // not a plain file: nothing we may write records into
-  }
   fd_ = fd;
   closer_ = RegisterOpenFile([this] { Close(); });
   error_ = 0;
   return true;
 }
 
-bool RecordFile::OpenForReading(const std::string& path) {
+bool RecordFile::OpenForReading(const std::string& path, bool followLinks) {
   Close();
-  if (path.empty()) return Fail(ENOENT);
-  int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  const int fd = OpenRegular(path, O_RDONLY, followLinks);
   if (fd < 0) return Fail(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Fail(EINVAL);
-  }
   fd_ = fd;
   closer_ = RegisterOpenFile([this] { Close(); });
   error_ = 0;
@@ -242,6 +395,15 @@ bool RecordFile::Sync() {
   return true;
 }
 
+bool RecordFile::ReadAll(std::string& bytes) {
+  const long long size = Size();
+  if (size < 0) return false;
+  std::string buf(static_cast<std::size_t>(size), '\0');
+  if (!PReadAll(fd_, buf.data(), buf.size(), 0)) return Fail(errno);
+  bytes = std::move(buf);
+  return true;
+}
+
 bool RecordFile::Truncate(long long records) {
   if (fd_ < 0) return Fail(EBADF);
   if (records < 0) return Fail(EINVAL);
@@ -250,6 +412,100 @@ bool RecordFile::Truncate(long long records) {
   while (r != 0 && errno == EINTR);
   if (r != 0) return Fail(errno);
   return true;
+}
+
+bool RecordFile::Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
+                         bool* journalFailed) {
+  if (journalFailed) *journalFailed = false;
+  if (fd_ < 0) return Fail(EBADF);
+  const long long size = Size();
+  if (size < 0) return false;
+  // Records before the first change stay where they are and are not written again.
+  std::size_t from = 0;
+  const std::size_t common = std::min(before.size(), after.size());
+  while (from < common && before[from] == after[from]) ++from;
+  from -= from % static_cast<std::size_t>(length_);
+  if (from == after.size() && static_cast<std::size_t>(size) == after.size()) return true;  // nothing changes
+  const std::string_view tail = after.substr(from);
+
+  const auto journalFail = [&](int e) {
+    if (journalFailed) *journalFailed = true;
+    return Fail(e);
+  };
+  int jfd = OpenRegular(journalPath, O_RDWR);
+  bool created = false;
+  if (jfd < 0 && errno == ENOENT) {
+    jfd = OpenRegular(journalPath, O_RDWR | O_CREAT | O_EXCL);
+    created = jfd >= 0;
+  }
+  if (jfd < 0) return journalFail(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{jfd};
+  Step("journal-empty");
+  if (!TruncateTo(jfd, 0)) return journalFail(errno);
+  Step("journal-write");
+  std::string journal(tail);
+  journal += Seal(tail, from, after.size());
+  if (!PWriteAll(jfd, journal.data(), journal.size(), 0)) {
+    const int e = errno;
+    (void)TruncateTo(jfd, 0);
+    return journalFail(e);
+  }
+  Step("journal-sync");
+  if (::fsync(jfd) != 0) {
+    const int e = errno;
+    (void)TruncateTo(jfd, 0);
+    return journalFail(e);
+  }
+  if (created) SyncFolderOf(journalPath);
+  // Sealed: from here on the rewrite happens, now or at the next exclusive lock.
+  return RollForward(journalPath, journalFailed);
+}
+
+bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed) {
+  if (journalFailed) *journalFailed = false;
+  if (fd_ < 0) return Fail(EBADF);
+  const int jfd = OpenRegular(journalPath, O_RDWR);
+  if (jfd < 0) return true;  // no journal of ours
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{jfd};
+  std::string journal;
+  if (!ReadJournal(jfd, journal)) return true;
+  Sealed sealed;
+  if (ReadSeal(journal, sealed)) {
+    for (std::size_t at = 0; at < sealed.tail.size(); at += kPiece) {
+      Step("live-write");
+      const std::size_t n = std::min(kPiece, sealed.tail.size() - at);
+      if (!PWriteAll(fd_, sealed.tail.data() + at, n, static_cast<off_t>(sealed.from + at))) return Fail(errno);
+    }
+    Step("live-truncate");
+    if (!TruncateTo(fd_, static_cast<off_t>(sealed.size))) return Fail(errno);
+    Step("live-sync");
+    if (::fsync(fd_) != 0) return Fail(errno);
+  }
+  // Emptied last: a journal still sealed would be rolled forward again, over later appends.
+  Step("journal-clear");
+  if (!TruncateTo(jfd, 0) || ::fsync(jfd) != 0) {
+    if (journalFailed) *journalFailed = true;
+    return Fail(errno);
+  }
+  return true;
+}
+
+void RecordFile::ApplySealedJournal(const std::string& journalPath, std::string& bytes) {
+  const int jfd = OpenRegular(journalPath, O_RDONLY);
+  if (jfd < 0) return;
+  std::string journal;
+  const bool read = ReadJournal(jfd, journal);
+  ::close(jfd);
+  Sealed sealed;
+  if (!read || !ReadSeal(journal, sealed)) return;
+  if (bytes.size() < sealed.from) bytes.resize(static_cast<std::size_t>(sealed.from), '\0');
+  bytes.replace(static_cast<std::size_t>(sealed.from), std::string::npos, sealed.tail);
 }
 
 }  // namespace platform

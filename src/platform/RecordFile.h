@@ -1,6 +1,7 @@
 #pragma once
 // Fixed-length record files in the data folder: byte-exact records numbered from 1, names found
-// without regard to case, and whole-file locks that several copies of the program honour.
+// without regard to case, whole-file locks that several copies of the program honour, and
+// rewrites that every copy sees whole or not at all.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,15 @@ namespace platform {
 // name that is not a plain file name (empty, ".", "..", or with a separator).
 std::string FindFileNoCase(const std::string& folder, const std::string& name);
 
+// Why a file of the data folder could not be used, ready to show the user: file is its name as
+// the user knows it, failedTo what was tried ("used", "opened", "locked", "written").
+std::string FileErrorText(const std::string& file, int error, const char* failedTo = "used");
+
+// Called before each step of a rewrite or a roll-forward that changes a file (the steps are
+// named "journal-empty", "journal-write", "journal-sync", "live-write", "live-truncate",
+// "live-sync", "journal-clear"), so a test can end the process at any of them. Null: no hook.
+void SetRewriteStepHook(void (*hook)(const char* step));
+
 enum class LockKind { Shared, Exclusive };
 
 // One open of a file of fixed-length records. Every call returns false on failure and leaves
@@ -26,11 +36,14 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens read-write, creating a missing file (mode 0644). Only regular files are accepted.
+  // Opens read-write, creating a missing file (mode 0644). Only a regular file is accepted, never
+  // through a symbolic link (ELOOP): a planted link must not make the program write elsewhere.
+  // Anything else (a folder, a pipe, a device) fails at once with EISDIR or ENODEV, never waits.
   bool Open(const std::string& path);
   // Opens for reading only and never creates: a missing file fails with ENOENT. For files that
-  // other programs own, which may lie in a folder this program cannot write.
-  bool OpenForReading(const std::string& path);
+  // other programs own, which may lie in a folder this program cannot write. A link is followed
+  // only when followLinks says so, and then only to a regular file.
+  bool OpenForReading(const std::string& path, bool followLinks = false);
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
@@ -58,6 +71,28 @@ class RecordFile {
   bool Sync();
   // Cuts the file to its first n records.
   bool Truncate(long long records);
+  // The whole file as it is, a trailing partial record included.
+  bool ReadAll(std::string& bytes);
+
+  // ---- Rewrites that no interruption can leave half done ----
+  // The file stays the same file (other copies hold it open and lock it): it is changed in place,
+  // but only after the new bytes (from the first changed record on) are in the journal file at
+  // journalPath, synced and sealed with their length and checksum. Whoever next locks the file
+  // exclusively rolls a sealed journal forward; a journal not yet sealed never touched the file.
+  // So after an interruption at any step every copy finds the file as before or as after.
+
+  // With the file locked exclusively and before holding its whole content: makes after its whole
+  // content, then empties the journal. On failure *journalFailed says whether the journal file
+  // (rather than this one) was at fault; nothing is changed unless the journal was sealed.
+  bool Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
+               bool* journalFailed = nullptr);
+  // With the file locked exclusively: finishes the rewrite a sealed journal holds and empties the
+  // journal; an unsealed one is emptied without touching the file. A journal path that is missing
+  // or is not a regular file holds no rewrite of ours. True when nothing is left to do.
+  bool RollForward(const std::string& journalPath, bool* journalFailed = nullptr);
+  // With the file locked (shared is enough) and bytes holding its content: bytes as a rewrite that
+  // a sealed journal holds will leave them, so a reader sees the file as after that rewrite.
+  static void ApplySealedJournal(const std::string& journalPath, std::string& bytes);
 
   int Error() const { return error_; }
   int RecordLength() const { return length_; }

@@ -5,7 +5,7 @@
 #include "records/RecordsFile.h"
 
 #include <cerrno>
-#include <system_error>
+#include <functional>
 
 namespace records {
 
@@ -14,16 +14,10 @@ namespace {
 using platform::LockKind;
 using platform::RecordFile;
 
-void (*gStepHook)(const char*) = nullptr;
-
 // Overwrites bytes before they are freed, so a stored password leaves no copy in memory.
 void Scrub(std::string& s) {
   volatile char* p = s.data();
   for (std::size_t i = 0; i < s.size(); ++i) p[i] = ' ';
-}
-
-void Step(const char* step) {
-  if (gStepHook) gStepHook(step);
 }
 
 // The number field of a roster record (bytes 22-23) and of a result record (bytes 5-6).
@@ -36,60 +30,56 @@ std::string PathOf(const char* name) {
   return ResolveDataFile(gDataPath, name);
 }
 
-std::string Reason(const char* file, int error) {
-  switch (static_cast<std::errc>(error)) {
-    case std::errc::no_such_file_or_directory:
-    case std::errc::not_a_directory:
-      return "the data folder cannot be found";
-    case std::errc::permission_denied:
-    case std::errc::operation_not_permitted:
-    case std::errc::read_only_file_system:
-      return std::string("the program may not write ") + file + " in its data folder";
-    case std::errc::no_space_on_device:
-      return "the disk is full";
-    case std::errc::timed_out:
-      return std::string(file) + " is in use by another copy of the program";
-    default:
-      // The number rather than the system's text: that may be in another language and encoding.
-      return std::string(file) + " could not be used, error " + std::to_string(error);
-  }
+// The scratch file that journals the rewrites of a file this program writes.
+const char* ScratchOf(const char* liveName) {
+  if (std::string_view(liveName) == kRecordsDat) return kRecordsTmp;
+  if (std::string_view(liveName) == kStudentsDat) return kStudentsTmp;
+  return nullptr;
 }
 
 FileResult Failed(const char* what, const char* file, int error) {
   FileResult r;
   r.ok = false;
-  r.message = std::string(what) + " (" + Reason(file, error) + ").";
+  r.message = std::string(what) + " (" + platform::FileErrorText(file, error) + ").";
   return r;
 }
 
-// Opens a file of the data folder read-write (creating it) and locks it exclusively.
-bool OpenLocked(RecordFile& f, const char* name) {
+// Opens a file of the data folder read-write (creating it), locks it exclusively and finishes
+// any rewrite of it that was cut short. On failure *failedFile names the file at fault.
+bool OpenLocked(RecordFile& f, const char* name, const char** failedFile) {
+  *failedFile = name;
   if (!f.Open(PathOf(name))) return false;
-  return f.Lock(LockKind::Exclusive, gFileLockWaitMs, LockWaitYield());
+  if (!f.Lock(LockKind::Exclusive, gFileLockWaitMs, LockWaitYield())) return false;
+  bool journalFailed = false;
+  if (f.RollForward(PathOf(ScratchOf(name)), &journalFailed)) return true;
+  if (journalFailed) *failedFile = ScratchOf(name);
+  return false;
 }
 
-// Every whole record of a data file under a shared lock; a missing file holds none. Rounded: a
-// trailing partial record of more than half a record counts, blank-filled.
+// Every whole record of a data file under a shared lock, as any rewrite cut short will leave it;
+// a missing file holds none. Rounded: a trailing partial record of more than half a record
+// counts, blank-filled. The files of the teacher tool may be links; this program's never are.
 std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, std::string* error,
                                    bool scrub = false) {
   std::vector<std::string> out;
   if (error) error->clear();
   const std::string path = PathOf(name);
   const auto fail = [&](int e) {
-    if (error) *error = "The file " + std::string(name) + " could not be read (" + Reason(name, e) + ").";
+    if (error) *error = "The file " + std::string(name) + " could not be read (" + platform::FileErrorText(name, e) + ").";
     return std::vector<std::string>{};
   };
+  const char* scratch = ScratchOf(name);
   RecordFile f(1);  // read as bytes, so a partial record can be read too
-  if (!f.OpenForReading(path)) return (path.empty() || f.Error() == ENOENT) ? out : fail(f.Error());
+  if (!f.OpenForReading(path, scratch == nullptr))
+    return (path.empty() || f.Error() == ENOENT) ? out : fail(f.Error());
   if (!f.Lock(LockKind::Shared, gFileLockWaitMs, LockWaitYield())) return fail(f.Error());
-  const long long size = f.Size();
-  if (size < 0) return fail(f.Error());
-  const long long whole = size / length;
-  const long long count = rounded ? (size + length / 2) / length : whole;
   std::string bytes;
-  if (count > 0 && !f.ReadRecords(1, count > whole ? size : whole * length, bytes)) return fail(f.Error());
+  if (!f.ReadAll(bytes)) return fail(f.Error());
+  if (scratch) RecordFile::ApplySealedJournal(PathOf(scratch), bytes);
   f.Unlock();
   f.Close();
+  const long long size = static_cast<long long>(bytes.size());
+  const long long count = rounded ? (size + length / 2) / length : size / length;
   out.reserve(static_cast<std::size_t>(count));
   for (long long i = 0; i < count; ++i)
     out.push_back(PadField(std::string_view(bytes).substr(static_cast<std::size_t>(i * length)), length));
@@ -97,90 +87,36 @@ std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, s
   return out;
 }
 
-// Removes the records whose key reads as number: the kept ones go to the scratch file, then the
-// live file is compacted in place front to back and cut last, all under the live file's
-// exclusive lock. Each kept record is at all times either at its new place or still at its old
-// one (a write only ever lands on a place already read), so ending the process at any step keeps
-// every kept record; the scratch file is emptied at the end so no record outlives the operation.
-FileResult RemoveThroughScratch(const char* what, const char* liveName, const char* scratchName, int length,
-                                std::size_t keyAt, int number) {
+// Gives a file of the data folder the content change(before) under its exclusive lock, through
+// its scratch file's journal, so that no interruption leaves it half changed.
+FileResult Rewrite(const char* what, const char* liveName, int length,
+                   const std::function<std::string(const std::string&)>& change) {
   RecordFile live(length);
-  if (!OpenLocked(live, liveName)) return Failed(what, liveName, live.Error());
-  const long long count = live.RecordCount();
-  std::string bytes;
-  if (count < 0 || !live.ReadRecords(1, count, bytes)) return Failed(what, liveName, live.Error());
-
-  std::string kept;
-  kept.reserve(bytes.size());
-  for (long long i = 0; i < count; ++i) {
-    const std::string_view rec = std::string_view(bytes).substr(static_cast<std::size_t>(i * length), length);
-    if (FieldValue(rec.substr(keyAt, 2)) != number) kept.append(rec);
-  }
-  const long long k = static_cast<long long>(kept.size()) / length;
-
-  RecordFile scratch(length);
-  if (!OpenLocked(scratch, scratchName)) return Failed(what, scratchName, scratch.Error());
-  Step("scratch-empty");
-  if (!scratch.Truncate(0)) return Failed(what, scratchName, scratch.Error());
-  Step("scratch-write");
-  if (k > 0 && !scratch.WriteRecords(1, kept)) {
-    scratch.Truncate(0);
-    return Failed(what, scratchName, scratch.Error());
-  }
-
-  for (long long i = 0, j = 0; i < count; ++i) {
-    const std::string_view rec = std::string_view(bytes).substr(static_cast<std::size_t>(i * length), length);
-    if (FieldValue(rec.substr(keyAt, 2)) == number) continue;
-    ++j;
-    if (j == i + 1) continue;  // already in its place
-    Step("record");
-    if (!live.Write(j, rec)) {
-      scratch.Truncate(0);
-      return Failed(what, liveName, live.Error());
-    }
-  }
-  Step("truncate");
-  if (!live.Truncate(k)) {
-    scratch.Truncate(0);
-    return Failed(what, liveName, live.Error());
-  }
-  Step("sync");
-  const bool synced = live.Sync();
-  const int syncError = live.Error();
-  Step("scratch-clear");
-  scratch.Truncate(0);
-  scratch.Sync();
-  scratch.Close();
-  live.Close();
-  if (!synced) return Failed(what, liveName, syncError);
+  const char* failedFile = liveName;
+  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
+  std::string before;
+  if (!live.ReadAll(before)) return Failed(what, liveName, live.Error());
+  bool journalFailed = false;
+  if (!live.Rewrite(before, change(before), PathOf(ScratchOf(liveName)), &journalFailed))
+    return Failed(what, journalFailed ? ScratchOf(liveName) : liveName, live.Error());
   return {};
 }
 
-// Empties the live file, and the scratch file with it.
-FileResult EmptyFile(const char* what, const char* liveName, const char* scratchName, int length) {
-  RecordFile live(length);
-  if (!OpenLocked(live, liveName)) return Failed(what, liveName, live.Error());
-  Step("truncate");
-  if (!live.Truncate(0)) return Failed(what, liveName, live.Error());
-  Step("sync");
-  if (!live.Sync()) return Failed(what, liveName, live.Error());
-  // A scratch copy left by an earlier removal would still hold the records just emptied.
-  const std::string scratchPath = PathOf(scratchName);
-  RecordFile scratch(length);
-  if (scratch.OpenForReading(scratchPath)) {
-    scratch.Close();
-    if (OpenLocked(scratch, scratchName)) {
-      Step("scratch-clear");
-      scratch.Truncate(0);
-      scratch.Sync();
-    }
+// The whole records of bytes whose key does not read as number, in their order.
+std::string KeptRecords(const std::string& bytes, int length, std::size_t keyAt, int number) {
+  std::string kept;
+  kept.reserve(bytes.size());
+  const std::size_t len = static_cast<std::size_t>(length);
+  for (std::size_t at = 0; at + len <= bytes.size(); at += len) {
+    const std::string_view rec = std::string_view(bytes).substr(at, len);
+    if (FieldValue(rec.substr(keyAt, 2)) != number) kept.append(rec);
   }
-  return {};
+  return kept;
 }
 
 }  // namespace
 
-void SetFileStepHook(void (*hook)(const char* step)) { gStepHook = hook; }
+void SetFileStepHook(void (*hook)(const char* step)) { platform::SetRewriteStepHook(hook); }
 
 std::string PadField(std::string_view s, int width) {
   if (width <= 0) return {};
@@ -236,7 +172,8 @@ std::vector<std::string> LoadStudentNames() {
 FileResult FileAddStudent(const std::string& studentnam) {
   constexpr const char* what = "The student could not be added";
   RecordFile f(kStudentRecordLength);
-  if (!OpenLocked(f, kStudentsDat)) return Failed(what, kStudentsDat, f.Error());
+  const char* failedFile = kStudentsDat;
+  if (!OpenLocked(f, kStudentsDat, &failedFile)) return Failed(what, failedFile, f.Error());
   const long long count = f.RecordCount();
   std::string bytes;
   if (count < 0 || !f.ReadRecords(1, count, bytes)) return Failed(what, kStudentsDat, f.Error());
@@ -264,37 +201,39 @@ FileResult FileAddStudent(const std::string& studentnam) {
 }
 
 FileResult FileEditStudent(int studentnum, const std::string& newStudentnam) {
-  constexpr const char* what = "The student could not be renamed";
-  RecordFile f(kStudentRecordLength);
-  if (!OpenLocked(f, kStudentsDat)) return Failed(what, kStudentsDat, f.Error());
-  const long long count = f.RecordCount();
-  std::string bytes;
-  if (count < 0 || !f.ReadRecords(1, count, bytes)) return Failed(what, kStudentsDat, f.Error());
   const std::string name = PadField(newStudentnam, kNameWidth);
-  for (long long i = 0; i < count; ++i) {
-    gStudentRecordBuf = bytes.substr(static_cast<std::size_t>(i * kStudentRecordLength), kStudentRecordLength);
-    if (FieldValue(std::string_view(gStudentRecordBuf).substr(kRosterKeyAt, 2)) != studentnum) continue;
-    gStudentRecordBuf.replace(0, kNameWidth, name);
-    if (!f.Write(i + 1, gStudentRecordBuf)) return Failed(what, kStudentsDat, f.Error());
-  }
-  if (!f.Sync()) return Failed(what, kStudentsDat, f.Error());
-  return {};
+  return Rewrite("The student could not be renamed", kStudentsDat, kStudentRecordLength, [&](const std::string& before) {
+    std::string after = before;
+    const std::size_t len = kStudentRecordLength;
+    for (std::size_t at = 0; at + len <= after.size(); at += len) {
+      gStudentRecordBuf = after.substr(at, len);
+      if (FieldValue(std::string_view(gStudentRecordBuf).substr(kRosterKeyAt, 2)) != studentnum) continue;
+      gStudentRecordBuf.replace(0, kNameWidth, name);
+      after.replace(at, len, gStudentRecordBuf);
+    }
+    return after;
+  });
 }
 
 FileResult FileDeleteStudent(int studentnum, int deletecase) {
   if (deletecase == 1)
-    return RemoveThroughScratch("The student could not be deleted", kStudentsDat, kStudentsTmp, kStudentRecordLength,
-                                kRosterKeyAt, studentnum);
+    return Rewrite("The student could not be deleted", kStudentsDat, kStudentRecordLength, [&](const std::string& before) {
+      return KeptRecords(before, kStudentRecordLength, kRosterKeyAt, studentnum);
+    });
   if (deletecase == 2)
-    return EmptyFile("The students could not be deleted", kStudentsDat, kStudentsTmp, kStudentRecordLength);
+    return Rewrite("The students could not be deleted", kStudentsDat, kStudentRecordLength,
+                   [](const std::string&) { return std::string(); });
   return {};
 }
 
 FileResult FileEraseRecords(int student, int mode) {
   if (mode == 1)
-    return RemoveThroughScratch("The records could not be erased", kRecordsDat, kRecordsTmp, kRecordLength,
-                                kResultKeyAt, student);
-  if (mode == 2) return EmptyFile("The records could not be erased", kRecordsDat, kRecordsTmp, kRecordLength);
+    return Rewrite("The records could not be erased", kRecordsDat, kRecordLength, [&](const std::string& before) {
+      return KeptRecords(before, kRecordLength, kResultKeyAt, student);
+    });
+  if (mode == 2)
+    return Rewrite("The records could not be erased", kRecordsDat, kRecordLength,
+                   [](const std::string&) { return std::string(); });
   return {};
 }
 

@@ -75,8 +75,9 @@ FileResult FileEditStudent(int studentnum, const std::string& newStudentnam);
 FileResult FileDeleteStudent(int studentnum, int deletecase);
 // mode 1: removes every result record whose student number (bytes 5-6) reads as student, whatever
 // its class and title; mode 2: empties the records file; any other mode does nothing.
-// Compacts the live file in place under the exclusive lock, so a crash at any point keeps every
-// kept record and another copy's append is never lost.
+// Every rewrite of the roster and of the records file goes through its scratch file's journal
+// under the exclusive lock: interrupted at any step, every copy finds the file as before or as
+// after, never in between, and no other copy's append is lost. The scratch file ends empty.
 FileResult FileEraseRecords(int student, int mode);
 
 // ---- Whole-file readers (shared lock) ----
@@ -132,8 +133,8 @@ int NetworkStudentEntryNumber(std::string_view entry);
 
 // ---- Test seam ----
 
-// Called before each step that changes a file during FileEraseRecords and FileDeleteStudent
-// (scratch writes, each live record write, the truncation, the flush, the scratch clearing),
+// Called before each step that changes a file during a rewrite of the roster or the records file
+// (the journal's writes and syncs, the live file's writes, cut and sync, the journal's clearing),
 // so a test can end the process at any step. Null: no hook.
 void SetFileStepHook(void (*hook)(const char* step));
 

@@ -253,6 +253,8 @@ void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>
 }
 
 int LoadRecordLines(int student, KeyRule rule, std::string* error) {
+  // Results of this run still waiting for the file belong in the list.
+  StorePendingRecords(gFileLockWaitMs);
   const std::vector<std::string> records = ReadResultRecords(error);
   // One read of the roster names every record.
   const std::vector<std::string> names = records.empty() ? std::vector<std::string>{} : LoadStudentNames();

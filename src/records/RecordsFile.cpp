@@ -1,45 +1,70 @@
 #include "records/RecordsFile.h"
 
+#include "platform/Program.h"
 #include "platform/RecordFile.h"
+#include "records/Files.h"
 #include "records/Identity.h"
 
-#include <system_error>
+#include <cerrno>
 
 namespace records {
 
 namespace {
 
 constexpr const char* kRecordsFileName = "records.dat";
+constexpr const char* kScratchFileName = "records.tmp";
 
 std::function<void()> gLockWaitYield;
 
-enum class Step { Open, Lock, Write, Flush };
-
-std::string Reason(Step step, int error) {
-  switch (static_cast<std::errc>(error)) {
-    case std::errc::no_such_file_or_directory:
-    case std::errc::not_a_directory:
-      return "the data folder cannot be found";
-    case std::errc::permission_denied:
-    case std::errc::operation_not_permitted:
-    case std::errc::read_only_file_system:
-      return "the program may not write records.dat in its data folder";
-    case std::errc::no_space_on_device:
-      return "the disk is full";
-    case std::errc::timed_out:
-      if (step == Step::Lock) return "records.dat is in use by another copy of the program";
-      break;
-    default:
-      break;
-  }
-  const char* what = step == Step::Open ? "opened" : step == Step::Lock ? "locked" : "written";
-  // The number rather than the system's text: that may be in another language and encoding.
-  return std::string("records.dat could not be ") + what + ", error " + std::to_string(error);
+std::string Unsaved(const std::string& reason) {
+  return "Your result could not be saved in the records file (" + reason + "). It is kept in this session's list";
 }
 
-AppendResult Failed(const std::string& reason) {
-  return {false, "Your result could not be saved in the records file (" + reason +
-                     "). It is kept in this session's list."};
+AppendResult Failed(const std::string& reason) { return {false, Unsaved(reason) + "."}; }
+
+struct Stored {
+  bool ok = true;
+  int error = 0;
+  const char* failedTo = "used";
+};
+
+// Appends every pending result, oldest first; each leaves the list once it is in the file, so
+// none is written twice.
+Stored AppendPending(int lockWaitMs) {
+  // Never a path outside the data folder: no folder, no file.
+  if (gDataPath.empty()) return {false, ENOENT, "opened"};
+  platform::RecordFile file(kRecordLength);
+  if (!file.Open(ResolveDataFile(gDataPath, kRecordsFileName))) return {false, file.Error(), "opened"};
+  if (!file.Lock(platform::LockKind::Exclusive, lockWaitMs, LockWaitYield())) return {false, file.Error(), "locked"};
+  // A rewrite cut short is finished before anything is added after it.
+  if (!file.RollForward(ResolveDataFile(gDataPath, kScratchFileName))) return {false, file.Error(), "written"};
+  // Other copies wait while this holds the lock: find the end, write, let go, nothing more.
+  Stored result;
+  while (!gPendingRecords.empty()) {
+    if (file.WriteAfterLast(gPendingRecords.front()) == 0) {
+      result = {false, file.Error(), "written"};
+      break;
+    }
+    gPendingRecords.erase(gPendingRecords.begin());
+  }
+  file.Unlock();
+  if (!result.ok) return result;
+  // Flushed to the disk after the lock is let go, so no other copy waits on the disk.
+  if (!file.Sync()) return {false, file.Error(), "written"};
+  return result;
+}
+
+constexpr const char* kStoredLater = "Your earlier result, which could not be saved then, is now saved in the records file.";
+
+// The program's end stores what is still pending, waiting longer for the file.
+bool gEndTaskAdded = false;
+void EnsureEndTask() {
+  if (gEndTaskAdded) return;
+  gEndTaskAdded = true;
+  platform::AddEndTask([] {
+    gEndTaskAdded = false;
+    StorePendingRecords(gEndLockWaitMs, true);
+  });
 }
 
 }  // namespace
@@ -57,22 +82,31 @@ std::function<void()> LockWaitYield() {
 AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   if (record.size() != static_cast<std::size_t>(kRecordLength))
     return Failed("the record is not " + std::to_string(kRecordLength) + " characters long");
-  // Never a path outside the data folder: no folder, no file.
-  if (gDataPath.empty()) return Failed(Reason(Step::Open, static_cast<int>(std::errc::no_such_file_or_directory)));
+  const bool earlier = !gPendingRecords.empty();
+  gPendingRecords.push_back(record);
+  const Stored s = AppendPending(lockWaitMs < 0 ? gFileLockWaitMs : lockWaitMs);
+  const std::string reason = platform::FileErrorText(kRecordsFileName, s.error, s.failedTo);
+  if (s.ok) return {true, earlier ? kStoredLater : ""};
+  if (s.error == ETIMEDOUT) {
+    // Only busy: stored as soon as the file is free again.
+    EnsureEndTask();
+    return {false, Unsaved(reason) + " and will be saved as soon as the file is free."};
+  }
+  // Written, but perhaps not yet on the disk: never written again.
+  if (gPendingRecords.empty() || gPendingRecords.back() != record) return Failed(reason);
+  gPendingRecords.pop_back();
+  return Failed(reason);
+}
 
-  platform::RecordFile file(kRecordLength);
-  if (!file.Open(ResolveDataFile(gDataPath, kRecordsFileName))) return Failed(Reason(Step::Open, file.Error()));
-  const auto& yield = gLockWaitYield ? gLockWaitYield : std::function<void()>(platform::RecordFile::DefaultYield);
-  if (!file.Lock(platform::LockKind::Exclusive, lockWaitMs, yield)) return Failed(Reason(Step::Lock, file.Error()));
-  // Other copies wait while this holds the lock: find the end, write, let go, nothing more.
-  const bool written = file.WriteAfterLast(record) != 0;
-  const int writeError = file.Error();
-  file.Unlock();
-  if (!written) return Failed(Reason(Step::Write, writeError));
-  // Flushed to the disk after the lock is let go, so no other copy waits on the disk.
-  if (!file.Sync()) return Failed(Reason(Step::Flush, file.Error()));
-  file.Close();
-  return {true, {}};
+void StorePendingRecords(int lockWaitMs, bool atEnd) {
+  if (gPendingRecords.empty()) return;
+  const Stored s = AppendPending(lockWaitMs);
+  if (s.ok) {
+    platform::MsgBox(kStoredLater);
+  } else if (atEnd) {
+    platform::MsgBox("Your result could not be saved in the records file (" +
+                     platform::FileErrorText(kRecordsFileName, s.error, s.failedTo) + ").");
+  }
 }
 
 }  // namespace records

@@ -2,6 +2,7 @@
 // The records file: fixed 25-byte result records in "records.dat" in the data folder.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace records {
 
@@ -11,13 +12,26 @@ inline constexpr int kRecordLength = 25;
 // there when no such file exists yet.
 std::string ResolveDataFile(const std::string& folder, const std::string& name);
 
+// Results of this run that could not be stored yet because another copy of the program held the
+// records file, oldest first. Each is appended once, as soon as the file can be locked again.
+inline std::vector<std::string> gPendingRecords;
+// How long the program's end waits for the records file while results are still pending.
+inline constexpr int kEndLockWaitMs = 30000;
+inline int gEndLockWaitMs = kEndLockWaitMs;
+
 struct AppendResult {
   bool ok;
-  std::string message;  // why it failed, for the student
+  std::string message;  // why it failed, or that results kept earlier are now stored too
 };
-// Appends one record after the last whole record, under an exclusive lock held for the write
-// only; waits a bounded time for the lock while the event loop keeps running.
-AppendResult AppendRecord(const std::string& record, int lockWaitMs = 5000);
+// Appends the pending results and then this one after the last whole record, under an exclusive
+// lock held for the writes only (a rewrite cut short is finished first); waits a bounded time
+// for the lock while the event loop keeps running (-1: the records side's usual wait). When the
+// wait runs out the record stays pending.
+AppendResult AppendRecord(const std::string& record, int lockWaitMs = -1);
+// Appends the pending results, waiting up to lockWaitMs for the file, and tells the student once
+// they are stored. atEnd: the program is ending, so a result that still cannot be stored is
+// reported as lost.
+void StorePendingRecords(int lockWaitMs, bool atEnd = false);
 
 // What runs between tries of the lock: the event loop unless replaced. A process without an
 // event loop (a forked helper) puts a no-op here; an empty function restores the event loop.

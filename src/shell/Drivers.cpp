@@ -88,8 +88,9 @@ void StoreRecord(const std::string& record) {
   const bool append = (gEdition == 2 && !records::gStudentName.empty()) ||
                       (gEdition == 3 && !records::gClassName.empty() && !records::gStudentName.empty());
   if (!append) return;
+  // Also tells the student when a result kept earlier reached the file with this one.
   const records::AppendResult r = records::AppendRecord(record);
-  if (!r.ok) platform::MsgBox(r.message);
+  if (!r.message.empty()) platform::MsgBox(r.message);
 }
 
 namespace {
