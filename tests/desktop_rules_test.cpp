@@ -10,19 +10,25 @@
 #include "platform/Form.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
+#include "platform/Program.h"
 #include "shell/Contract.h"
+#include "shell/Menus.h"
 #include "shell/frmCorrect.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -125,6 +131,67 @@ TEST_F(ProceedAfterExplanation, TheMiddleOfClickToProceedIsTheButtonAndAClickThe
   EXPECT_EQ(hit, f.cmdProceed);
   EXPECT_TRUE(student.Finished());
   EXPECT_EQ(student.dialogs.size(), 2u);
+}
+
+// ---- Message box titles -----------------------------------------------------------------------
+
+// Answers the next real message box with its only or first button, clicked where it is shown, and notes
+// the title the box gave the window system.
+class BoxAnswerer : public QObject {
+ public:
+  BoxAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      timer_.stop();
+      title = box->windowTitle();
+      seen = true;
+      kwtest::ClickAt(box->buttons().front());
+    });
+    timer_.start(5);
+  }
+  bool seen = false;
+  QString title;
+
+ private:
+  QTimer timer_;
+};
+
+class MessageBoxTitle : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetMsgBoxHandler(nullptr); }
+  void TearDown() override { shell::UnloadAllForms(); }
+  kwtest::Seams seams;  // only its end-of-program seam: the boxes here are real
+};
+
+// A title left empty must show none: the window system puts the program's file name in an
+// empty one, so the window gets a blank.
+bool ShowsNoTitle(const QString& title) { return !title.isEmpty() && title.trimmed().isEmpty(); }
+
+TEST_F(MessageBoxTitle, AnEmptyTitleShowsNoneAndAnOmittedOneTheShortTitle) {
+  const struct {
+    std::optional<std::string> given;
+    const char* shown;  // nullptr: no title
+  } cases[] = {{std::string(), nullptr}, {std::nullopt, "Kestrel-OS"}, {std::string("Password"), "Password"}};
+  for (const auto& c : cases) {
+    BoxAnswerer answer;
+    EXPECT_EQ(platform::MsgBox("Text", platform::vbOKOnly, c.given), platform::vbOK);
+    ASSERT_TRUE(answer.seen);
+    if (c.shown)
+      EXPECT_EQ(answer.title.toStdString(), c.shown);
+    else
+      EXPECT_TRUE(ShowsNoTitle(answer.title)) << "'" << answer.title.toStdString() << "'";
+  }
+}
+
+TEST_F(MessageBoxTitle, DoProblemWithNothingSelectedAsksWithoutATitle) {
+  shell::FrmPracticeMenu& menu = shell::frmPracticeMenu();
+  menu.show();
+  BoxAnswerer answer;
+  kwtest::ClickAt(menu.cmdDoProblem);
+  ASSERT_TRUE(answer.seen);
+  EXPECT_TRUE(ShowsNoTitle(answer.title)) << "'" << answer.title.toStdString() << "'";
+  EXPECT_TRUE(menu.isVisible());
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ int MsgBox(const std::string& text, int style, std::optional<std::string> title)
   // CR LF (and a lone CR) become line breaks for the toolkit.
   QString body = Decode1252(Replace(Replace(text, "\r\n", "\n"), "\r", "\n"));
   QMessageBox box;
-  box.setWindowTitle(Decode1252(req.title));
+  // An empty title would make the window system show the executable's name instead: a blank
+  // shows none.
+  box.setWindowTitle(req.title.empty() ? QStringLiteral(" ") : Decode1252(req.title));
   box.setText(body);
   switch (style) {
     case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
