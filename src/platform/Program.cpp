@@ -3,6 +3,9 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -102,6 +105,16 @@ void Beep() {
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void WaitForEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
+
+void ShowPainted(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  QDeadlineTimer deadline(2000);
+  while (!deadline.hasExpired() && !(window.windowHandle() && window.windowHandle()->isExposed()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  // Paints and hands the picture to the window system at once, not at the next pass of the loop.
+  window.repaint();
+}
 
 ScreenSize Screen() {
   if (gScreenOverride) return *gScreenOverride;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 namespace platform {
 
 // Thrown by the test handler of EndProgram, so a test can observe the end.
@@ -49,6 +51,9 @@ void DoEvents();
 // Blocks until at least one event arrives, then handles what is pending: the yield of polling
 // waits, so that a waiting program uses no processor time.
 void WaitForEvents();
+// Shows a window and lets the event loop run until the window system has it on screen, painted,
+// so that work started next (a message box, a long draw) never stands before a blank window.
+void ShowPainted(QWidget& window);
 
 // The screen in pixels (tests fix it).
 struct ScreenSize {

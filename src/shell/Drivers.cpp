@@ -105,7 +105,7 @@ void RunPractice(int problemType, const std::function<void()>& shown) {
   gProblemType = problemType;
   gTestMode = 0;
   LoadProblemForm();
-  display::frmVNK().show();
+  platform::ShowPainted(display::frmVNK());
   if (shown) shown();
   // The form's activation clears the lesson panel when it first comes up.
   display::frmVNK().pnlLesson->Cls();
@@ -132,7 +132,7 @@ void RunTest(int length) {
     gTestProblemNumber = i;
     gProblemType = std::stoi(list.substr(static_cast<size_t>(2 * i - 2), 2));
     LoadProblemForm();
-    display::frmVNK().show();
+    platform::ShowPainted(display::frmVNK());
     display::frmVNK().pnlLesson->Cls();
     gRetryProblem = 0;
     gProbsAttempted = 0;

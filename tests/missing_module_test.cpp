@@ -1,0 +1,52 @@
+// A type whose module is not there yet, met in a test through the real windows.
+#include "ModuleTestSupport.h"
+#include "ScriptedStudent.h"
+
+#include "display/frmVNK.h"
+#include "platform/Program.h"
+#include "platform/Surface.h"
+#include "shell/Contract.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+class MissingModule : public kwtest::AppRunTest {};
+
+// What the screen shows of the problem form while the box is up, and the box's text.
+struct SeenBehindBox {
+  QString text;
+  QImage form;
+  QPoint besidePanel, onPanel;  // in the form's window
+};
+
+// The message comes while the problem form is up: the form must already be painted on screen,
+// whatever the message box's own loop does afterwards.
+TEST_F(MissingModule, InATestTheProblemFormIsPaintedBehindTheMessage) {
+  SeenBehindBox seen;
+  platform::SetMsgBoxHandler([&seen](const platform::MessageBoxRequest& r) {
+    seen.text = QString::fromStdString(r.text);
+    display::FrmVNK& f = display::frmVNK();
+    seen.form = f.screen()->grabWindow(f.winId()).toImage();
+    seen.form.save(QString::fromStdString(kwtest::ArtefactPath("missing-module-behind-box.png")));
+    seen.besidePanel = f.pnlLesson->mapTo(&f, QPoint(-20, 100));
+    seen.onPanel = f.pnlLesson->mapTo(&f, QPoint(200, 100));
+    return platform::vbOK;
+  });
+  random.Push({platform::DrawFor(0, 35)});  // a one-problem test of type 1
+  kwtest::ScriptedStudent student;
+  StartTest(student, 1);
+  LeaveTestResults(student);
+  RunUntilDone(student);
+  EXPECT_EQ(seen.text.toStdString(), "Problem type 1 is not available yet.");
+  ASSERT_FALSE(seen.form.isNull());
+  // The form's grey beside the lesson panel, and the panel's blue.
+  EXPECT_EQ(kwtest::Rgb(seen.form, seen.besidePanel.x(), seen.besidePanel.y()), 0xC0C0C0u);
+  EXPECT_EQ(kwtest::Rgb(seen.form, seen.onPanel.x(), seen.onPanel.y()), 0x0000FFu);
+}
+
+}  // namespace
