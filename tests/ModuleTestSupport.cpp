@@ -154,6 +154,11 @@ std::array<std::string, 6> AnswerBoxTexts() {
   return out;
 }
 
+int FirstTextY(int box) {
+  const auto& t = display::frmVNK().picAnswer[static_cast<size_t>(box)]->Transcript();
+  return t.empty() ? -1000 : t.front().y;
+}
+
 void SaveScreenshot(const std::string& name) {
   display::frmVNK().grab().save(QString::fromStdString(ArtefactPath(name)));
 }

@@ -92,6 +92,8 @@ std::string BoxLetter(int box);
 bool AnswerAwaited();
 // What answer boxes 1..5 show (entry 0 unused).
 std::array<std::string, 6> AnswerBoxTexts();
+// The pixel row of the first text printed in answer box 1..5 (-1000 when it is empty).
+int FirstTextY(int box);
 // For a person to look at: the problem form as the student sees it, among the test artefacts.
 void SaveScreenshot(const std::string& name);
 

@@ -132,4 +132,33 @@ void OpenLetterModule::Explain() {
   if (explain) explain(*this);
 }
 
+bool OpenIndexModule::TypeSetUp(int type) {
+  if (type != type_) return false;
+  explanation = {2, 26, 4};
+  display::gWrapWidth = 36;
+  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27};
+  rowValue = 11;
+  if (setUp) setUp(*this);
+  return true;
+}
+
+void OpenIndexModule::NewProblem() {
+  ++problemsGenerated;
+  for (size_t i = 1; i <= 5; ++i) choiceText[i] = std::to_string(10 * i);
+  keyIndex = 1;
+  if (newProblem) newProblem(*this);
+}
+
+void OpenIndexModule::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  display::PrintRichText("Where is the dog now?");
+  if (pose) pose(*this);
+}
+
+void OpenIndexModule::Explain() {
+  display::ExpSetTextPos(2, 1);
+  display::ExpPrintRichText("Step by step.");
+  if (explain) explain(*this);
+}
+
 }  // namespace kwtest

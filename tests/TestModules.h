@@ -133,4 +133,33 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   int type_;
 };
 
+// An index-answer module whose frame values a test sets: setUp runs in TypeSetUp (type 14),
+// newProblem in NewProblem after five choices "10".."50" and key 1 are set, pose after the
+// question line, explain as the explanation.
+class OpenIndexModule : public shell::IndexAnswerFrame {
+ public:
+  explicit OpenIndexModule(int type = 14) : type_(type) { shell::gProblemType = type; }
+  using IndexAnswerFrame::answerLayout;
+  using IndexAnswerFrame::boxOrder;
+  using IndexAnswerFrame::choiceMode;
+  using IndexAnswerFrame::choiceText;
+  using IndexAnswerFrame::keyIndex;
+  using IndexAnswerFrame::offsetCarriesToNextBox;
+  using IndexAnswerFrame::ownBoxOrder;
+  using IndexAnswerFrame::problemTexts;
+  using IndexAnswerFrame::problemValues;
+  using IndexAnswerFrame::raiseTestListIndex;
+  std::function<void(OpenIndexModule&)> setUp, newProblem, pose, explain;
+  int problemsGenerated = 0;
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void NewProblem() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  int type_;
+};
+
 }  // namespace kwtest

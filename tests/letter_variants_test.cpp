@@ -96,10 +96,6 @@ class LetterVariants : public kwtest::ModuleTest {
     gProblemSeed = 0;  // no seeding draw
   }
   static std::string Lesson() { return display::frmVNK().pnlLesson->TranscriptText(); }
-  static int FirstTextY(int box) {
-    const auto& t = display::frmVNK().picAnswer[static_cast<size_t>(box)]->Transcript();
-    return t.empty() ? -1000 : t.front().y;
-  }
 };
 
 // Generation C with numbers (type 1): the order from the pool, three inclusive passes against
@@ -131,7 +127,7 @@ TEST_F(LetterVariants, GenerationCNumbersAndTheCarriedSeed) {
     kwtest::ScriptedStudent student;
     std::array<int, 6> ys{};
     student.When(kwtest::AnswerAwaited, [&] {
-      for (int k = 1; k <= 5; ++k) ys[static_cast<size_t>(k)] = FirstTextY(k);
+      for (int k = 1; k <= 5; ++k) ys[static_cast<size_t>(k)] = kwtest::FirstTextY(k);
     });
     student.AnswerBox(2);
     m.Run();
@@ -167,7 +163,7 @@ TEST_F(LetterVariants, BoxOffsetsMoveTheTextsUp) {
     kwtest::ScriptedStudent student;
     auto& ys = offset == 0 ? plain : moved;
     student.When(kwtest::AnswerAwaited, [&] {
-      for (int k = 1; k <= 5; ++k) ys[static_cast<size_t>(k)] = FirstTextY(k);
+      for (int k = 1; k <= 5; ++k) ys[static_cast<size_t>(k)] = kwtest::FirstTextY(k);
     });
     student.AnswerBox(1);
     m.Run();

@@ -18,7 +18,7 @@ namespace shell {
 using platform::Rnd;
 
 void AnswerLayout::Apply() const {
-  display::picAnswerSetParameters(type, row1, col1, col2, col3, width, height, gap, fontName, fontSize);
+  display::picAnswerSetParameters(type, row1, col1, col2, col3, width, height, gap, fontName, fontSize, yOffset);
 }
 
 std::vector<int> DrawPermutation(int n, int count) {
@@ -36,12 +36,17 @@ std::vector<int> DrawPermutation(int n, int count) {
 
 namespace {
 
-void NoneOfTheAbove(double yOffset = 0) {
-  display::gAnswerYOffset = yOffset;
-  display::LocateAnswer(5, 12, 55);
+// "None of the above" in box 5, at the cursor.
+void NoneOfTheAboveText() {
   display::SetAnswerFont(5, "Times New Roman", true, 18);
   display::PrintAnswerText(5, "None of the above");
   display::ResetAnswerFont(5);
+}
+
+void NoneOfTheAbove(double yOffset) {
+  display::gAnswerYOffset = yOffset;
+  display::LocateAnswer(5, 12, 55);
+  NoneOfTheAboveText();
 }
 
 // A frame answers in one way; the shell expects the type's own. Disagreeing, the module could
@@ -78,7 +83,12 @@ void IndexAnswerFrame::PrintChoice(int box, int choice) {
   display::vqPrintExponentExpression(box, display::ExpandExponentCodes(choiceText[static_cast<size_t>(choice)]), 14);
 }
 
-void IndexAnswerFrame::PrintNoneOfTheAbove() { NoneOfTheAbove(); }
+void IndexAnswerFrame::PrintNoneOfTheAbove() { NoneOfTheAboveText(); }
+
+void IndexAnswerFrame::ClearProblemState() {
+  problemValues.fill(0);
+  problemTexts.fill("");
+}
 
 void IndexAnswerFrame::Run() {
   typeValue = gProblemType;
@@ -120,19 +130,27 @@ void IndexAnswerFrame::BuildAnswerChoices() {
   display::ShowAnswerBoxes();
   gAnswerClickMode = GetResponseMode(typeValue);
   display::SetTextPos(rowValue, 1);
-  if (gFeedbackChoice != 1) {
+  if (gFeedbackChoice != 1 && !ownBoxOrder) {
     boxOrder = {0, 1, 2, 3, 4, 5};
-    if (choiceMode == 2) {
-      const std::vector<int> perm = DrawPermutation(4, 4);
-      for (int k = 1; k <= 4; ++k) boxOrder[static_cast<size_t>(k)] = perm[static_cast<size_t>(k)];
+    if (choiceMode >= 0) {
+      const int n = choiceMode == 3 ? 5 : 4;
+      const std::vector<int> perm = DrawPermutation(n, n);
+      for (int k = 1; k <= n; ++k) boxOrder[static_cast<size_t>(k)] = perm[static_cast<size_t>(k)];
     }
   }
-  for (int k = 1; k <= 4; ++k) {
-    display::gAnswerYOffset = 0;
-    display::LocateAnswer(k, 12, 55);
-    PrintChoice(k, boxOrder[static_cast<size_t>(k)]);
+  for (int k = 1; k <= 5; ++k) {
+    if (offsetCarriesToNextBox) {
+      display::LocateAnswer(k, 12, 55);
+      display::gAnswerYOffset = 0;
+    } else {
+      display::gAnswerYOffset = 0;
+      display::LocateAnswer(k, 12, 55);
+    }
+    if (k == 5 && std::abs(choiceMode) == 2)
+      PrintNoneOfTheAbove();
+    else
+      PrintChoice(k, boxOrder[static_cast<size_t>(k)]);
   }
-  PrintNoneOfTheAbove();
   WaitForAnswer();
   answerText = gResponse;
   answerNumber = static_cast<int>(platform::Val(answerText));
@@ -142,23 +160,28 @@ void IndexAnswerFrame::BuildAnswerChoices() {
   }
   const bool right = answerNumber >= 1 && answerNumber <= 5 && boxOrder[static_cast<size_t>(answerNumber)] == keyIndex;
   ShowAnswerResult(right ? -1 : 0, typeValue);
+  StoreFeedbackChoice();
+}
+
+void IndexAnswerFrame::StoreFeedbackChoice() {
+  if (gFeedbackChoice != 1 && gFeedbackChoice != 3) ClearProblemState();
 }
 
 void IndexAnswerFrame::AfterExplanation() {
   ShowProblemHeading();
   HideExplanationWindow();
   ShowOptionsAfterExplanation(typeValue);
+  StoreFeedbackChoice();
 }
 
 void IndexAnswerFrame::RecordTestAnswer() {
-  int right = 0;
-  for (int k = 1; k <= 5 && right == 0; ++k)
-    if (boxOrder[static_cast<size_t>(k)] == keyIndex) right = k;
+  const int right = FirstPositionOf(boxOrder, 5, keyIndex, 0);
   ++gTestResultCount;
   const auto n = static_cast<size_t>(gTestResultCount);
   gTestAnswers.at(n) = answerText;
   gTestCorrectAnswers.at(n) = display::NumToText(right);
   gTestProblemTypes.at(n) = display::NumToText(typeValue);
+  if (raiseTestListIndex) ++gTestListIndex;
 }
 
 // ---- Letter-answer frame ---------------------------------------------------------------------

@@ -8,16 +8,25 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell {
 
-// The arguments of picAnswerSetParameters for a problem.
+// The arguments of picAnswerSetParameters for a problem, in its order; the last three may be
+// left out.
 struct AnswerLayout {
+  AnswerLayout(int type_ = 2, double row1_ = 16.5, double col1_ = 1, double col2_ = 21, double col3_ = 0,
+               double width_ = 16, double height_ = 50, double gap_ = 27, std::optional<std::string> fontName_ = {},
+               std::optional<double> fontSize_ = {}, std::optional<double> yOffset_ = {})
+      : type(type_), row1(row1_), col1(col1_), col2(col2_), col3(col3_), width(width_), height(height_), gap(gap_),
+        fontName(std::move(fontName_)), fontSize(fontSize_), yOffset(yOffset_) {}
   int type = 2;
   double row1 = 16.5, col1 = 1, col2 = 21, col3 = 0, width = 16, height = 50, gap = 27;
   std::optional<std::string> fontName;
   std::optional<double> fontSize;
+  // gAnswerYOffset as the layout leaves it (see IndexAnswerFrame::offsetCarriesToNextBox).
+  std::optional<double> yOffset;
   void Apply() const;
 };
 
@@ -49,10 +58,13 @@ class IndexAnswerFrame {
   virtual void PoseQuestion() = 0;
   // Prints the text of choice number choice into box (the cursor is at (55, 12)).
   virtual void PrintChoice(int box, int choice);
-  // Fills box 5 with "None of the above".
+  // Fills box 5 with "None of the above" (the cursor is at (55, 12)).
   virtual void PrintNoneOfTheAbove();
   // The worked explanation; the frame waits for "Click to Proceed" after it.
   virtual void Explain() = 0;
+  // Clears the problem's working values after a verdict or an explanation that leads elsewhere
+  // than the same problem (by default problemValues and problemTexts).
+  virtual void ClearProblemState();
 
   void ShowProblemHeading();
   void ShowExplanationHeading();
@@ -61,11 +73,22 @@ class IndexAnswerFrame {
   ExplanationLayout explanation;
   AnswerLayout answerLayout;
   double rowValue = 0;
-  // -2: the four choices in the module's order; 2: in random order. Box 5 is always choice 5.
+  // Negative: the choices in the module's order; otherwise in random order (3: all five boxes,
+  // else boxes 1..4). Size 2: box 5 shows "None of the above"; else choice boxOrder[5].
   int choiceMode = 2;
   std::array<std::string, 6> choiceText{};
   int keyIndex = 1;
   std::array<int, 6> boxOrder{};  // box k shows choice boxOrder[k]
+  // True: the module sets boxOrder itself in NewProblem (a retry keeps it); the frame draws none.
+  bool ownBoxOrder = false;
+  // True: each box's cursor is placed before gAnswerYOffset goes back to 0, so box 1 takes the
+  // layout's yOffset and box 5 whatever box 4's printing left.
+  bool offsetCarriesToNextBox = false;
+  // True: gTestListIndex grows by one after each test answer.
+  bool raiseTestListIndex = false;
+  // The problem's working values, cleared by ClearProblemState.
+  std::array<double, 31> problemValues{};
+  std::array<std::string, 31> problemTexts{};
   std::string answerText;
   int answerNumber = 0;
 
@@ -73,6 +96,8 @@ class IndexAnswerFrame {
   void BuildAnswerChoices();
   void AfterExplanation();
   void RecordTestAnswer();
+  // The closing step after a verdict or an explanation.
+  void StoreFeedbackChoice();
 };
 
 // ---- The letter-answer frame: the student answers with a box letter "A".."E" -------------
