@@ -1,6 +1,7 @@
 // How long the word-problem types with letter answers take to generate and draw one problem:
 // each iteration is a whole module call in a test, answered as soon as the boxes are up.
 #include "ModuleBench.h"
+#include "problems/word/VNK13.h"
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
 
@@ -9,6 +10,9 @@
 namespace {
 
 using kwbench::RunAnswered;
+
+void BM_Type13DistanceRateTime(benchmark::State& state) { RunAnswered(state, 13, problems::GenerateProblemType13); }
+BENCHMARK(BM_Type13DistanceRateTime)->Unit(benchmark::kMicrosecond);
 
 void BM_Type23AreaPerimeter(benchmark::State& state) { RunAnswered(state, 23, problems::GenerateProblemType23); }
 BENCHMARK(BM_Type23AreaPerimeter)->Unit(benchmark::kMicrosecond);

@@ -253,6 +253,26 @@ std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeTex
   return keys;
 }
 
+void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
+                          const std::string& key) {
+  random.Push({platform::DrawFor(type - 1, 35)});
+  random.Push(draws);
+  ScriptedStudent student;
+  std::vector<std::string> rows;
+  student.AnswerBox(box);
+  LeaveTestResults(student, &rows);
+  shell::RunTest(1);
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(random.Remaining(), 0u);
+  EXPECT_TRUE(student.dialogs.empty());
+  EXPECT_EQ(shell::gTestAnswers[1], BoxLetter(box));
+  EXPECT_EQ(shell::gTestCorrectAnswers[1], key);
+  EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(rows[0].size() - 3), BoxLetter(box) == key ? "yes" : " no");
+  EXPECT_EQ(shell::gProblemSeed, -1);
+}
+
 void AppRunTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
   records::gDataPath = dir.path().toStdString() + "/";

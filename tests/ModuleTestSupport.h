@@ -163,6 +163,12 @@ void ExpectRetriedThenNewAnswers(const ScriptedStudent& s, const std::array<std:
 void ExpectWrongRightRightHiddenDialogs(const ScriptedStudent& s);
 // Leaves the test results form for the main menu, noting its rows when rows is given.
 void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows = nullptr);
+// A one-problem letter-answer test through the test driver and the dispatch table: the type is
+// drawn, then the problem's draws; the student clicks box. Checks that every draw was used, that
+// no verdict dialog opened, the recorded answer, key and type text, the result row's verdict and
+// the seed code -1 of the last test answer.
+void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
+                          const std::string& key);
 
 // Whole runs through the real menus, problem form and dialogs, with the real problem modules:
 // the single-user edition with a student signed in, a temporary data folder, a fixed date and

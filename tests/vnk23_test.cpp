@@ -247,24 +247,9 @@ TEST_F(VNK23Runs, Practice) {
   EXPECT_EQ(gSessionRecords[1].substr(12, 10), "9923002000");
 }
 
-// A one-problem test: the letter answer, the key and the type text are recorded, and the seed is
-// left at -1.
+// A one-problem test: the answer and the key are recorded, no verdict is shown.
 TEST_F(VNK23Runs, Test) {
-  random.Push({DrawFor(22, 35)});
-  random.Push(FigureDraws({{2, 3, 4, 5, 7, 8}, 3, 1, 0, 0}));
-  kwtest::ScriptedStudent student;
-  std::vector<std::string> rows;
-  student.AnswerBox(5);
-  kwtest::LeaveTestResults(student, &rows);
-  RunTest(1);
-  ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(random.Remaining(), 0u);
-  EXPECT_EQ(gTestAnswers[1], "E");
-  EXPECT_EQ(gTestCorrectAnswers[1], "E");
-  EXPECT_EQ(gTestProblemTypes[1], "23");
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_NE(rows[0].find("yes"), std::string::npos);
-  EXPECT_EQ(gProblemSeed, -1);
+  kwtest::ExpectOneProblemTest(random, 23, FigureDraws({{2, 3, 4, 5, 7, 8}, 3, 1, 0, 0}), 5, "E");
 }
 
 }  // namespace

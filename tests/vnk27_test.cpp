@@ -250,23 +250,9 @@ TEST_F(VNK27Runs, Practice) {
   EXPECT_EQ(gSessionRecords[1].substr(12, 10), "9927002001");
 }
 
-// A one-problem test: the letter answer, the key and the type text are recorded.
+// A one-problem test: the answer and the key are recorded, no verdict is shown.
 TEST_F(VNK27Runs, Test) {
-  random.Push({DrawFor(26, 35)});
-  random.Push(FractionDraws({{{{2, 2, 5, 1}, 0}}, {{0, 0, 0}, {6, 3, 0}, {7, 7, 7}}, 3, {3, 1, 4}}));
-  kwtest::ScriptedStudent student;
-  std::vector<std::string> rows;
-  student.AnswerBox(3);
-  kwtest::LeaveTestResults(student, &rows);
-  RunTest(1);
-  ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(random.Remaining(), 0u);
-  EXPECT_EQ(gTestAnswers[1], "C");
-  EXPECT_EQ(gTestCorrectAnswers[1], "B");
-  EXPECT_EQ(gTestProblemTypes[1], "27");
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_NE(rows[0].find(" no"), std::string::npos);
-  EXPECT_EQ(gProblemSeed, -1);
+  kwtest::ExpectOneProblemTest(random, 27, FractionDraws({{{{2, 2, 5, 1}, 0}}, {{0, 0, 0}, {6, 3, 0}, {7, 7, 7}}, 3, {3, 1, 4}}), 3, "B");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "problems/numbers/VNK17.h"
 #include "problems/numbers/VNK40.h"
 #include "problems/word/VNK03.h"
+#include "problems/word/VNK13.h"
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
 #include "problems/word/VNK30.h"
@@ -29,6 +30,7 @@ void DispatchProblemType(int problemType) {
     case 17: GenerateProblemType17(); break;
     case 12:
     case 32: GenerateProblemType40(); break;
+    case 13: GenerateProblemType13(); break;
     case 23: GenerateProblemType23(); break;
     case 27: GenerateProblemType27(); break;
     case 26: GenerateProblemType21(); break;

@@ -50,7 +50,7 @@ bool VNK23::TypeSetUp(int type) {
   display::gWrapWidth = 38;
   answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
   letteredYOffset = 0;
-  rowValue = 11;  // the wait row is 16
+  waitRow = 16;
   return true;
 }
 

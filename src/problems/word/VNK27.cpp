@@ -65,7 +65,7 @@ bool VNK27::TypeSetUp(int type) {
   display::gWrapWidth = 37;
   answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, std::string("TNR"), 18.0};
   letteredYOffset = 0;
-  rowValue = 15;  // the wait row is 20
+  waitRow = 20;
   return true;
 }
 
