@@ -39,6 +39,22 @@ WorkedRun RunWorked(void (*entry)(), int box, const std::string& shot, int proce
   return run;
 }
 
+WorkedRun ExpectWorked(const platform::ScriptedRandom& random, void (*entry)(), int keyBox, const std::string& shot,
+                       const std::vector<std::string>& question, const std::array<std::string, 6>& boxes,
+                       const std::vector<std::string>& explanation, int proceeds) {
+  WorkedRun run = RunWorked(entry, keyBox, shot, proceeds);
+  EXPECT_TRUE(run.finished);
+  EXPECT_EQ(random.Remaining(), 0u);
+  EXPECT_EQ(QuestionLines(run.lesson), question);
+  EXPECT_EQ(run.boxes, boxes);
+  EXPECT_EQ(run.verdict, "Correct");
+  EXPECT_EQ(run.pages.size(), static_cast<size_t>(proceeds));
+  if (!run.pages.empty()) {
+    EXPECT_TRUE(LinesInOrder(TrimmedLines(run.pages.back()), explanation)) << run.pages.back();
+  }
+  return run;
+}
+
 std::vector<std::string> TrimmedLines(const std::string& transcript) {
   std::vector<std::string> out;
   for (const std::string& l : Lines(transcript))
@@ -97,10 +113,25 @@ int SweepIndexModule(void (*entry)(), std::uint64_t seed, int problems, const st
 }
 
 ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, int right, int wrong, int next,
-                                   const std::array<std::string, 6>& first, const std::array<std::string, 6>& second) {
+                                   const std::array<std::string, 6>& first, const std::array<std::string, 6>& second,
+                                   int proceeds) {
   ScriptedStudent student;
   ExplanationSeen seen;
-  QueueExplainedTour(student, right, wrong, next, seen);
+  if (proceeds == 1) {
+    QueueExplainedTour(student, right, wrong, next, seen);
+  } else {
+    student.AnswerBox(right).Choose(1).AnswerBox(wrong).Choose(3).Proceed(proceeds - 1);
+    student
+        .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
+              [&seen] {
+                seen.heading = display::frmVNK().pnlLesson->TranscriptText();
+                seen.page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+              })
+        .Proceed()
+        .Choose(2)
+        .AnswerBox(next)
+        .Choose(4);
+  }
   shell::RunPractice(type);
   EXPECT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);

@@ -30,6 +30,13 @@ struct WorkedRun {
 // shot + "-explanation.png".
 WorkedRun RunWorked(void (*entry)(), int box, const std::string& shot, int proceeds = 1);
 
+// A worked problem answered right: runs it as RunWorked does, then checks that every scripted
+// draw was used, the question lines below the heading, the boxes, the verdict "Correct", and
+// that the last explanation page shows explanation's lines in order (trimmed, others between).
+WorkedRun ExpectWorked(const platform::ScriptedRandom& random, void (*entry)(), int keyBox, const std::string& shot,
+                       const std::vector<std::string>& question, const std::array<std::string, 6>& boxes,
+                       const std::vector<std::string>& explanation, int proceeds = 1);
+
 // The lines of a transcript, each trimmed of blanks at both ends, empty lines dropped.
 std::vector<std::string> TrimmedLines(const std::string& transcript);
 
@@ -56,9 +63,10 @@ int SweepIndexModule(void (*entry)(), std::uint64_t seed, int problems, const st
 // right box, the same problem again answered with a wrong box, its explanation, a different
 // problem answered wrongly with next, and back to the practice menu. Checks the dialogs, that
 // the retry showed the first problem again, the explanation heading and the session record;
-// returns the explanation seen.
+// returns the explanation seen at its last "Click to Proceed" (of proceeds).
 ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, int right, int wrong, int next,
-                                   const std::array<std::string, 6>& first, const std::array<std::string, 6>& second);
+                                   const std::array<std::string, 6>& first, const std::array<std::string, 6>& second,
+                                   int proceeds = 1);
 
 // A one-problem test of type through the real test driver, the problem's draws queued after
 // the draw of the type: the student clicks box; checks what is recorded and the results row.

@@ -101,14 +101,7 @@ TEST_F(Vnk03, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
     random.Push(Script(c.draws));
     random.Push(kwtest::ArrangementDraws(c.order, 4));
     const std::string shot = "vnk03-" + std::to_string(&c - WorkedCases().data() + 1);
-    const kwtest::WorkedRun run = kwtest::RunWorked(problems::GenerateProblemType03, c.keyBox, shot);
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(kwtest::QuestionLines(run.lesson), c.question);
-    EXPECT_EQ(run.boxes, c.boxes);
-    EXPECT_EQ(run.verdict, "Correct");
-    ASSERT_EQ(run.pages.size(), 1u);
-    EXPECT_TRUE(kwtest::LinesInOrder(kwtest::TrimmedLines(run.pages[0]), c.explanation)) << run.pages[0];
+    kwtest::ExpectWorked(random, problems::GenerateProblemType03, c.keyBox, shot, c.question, c.boxes, c.explanation);
   }
 }
 

@@ -115,18 +115,11 @@ TEST_F(Vnk30, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
     random.Push(Script(c.draws));
     random.Push(kwtest::ArrangementDraws(c.order, 4));
     const std::string shot = "vnk30-" + std::to_string(&c - WorkedCases().data() + 1);
-    const kwtest::WorkedRun run = kwtest::RunWorked(problems::GenerateProblemType30, c.keyBox, shot);
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(kwtest::QuestionLines(run.lesson), c.question);
-    EXPECT_EQ(run.boxes, c.boxes);
-    EXPECT_EQ(run.verdict, "Correct");
-    ASSERT_EQ(run.pages.size(), 1u);
-    const std::vector<std::string> page = kwtest::TrimmedLines(run.pages[0]);
-    EXPECT_TRUE(kwtest::LinesInOrder(page, c.explanation)) << run.pages[0];
-    EXPECT_NE(kwtest::Joined(run.pages[0]).find("P = 100\xF8(S - R)/S.  Since P is the same for both rackets"),
+    const kwtest::WorkedRun run = kwtest::ExpectWorked(random, problems::GenerateProblemType30, c.keyBox, shot, c.question,
+                                                       c.boxes, c.explanation);
+    EXPECT_NE(kwtest::Joined(run.pages.back()).find("P = 100\xF8(S - R)/S.  Since P is the same for both rackets"),
               std::string::npos)
-        << run.pages[0];
+        << run.pages.back();
   }
 }
 
