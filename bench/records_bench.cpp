@@ -3,13 +3,16 @@
 #include "BenchSupport.h"
 
 #include "platform/RecordFile.h"
+#include "records/Files.h"
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -52,5 +55,28 @@ void BM_AppendLockHeld(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AppendLockHeld)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Erasing one student's records from a file of 20,000 (40 students, interleaved) through the
+// journal: read, keep, journal, sync, rewrite from the first erased record, sync, clear.
+void BM_EraseOneStudent(benchmark::State& state) {
+  kwbench::ScratchFolder dir("kwbench-erase");
+  records::gDataPath = dir.path() + "/";
+  std::string file;
+  for (int i = 0; i < 20000; ++i) {
+    char rec[32];
+    std::snprintf(rec, sizeof rec, "O499%02d0303119907%03d%03d001", 1 + i % 40, i % 1000, i / 1000);
+    file.append(rec, 25);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::ofstream(dir.path() + "/records.dat", std::ios::binary | std::ios::trunc) << file;
+    state.ResumeTiming();
+    const auto r = records::FileEraseRecords(static_cast<int>(state.range(0)), 1);
+    if (!r.ok) state.SkipWithError(r.message.c_str());
+  }
+  records::gDataPath.clear();
+}
+// The first student's records start the file (all of it rewritten); the last one's end it.
+BENCHMARK(BM_EraseOneStudent)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

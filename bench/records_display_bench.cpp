@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,9 +69,31 @@ BENCHMARK(BM_RecordsDisplayOpen)
 BENCHMARK(BM_RecordsDisplayOpen)
     ->ArgsProduct({{1000, 10000}, {1, 3}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
+// The goal: under a second in every order and direction.
 BENCHMARK(BM_RecordsDisplayOpen)
-    ->ArgsProduct({{100000}, {1, 3}, {1, 2}})
-    ->Iterations(1)
+    ->ArgsProduct({{100000}, {1, 2, 3, 4}, {1, 2}})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The sort alone on 100,000 keys with many equal ones: arg 0 every key alike, 1 two keys taking
+// turns (one group of 50,000 that the other interleaves), 2 a thousand keys in a row each, 3
+// 50,000 pairs, decreasing, which the exchange sort passes over hardest.
+void BM_SortEqualKeys(benchmark::State& state) {
+  constexpr int kCount = 100000;
+  std::vector<std::string> keys(kCount + 1), lines(kCount + 1);
+  for (int i = 1; i <= kCount; ++i) {
+    const int v = state.range(0) == 0 ? 0 : state.range(0) == 1 ? i % 2 : state.range(0) == 2 ? i % 1000 : kCount - i / 2;
+    keys[static_cast<std::size_t>(i)] = std::to_string(1000000 + v);
+    lines[static_cast<std::size_t>(i)] = std::to_string(i);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto k = keys, l = lines;
+    state.ResumeTiming();
+    records::SortParallelArrays(k, l, 1, kCount);
+    benchmark::DoNotOptimize(l.data());
+  }
+}
+BENCHMARK(BM_SortEqualKeys)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -232,9 +232,10 @@ TEST(RecordSort, ExchangeSortKeepsItsOwnOrderAmongEqualKeys) {
   EXPECT_EQ(lines, (std::vector<std::string>{"", "2", "1", "3"}));
 
   std::mt19937 gen(7);
-  for (int round = 0; round < 60; ++round) {
-    const int n = 1 + static_cast<int>(gen() % (round < 40 ? 120 : 700));  // one block and several
-    const int distinct = 1 + static_cast<int>(gen() % 12);
+  for (int round = 0; round < 160; ++round) {
+    const int n = 1 + static_cast<int>(gen() % (round < 120 ? 60 : 1500));
+    // Few distinct keys make long runs of equal ones, many make many small groups.
+    const int distinct = 1 + static_cast<int>(gen() % (round % 2 ? 4 : 26));
     std::vector<std::string> k(1), l(1);
     for (int i = 1; i <= n; ++i) {
       k.push_back(std::string(1 + gen() % 2, static_cast<char>('a' + gen() % distinct)));
@@ -363,6 +364,27 @@ TEST_F(DisplayTest, ThousandsOfRecordsAPartialOneAndBytesThatAreNotDigitsAreList
   // Sorted by date: the year "AB" sorts after the digits.
   EXPECT_EQ(rows.back(), "Bo Diaz           0101AB                        0    0    100     0    ");
   EXPECT_EQ(ReadAll(In("records.dat")), before);
+}
+
+TEST_F(DisplayTest, ABytePlaceWithoutACharacterStillTakesItsColumn) {
+  WriteAll(In("students.dat"), Stu("Ann\x81Lee\x7f", "1 ") + Stu("Bo\x9d", "2 "));
+  std::string file;
+  for (const char* bytes : {"\x7f", "\x81", "\x8d", "\x8f", "\x90", "\x9d", "\xe9", "\x80"}) {
+    std::string rec = Rec(1, "0101" + std::string(bytes) + "4", 99, 7, 5, 5, 1);
+    file += rec;
+    rec[5] = '2';
+    file += rec;
+  }
+  WriteAll(In("records.dat"), file);
+  FillRecordDisplay(-1);
+  ASSERT_EQ(gRecordCount, 16);
+  const QListWidget* list = frmDisplay().lstRecords;
+  ASSERT_EQ(list->count(), 16);
+  for (int i = 0; i < list->count(); ++i) {
+    EXPECT_EQ(list->item(i)->text().size(), 71) << list->item(i)->text().toStdString();
+    // Every column after the odd byte stays where it belongs.
+    EXPECT_EQ(list->item(i)->text().mid(47).toStdString(), " 5    5    100  A  1    ") << i;
+  }
 }
 
 // ---- The records management form ---------------------------------------------------------------

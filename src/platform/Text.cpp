@@ -105,21 +105,25 @@ constexpr std::array<char16_t, 32> kHigh1252 = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
-QString Decode1252(std::string_view bytes) {
+namespace {
+QString Decode(std::string_view bytes, char16_t undefinedAs) {
   QString out;
   out.reserve(static_cast<qsizetype>(bytes.size()));
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b == 0x7F) continue;
-    if (b >= 0x80 && b <= 0x9F) {
-      const char16_t u = kHigh1252[b - 0x80];
-      if (u != 0) out.append(QChar(u));
-      continue;
-    }
-    out.append(QChar(static_cast<char16_t>(b)));
+    char16_t u = static_cast<char16_t>(b);
+    if (b == 0x7F) u = 0;
+    if (b >= 0x80 && b <= 0x9F) u = kHigh1252[b - 0x80];
+    if (u == 0 && b != 0) u = undefinedAs;
+    if (u != 0 || b == 0) out.append(QChar(u));
   }
   return out;
 }
+}  // namespace
+
+QString Decode1252(std::string_view bytes) { return Decode(bytes, 0); }
+
+QString Decode1252(std::string_view bytes, char16_t undefinedAs) { return Decode(bytes, undefinedAs); }
 
 std::string Encode1252(const QString& text) {
   std::string out;

@@ -35,6 +35,9 @@ std::string RTrim(std::string_view s);
 
 // Decodes 1252 bytes to Unicode; the undefined codes (81, 8D, 8F, 90, 9D) and 7F become nothing.
 QString Decode1252(std::string_view bytes);
+// The same, but each byte without a character becomes undefinedAs, so that text laid out in
+// columns keeps one character per byte.
+QString Decode1252(std::string_view bytes, char16_t undefinedAs);
 // Encodes Unicode text to 1252 bytes; characters outside the code page become "?".
 std::string Encode1252(const QString& text);
 

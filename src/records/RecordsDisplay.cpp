@@ -8,8 +8,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
+#include <deque>
 #include <numeric>
 
 namespace records {
@@ -188,6 +188,80 @@ std::string SortKey(std::string_view line, int sortType) {
   }
 }
 
+namespace {
+
+// Counts of positions taken so far, by prefix (a Fenwick tree).
+class PrefixCounts {
+ public:
+  explicit PrefixCounts(std::size_t n) : tree_(n + 1, 0) {}
+  void Add(std::size_t position) {
+    for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1)) ++tree_[i];
+  }
+  // How many positions below position were added.
+  std::uint32_t Below(std::size_t position) const {
+    std::uint32_t sum = 0;
+    for (std::size_t i = position; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+    return sum;
+  }
+
+ private:
+  std::vector<std::uint32_t> tree_;
+};
+
+// Where the exchange sort puts the members of one group of equal keys, given in their places
+// (ascending), and, for each, how many smaller keys lie between the group's first member and it
+// (before[a]); later counts all smaller keys after the first member.
+//
+// Why this is the exchange sort's order: pass i carries the value at i along the chain of
+// successively smaller values after it, each link taking the value of the one before, and the
+// last link's value comes back to i. For a value x, let the places of the values below x be
+// l_0 < l_1 < ...: pass i (while values below x remain) always leaves a value below x at i and
+// takes one from l_i, so the places below x after each pass depend on the file's order alone.
+// Among the x's only the leftmost can be a link, and it is one at pass i exactly when some x lies
+// before l_i; it then moves to l_i. Once no value below x is left, the x's come out leftmost
+// first. So the group's order is found by moving its leftmost member to l_i, for each l_i after
+// its first member in turn: a queue of moved members (in the order moved) against the members
+// not yet moved (in place order), merged by place.
+void OrderEqualKeys(std::vector<std::uint32_t>& members, const std::vector<std::uint32_t>& before,
+                    std::uint32_t later) {
+  const std::size_t s = members.size();
+  std::deque<std::uint32_t> queue;  // moved members, front first
+  // A run of moves that only go round the queue, front to back; a whole round changes nothing,
+  // so no group costs more than its moves or the square of its size.
+  const auto goRound = [&queue](std::uint32_t moves) {
+    if (queue.empty()) return;
+    for (std::size_t k = moves % queue.size(); k > 0; --k) {
+      queue.push_back(queue.front());
+      queue.pop_front();
+    }
+  };
+  std::uint32_t step = 0;  // moves done
+  std::size_t moved = 0;
+  for (; moved < s; ++moved) {
+    // The next unmoved member moves once before[moved] smaller values and `moved` others have passed.
+    const std::uint32_t at = before[moved] + static_cast<std::uint32_t>(moved) + 1;
+    if (at > later) break;
+    goRound(at - 1 - step);
+    queue.push_back(members[moved]);
+    step = at;
+  }
+  goRound(later - step);
+  // Queue member t (from the front) sits at the (later - moved + 1 + t)-th smaller value's place;
+  // it comes before unmoved member b when that place lies before member b's.
+  std::vector<std::uint32_t> order;
+  order.reserve(s);
+  std::size_t t = 0;
+  const std::uint32_t firstMoved = later - static_cast<std::uint32_t>(moved) + 1;
+  for (std::size_t b = moved; b < s; ++b) {
+    while (t < queue.size() && firstMoved + t <= before[b]) order.push_back(queue[t++]);
+    order.push_back(members[b]);
+  }
+  while (t < queue.size()) order.push_back(queue[t++]);
+  members = std::move(order);
+}
+
+}  // namespace
+
 void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>& lines, int direction, int last) {
   const int first = 1;
   if (direction != 1 && direction != 2) return;
@@ -197,54 +271,54 @@ void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>
 
   // Ranks stand for the keys: equal keys equal ranks, so every comparison of the exchange sort
   // comes out as it would on the strings (bytes, a prefix first).
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(),
+  std::vector<std::uint32_t> byKey(n);
+  std::iota(byKey.begin(), byKey.end(), 0u);
+  std::sort(byKey.begin(), byKey.end(),
             [&](std::uint32_t a, std::uint32_t b) { return keys[first + a] < keys[first + b]; });
   std::vector<std::uint32_t> rank(n);
-  std::uint32_t r = 0;
+  std::uint32_t top = 0;
   for (std::size_t k = 0; k < n; ++k) {
-    if (k > 0 && keys[first + order[k - 1]] != keys[first + order[k]]) ++r;
-    // Decreasing: the ranks turned over, so one loop swaps on "greater" in both directions.
-    rank[order[k]] = r;
+    if (k > 0 && keys[first + byKey[k - 1]] != keys[first + byKey[k]]) ++top;
+    rank[byKey[k]] = top;
   }
+  // Decreasing: the ranks turned over, so "smaller" means what the sort swaps in both directions.
   if (direction == 2)
-    for (auto& v : rank) v = r - v;
+    for (auto& v : rank) v = top - v;
 
-  std::vector<std::uint32_t> index(n);
-  std::iota(index.begin(), index.end(), 0u);
-  // Each pass compares i with every later j; a block whose smallest rank is not below the rank
-  // held at i cannot swap, so it is passed over whole. Blocks scanned get their minimum anew.
-  constexpr std::size_t kBlock = 64;
-  const std::size_t blocks = (n + kBlock - 1) / kBlock;
-  std::vector<std::uint32_t> blockMin(blocks, UINT32_MAX);
-  for (std::size_t k = 0; k < n; ++k) blockMin[k / kBlock] = std::min(blockMin[k / kBlock], rank[k]);
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    std::uint32_t held = rank[i], heldIndex = index[i];
-    const auto scan = [&](std::size_t from, std::size_t to) {
-      std::uint32_t least = UINT32_MAX;
-      for (std::size_t j = from; j < to; ++j) {
-        if (held > rank[j]) {
-          std::swap(held, rank[j]);
-          std::swap(heldIndex, index[j]);
-        }
-        least = std::min(least, rank[j]);
-      }
-      return least;
-    };
-    // The rest of i's own block; its minimum is never used again.
-    const std::size_t ownEnd = std::min(n, (i / kBlock + 1) * kBlock);
-    scan(i + 1, ownEnd);
-    for (std::size_t b = i / kBlock + 1; b < blocks; ++b)
-      if (blockMin[b] < held) blockMin[b] = scan(b * kBlock, std::min(n, (b + 1) * kBlock));
-    rank[i] = held;
-    index[i] = heldIndex;
+  // The members of each rank in place order.
+  std::vector<std::uint32_t> start(static_cast<std::size_t>(top) + 2, 0);
+  for (const auto v : rank) ++start[v + 1];
+  for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+  std::vector<std::uint32_t> members(n);
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint32_t k = 0; k < n; ++k) members[fill[rank[k]]++] = k;
+  }
+
+  // Smallest rank first; the places of all smaller ranks are counted when a group is ordered.
+  PrefixCounts smaller(n);
+  std::uint32_t counted = 0;
+  std::vector<std::uint32_t> group, before;
+  for (std::uint32_t v = 0; v <= top; ++v) {
+    const auto from = members.begin() + start[v], to = members.begin() + start[v + 1];
+    if (to - from > 1) {
+      group.assign(from, to);
+      before.resize(group.size());
+      const std::uint32_t belowFirst = smaller.Below(group[0]);
+      for (std::size_t a = 0; a < group.size(); ++a) before[a] = smaller.Below(group[a]) - belowFirst;
+      OrderEqualKeys(group, before, counted - belowFirst);
+      for (std::size_t a = 0; a < group.size(); ++a) smaller.Add(*(from + static_cast<std::ptrdiff_t>(a)));
+      std::copy(group.begin(), group.end(), from);
+    } else {
+      smaller.Add(*from);
+    }
+    counted += static_cast<std::uint32_t>(to - from);
   }
 
   std::vector<std::string> sortedKeys(n), sortedLines(n);
   for (std::size_t k = 0; k < n; ++k) {
-    sortedKeys[k] = std::move(keys[first + index[k]]);
-    sortedLines[k] = std::move(lines[first + index[k]]);
+    sortedKeys[k] = std::move(keys[first + members[k]]);
+    sortedLines[k] = std::move(lines[first + members[k]]);
   }
   for (std::size_t k = 0; k < n; ++k) {
     keys[first + k] = std::move(sortedKeys[k]);

@@ -46,8 +46,10 @@ std::string SortKey(std::string_view line, int sortType);
 
 // The exchange sort of keys[1..last] and lines[1..last] together: for each i, each later j is
 // compared with i and swapped when out of order (direction 1 increasing, 2 decreasing; any other
-// swaps nothing). Reproduces that procedure's order among equal keys exactly, but compares
-// precomputed ranks and moves indexes, so each string moves once.
+// swaps nothing). Gives that procedure's order among equal keys exactly, for any count, without
+// its square cost: it works out where each group of equal keys ends (n log n, plus for each group
+// the lesser of the square of its size and the count of smaller keys after it), and each string
+// moves once.
 void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>& lines, int direction, int last);
 
 // What a load selects: student -1 all, else one student number (bytes 5-6; class not compared).

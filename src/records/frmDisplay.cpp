@@ -48,6 +48,8 @@ FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
 
   lstRecords = NewList(this, "lstRecords", {120, 600, 8775, 3660}, "Courier New", 9.75, true);
   lstRecords->setTextElideMode(Qt::ElideNone);
+  // Every row has the same height: a long list is laid out without measuring each row.
+  lstRecords->setUniformItemSizes(true);
 
   fraSort = new QGroupBox(QStringLiteral("Sort By:"), this);
   fraSort->setObjectName("fraSort");
@@ -96,7 +98,8 @@ void FrmDisplay::FillList(const std::vector<std::string>& lines, int count) {
   QStringList rows;
   rows.reserve(count);
   for (int k = 1; k <= count && static_cast<std::size_t>(k) < lines.size(); ++k)
-    rows.append(platform::Decode1252(FormatRecordLine(lines[static_cast<std::size_t>(k)])));
+    // A byte with no character still takes its column, so every row keeps its 71 characters.
+    rows.append(platform::Decode1252(FormatRecordLine(lines[static_cast<std::size_t>(k)]), u'\uFFFD'));
   lstRecords->addItems(rows);
 }
 
