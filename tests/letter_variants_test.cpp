@@ -84,6 +84,21 @@ TEST_F(VariantDraws, Type15DistinctNumbersDrawAgainOnARepeat) {
   EXPECT_EQ(random.Drawn(), 3u);
 }
 
+// A remap of a key through an arrangement stops at the first match: with (2, 1, 3) and key 2
+// the key is box 1, never box 2 found again after the key changed.
+TEST(FirstPositionOf, StopsAtTheFirstMatch) {
+  struct Case {
+    std::array<double, 4> order;  // entry 0 unused
+    double choice;
+    int want;
+  };
+  for (const Case& c : {Case{{0, 2, 1, 3}, 2, 1}, Case{{0, 2, 1, 3}, 1, 2}, Case{{0, 3, 1, 2}, 2, 3},
+                        Case{{0, 3, 1, 2}, 4, 4}}) {
+    SCOPED_TRACE(c.choice);
+    EXPECT_EQ(FirstPositionOf(c.order, 3, c.choice, 4), c.want);
+  }
+}
+
 // ---- Flows --------------------------------------------------------------------------------
 
 class LetterVariants : public kwtest::ModuleTest {
@@ -299,6 +314,24 @@ TEST_F(LetterVariants, Type15CarriesASeedDrawnFromItsOwn) {
     EXPECT_EQ(random.restarts, std::vector<double>{-std::fabs(c.seed)});
     EXPECT_EQ(gProblemSeed, c.seedAfter);
   }
+}
+
+// With a carried seed of 0 the type-15 copy takes Rnd(0), the last number again: no restart, and
+// the new seed follows that number, not the seed.
+TEST_F(LetterVariants, Type15CarryFromSeedZeroRepeatsTheLastNumber) {
+  AsTestProblem(1, 3);
+  random.Push(0.5f);
+  platform::Rnd();
+  random.restarts.clear();
+  OpenLetterModule m(Generation::Type15, 15);
+  m.setUp = [](OpenLetterModule& x) { x.boxCount = 4; };
+  m.generate = [](OpenLetterModule& x) { x.choiceText = {"", "a", "b", "c", "d", "", "", "", "", "", ""}; };
+  kwtest::ScriptedStudent student;
+  student.AnswerBox(1);
+  m.Run();
+  ASSERT_TRUE(student.Finished());
+  EXPECT_TRUE(random.restarts.empty());
+  EXPECT_EQ(gProblemSeed, 15500);
 }
 
 // The practice exits and the heading after the explanation, by version.
@@ -558,6 +591,7 @@ TEST_F(LetterVariants, GenerationASeedSevenGivesTheSameProblemTwice) {
     seen.push_back(student.answers.at(0));
     keys.push_back(gTestCorrectAnswers[1]);
     EXPECT_EQ(gProblemSeed, 7);
+    EXPECT_EQ(gTestProblemNumber, 1);  // compared as the next number, never written
   }
   EXPECT_EQ(seen[1].boxes, seen[0].boxes);
   EXPECT_EQ(seen[1].lesson, seen[0].lesson);
