@@ -34,28 +34,12 @@ void ModuleTest::SetUp() {
   using namespace shell;
   LoadProblemForm();
   display::frmVNK().show();
-  gRetryProblem = 0;
-  gProbsAttempted = 0;
-  gProbsCorrect = 0;
-  gReturnToMainMenu = 0;
-  gFeedbackChoice = 0;
-  gTestMode = 0;
-  gTestLength = 0;
-  gTestProblemNumber = 0;
-  gTestResultCount = 0;
-  gTestAnswers.fill("");
-  gTestCorrectAnswers.fill("");
-  gTestProblemTypes.fill("");
-  gProblemSeed = 0;
-  ForgetKeptValues();
-  display::gChoiceCount = 0;
   platform::SetRandomSource(&random);
 }
 
 void ModuleTest::TearDown() {
-  shell::SetDispatcher(nullptr);
   if (display::FrmVNKLoaded()) shell::UnloadProblemForm();
-  platform::SetRandomSource(nullptr);
+  FreshRun();
 }
 
 void UseRealDrivers(const QTemporaryDir& dir) {
@@ -281,13 +265,6 @@ void AppRunTest::SetUp() {
   records::gClassNumber = 99;
   records::gStudentNumber = 5;
   shell::gEdition = 2;
-  shell::gSessionRecords.assign(1, std::string());
-  shell::gSessionRecordCount = 0;
-  shell::gProblemSeed = 0;
-  shell::ForgetKeptValues();
-  shell::gReturnToMainMenu = 0;
-  shell::gTestMode = 0;
-  shell::gTestLength = 0;
   shell::LoadProblemCatalog();
   platform::SetDateOverride([] { return std::string("030311"); });
   platform::SetClockOverride([this] { return clock; });
@@ -295,14 +272,7 @@ void AppRunTest::SetUp() {
   shell::SetDispatcher(problems::DispatchProblemType);
 }
 
-void AppRunTest::TearDown() {
-  shell::SetDispatcher(nullptr);
-  shell::UnloadAllForms();
-  platform::SetDateOverride(nullptr);
-  platform::SetClockOverride(nullptr);
-  platform::SetRandomSource(nullptr);
-  shell::gEdition = 1;
-}
+void AppRunTest::TearDown() { FreshRun(); }
 
 QByteArray AppRunTest::RecordsFile() const {
   QFile f(dir.path() + "/records.dat");

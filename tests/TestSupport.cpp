@@ -1,6 +1,11 @@
 #include "TestSupport.h"
 
+#include "display/RunState.h"
 #include "platform/Numbers.h"
+#include "platform/RunState.h"
+#include "problems/RunState.h"
+#include "records/RunState.h"
+#include "shell/RunState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,6 +78,14 @@ void ProblemFormTest::ShowExplanationPage(int lines) {
   gExpCharWidth = 16;
   gExpLineHeight = 25;
   gExpMarginX = 8;
+}
+
+void FreshRun() {
+  problems::ResetRunState();
+  shell::ResetRunState();
+  records::ResetRunState();
+  display::ResetRunState();
+  platform::ResetRunState();
 }
 
 unsigned Rgb(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFFu; }

@@ -37,6 +37,11 @@ class ProblemFormTest : public ::testing::Test {
   Seams seams;
 };
 
+// Every layer's run state as the program starts, top layer first (its forms go before the ones
+// below). Runs before every test; a fixture whose seams point into itself runs it again in
+// TearDown, before it is gone.
+void FreshRun();
+
 // RGB of a surface's pixel as 0xRRGGBB.
 unsigned Rgb(const QImage& img, int x, int y);
 // True when every pixel of the inclusive rectangle has the given 0xRRGGBB colour.

@@ -31,15 +31,6 @@ class AppFlow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     records::gDataPath = dir.path().toStdString() + "/";
-    records::gClassName.clear();
-    records::gStudentName.clear();
-    records::gClassNumber = 0;
-    records::gStudentNumber = 0;
-    gEdition = 1;
-    gSessionRecords.assign(1, std::string());
-    gSessionRecordCount = 0;
-    gProblemSeed = 0;
-    gReturnToMainMenu = 0;
     LoadProblemCatalog();
     platform::SetDateOverride([] { return std::string("030311"); });
     clock = 36000;
@@ -58,14 +49,7 @@ class AppFlow : public ::testing::Test {
       }
     });
   }
-  void TearDown() override {
-    SetDispatcher(nullptr);
-    UnloadAllForms();
-    platform::SetDateOverride(nullptr);
-    platform::SetClockOverride(nullptr);
-    platform::SetRandomSource(nullptr);
-    gEdition = 1;
-  }
+  void TearDown() override { kwtest::FreshRun(); }
   QByteArray RecordsFile() const {
     QFile f(dir.path() + "/records.dat");
     if (!f.open(QIODevice::ReadOnly)) return QByteArray("<none>");

@@ -36,16 +36,8 @@ class CycleServices : public ::testing::Test {
   void SetUp() override {
     LoadProblemForm();
     display::frmVNK().show();
-    gResponse = "0";
-    gAnswerClickMode = 0;
-    gRetryProblem = 0;
-    gProbsAttempted = 0;
-    gProbsCorrect = 0;
   }
-  void TearDown() override {
-    UnloadProblemForm();
-    gAnswerClickMode = 0;
-  }
+  void TearDown() override { UnloadProblemForm(); }
   FrmVNK& f() { return display::frmVNK(); }
   kwtest::Seams seams;
 };

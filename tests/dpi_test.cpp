@@ -128,17 +128,6 @@ class DpiDialogWatcher {
 
 class ScreenCheck : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gMainMenuActivated = 0;
-    gWindowsVersion = "NOTA";
-  }
-  void TearDown() override {
-    SetScreenDpiSource(nullptr);
-    SetOsVersionSource(nullptr);
-    gMainMenuActivated = 0;
-    gScreenDpi = 96;
-    gWindowsVersion = "NOTA";
-  }
   kwtest::Seams seams;
 };
 
@@ -224,10 +213,6 @@ TEST(WindowsVersion, ClassifiesOnlyXpVistaAndSeven) {
 
 class DpiDialog : public ::testing::Test {
  protected:
-  void TearDown() override {
-    gWindowsVersion = "NOTA";
-    platform::SetPrinterFactory(nullptr);
-  }
   kwtest::Seams seams;
 };
 

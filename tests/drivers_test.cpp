@@ -58,11 +58,6 @@ class Drivers : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     records::gDataPath = dir.path().toStdString() + "/";
-    SignOut();
-    gEdition = 1;
-    gSessionRecords.assign(1, std::string());
-    gSessionRecordCount = 0;
-    gReturnToMainMenu = 0;
     LoadProblemCatalog();
     platform::SetDateOverride([] { return std::string("030311"); });
     clock = 36000;
@@ -78,22 +73,7 @@ class Drivers : public ::testing::Test {
       if (clock >= 86400) clock -= 86400;
     });
   }
-  void TearDown() override {
-    SetDispatcher(nullptr);
-    UnloadAllForms();
-    platform::SetDateOverride(nullptr);
-    platform::SetClockOverride(nullptr);
-    platform::SetRandomSource(nullptr);
-    SignOut();
-    gEdition = 1;
-    gReturnToMainMenu = 0;
-  }
-  static void SignOut() {
-    records::gClassName.clear();
-    records::gStudentName.clear();
-    records::gClassNumber = 0;
-    records::gStudentNumber = 0;
-  }
+  void TearDown() override { kwtest::FreshRun(); }
   void SignIn(const std::string& className, const std::string& student, int classNumber, int studentNumber) {
     records::gClassName = className;
     records::gStudentName = student;

@@ -37,14 +37,6 @@ class EditionFlow : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkdir("program");
     SetProgramFolderOverride(dir.path().toStdString() + "/program");
-    records::gClassName.clear();
-    records::gStudentName.clear();
-    records::gClassNumber = 0;
-    records::gStudentNumber = 0;
-    gSessionRecords.assign(1, std::string());
-    gSessionRecordCount = 0;
-    gMainMenuActivated = 0;
-    gProblemSeed = 0;
     SetScreenDpiSource([] { return 96L; });
     platform::SetDateOverride([] { return std::string("030311"); });
     platform::SetClockOverride([] { return 36000.0; });
@@ -55,16 +47,7 @@ class EditionFlow : public ::testing::TestWithParam<int> {
       m.Run();
     });
   }
-  void TearDown() override {
-    SetDispatcher(nullptr);
-    UnloadAllForms();
-    SetProgramFolderOverride(std::nullopt);
-    SetScreenDpiSource(nullptr);
-    platform::SetDateOverride(nullptr);
-    platform::SetClockOverride(nullptr);
-    platform::SetRandomSource(nullptr);
-    gEdition = 1;
-  }
+  void TearDown() override { kwtest::FreshRun(); }
   void Write(const char* name, const std::string& bytes) {
     QFile f(dir.path() + "/" + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -83,10 +83,7 @@ class DisplayTest : public ::testing::Test {
     gSortType = 1;
     gSortDirection = 1;
   }
-  void TearDown() override {
-    UnloadFrmDisplay();
-    gDataPath.clear();
-  }
+  void TearDown() override { UnloadFrmDisplay(); }
   std::string In(const std::string& name) const { return folder_ + "/" + name; }
   kwtest::Seams seams;
   QTemporaryDir tmp_;

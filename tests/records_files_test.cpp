@@ -66,11 +66,6 @@ class FilesTest : public ::testing::Test {
   }
   void TearDown() override {
     ::chmod(folder_.c_str(), 0700);
-    gDataPath.clear();
-    SetLockWaitYield({});
-    SetFileStepHook(nullptr);
-    gFileLockWaitMs = kFileLockWaitMs;
-    gPendingRecords.clear();
   }
   std::string In(const std::string& name) const { return folder_ + "/" + name; }
   QTemporaryDir tmp_;

@@ -90,10 +90,7 @@ class ReportTest : public ::testing::Test {
       return std::make_unique<ScriptedJob>(script_);
     });
   }
-  void TearDown() override {
-    platform::SetPrinterFactory(nullptr);
-    gDataPath.clear();
-  }
+  void TearDown() override { kwtest::FreshRun(); }
   std::string In(const std::string& name) const { return folder_ + "/" + name; }
   std::vector<std::string> Lines() const {
     std::vector<std::string> out;

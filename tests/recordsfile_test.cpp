@@ -68,13 +68,9 @@ class DataFolderTest : public ::testing::Test {
     ASSERT_TRUE(tmp_.isValid());
     folder_ = tmp_.path().toStdString();
     records::gDataPath = folder_ + "/";
-    records::SetLockWaitYield({});
   }
   void TearDown() override {
     ::chmod(folder_.c_str(), 0700);  // so the folder can be removed again
-    records::gDataPath.clear();
-    records::SetLockWaitYield({});
-    records::gPendingRecords.clear();
   }
   std::string In(const std::string& name) const { return folder_ + "/" + name; }
   QTemporaryDir tmp_;

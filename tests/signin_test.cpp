@@ -76,8 +76,6 @@ const Identity kNobody{"", 0, "", 0};
 
 class SingleUserSignIn : public ::testing::Test {
  protected:
-  void SetUp() override { ResetIdentity(); }
-  void TearDown() override { ResetIdentity(); }
   records::SignInHooks Hooks() {
     return {[this] { shown.push_back("splash"); }, [this] { shown.push_back("welcome"); }};
   }
@@ -243,14 +241,9 @@ std::string LeePassword() {
 class NetworkSignIn : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetIdentity();
     folder.Write("classes.dat", Pad("Algebra I", 25) + "ABCDE" + "7 " + Pad("Geometry", 25) + "ABCDE" + "8 ");
     folder.Write("students.dat", Pad("Sam", 21) + "3 7 " + std::string(6, ' ') + Pad("Kim", 21) + "4 8 " +
                                      std::string(6, ' ') + Pad("Lee", 21) + "5 7 " + LeePassword());
-  }
-  void TearDown() override {
-    ResetIdentity();
-    records::gStudentPassword.clear();
   }
   records::SignInHooks Hooks() {
     return {[this] { ++splashes; }, [] { ADD_FAILURE() << "no welcome in the network edition"; }};
@@ -467,10 +460,6 @@ TEST_F(NetworkSignIn, TheThirdWrongPasswordEndsTheProgramAndNoRecordIsWritten) {
 
 class PasswordPrompt : public ::testing::Test {
  protected:
-  void TearDown() override {
-    records::gStudentPassword.clear();
-    records::gStudentName.clear();
-  }
   kwtest::Seams seams;
 };
 

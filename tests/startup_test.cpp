@@ -107,21 +107,10 @@ class StartUpTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     SetProgramFolderOverride(dir.path().toStdString());
     SetScreenDpiSource([] { return 96L; });
-    gMainMenuActivated = 0;
     gScreenColumns = 0;
-    records::gDataPath.clear();
-    gSessionRecords.assign(1, std::string());
-    gSessionRecordCount = 0;
     platform::SetRandomSource(&random);
   }
-  void TearDown() override {
-    UnloadAllForms();
-    SetProgramFolderOverride(std::nullopt);
-    SetScreenDpiSource(nullptr);
-    platform::SetRandomSource(nullptr);
-    gEdition = 1;
-    gMainMenuActivated = 0;
-  }
+  void TearDown() override { kwtest::FreshRun(); }
   QTemporaryDir dir;
   kwtest::Seams seams;
   platform::ScriptedRandom random;

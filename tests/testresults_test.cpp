@@ -36,14 +36,6 @@ class TestResultsForm : public ::testing::Test {
     shell::LoadProblemCatalog();
     Record({{"5", "B", "B"}, {"2", "1", "3"}, {"7", "D", "C"}});
   }
-  void TearDown() override {
-    shell::LoadProblemCatalog();
-    shell::gTestAnswers = {};
-    shell::gTestCorrectAnswers = {};
-    shell::gTestProblemTypes = {};
-    shell::gTestLength = 0;
-    shell::gTestResultCount = 0;
-  }
 
   // Fills the result arrays as the problem modules do, entries from 1.
   static void Record(const std::vector<Answered>& problems) {

@@ -70,11 +70,6 @@ std::vector<float> WageDraws(const Wages& w) {
 // The seed is left at 0, so the seeding step draws nothing.
 class VNK11Test : public kwtest::ModuleTest {
  protected:
-  void TearDown() override {
-    ModuleTest::TearDown();
-    gTestMode = 0;
-    gTestLength = 0;
-  }
   void AsLastTestProblem() {
     gTestMode = 1;
     gTestLength = 1;

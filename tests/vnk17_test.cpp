@@ -73,11 +73,6 @@ class VNK17Test : public kwtest::ModuleTest {
     ModuleTest::SetUp();
     gProblemType = 17;
   }
-  void TearDown() override {
-    ModuleTest::TearDown();
-    gTestMode = 0;
-    gTestLength = 0;
-  }
 };
 
 struct ExamCase {

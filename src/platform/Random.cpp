@@ -76,6 +76,12 @@ float DrawFor(int i, int k) {
 
 void SetRandomSource(RandomSource* source) { gSource = source; }
 
+void ResetRandom() {
+  gSource = nullptr;
+  gLast = 0.0f;
+  DefaultInstance() = DefaultRandom();
+}
+
 RandomSource& CurrentRandomSource() { return gSource ? *gSource : DefaultInstance(); }
 
 float Rnd() {
