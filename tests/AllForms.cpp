@@ -1,6 +1,7 @@
 #include "AllForms.h"
 
 #include "display/frmVNK.h"
+#include "records/Identity.h"
 #include "records/SessionResults.h"
 #include "records/SignIn.h"
 #include "records/frmDisplay.h"
@@ -9,6 +10,7 @@
 #include "shell/Cycle.h"
 #include "shell/Dialogs.h"
 #include "shell/Menus.h"
+#include "shell/StartUp.h"
 #include "shell/frmCorrect.h"
 #include "shell/frmDPIAlert.h"
 #include "shell/frmTestResults.h"
@@ -40,6 +42,12 @@ AllForms::AllForms() {
   owned_.emplace_back(new shell::FrmTestMenu());
   owned_.emplace_back(new shell::FrmTestMnu2());
   for (auto& f : owned_) forms.push_back(f.get());
+  // The main menu as its load handler leaves it, without the sign-in and with the folders kept.
+  const std::string dataPath = records::gDataPath;
+  shell::SetSignInOverride([](int) {});
+  shell::frmMainMenu().Form_Load();
+  shell::SetSignInOverride(nullptr);
+  records::gDataPath = dataPath;
   forms.push_back(&shell::frmMainMenu());
   forms.push_back(&shell::frmPracticeMenu());
   shell::LoadProblemForm();

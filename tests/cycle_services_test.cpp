@@ -436,15 +436,25 @@ TEST_F(CycleServices, VerdictShowsPictureWordAndCounters) {
 }
 
 // The counter line is wider than its label: it must break onto a second line, not be cut off.
+// Counts up to two digits keep the counter on one line; wider ones break at a blank and still
+// fit the label's two lines.
 TEST_F(CycleServices, CounterLineFitsItsLabel) {
   QLabel& label = *f().lblPracticeResults;
-  label.setText(" Practice Probs Attempted: 12  Correct: 10 ");
-  const QFontMetrics fm(label.font());
-  ASSERT_GT(fm.horizontalAdvance(label.text()), label.contentsRect().width());
   EXPECT_TRUE(label.isVisible());
-  EXPECT_TRUE(label.wordWrap());
   const QRect inner = label.contentsRect();
-  EXPECT_LE(fm.boundingRect(inner, Qt::TextWordWrap | int(label.alignment()), label.text()).height(), inner.height());
+  const QFontMetrics fm(label.font());
+  const struct {
+    const char* text;
+    bool oneLine;
+  } cases[] = {{" Practice Probs Attempted: 12  Correct: 10 ", true},
+               {" Practice Probs Attempted: 99  Correct: 99 ", true},
+               {" Practice Probs Attempted: 120  Correct: 100 ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    label.setText(c.text);
+    EXPECT_EQ(fm.horizontalAdvance(label.text()) <= inner.width(), c.oneLine);
+    EXPECT_LE(fm.boundingRect(inner, Qt::TextWordWrap | int(label.alignment()), label.text()).height(), inner.height());
+  }
 }
 
 TEST_F(CycleServices, OptionsAfterExplanationOfferTwoFourAndFive) {

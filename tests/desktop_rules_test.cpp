@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
@@ -131,6 +132,82 @@ TEST_F(ProceedAfterExplanation, TheMiddleOfClickToProceedIsTheButtonAndAClickThe
   EXPECT_EQ(hit, f.cmdProceed);
   EXPECT_TRUE(student.Finished());
   EXPECT_EQ(student.dialogs.size(), 2u);
+}
+
+// ---- Captions and texts fit their controls -----------------------------------------------------
+
+// Whether a text, broken at its blanks to a width as the platform breaks captions, fits a box;
+// the last line may lose the part below its base line (its descent).
+bool FitsWrapped(const QFontMetrics& fm, const QString& text, const QRect& box) {
+  for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+    if (fm.horizontalAdvance(word) > box.width()) return false;
+  const QRect need = fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+  return need.height() - fm.descent() <= box.height();
+}
+
+// Whether a button as drawn has caption ink on the rim just inside its bevel: a caption cut at
+// the button's sides (or top and bottom) runs over it.
+bool InkOnRim(const QImage& img) {
+  constexpr int kInset = 3;
+  auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) < 140; };
+  const int right = img.width() - 1 - kInset, bottom = img.height() - 1 - kInset;
+  for (int y = kInset; y <= bottom; ++y)
+    if (ink(kInset, y) || ink(right, y)) return true;
+  for (int x = kInset; x <= right; ++x)
+    if (ink(x, kInset) || ink(x, bottom)) return true;
+  return false;
+}
+
+TEST(Captions, EveryButtonCaptionOfEveryFormFitsItsButton) {
+  kwtest::AllForms all;
+  for (QWidget* form : all.forms) {
+    form->grab().save(QString::fromStdString(kwtest::ArtefactPath("form-" + form->objectName().toStdString() + ".png")));
+    for (QPushButton* b : kwtest::ShownChildren<QPushButton>(form)) {
+      const QString caption = b->text().isEmpty() ? b->property("caption").toString() : b->text();
+      EXPECT_FALSE(InkOnRim(b->grab().toImage())) << kwtest::NameOf(b) << " '" << caption.toStdString() << "'";
+    }
+  }
+}
+
+TEST(Captions, EveryLabelTextOfEveryFormFitsItsLabel) {
+  kwtest::AllForms all;
+  for (QWidget* form : all.forms)
+    for (QLabel* l : kwtest::ShownChildren<QLabel>(form)) {
+      if (l->objectName() == "caption" || l->text().isEmpty() || l->textFormat() == Qt::RichText) continue;
+      const QRect box = l->contentsRect();
+      const QFontMetrics fm = l->fontMetrics();
+      const bool fits = l->wordWrap() ? FitsWrapped(fm, l->text(), box)
+                                      : fm.boundingRect(box, Qt::AlignLeft, l->text()).width() <= box.width();
+      EXPECT_TRUE(fits) << kwtest::NameOf(l) << " '" << l->text().toStdString() << "' in " << box.width() << "x"
+                        << box.height() << " " << l->font().family().toStdString();
+    }
+}
+
+class CounterLine : public kwtest::ModuleTest {};
+
+// The counter is one line of its label, also with two-digit counts.
+TEST_F(CounterLine, TheCounterStaysOnOneLine) {
+  shell::gProblemType = 2;
+  random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});  // key 1, boxes 3, 1, 4, 2
+  kwtest::IndexTestModule module;
+  kwtest::ScriptedStudent student;
+  display::FrmVNK& f = display::frmVNK();
+  QString text;
+  int need = 0, room = 0;
+  student.AnswerBox(2)
+      .When([] { return shell::FrmCorrect::Current() != nullptr && shell::FrmCorrect::Current()->isVisible(); },
+            [&] {
+              text = f.lblPracticeResults->text();
+              need = f.lblPracticeResults->fontMetrics().horizontalAdvance(text);
+              room = f.lblPracticeResults->contentsRect().width();
+              f.grab().save(QString::fromStdString(kwtest::ArtefactPath("counter-line.png")));
+            })
+      .Choose(4);
+  shell::gProbsAttempted = 9;
+  shell::gProbsCorrect = 9;
+  module.Run();
+  EXPECT_EQ(text.toStdString(), " Practice Probs Attempted: 10  Correct: 10 ");
+  EXPECT_LE(need, room) << text.toStdString();
 }
 
 // ---- Message box titles -----------------------------------------------------------------------

@@ -72,6 +72,13 @@ class ClassicStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
 
+  // A check box or option button takes a click anywhere on the control, not only on its box
+  // and the ink of its caption.
+  QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+    if (element == SE_CheckBoxClickRect || element == SE_RadioButtonClickRect) return option->rect;
+    return QProxyStyle::subElementRect(element, option, widget);
+  }
+
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);

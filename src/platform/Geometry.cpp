@@ -36,7 +36,7 @@ std::string FaceFor(const std::string& classicName) {
   static const std::map<std::string, std::string> table = {
       {"courier new", "Liberation Mono"},  {"courier", "Liberation Mono"},
       {"arial", "Liberation Sans"},        {"times new roman", "Liberation Serif"},
-      {"ms sans serif", "Liberation Sans"}, {"verdana", "DejaVu Sans"},
+      {"ms sans serif", "Liberation Sans Narrow"}, {"verdana", "DejaVu Sans"},
   };
   std::string key;
   for (char c : classicName) key.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));

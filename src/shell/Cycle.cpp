@@ -70,8 +70,7 @@ void Form_Load() {
   f.picGraph->SetBounds(340, 40, 200, 200);
   f.picGraph->setVisible(false);
   platform::SetBounds(f.lblPracticeResults, {3990, 9175, 4000, 650});
-  // A classic label breaks a caption that is wider than itself at its blanks, from the top
-  // left; the counter line needs two lines of this box.
+  // A classic label breaks a caption that is wider than itself at its blanks, from the top left.
   f.lblPracticeResults->setWordWrap(true);
   f.lblPracticeResults->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   f.lblPracticeResults->setVisible(true);
