@@ -4,6 +4,7 @@
 #include "problems/word/VNK13.h"
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
+#include "problems/word/VNK35.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,5 +22,10 @@ void BM_Type27FractionWordProblems(benchmark::State& state) {
   RunAnswered(state, 27, problems::GenerateProblemType27);
 }
 BENCHMARK(BM_Type27FractionWordProblems)->Unit(benchmark::kMicrosecond);
+
+void BM_Type35AbsoluteValueDistances(benchmark::State& state) {
+  RunAnswered(state, 35, problems::GenerateProblemType35);
+}
+BENCHMARK(BM_Type35AbsoluteValueDistances)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
 #include "problems/word/VNK30.h"
+#include "problems/word/VNK35.h"
 #include "shell/Drivers.h"
 
 namespace problems {
@@ -35,6 +36,7 @@ void DispatchProblemType(int problemType) {
     case 27: GenerateProblemType27(); break;
     case 26: GenerateProblemType21(); break;
     case 30: GenerateProblemType30(); break;
+    case 35: GenerateProblemType35(); break;
     default:
       if (problemType < 1 || problemType > 35) platform::EndProgram(false);
       shell::ModuleNotAvailable(problemType);

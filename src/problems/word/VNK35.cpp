@@ -1,0 +1,122 @@
+// Problem type 35, absolute-value distances: a man moves X miles and would end m miles from home
+// after a further move of a multiple of X toward home, so X solves |d - kX| = m. The student
+// picks the pair of values; the explanation is a stored picture under a stored heading.
+#include "problems/word/VNK35.h"
+
+#include "display/Engine.h"
+#include "display/PictureStore.h"
+#include "display/frmVNK.h"
+#include "platform/Numbers.h"
+#include "platform/Surface.h"
+#include "shell/Frames.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace problems {
+
+namespace {
+
+using platform::Format;
+using platform::Str;
+
+const std::string kReturn = "\r";
+
+// v/k in lowest terms, as the choice shows it: " 19/3", or " 3" when k divides v.
+std::string OverK(int v, int k) {
+  int den = k;
+  for (int p : {2, 3, 4, 5})
+    while (v % p == 0 && den % p == 0) {
+      v /= p;
+      den /= p;
+    }
+  return Str(v) + (den != 1 ? "/" + Format(den) : "");
+}
+
+class VNK35 final : public shell::LetterAnswerFrame {
+ public:
+  VNK35() : LetterAnswerFrame(Generation::A) {}
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  std::array<std::string, 6> lines;
+};
+
+bool VNK35::TypeSetUp(int type) {
+  if (type != 35) return false;
+  explanation = {3, 23, 4};
+  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 19, 50, 27, {}, {}};
+  letteredYOffset = 0;
+  noneYOffset = 0;
+  waitRow = 17;
+  return true;
+}
+
+void VNK35::Generate() {
+  DrawDistinctNumbers(1, 6);
+  const int shift = R[1] == 6 ? 1 : 0;
+  keyIndex = shift == 1 ? 5 : 1;
+  if (shift == 1) keyWord = "E";
+  DrawDistinctNumbers(1, 5);
+  const int k = static_cast<int>(R[1]) + 1;
+  DrawDistinctNumbers(2, 9);
+  const int m = static_cast<int>(R[1]);
+  const int d = static_cast<int>(R[2]) + 9;
+
+  std::array<std::pair<int, int>, 6> pairs{};
+  pairs[1] = {d + m, d - m};
+  for (bool truePair = true; truePair;) {
+    DrawDistinctNumbers(8, 19);
+    truePair = false;
+    for (size_t i = 2; i <= 5; ++i) {
+      pairs[i] = {static_cast<int>(R[i - 1]) + 8, static_cast<int>(R[i + 3]) + 8};
+      const auto [u, v] = pairs[i];
+      // The true pair in either order.
+      if (u + v == 2 * d && u * v == d * d - m * m) truePair = true;
+    }
+  }
+  choiceKind = 1;
+  for (size_t i = 1; i <= 4; ++i) {
+    const auto [u, v] = pairs[i + static_cast<size_t>(shift)];
+    choiceText[i] = OverK(u, k) + " or" + OverK(v, k);
+  }
+
+  DrawNumbers(2, 2);
+  const bool original = R[1] == 0;
+  const bool away = R[2] == 1;
+  const int shown = original ? k : away ? k + 1 : k - 1;
+  const std::string position = original ? "original" : "current";
+  lines = {"A man begins" + Str(d) + " miles from his home.",
+           "He then moves a distance of X miles " + kReturn + (away ? "away from" : "toward") + " home." + kReturn,
+           (original ? "If he had gone a distance of" : "If he now moves a distance of") + Str(shown) + " times X",
+           "miles from his " + position + " position toward",
+           "home, he would be" + Str(m) + (m == 1 ? " mile" : " miles") + " from home.",
+           "What is the distance X?"};
+}
+
+void VNK35::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  for (const std::string& line : lines) display::PrintRichText(line);
+}
+
+void VNK35::Explain() {
+  display::FrmVNK& f = display::frmVNK();
+  f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
+  f.picExpWindowHeading->Refresh();
+  f.picExpWindowScrolling->SetPicture(display::ExpPicture(29));
+}
+
+}  // namespace
+
+void GenerateProblemType35() {
+  VNK35 module;
+  module.Run();
+}
+
+}  // namespace problems
