@@ -257,6 +257,20 @@ void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std:
   EXPECT_EQ(shell::gProblemSeed, -1);
 }
 
+std::map<std::string, int> SweepLetterType(
+    int n, const std::string& typeText, const std::function<void()>& generate,
+    const std::function<int(const std::string& lesson, const std::array<std::string, 6>& boxes)>& rightBox) {
+  const std::map<std::string, int> keys = SweepLetterProblems(n, typeText, generate, [&](const QuickStudent::Seen& seen) {
+    const int right = rightBox(seen.lesson, seen.boxes);
+    EXPECT_NE(right, 0) << "more than one box right";
+    return right >= 1 && right <= 4 ? std::set<int>{right} : std::set<int>{};
+  });
+  if (!::testing::Test::HasFailure())
+    ExpectPracticeVerdictsAgree(
+        300, [&] { return rightBox(display::frmVNK().pnlLesson->TranscriptText(), AnswerBoxTexts()); }, generate);
+  return keys;
+}
+
 void AppRunTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
   records::gDataPath = dir.path().toStdString() + "/";
@@ -354,5 +368,6 @@ void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows) {
       .When([] { return ModalIs("frmTestResults"); },
             [] { static_cast<shell::FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
 }
+
 
 }  // namespace kwtest

@@ -144,6 +144,13 @@ class QuickStudent : public QObject {
 std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeText, const std::function<void()>& generate,
                                                const std::function<std::set<int>(const QuickStudent::Seen&)>& rightBoxes);
 
+// SweepLetterProblems over n problems, then ExpectPracticeVerdictsAgree over 300, both judged by
+// rightBox(lesson, boxes): the box (1..4) that shows the right answer, 5 when none does, 0 when
+// more than one does. Returns the keys met.
+std::map<std::string, int> SweepLetterType(
+    int n, const std::string& typeText, const std::function<void()>& generate,
+    const std::function<int(const std::string& lesson, const std::array<std::string, 6>& boxes)>& rightBox);
+
 // ---- Runs through the real windows --------------------------------------------------------
 
 // What the explanation showed: the lesson panel (its heading) and the scrolling page.

@@ -2,6 +2,9 @@
 #include "problems/Dispatch.h"
 
 #include "platform/Program.h"
+#include "problems/algebra/VNK04.h"
+#include "problems/algebra/VNK09.h"
+#include "problems/algebra/VNK29.h"
 #include "problems/geometry/VNK21.h"
 #include "problems/numbers/VNK02.h"
 #include "problems/numbers/VNK05.h"
@@ -24,8 +27,10 @@ void DispatchProblemType(int problemType) {
     // Each module's entry joins this table as the module is written.
     case 2: GenerateProblemType02(); break;
     case 3: GenerateProblemType03(); break;
+    case 4: GenerateProblemType04(); break;
     case 5: GenerateProblemType05(); break;
     case 6: GenerateProblemType06(); break;
+    case 9: GenerateProblemType09(); break;
     case 10:
     case 11: GenerateProblemType11(); break;
     case 17: GenerateProblemType17(); break;
@@ -35,6 +40,7 @@ void DispatchProblemType(int problemType) {
     case 23: GenerateProblemType23(); break;
     case 27: GenerateProblemType27(); break;
     case 26: GenerateProblemType21(); break;
+    case 29: GenerateProblemType29(); break;
     case 30: GenerateProblemType30(); break;
     case 35: GenerateProblemType35(); break;
     default:

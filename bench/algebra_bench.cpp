@@ -1,0 +1,24 @@
+// How long the algebra and function types take to generate and draw one problem: each iteration
+// is a whole module call in a test (window cleared, heading, question, boxes), answered as soon as
+// the boxes are up.
+#include "ModuleBench.h"
+#include "problems/algebra/VNK04.h"
+#include "problems/algebra/VNK09.h"
+#include "problems/algebra/VNK29.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using kwbench::RunAnswered;
+
+void BM_Type04LiteralEquation(benchmark::State& state) { RunAnswered(state, 4, problems::GenerateProblemType04); }
+BENCHMARK(BM_Type04LiteralEquation)->Unit(benchmark::kMicrosecond);
+
+void BM_Type09DomainAndRange(benchmark::State& state) { RunAnswered(state, 9, problems::GenerateProblemType09); }
+BENCHMARK(BM_Type09DomainAndRange)->Unit(benchmark::kMicrosecond);
+
+void BM_Type29Factoring(benchmark::State& state) { RunAnswered(state, 29, problems::GenerateProblemType29); }
+BENCHMARK(BM_Type29Factoring)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Problem type 9, determining a function: the domain -3..3 and the list of values of an
+// absolute-value, linear, quadratic or reciprocal function; four formulas to choose from. The
+// explanation is two stored pictures.
+#include "problems/algebra/VNK09.h"
+
+#include "display/Engine.h"
+#include "display/PictureStore.h"
+#include "display/frmVNK.h"
+#include "platform/Numbers.h"
+#include "platform/Surface.h"
+#include "platform/Text.h"
+#include "shell/Cycle.h"
+#include "shell/Frames.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace problems {
+
+namespace {
+
+using platform::Str;
+
+const std::string kBar = "\xDB";     // the absolute-value bar
+const std::string kSquare = "\x91";  // superscript 2
+
+// A whole number's last character: its digit when it has one.
+std::string DigitText(int v) {
+  const std::string s = Str(v);
+  return s.substr(s.size() - 1);
+}
+
+// Divides numerator and denominator by each of the factors as long as both allow it.
+void Reduce(int& num, int& den, int lastFactor) {
+  for (int f = 2; f <= lastFactor; ++f)
+    while (num % f == 0 && den % f == 0) {
+      num /= f;
+      den /= f;
+    }
+}
+
+// A fraction's text: the numerator in the signed form, "/" and the denominator unless it is 1.
+std::string FractionText(int num, int den) { return Str(num) + (den == 1 ? "" : "/" + DigitText(den)); }
+
+// The shift as a term after X: "", "+2" or "-3".
+std::string ShiftText(int w) {
+  if (w == 0) return "";
+  return w > 0 ? "+" + DigitText(w) : platform::Format(w);
+}
+
+class Vnk09 final : public shell::LetterAnswerFrame {
+ public:
+  Vnk09() : LetterAnswerFrame(Generation::A) { initEachProblem = false; }
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+  std::string BoxText(int slot) const override {
+    return display::ExpandExponentCodes(choiceText[static_cast<size_t>(slot)]);
+  }
+
+ private:
+  std::array<std::string, 8> rangeTexts{};  // entry i for x = i - 4
+  std::array<std::string, 6> questionLines{};
+};
+
+bool Vnk09::TypeSetUp(int type) {
+  if (type != 9) return false;
+  explanation = {3, 95, 4};
+  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 19, 50, 27, {}, {}};
+  return true;
+}
+
+void Vnk09::Generate() {
+  shell::SetAnswerBoxFontSize(0);
+  DrawDistinctNumbers(1, 6);
+  const size_t s = R[1] == 6 ? 1 : 0;
+  keyWord = s == 1 ? "E" : "";
+  keyIndex = s == 1 ? 5 : 1;
+
+  std::array<int, 6> c{}, q{}, p{};
+  int w = 0, form = 0;
+  do {
+    DrawDistinctNumbers(6, 9);
+    for (size_t i = 1; i <= 5; ++i) c[i] = static_cast<int>(R[i]);
+    w = static_cast<int>(R[6]) - 5;
+    DrawDistinctNumbers(1, 4);
+    form = static_cast<int>(R[1]);
+  } while (form == 1 && w == 0);
+
+  // Every x of -3..3 is listed, but for the reciprocal the one where it has no value.
+  std::array<bool, 8> listed{};
+  listed.fill(true);
+  if (form == 1) {
+    for (size_t k = 1; k <= 5; ++k) {
+      p[k] = w;
+      Reduce(p[k], c[k], 4);
+    }
+    for (size_t i = 1; i <= 7; ++i) {
+      int num = std::abs(static_cast<int>(i) - 4) * p[1], den = c[1];
+      Reduce(num, den, 4);
+      rangeTexts[i] = num == 0 ? " 0" : FractionText(num, den);
+    }
+    for (size_t k = 1; k <= 4; ++k) {
+      const int pk = p[k + s], ck = c[k + s];
+      const std::string N = pk == 1 ? "" : pk == -1 ? "-" : pk > 0 ? DigitText(pk) : platform::Format(pk);
+      const std::string D = ck == 1 ? "" : "/" + DigitText(ck);
+      choiceText[k] = "Y=" + N + kBar + "X" + kBar + D;
+    }
+  } else if (form == 2) {
+    for (size_t i = 1; i <= 7; ++i) {
+      const int y = c[1] * (static_cast<int>(i) - 4) + w;
+      rangeTexts[i] = (y < 0 ? " " : "") + Str(y);
+    }
+    for (size_t k = 1; k <= 4; ++k) {
+      const int ck = c[k + s];
+      choiceText[k] = "Y=" + (ck == 1 ? std::string() : DigitText(ck)) + "X" + ShiftText(w);
+    }
+  } else if (form == 3) {
+    for (size_t k = 1; k <= 5; ++k) {
+      DrawDistinctNumbers(1, 2);
+      q[k] = static_cast<int>(R[1]);
+    }
+    for (size_t i = 1; i <= 7; ++i) {
+      const int x = static_cast<int>(i) - 4;
+      const int y = q[1] * x * x + w * x + c[1];
+      rangeTexts[i] = (y < 0 ? " " : "") + Str(y);
+    }
+    const std::string L = w == 0    ? ""
+                          : w == 1  ? "+X"
+                          : w == -1 ? "-X"
+                          : w > 1   ? "+" + DigitText(w) + "X"
+                                    : platform::Format(w) + "X";
+    for (size_t k = 1; k <= 4; ++k) {
+      const std::string Q = (q[k + s] == 1 ? std::string() : DigitText(q[k + s])) + "(X" + kSquare + ")";
+      choiceText[k] = "Y=" + Q + L + "+" + DigitText(c[k + s]);
+    }
+  } else {
+    for (size_t i = 1; i <= 7; ++i) {
+      const int x = static_cast<int>(i) - 4;
+      listed[i] = x != -w;
+      if (!listed[i]) continue;
+      int num = c[1], den = x + w;
+      Reduce(num, den, 7);
+      if (den < 0) {
+        num = -num;
+        den = -den;
+      }
+      rangeTexts[i] = FractionText(num, den);
+    }
+    for (size_t k = 1; k <= 4; ++k) {
+      const std::string digit = DigitText(c[k + s]);
+      choiceText[k] = w == 0 ? "Y=" + digit + "/X" : "Y=" + digit + "/(X" + ShiftText(w) + ")";
+    }
+  }
+
+  // Each domain entry right-aligned above its value.
+  std::string domain = "(", range = "(";
+  bool first = true;
+  for (size_t i = 1; i <= 7; ++i) {
+    if (!listed[i]) continue;
+    const std::string separator = first ? "" : ",";
+    first = false;
+    const auto width = std::max<size_t>(rangeTexts[i].size(), 2);
+    const std::string x = Str(static_cast<int>(i) - 4);
+    range += separator + std::string(width - rangeTexts[i].size(), ' ') + rangeTexts[i];
+    domain += separator + std::string(width - x.size(), ' ') + x;
+  }
+  questionLines = {"", "The domain of a function is:", domain + ")." + "\r", "The range is:", range + ")." + "\r",
+                   "What is the function?"};
+  choiceKind = 1;
+  rowValue = 16;
+}
+
+void Vnk09::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  for (size_t i = 1; i <= 5; ++i) {
+    display::PrintLine(questionLines[i]);
+    if (i % 2 == 1) display::PrintLine("");
+  }
+  display::PrintLine("");
+}
+
+void Vnk09::Explain() {
+  display::FrmVNK& f = display::frmVNK();
+  f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
+  f.picExpWindowHeading->Refresh();
+  f.picExpWindowScrolling->SetPicture(display::ExpPicture(28));
+}
+
+}  // namespace
+
+void GenerateProblemType09() {
+  Vnk09 module;
+  module.Run();
+}
+
+}  // namespace problems
