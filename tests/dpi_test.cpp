@@ -1,9 +1,12 @@
 // The screen check, the DPI dialog and its printout, and the printer seam behind it.
 #include "TestSupport.h"
 
+#include "display/frmVNK.h"
 #include "platform/Printer.h"
+#include "platform/Program.h"
 #include "platform/Surface.h"
 #include "shell/App.h"
+#include "shell/Cycle.h"
 #include "shell/Dpi.h"
 #include "shell/frmDPIAlert.h"
 
@@ -16,10 +19,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -197,6 +203,102 @@ TEST_F(ScreenCheck, OnThisSystemNoVersionIsSelectedAndNoInstructionsAreShown) {
   EXPECT_FALSE(hasPicture);
   EXPECT_EQ(top.find("are shown for"), std::string::npos);
   EXPECT_NE(top.find("one of the choices in the box to the left."), std::string::npos);
+}
+
+// ---- A scaled desktop ----------------------------------------------------------------------
+
+// Runs body in a fresh copy of the test program whose toolkit starts with the environment
+// variable set (empty value: unset); body reports on stderr, which must match want.
+void InFreshProgram(const char* variable, const char* value, const std::function<void()>& body, const char* want) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* before = std::getenv(variable);
+  const std::string saved = before ? before : "";
+  if (*value)
+    setenv(variable, value, 1);
+  else
+    unsetenv(variable);
+  EXPECT_EXIT(
+      {
+        body();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), want);
+  if (before)
+    setenv(variable, saved.c_str(), 1);
+  else
+    unsetenv(variable);
+}
+
+// The desktop's text scaling, set as a user sets it (a font dpi) or as a pixel ratio, reaches the
+// check as the dpi the program meets.
+TEST(ScaledScreen, TheCheckSeesTheEffectiveDpiAndWarnsAbove100Once) {
+  const struct {
+    const char* variable;
+    const char* value;
+    const char* want;
+  } cases[] = {{"QT_FONT_DPI", "", "dpi 96, dialogs 0"},
+               {"QT_FONT_DPI", "100", "dpi 100, dialogs 0"},
+               {"QT_FONT_DPI", "120", "dpi 120, dialogs 1"},
+               {"QT_SCALE_FACTOR", "1.25", "dpi 120, dialogs 1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    InFreshProgram(
+        c.variable, c.value,
+        [] {
+          kwtest::Seams seams;
+          SetScreenDpiSource(nullptr);
+          gMainMenuActivated = 0;
+          DpiDialogWatcher watcher;
+          CheckScreenDpi();
+          CheckScreenDpi();
+          std::fprintf(stderr, "dpi %ld, dialogs %d\n", gScreenDpi, watcher.opened);
+        },
+        c.want);
+  }
+}
+
+// Which sides of a bordered box show on the screen's picture: from a point inside, past the
+// white, the next pixel must be the border's red. Returns "LTRB" with - for a lost side.
+std::string BorderSides(const QImage& screen, const QRect& box) {
+  auto white = [&](QPoint p) { return qGray(screen.pixel(p)) > 235; };
+  auto red = [&](QPoint p) {
+    const QRgb c = screen.pixel(p);
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+  };
+  // Below the counter's one line of text, and right of its end.
+  const QPoint start(box.left() + box.width() * 9 / 10, box.top() + box.height() * 3 / 4);
+  const QPoint steps[4] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  const char names[4] = {'L', 'T', 'R', 'B'};
+  std::string sides;
+  for (int i = 0; i < 4; ++i) {
+    QPoint p = start;
+    while (screen.rect().contains(p) && white(p)) p += steps[i];
+    sides += screen.rect().contains(p) && red(p) ? names[i] : '-';
+  }
+  return sides;
+}
+
+TEST(ScaledScreen, TheCounterKeepsItsWholeBorderWhenTheWindowIsScaled) {
+  for (const char* factor : {"1", "1.0416667", "1.25", "1.5"}) {
+    SCOPED_TRACE(factor);
+    InFreshProgram(
+        "QT_SCALE_FACTOR", factor,
+        [factor] {
+          kwtest::Seams seams;
+          LoadProblemForm();
+          display::FrmVNK& f = display::frmVNK();
+          platform::ShowPainted(f);
+          // The window painted as the screen gets it, in the screen's own pixels.
+          const QImage screen = f.grab().toImage();
+          screen.save(QString::fromStdString(kwtest::ArtefactPath(std::string("scaled-") + factor + ".png")));
+          const qreal dpr = f.devicePixelRatioF();
+          const QRect logical(f.lblPracticeResults->mapTo(&f, QPoint(0, 0)), f.lblPracticeResults->size());
+          const QRect box(QPoint(int(logical.left() * dpr), int(logical.top() * dpr)),
+                          QSize(int(logical.width() * dpr), int(logical.height() * dpr)));
+          std::fprintf(stderr, "border %s\n", BorderSides(screen, box).c_str());
+        },
+        "border LTRB");
+  }
 }
 
 TEST(WindowsVersion, ClassifiesOnlyXpVistaAndSeven) {

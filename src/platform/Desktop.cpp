@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 
 namespace platform {
 
@@ -81,6 +83,7 @@ class ClassicStyle : public QProxyStyle {
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
+    if (element == CE_ShapedFrame && DrawPlainBox(option, painter)) return;
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (element != CE_PushButtonLabel || !button || !button->icon.isNull() || button->text.isEmpty() ||
         button->fontMetrics.horizontalAdvance(QString(button->text).remove('&')) <= button->rect.width()) {
@@ -93,6 +96,24 @@ class ClassicStyle : public QProxyStyle {
                   proxy()->pixelMetric(PM_ButtonShiftVertical, option, widget));
     proxy()->drawItemText(painter, r, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, button->palette,
                           button->state & State_Enabled, button->text, QPalette::ButtonText);
+  }
+
+ private:
+  // A plain box (a bordered label) as four filled strips: lines drawn on a screen scaled by a
+  // fraction can fall just outside the control and lose its right or bottom side.
+  static bool DrawPlainBox(const QStyleOption* option, QPainter* painter) {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (!frame || frame->frameShape != QFrame::Box || (frame->state & (State_Sunken | State_Raised)) ||
+        frame->lineWidth < 1)
+      return false;
+    const QRectF r = frame->rect;
+    const qreal w = frame->lineWidth;
+    const QColor c = frame->palette.color(QPalette::WindowText);
+    painter->fillRect(QRectF(r.left(), r.top(), r.width(), w), c);
+    painter->fillRect(QRectF(r.left(), r.top() + r.height() - w, r.width(), w), c);
+    painter->fillRect(QRectF(r.left(), r.top(), w, r.height()), c);
+    painter->fillRect(QRectF(r.left() + r.width() - w, r.top(), w, r.height()), c);
+    return true;
   }
 };
 

@@ -27,7 +27,9 @@ long GetScreenDpi() {
   if (gDpiSource) return gDpiSource();
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return -1;
-  return static_cast<long>(platform::CLngHalfEven(screen->logicalDotsPerInchX()));
+  // The toolkit scales a desktop set to more dots per inch by a pixel ratio and keeps its
+  // logical figure at 96; what the lessons meet is the product.
+  return static_cast<long>(platform::CLngHalfEven(screen->logicalDotsPerInchX() * screen->devicePixelRatio()));
 }
 
 std::string ClassifyWindowsVersion(int major, int minor) {

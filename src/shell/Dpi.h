@@ -9,7 +9,8 @@ namespace shell {
 // "XP", "VISTA", "7" or "NOTA" (none of these).
 inline std::string gWindowsVersion = "NOTA";
 
-// The screen's logical horizontal dots per inch; -1 when there is no screen.
+// The screen's horizontal dots per inch as the desktop gives them to the program (a scaled
+// desktop included); -1 when there is no screen.
 long GetScreenDpi();
 // Classifies the running system's version into gWindowsVersion.
 void GetWindowsVersion();
