@@ -3,7 +3,9 @@
 // the boxes are up.
 #include "ModuleBench.h"
 #include "problems/word/VNK03.h"
+#include "problems/word/VNK14.h"
 #include "problems/word/VNK30.h"
+#include "problems/word/VNK31.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +16,13 @@ using kwbench::RunAnswered;
 void BM_Type03Probability(benchmark::State& state) { RunAnswered(state, 3, problems::GenerateProblemType03); }
 BENCHMARK(BM_Type03Probability)->Unit(benchmark::kMicrosecond);
 
+void BM_Type14NumberLineMoves(benchmark::State& state) { RunAnswered(state, 14, problems::GenerateProblemType14); }
+BENCHMARK(BM_Type14NumberLineMoves)->Unit(benchmark::kMicrosecond);
+
 void BM_Type30PercentReductions(benchmark::State& state) { RunAnswered(state, 30, problems::GenerateProblemType30); }
 BENCHMARK(BM_Type30PercentReductions)->Unit(benchmark::kMicrosecond);
+
+void BM_Type31LettersForNumbers(benchmark::State& state) { RunAnswered(state, 31, problems::GenerateProblemType31); }
+BENCHMARK(BM_Type31LettersForNumbers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "problems/numbers/VNK40.h"
 #include "problems/word/VNK03.h"
 #include "problems/word/VNK13.h"
+#include "problems/word/VNK14.h"
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
 #include "problems/word/VNK30.h"
+#include "problems/word/VNK31.h"
 #include "problems/word/VNK35.h"
 #include "shell/Drivers.h"
 
@@ -33,6 +35,7 @@ void DispatchProblemType(int problemType) {
     case 9: GenerateProblemType09(); break;
     case 10:
     case 11: GenerateProblemType11(); break;
+    case 14: GenerateProblemType14(); break;
     case 17: GenerateProblemType17(); break;
     case 12:
     case 32: GenerateProblemType40(); break;
@@ -42,6 +45,7 @@ void DispatchProblemType(int problemType) {
     case 26: GenerateProblemType21(); break;
     case 29: GenerateProblemType29(); break;
     case 30: GenerateProblemType30(); break;
+    case 31: GenerateProblemType31(); break;
     case 35: GenerateProblemType35(); break;
     default:
       if (problemType < 1 || problemType > 35) platform::EndProgram(false);

@@ -14,6 +14,11 @@ inline int Draw(int k) { return static_cast<int>(std::floor(k * static_cast<doub
 inline const std::string kDot = "\xF8";       // the multiplication dot
 inline const std::string kHardBlank = "\xFF";  // a blank that never breaks a line
 
+// A choice text without the line break that ends it.
+inline std::string WithoutBreak(const std::string& text) {
+  return !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
+}
+
 // "None of" over "the above" in box 5, for boxes too narrow to take it on one line.
 inline void PrintNoneOfTheAboveOnTwoLines() {
   display::gAnswerYOffset = 0;

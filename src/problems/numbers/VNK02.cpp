@@ -34,11 +34,6 @@ std::string FractionText(float a, float b) {
   return NumToText(a) + Chr(13) + pad + Chr(252) + Chr(13) + pad + NumToText(b);
 }
 
-// A choice text without the line break that ends it.
-std::string WithoutBreak(const std::string& text) {
-  return !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
-}
-
 void BlankLine() { ExpPrintParagraph(""); }
 
 class Vnk02 final : public shell::IndexAnswerFrame {
