@@ -20,11 +20,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -373,6 +375,63 @@ TEST_F(NetworkSignIn, ThePasswordIsNeverInTheListsTextNorShownInTheBox) {
   }
   EXPECT_EQ(shownInBox.toStdString(), "***");
   EXPECT_EQ(Current(), kLee);
+}
+
+// Where needle lies in the process's writable memory that is not a stack (the heap and other
+// anonymous memory, freed blocks included); empty when nowhere.
+std::vector<std::string> FoundInMemory(const std::string& needle) {
+  std::vector<std::string> where;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    unsigned long from = 0, to = 0;
+    char perms[8] = {};
+    char path[512] = {};
+    if (std::sscanf(line.c_str(), "%lx-%lx %7s %*s %*s %*s %511s", &from, &to, perms, path) < 3) continue;
+    const std::string name = path;
+    if (std::string(perms).substr(0, 2) != "rw" || !(name.empty() || name == "[heap]")) continue;
+    const std::string_view memory(reinterpret_cast<const char*>(from), to - from);
+    if (memory.find(needle) != std::string_view::npos) where.push_back(line);
+  }
+  return where;
+}
+
+TEST_F(NetworkSignIn, NoCopyOfAStoredOrTypedPasswordStaysInMemoryAfterSignIn) {
+  // Passwords of six characters that nothing else in the tests uses, so any copy found is ours.
+  const auto shifted = [](const char* plain) {
+    std::string s;
+    for (const char* c = plain; *c; ++c) s += static_cast<char>(*c + kPasswordShift);
+    return s;
+  };
+  std::string roster = Pad("Lee", 21) + "5 7 " + shifted("Q7ZK3X") + Pad("Mo", 21) + "6 7 " + shifted("W4RT9B") +
+                       Pad("Sam", 21) + "3 7 " + std::string(6, ' ');
+  // Written without a stream buffer, which would keep a copy of its own.
+  const int fd = ::open((folder.Path() + "/students.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, roster.data(), roster.size()), static_cast<ssize_t>(roster.size()));
+  ::close(fd);
+  records::Wipe(roster);
+  kwtest::ScriptedStudent student;
+  SignInAs(student, "Algebra I", "Lee");
+  student.When([] { return Showing<records::FrmPassword>() != nullptr; },
+               [&] {
+                 records::FrmPassword* p = Showing<records::FrmPassword>();
+                 // Typed key by key, as a student types: no text of the whole password exists.
+                 for (const char c : {'q', '7', 'z', 'k', '3', 'x'}) QTest::keyClick(p->txtPassword, c);
+                 p->cmdOK->click();
+               });
+  records::ShowNetworkSignIn(Hooks());
+  ASSERT_TRUE(student.Finished());
+  ASSERT_EQ(Current().studentName, Pad("Lee", 21));
+  // The stored fields, the typed password and their wide-character forms.
+  const auto wide = [](const std::string& s) {
+    std::string w;
+    for (const char c : s) w += std::string{c, '\0'};
+    return w;
+  };
+  const std::string stored = shifted("Q7ZK3X"), classmate = shifted("W4RT9B");
+  for (const std::string& needle : {stored, classmate, std::string("Q7ZK3X"), wide(stored), wide("Q7ZK3X"),
+                                    wide(classmate)})
+    EXPECT_EQ(FoundInMemory(needle), std::vector<std::string>{}) << "a copy of [" << needle << "] stays";
 }
 
 TEST_F(NetworkSignIn, LoginAfterSwitchingClassWithoutPickingANameSaysSo) {

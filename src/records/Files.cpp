@@ -287,7 +287,11 @@ std::vector<ClassInfo> ReadClasses(std::string* error) {
 
 std::vector<NetworkStudent> ReadNetworkStudents(int classNumber, std::string* error) {
   std::vector<NetworkStudent> out;
-  for (auto& rec : ReadWhole(kNetworkStudentsDat, kNetworkStudentRecordLength, false, error, true)) {
+  std::vector<std::string> records = ReadWhole(kNetworkStudentsDat, kNetworkStudentRecordLength, false, error, true);
+  // Room for every student at once: a growing list would leave copies of passwords behind in the
+  // places it moved out of.
+  out.reserve(records.size());
+  for (auto& rec : records) {
     if (FieldValue(std::string_view(rec).substr(23, 2)) == classNumber) {
       NetworkStudent s;
       s.name = rec.substr(0, kNameWidth);

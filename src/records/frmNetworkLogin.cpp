@@ -18,6 +18,15 @@ namespace records {
 
 namespace {
 
+// Overwrites the character a key event carries, in the buffer it shares with every copy the
+// toolkit made of it, so no typed character of a password outlives the event.
+void WipeKeyText(const QKeyEvent* e) {
+  QString text = e->text();
+  if (text.isEmpty() || !text.data_ptr().isMutable()) return;
+  auto* p = const_cast<QChar*>(text.constData());
+  for (qsizetype i = 0; i < text.size(); ++i) p[i] = QChar(u'*');
+}
+
 // Every list entry with its password field overwritten, then the list emptied.
 void WipeStudentList() {
   for (std::string& entry : gStudentList) Wipe(entry);
@@ -105,9 +114,18 @@ void PasswordBox::keyPressEvent(QKeyEvent* e) {
   }
   // Only a plain typed character goes through the filter; shortcuts (paste, undo) do nothing.
   const QString text = e->text();
-  if (text.size() != 1 || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return;
+  if (text.size() != 1 || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    WipeKeyText(e);
+    return;
+  }
   const char16_t u = text.at(0).unicode();
+  WipeKeyText(e);
   if (u < 128) KeyPress(u);
+}
+
+void PasswordBox::keyReleaseEvent(QKeyEvent* e) {
+  WipeKeyText(e);
+  e->accept();
 }
 
 void PasswordBox::inputMethodEvent(QInputMethodEvent* e) { e->ignore(); }
