@@ -36,6 +36,7 @@ BENCHMARK(BM_AppendRecord)->Unit(benchmark::kMicrosecond);
 void BM_AppendLockHeld(benchmark::State& state) {
   kwbench::ScratchFolder dir("kwbench-records");
   const std::string path = records::ResolveDataFile(dir.path(), "records.dat");
+  const std::string scratch = records::ResolveDataFile(dir.path(), "records.tmp");
   long long appended = 0;
   for (auto _ : state) {
     platform::RecordFile file(records::kRecordLength);
@@ -45,7 +46,7 @@ void BM_AppendLockHeld(benchmark::State& state) {
     }
     const auto t0 = std::chrono::steady_clock::now();
     const bool locked = file.Lock(platform::LockKind::Exclusive, 5000);
-    const bool written = locked && file.WriteAfterLast(kRecord) != 0;
+    const bool written = locked && file.RollForward(scratch) && file.WriteAfterLast(kRecord) != 0;
     file.Unlock();
     const auto t1 = std::chrono::steady_clock::now();
     if (!written) state.SkipWithError("append failed");

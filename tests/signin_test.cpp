@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -378,10 +379,14 @@ TEST_F(NetworkSignIn, ThePasswordIsNeverInTheListsTextNorShownInTheBox) {
 }
 
 // Where needle lies in the process's writable memory that is not a stack (the heap and other
-// anonymous memory, freed blocks included); empty when nowhere.
+// anonymous memory, freed blocks included); empty when nowhere. Read through /proc/self/mem, so
+// memory another thread lets go of meanwhile reads as an error, not a crash.
 std::vector<std::string> FoundInMemory(const std::string& needle) {
   std::vector<std::string> where;
   std::ifstream maps("/proc/self/maps");
+  const int mem = ::open("/proc/self/mem", O_RDONLY);
+  if (mem < 0) return {"/proc/self/mem cannot be read"};
+  std::string chunk;
   for (std::string line; std::getline(maps, line);) {
     unsigned long from = 0, to = 0;
     char perms[8] = {};
@@ -389,9 +394,21 @@ std::vector<std::string> FoundInMemory(const std::string& needle) {
     if (std::sscanf(line.c_str(), "%lx-%lx %7s %*s %*s %*s %511s", &from, &to, perms, path) < 3) continue;
     const std::string name = path;
     if (std::string(perms).substr(0, 2) != "rw" || !(name.empty() || name == "[heap]")) continue;
-    const std::string_view memory(reinterpret_cast<const char*>(from), to - from);
-    if (memory.find(needle) != std::string_view::npos) where.push_back(line);
+    // In pieces that overlap by the needle's length, so none is missed at a seam.
+    constexpr unsigned long kPiece = 1 << 20;
+    for (unsigned long at = from; at < to; at += kPiece) {
+      const unsigned long n = std::min(to - at, kPiece + needle.size());
+      chunk.resize(n);
+      const ssize_t got = ::pread(mem, chunk.data(), n, static_cast<off_t>(at));
+      if (got > 0 && std::string_view(chunk.data(), static_cast<std::size_t>(got)).find(needle) != std::string_view::npos) {
+        where.push_back(line);
+        break;
+      }
+    }
   }
+  ::close(mem);
+  // The piece just read holds the needle itself.
+  std::fill(chunk.begin(), chunk.end(), '\0');
   return where;
 }
 

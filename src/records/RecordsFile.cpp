@@ -35,9 +35,11 @@ Stored AppendPending(int lockWaitMs) {
   if (gDataPath.empty()) return {false, ENOENT, "opened"};
   platform::RecordFile file(kRecordLength);
   if (!file.Open(ResolveDataFile(gDataPath, kRecordsFileName))) return {false, file.Error(), "opened"};
+  // Found before the lock is taken, so the folder is not searched while other copies wait.
+  const std::string scratch = ResolveDataFile(gDataPath, kScratchFileName);
   if (!file.Lock(platform::LockKind::Exclusive, lockWaitMs, LockWaitYield())) return {false, file.Error(), "locked"};
   // A rewrite cut short is finished before anything is added after it.
-  if (!file.RollForward(ResolveDataFile(gDataPath, kScratchFileName))) return {false, file.Error(), "written"};
+  if (!file.RollForward(scratch)) return {false, file.Error(), "written"};
   // Other copies wait while this holds the lock: find the end, write, let go, nothing more.
   Stored result;
   while (!gPendingRecords.empty()) {
