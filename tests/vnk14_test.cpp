@@ -117,6 +117,20 @@ const std::vector<WorkedCase>& WorkedCases() {
         {"3) He moves 6 feet south:"},
         {"4) He moves 2 feet north:", "Fourth movement:+2"},
         {"Fourth movement:+2", "+7", "So the dog's final position is", "7 feet north of where he started."}}},
+      // +5, +2, -4: 3 feet north; turning moves 1 and 3 round gives 1 foot either way.
+      {"a foot either way",
+       {false, false, {3, 6, 9, 2}, false, {5, 2, -4}, {}},
+       {1, 2, 3, 4},
+       {"A dog is sleeping in a field.", "He listens then runs 5 feet north.", "He scratches then runs 2 feet north.",
+        "He barks then runs 4 feet south.", "Where is the dog now?"},
+       {"", "3 feet north of where he started", "1 foot north of where he started", "1 foot south of where he started",
+        "3 feet south of where he started", "None of the above"},
+       1,
+       "+3",
+       {{"1) He moves 5 feet north:"},
+        {"2) He moves 2 feet north:"},
+        {"3) He moves 4 feet south:", "Third movement:-4"},
+        {"Third movement:-4", "+3", "So the dog's final position is", "3 feet north of where he started."}}},
   };
   return cases;
 }
