@@ -2,6 +2,7 @@
 // each iteration is a whole module call in a test, answered as soon as the boxes are up.
 #include "ModuleBench.h"
 #include "problems/word/VNK13.h"
+#include "problems/word/VNK22.h"
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
 #include "problems/word/VNK35.h"
@@ -14,6 +15,12 @@ using kwbench::RunAnswered;
 
 void BM_Type13DistanceRateTime(benchmark::State& state) { RunAnswered(state, 13, problems::GenerateProblemType13); }
 BENCHMARK(BM_Type13DistanceRateTime)->Unit(benchmark::kMicrosecond);
+
+void BM_Type20SaltWaterMixtures(benchmark::State& state) { RunAnswered(state, 20, problems::GenerateProblemType22); }
+BENCHMARK(BM_Type20SaltWaterMixtures)->Unit(benchmark::kMicrosecond);
+
+void BM_Type22FactoryWorkers(benchmark::State& state) { RunAnswered(state, 22, problems::GenerateProblemType22); }
+BENCHMARK(BM_Type22FactoryWorkers)->Unit(benchmark::kMicrosecond);
 
 void BM_Type23AreaPerimeter(benchmark::State& state) { RunAnswered(state, 23, problems::GenerateProblemType23); }
 BENCHMARK(BM_Type23AreaPerimeter)->Unit(benchmark::kMicrosecond);

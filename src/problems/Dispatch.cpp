@@ -15,6 +15,7 @@
 #include "problems/word/VNK03.h"
 #include "problems/word/VNK13.h"
 #include "problems/word/VNK14.h"
+#include "problems/word/VNK22.h"
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
 #include "problems/word/VNK30.h"
@@ -40,6 +41,8 @@ void DispatchProblemType(int problemType) {
     case 12:
     case 32: GenerateProblemType40(); break;
     case 13: GenerateProblemType13(); break;
+    case 20:
+    case 22: GenerateProblemType22(); break;
     case 23: GenerateProblemType23(); break;
     case 27: GenerateProblemType27(); break;
     case 26: GenerateProblemType21(); break;
