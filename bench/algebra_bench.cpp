@@ -5,6 +5,7 @@
 #include "problems/algebra/VNK04.h"
 #include "problems/algebra/VNK09.h"
 #include "problems/algebra/VNK29.h"
+#include "problems/algebra/VNK33.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,5 +21,13 @@ BENCHMARK(BM_Type09DomainAndRange)->Unit(benchmark::kMicrosecond);
 
 void BM_Type29Factoring(benchmark::State& state) { RunAnswered(state, 29, problems::GenerateProblemType29); }
 BENCHMARK(BM_Type29Factoring)->Unit(benchmark::kMicrosecond);
+
+void BM_Type33EvaluatingExpressions(benchmark::State& state) { RunAnswered(state, 33, problems::GenerateProblemType33); }
+BENCHMARK(BM_Type33EvaluatingExpressions)->Unit(benchmark::kMicrosecond);
+
+void BM_Type34EquivalentPowerFractions(benchmark::State& state) {
+  RunAnswered(state, 34, problems::GenerateProblemType33);
+}
+BENCHMARK(BM_Type34EquivalentPowerFractions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "problems/algebra/VNK04.h"
 #include "problems/algebra/VNK09.h"
 #include "problems/algebra/VNK29.h"
+#include "problems/algebra/VNK33.h"
 #include "problems/geometry/VNK21.h"
 #include "problems/numbers/VNK02.h"
 #include "problems/numbers/VNK05.h"
@@ -49,6 +50,8 @@ void DispatchProblemType(int problemType) {
     case 29: GenerateProblemType29(); break;
     case 30: GenerateProblemType30(); break;
     case 31: GenerateProblemType31(); break;
+    case 33:
+    case 34: GenerateProblemType33(); break;
     case 35: GenerateProblemType35(); break;
     default:
       if (problemType < 1 || problemType > 35) platform::EndProgram(false);

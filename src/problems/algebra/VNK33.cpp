@@ -1,0 +1,437 @@
+// Problem types 33 and 34. Type 33 evaluates a short linear expression in a and b; its wrong
+// choices are four typical slips. Type 34 asks which fraction of powers is (or is NOT) equivalent
+// to a given one: every fraction is built from a shift triple, so fractions of the same triple are
+// equivalent and fractions of another triple are not.
+#include "problems/algebra/VNK33.h"
+
+#include "display/Engine.h"
+#include "platform/Numbers.h"
+#include "platform/Program.h"
+#include "platform/Random.h"
+#include "platform/Text.h"
+#include "problems/ModuleSupport.h"
+#include "shell/Cycle.h"
+#include "shell/Frames.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace problems {
+
+namespace {
+
+using display::ExpandExponentCodes;
+using display::ExpPrintParagraph;
+using platform::Chr;
+using platform::Str;
+
+constexpr int kExponentSize = 14;
+
+// The superscript code of one exponent digit.
+std::string Superscript(int d) { return Chr(143 + d); }
+
+bool KeyIsNone() { return platform::Rnd() < 0.2f; }
+
+// A coefficient as the fractions write it: a blank before a positive one, only the sign for 1.
+std::string CoefficientText(int v) {
+  const std::string t = Str(v);
+  return std::abs(v) == 1 ? t.substr(0, 1) : t;
+}
+
+// The digits of |c|, nothing for 1.
+std::string DenominatorCoefficient(int v) { return std::abs(v) == 1 ? std::string() : platform::LTrim(Str(std::abs(v))); }
+
+int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+class Vnk33 final : public shell::IndexAnswerFrame {
+ protected:
+  bool TypeSetUp(int type) override;
+  void NewProblem() override;
+  void PoseQuestion() override;
+  void PrintChoice(int box, int choice) override;
+  void PrintNoneOfTheAbove() override;
+  void Explain() override;
+  void ClearProblemState() override {
+    workValue.fill(0);
+    workText.fill("");
+  }
+
+ private:
+  // Type 33.
+  void NewExpression();
+  void ExplainExpression();
+  // Type 34.
+  void NewPowerFractions();
+  void DrawPowerFraction();
+  void FormatPowerFraction();
+  std::string PowerText(int letter, int exponent) const;
+  void ExplainPowerFractions();
+  std::string& Numerator(int choice) { return workText[static_cast<size_t>(2 * choice - 1)]; }
+  std::string& Denominator(int choice) { return workText[static_cast<size_t>(2 * choice)]; }
+
+  std::array<int, 31> workValue{};
+  std::array<std::string, 31> workText{};
+
+  // Type 33: the form, the expression and the values of the letters.
+  int form = 0;
+  std::string expressionText, valuesText;
+
+  // Type 34: kind 1 powers of x, y and z; kind 2 a two-term numerator in x.
+  int kind = 1;
+  std::string notText;
+  int a = 0, b = 0, c = 0;
+  int p = 0, q = 0, r = 0, n = 0;
+  std::string numeratorText, denominatorText;  // what the last DrawPowerFraction built
+  std::string givenNumerator, givenDenominator;
+};
+
+bool Vnk33::TypeSetUp(int type) {
+  display::gWrapWidth = 36;
+  raiseTestListIndex = true;
+  // The one module object serves both types for the whole run: type 34 supplies its own box order.
+  ownBoxOrder = type == 34;
+  if (type == 33) {
+    explanation = {1, 23, 4};
+    answerLayout = shell::AnswerLayout{2, 15, 1, 21, 0, 16, 50, 27, {}, {}};
+    choiceMode = 2;
+    return true;
+  }
+  if (type == 34) {
+    explanation = {2, 23, 4};
+    answerLayout = shell::AnswerLayout{2, 12, 3, 23, 29, 16, 90, 20, {}, {}};
+    shell::SetAnswerBoxFontSize(0);
+    return true;
+  }
+  return false;
+}
+
+void Vnk33::NewProblem() {
+  if (typeValue == 34)
+    NewPowerFractions();
+  else
+    NewExpression();
+}
+
+void Vnk33::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  if (typeValue == 34) {
+    display::PrintLine("Which expression is" + notText + " equivalent to");
+    display::SetTextPos(7, (40 - static_cast<int>(givenNumerator.size())) / 2);
+    display::PrintFraction(ExpandExponentCodes(givenNumerator), ExpandExponentCodes(givenDenominator));
+    return;
+  }
+  display::PrintRichText("Evaluate:");
+  display::AdvanceLines();
+  display::PrintRichText(ExpandExponentCodes(expressionText) + " when " + valuesText + ".");
+}
+
+void Vnk33::PrintChoice(int box, int choice) {
+  if (typeValue != 34) {
+    IndexAnswerFrame::PrintChoice(box, choice);
+    return;
+  }
+  display::LocateAnswerCell(box, 2.2, 5.5);
+  display::PrintAnswerFraction(box, ExpandExponentCodes(platform::Trim(Numerator(choice))),
+                               ExpandExponentCodes(platform::Trim(Denominator(choice))));
+}
+
+void Vnk33::PrintNoneOfTheAbove() {
+  if (typeValue != 34) {
+    IndexAnswerFrame::PrintNoneOfTheAbove();
+    return;
+  }
+  display::SetAnswerFont(5, "Times New Roman", true, 18);
+  display::LocateAnswerCell(5, 1.6, 6);
+  display::PrintAnswerText(5, "None of");
+  display::LocateAnswerCell(5, 2.8, 6);
+  display::PrintAnswerText(5, "the above");
+  display::ResetAnswerFont(5);
+}
+
+void Vnk33::Explain() {
+  if (typeValue == 34)
+    ExplainPowerFractions();
+  else
+    ExplainExpression();
+}
+
+// ---- Type 33 -------------------------------------------------------------------------------
+
+void Vnk33::NewExpression() {
+  keyIndex = KeyIsNone() ? 5 : 1;
+  form = Draw(7);
+  int e = 1;
+  for (size_t i = 1; i <= 6; ++i) {
+    const int s = 2 * Draw(2) - 1;
+    const int m = Draw(9) + 1;
+    workValue[i] = s * m;
+  }
+  int& c1 = workValue[1];
+  int& c2 = workValue[2];
+  int& c3 = workValue[3];
+  int& c4 = workValue[4];
+  const int va = workValue[5], vb = workValue[6];
+  if (form != 3) c4 = 0;
+  if (form != 2) c3 = 0;
+  if (form == 1) c2 = 0;
+  if (form == 4 || form == 6) e = 2;
+
+  const int ae = e == 2 ? va * va : va;
+  workValue[10] = (c1 + c3) * ae + (c2 + c4) * vb;
+  workValue[11] = (c2 + c4) * va + (c1 + c3) * vb;
+  workValue[12] = (c1 + c3) * ae - (c2 + c4) * vb;
+  workValue[13] = c1 * (ae + c2 * vb + c3 * va + c4 * vb);
+  if (form > 4) display::SwapValues(workValue[10], workValue[13]);
+  workValue[14] = -workValue[10];
+
+  // A later value equal to an earlier one is drawn anew, and the whole scan starts again.
+  for (size_t i = 1; i <= 4; ++i)
+    for (size_t j = i + 1; j <= 5; ++j)
+      if (workValue[9 + i] == workValue[9 + j]) {
+        workValue[9 + j] = Draw(60) + 1;
+        i = 0;
+        break;
+      }
+
+  workText[5] = "a";
+  workText[6] = "b";
+  workText[7] = "a";
+  workText[8] = "b";
+  std::string open, close;
+  for (size_t i = 1; i <= 4; ++i) {
+    const int ci = workValue[i];
+    std::string t = Str(ci);
+    if (ci == 0) {
+      t.clear();
+      workText[i + 4].clear();
+    }
+    if (ci > 0) t[0] = '+';
+    if (std::abs(ci) == 1) t = t.substr(0, 1);
+    workText[i] = t;
+  }
+  if (c1 > 0) workText[1] = platform::Mid(workText[1], 2);
+  if (e == 2) workText[5] += Superscript(2);
+  if (form > 4) {
+    open = "(";
+    close = ")";
+  }
+  expressionText = workText[1] + open + workText[5] + workText[2] + workText[6] + close + workText[3] + workText[7] +
+                   workText[4] + workText[8];
+  valuesText = "a=" + platform::LTrim(Str(va));
+  if (!workText[6].empty()) valuesText += " and b=" + platform::LTrim(Str(vb));
+
+  for (size_t i = 1; i <= 5; ++i) choiceText[i] = platform::LTrim(Str(workValue[9 + i]));
+  if (keyIndex == 5) display::SwapStrings(choiceText[1], choiceText[5]);
+}
+
+void Vnk33::ExplainExpression() {
+  const auto exponentLine = [](const std::string& text) {
+    display::ExpvqPrintExponentExpression(ExpandExponentCodes(text), kExponentSize);
+  };
+  const bool withB = !workText[6].empty();
+  const std::string quote = "\"";
+  display::ExpSetTextPos(2, 1);
+  ExpPrintParagraph("To evaluate expressions, substitute in the value for each letter that it is given.");
+  ExpPrintParagraph("");
+  ExpPrintParagraph("The previous problem was to evaluate");
+  exponentLine(expressionText + " when " + valuesText + ".");
+  ExpPrintParagraph("");
+  ExpPrintParagraph("");
+  ExpPrintParagraph("Substitute the value given for " + quote + "a" + quote +
+                    (withB ? " and the value given for " + quote + "b" + quote : std::string()) + ".  You get:");
+  ExpPrintParagraph("");
+  exponentLine(expressionText + " [" + valuesText + "]");
+  ExpPrintParagraph("");
+  ExpPrintParagraph("");
+  ExpPrintParagraph("   =");
+  ExpPrintParagraph("");
+  const std::string aValue = "(" + platform::LTrim(Str(workValue[5])) + ")";
+  const std::string bValue = "(" + platform::LTrim(Str(workValue[6])) + ")";
+  for (char ch : expressionText) {
+    if (ch == '(')
+      display::ExpPrintText("[");
+    else if (ch == ')')
+      display::ExpPrintText("]");
+    else if (ch == 'a')
+      exponentLine(aValue);
+    else if (ch == 'b')
+      exponentLine(bValue);
+    else
+      exponentLine(std::string(1, ch));
+  }
+  display::ExpPrintLine(".");
+  ExpPrintParagraph("");
+  ExpPrintParagraph("Evaluating this expression gives the");
+  ExpPrintParagraph("correct answer:  " + choiceText[static_cast<size_t>(keyIndex)] + ".");
+}
+
+// ---- Type 34 -------------------------------------------------------------------------------
+
+std::string Vnk33::PowerText(int letter, int exponent) const {
+  std::string t = exponent > 0 ? workText[static_cast<size_t>(letter)] : workText[0];
+  if (exponent >= 2) t += Superscript(exponent);
+  return t;
+}
+
+void Vnk33::FormatPowerFraction() {
+  const int sx = workValue[10], sy = workValue[11], sz = workValue[12];
+  if (kind == 1) {
+    const bool cancels = p - sx == 0 && q - sy == 0 && r - sz == 0;
+    const int coefficient = cancels ? Sign(c) * b : b * c;
+    numeratorText = CoefficientText(coefficient) + PowerText(20, p) + PowerText(21, q) + PowerText(22, r);
+    denominatorText = cancels ? std::string()
+                              : DenominatorCoefficient(c) + PowerText(20, p - sx) + PowerText(21, q - sy) +
+                                    PowerText(22, r - sz);
+  } else {
+    const bool cancels = n - sx == 0;
+    const int first = cancels ? Sign(c) * b : b * c;
+    const int second = cancels ? Sign(c) * a : a * c;
+    std::string secondTerm = Str(second);
+    if (second > 0) secondTerm[0] = '+';
+    if (std::abs(second) == 1 && n != 1) secondTerm = secondTerm.substr(0, 1);
+    std::string xPower;
+    if (n != 1) xPower = "x" + (n == 2 ? std::string() : Superscript(n - 1));
+    numeratorText = CoefficientText(first) + "x" + (n == 1 ? std::string() : Superscript(n)) + secondTerm + xPower;
+    denominatorText =
+        cancels ? std::string() : DenominatorCoefficient(c) + "x" + (n - sx == 1 ? std::string() : Superscript(n - sx));
+  }
+  numeratorText = platform::LTrim(numeratorText);
+  denominatorText = platform::LTrim(denominatorText);
+}
+
+void Vnk33::DrawPowerFraction() {
+  const int sx = workValue[10], sy = workValue[11], sz = workValue[12];
+  const auto fits = [](int v) { return v >= 0 && v <= 9; };
+  if (kind == 1) {
+    do p = Draw(9) + 1;
+    while (!fits(p - sx));
+    do q = Draw(9);
+    while (!fits(q - sy));
+    do r = Draw(9);
+    while (!fits(r - sz));
+  } else {
+    do n = Draw(9) + 1;
+    while (!fits(n - sx));
+  }
+  FormatPowerFraction();
+}
+
+void Vnk33::NewPowerFractions() {
+  const auto shift = [] { return (Draw(3) + 1) * (2 * Draw(2) - 1); };
+  const auto into = [this](int choice) {
+    DrawPowerFraction();
+    Numerator(choice) = numeratorText;
+    Denominator(choice) = denominatorText;
+  };
+  const auto swapFirstAndSpare = [this] {
+    display::SwapStrings(Numerator(1), Numerator(5));
+    display::SwapStrings(Denominator(1), Denominator(5));
+  };
+  for (;;) {  // a fresh start
+    keyIndex = KeyIsNone() ? 5 : 1;
+    for (size_t i = 1; i <= 30; ++i) workValue[i] = 0;
+    kind = Draw(2) + 1;
+    bool repeated = false;
+    do {
+      const int notFlag = Draw(2);
+      notText = notFlag == 1 ? " NOT" : "";
+      workText[0].clear();
+      workText[20] = "x";
+      workText[21] = "y";
+      workText[22] = "z";
+      a = Draw(9) + 1;
+      b = Draw(9) + 1;
+      do c = Draw(19) - 9;
+      while (c == 0);
+      DrawPowerFraction();
+      givenNumerator = numeratorText;
+      givenDenominator = denominatorText;
+      workValue[3] = workValue[10];
+      workValue[4] = workValue[11];
+      workValue[5] = workValue[12];
+      into(1);
+      if (notFlag == 1)
+        for (int k = 2; k <= 4; ++k) into(k);
+      do workValue[10] = shift();
+      while (workValue[10] == workValue[3]);
+      do {
+        workValue[11] = shift();
+        workValue[12] = shift();
+      } while (workValue[11] == workValue[4] && workValue[12] == workValue[5]);
+      into(5);
+      if (notFlag == 1) {
+        swapFirstAndSpare();
+      } else {
+        for (int k = 2; k <= 4; ++k) into(k);
+      }
+      if (keyIndex == 5) swapFirstAndSpare();
+      repeated = false;
+      for (int j = 1; j <= 4 && !repeated; ++j)
+        for (int k = j + 1; k <= 5 && !repeated; ++k)
+          repeated = Numerator(j) == Numerator(k) && Denominator(j) == Denominator(k);
+    } while (repeated);
+    const std::vector<int> order = shell::DrawPermutation(4, 4);
+    for (size_t k = 1; k <= 4; ++k) boxOrder[k] = order[k];
+    boxOrder[5] = 5;
+    bool blank = platform::Trim(givenDenominator).empty();
+    for (size_t i = 1; i <= 10; ++i) blank = blank || platform::Trim(workText[i]).empty();
+    if (!blank) return;
+  }
+}
+
+void Vnk33::ExplainPowerFractions() {
+  const std::string dot = kDot;
+  display::ExpSetTextPos(2, 1);
+  ExpPrintParagraph(
+      "Since x/x equals 1, you can multiply any expression by x/x and get an equivalent expression.  For "
+      "example:");
+  ExpPrintParagraph("");
+  ExpPrintParagraph("");
+  display::ExpPrintText("   ");
+  display::ExpPrintFraction("x^2^" + dot + "x", "x^6^" + dot + "x");
+  display::ExpPrintText(" = ");
+  display::ExpPrintFraction("x^3^", "x^7^");
+  for (int i = 0; i < 3; ++i) ExpPrintParagraph("");
+  ExpPrintParagraph("Applying this method to the original");
+  ExpPrintParagraph("expression gives:");
+  ExpPrintParagraph("");
+  ExpPrintParagraph("");
+  display::ExpPrintText("   ");
+  display::ExpPrintFraction(ExpandExponentCodes(givenNumerator), ExpandExponentCodes(givenDenominator));
+  display::ExpPrintText(" = ");
+
+  // Positive shifts stay above the bar, negative ones go below it.
+  if (kind == 1) {
+    p = std::max(workValue[3], 0);
+    q = std::max(workValue[4], 0);
+    r = std::max(workValue[5], 0);
+  } else {
+    n = workValue[3] > 0 ? workValue[3] : 1;
+  }
+  workValue[10] = workValue[3];
+  workValue[11] = workValue[4];
+  workValue[12] = workValue[5];
+  FormatPowerFraction();
+  if (numeratorText.empty() && denominatorText.empty())
+    display::ExpPrintText("1");
+  else if (numeratorText == "-" && denominatorText.empty())
+    display::ExpPrintText("-1");
+  else if (denominatorText.empty())
+    display::ExpvqPrintExponentExpression(ExpandExponentCodes(numeratorText), kExponentSize);
+  else
+    display::ExpPrintFraction(ExpandExponentCodes(numeratorText), ExpandExponentCodes(denominatorText));
+  for (int i = 0; i < 3; ++i) ExpPrintParagraph("");
+  ExpPrintParagraph("All those expressions which can be");
+  ExpPrintParagraph("reduced to the expression above are");
+  ExpPrintParagraph("equivalent to the original expression.");
+}
+
+}  // namespace
+
+void GenerateProblemType33() {
+  static Vnk33 module;
+  module.Run();
+}
+
+}  // namespace problems

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace problems {
+
+// Types 33 (evaluating expressions) and 34 (equivalent exponent expressions): one entry for both.
+void GenerateProblemType33();
+
+}  // namespace problems
