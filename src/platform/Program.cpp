@@ -37,6 +37,8 @@ void RunEndTasks() {
 
 void AddEndTask(std::function<void()> task) { gEndTasks.push_back(std::move(task)); }
 
+void ClearEndTasks() { gEndTasks.clear(); }
+
 void SetEndProgramHandler(std::function<void(bool)> handler) { gEndHandler = std::move(handler); }
 
 void EndProgram(bool closeFiles) {

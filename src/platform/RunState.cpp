@@ -11,6 +11,7 @@ namespace platform {
 void ResetRunState() {
   CloseAllFiles();
   SetEndProgramHandler(nullptr);
+  ClearEndTasks();
   SetMsgBoxHandler(nullptr);
   SetBeepHandler(nullptr);
   SetScreenOverride(std::nullopt);

@@ -58,15 +58,10 @@ Stored AppendPending(int lockWaitMs) {
 
 constexpr const char* kStoredLater = "Your earlier result, which could not be saved then, is now saved in the records file.";
 
-// The program's end stores what is still pending, waiting longer for the file.
-bool gEndTaskAdded = false;
-void EnsureEndTask() {
-  if (gEndTaskAdded) return;
-  gEndTaskAdded = true;
-  platform::AddEndTask([] {
-    gEndTaskAdded = false;
-    StorePendingRecords(gEndLockWaitMs, true);
-  });
+// The program's end stores what is still pending, waiting longer for the file. Added whenever a
+// result is kept back; a task that finds nothing pending does nothing.
+void StoreAtEnd() {
+  platform::AddEndTask([] { StorePendingRecords(gEndLockWaitMs, true); });
 }
 
 }  // namespace
@@ -91,7 +86,7 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   if (s.ok) return {true, earlier ? kStoredLater : ""};
   if (s.error == ETIMEDOUT) {
     // Only busy: stored as soon as the file is free again.
-    EnsureEndTask();
+    if (!earlier) StoreAtEnd();
     return {false, Unsaved(reason) + " and will be saved as soon as the file is free."};
   }
   // Written, but perhaps not yet on the disk: never written again.

@@ -15,7 +15,7 @@ namespace {
 const platform::RunState kStart{
     gDataPath, gClassName, gStudentName, gClassNumber, gStudentNumber, gRecordLines, gSortKeys,
     gRecordCount, gSortType, gSortDirection, lastStudent, gLessonNames, gSectionNames, gFileLockWaitMs,
-    gResultRecordBuf, gStudentRecordBuf, gStudentList, gClassList, gStudentPassword, gPendingRecords};
+    gResultRecordBuf, gStudentRecordBuf, gStudentList, gClassList, gStudentPassword, gPendingRecords, gEndLockWaitMs};
 }  // namespace
 
 void ResetRunState() {
