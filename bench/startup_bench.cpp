@@ -1,6 +1,7 @@
 // Start-up: the main menu from its construction to its first paint, beside a bare window of the
 // same size that does nothing; and the peak memory of a process with only that window up.
 #include "platform/Form.h"
+#include "shell/Dialogs.h"
 #include "shell/Dpi.h"
 #include "shell/Menus.h"
 #include "shell/StartUp.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -183,6 +185,54 @@ void BM_PeakMemoryReference(benchmark::State& state, QWidget* (*make)()) {
   w.reset();
   Settle();
 }
+// The standard edition's start as a person meets it, run alone in a fresh process: the splash
+// form comes up, is read for a moment, "Click to Continue" is clicked, the main menu comes up.
+// Counts the splash's first paint from the launch and the main menu's from the click.
+class SplashReader : public QObject {
+ public:
+  SplashReader() { qApp->installEventFilter(this); }
+  ~SplashReader() override { qApp->removeEventFilter(this); }
+  double splashPaintedAtMs = -1;
+  QElapsedTimer sinceClick;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint || splashPaintedAtMs >= 0 || !o->isWidgetType()) return false;
+    auto* splash = dynamic_cast<shell::FrmLogo*>(static_cast<QWidget*>(o)->window());
+    if (!splash) return false;
+    splashPaintedAtMs = WallClockMs();
+    QTimer::singleShot(kReadingMs, splash, [this, splash] {
+      sinceClick.start();
+      splash->Command1->click();
+    });
+    return false;
+  }
+
+ private:
+  static constexpr int kReadingMs = 300;
+};
+
+void BM_PeakMemorySplashThenMainMenu(benchmark::State& state) {
+  shell::SetScreenDpiSource([] { return 96L; });
+  SplashReader reader;
+  qint64 clickToPaintNs = -1;
+  for (auto _ : state) {
+    shell::FrmMainMenu& m = shell::frmMainMenu();
+    m.Form_Load();
+    PaintWatch watch(&m);
+    m.show();
+    if (WaitForPaint(watch)) clickToPaintNs = reader.sinceClick.nsecsElapsed();
+  }
+  state.counters["splash_painted_at_ms"] = reader.splashPaintedAtMs;
+  state.counters["painted_at_ms"] = WallClockMs();
+  state.counters["first_paint_ms"] = static_cast<double>(clickToPaintNs) / 1e6;
+  state.counters["VmHWM_kB"] = PeakKb();
+  shell::UnloadAllForms();
+  Settle();
+  shell::SetScreenDpiSource(nullptr);
+}
+BENCHMARK(BM_PeakMemorySplashThenMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_PeakMemoryReference, BareWindow, BareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemoryReference, OneButtonWindow, OneButtonWindow)
     ->Iterations(1)

@@ -2,7 +2,10 @@
 # Start-up of a process with only the main menu up, beside processes with only a bare window of
 # the same size and with only a one-button window (the least any text costs): peak memory
 # (VmHWM), the time from the launch of the process to the window's first paint, and from the
-# window's construction to that paint. Each run is a process of its own; medians at the end.
+# window's construction to that paint. Also the standard edition's real start: the splash from
+# the launch, and the main menu from the click on "Click to Continue" (after the splash has been
+# read for a moment) to its paint, against the bare window's construction to paint.
+# Each run is a process of its own; medians at the end.
 #   bench/startup_memory.sh [path/to/kwbench] [runs]
 set -eu
 bench=${1:-"$(dirname "$0")/../build/bench/kwbench"}
@@ -17,7 +20,7 @@ measure() {
   start=$(date +%s%N)
   out=$("$bench" --benchmark_filter="^$1(/|\$)" --benchmark_format=json 2>/dev/null)
   kb=$(field "$out" VmHWM_kB)
-  at=$(field "$out" painted_at_ms)
+  at=$(field "$out" "${3:-painted_at_ms}")
   ms=$(field "$out" first_paint_ms)
   if [ -z "$kb" ] || [ -z "$at" ] || [ -z "$ms" ]; then
     echo "$2: no figure (did $1 run?)" >&2
@@ -33,6 +36,7 @@ while [ "$i" -lt "$runs" ]; do
   measure BM_PeakMemoryMainMenu "main menu"
   measure BM_PeakMemoryReference/BareWindow "bare window"
   measure BM_PeakMemoryReference/OneButtonWindow "one button"
+  measure BM_PeakMemorySplashThenMainMenu "splash" splash_painted_at_ms
   i=$((i + 1))
 done
 
@@ -53,6 +57,9 @@ sort -t "$(printf '\t')" -k1,1 "$table" | awk -F '\t' '
   { n++; kbs[n] = $2; ls[n] = $3; ws[n] = $4 }
   END {
     flush()
-    if (L["bare window"] > 0)
+    if (L["bare window"] > 0) {
       printf "main menu / bare window: launch to paint %.2fx, window to paint %.1fx\n", L["main menu"] / L["bare window"], W["main menu"] / W["bare window"]
+      printf "splash / bare window: launch to paint %.2fx\n", L["splash"] / L["bare window"]
+      printf "main menu after \"Click to Continue\" (click to paint) / bare window (window to paint): %.2fx\n", W["splash"] / W["bare window"]
+    }
   }'

@@ -1,6 +1,7 @@
 // Start-up in each edition, the main menu's menus and keys, and clearing this run's records.
 #include "TestSupport.h"
 
+#include "display/PictureStore.h"
 #include "platform/Random.h"
 #include "records/Identity.h"
 #include "shell/App.h"
@@ -8,6 +9,7 @@
 #include "shell/Dpi.h"
 #include "shell/Menus.h"
 #include "shell/StartUp.h"
+#include "shell/frmCorrect.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -192,6 +196,57 @@ TEST_F(StartUpTest, EachEditionShowsItsSplashThenTheMainMenuWithItsMenus) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     UnloadAllForms();
   }
+}
+
+// While the splash, already painted, waits for its click, the main menu gets its window and is
+// painted where nobody sees it, so it comes up at once after the click; the symbol glyph sheet
+// is not decoded for any of it.
+TEST_F(StartUpTest, WhileTheSplashWaitsTheMainMenuIsMadeReadyOffScreen) {
+  gEdition = 1;
+  gMainMenuActivated = 0;
+  bool readyBeforeClick = false, hiddenBeforeClick = false;
+  QElapsedTimer splashUp;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* splash = dynamic_cast<FrmLogo*>(QApplication::activeModalWidget());
+    if (!splash || !MainMenuLoaded()) return;
+    if (!splashUp.isValid()) splashUp.start();
+    FrmMainMenu& m = frmMainMenu();
+    // A person reads the splash for a while; without the menu made ready, click anyway.
+    readyBeforeClick = m.testAttribute(Qt::WA_WState_Created);
+    if (!readyBeforeClick && splashUp.elapsed() < 3000) return;
+    watch.stop();
+    hiddenBeforeClick = !m.isVisible();
+    kwtest::ClickAt(splash->Command1);
+  });
+  watch.start(5);
+  StartProgram();
+  EXPECT_TRUE(readyBeforeClick);
+  EXPECT_TRUE(hiddenBeforeClick);
+  EXPECT_TRUE(frmMainMenu().isVisible());
+}
+
+// In a fresh program: the splash and the verdict dialog leave the glyph sheet undecoded; the
+// first pi drawn decodes it.
+TEST_F(StartUpTest, TheGlyphSheetIsDecodedOnlyWhenFirstDrawn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        using display::PictureStoreId;
+        const bool before = display::PictureDecoded(PictureStoreId::Gallery, display::kGlyphSheetIndex);
+        {
+          FrmLogo splash;
+          splash.show();
+          QApplication::processEvents();
+          FrmCorrect verdict;
+        }
+        const bool afterDialogs = display::PictureDecoded(PictureStoreId::Gallery, display::kGlyphSheetIndex);
+        (void)display::GalleryPicture(display::kGlyphSheetIndex);
+        const bool afterUse = display::PictureDecoded(PictureStoreId::Gallery, display::kGlyphSheetIndex);
+        std::fprintf(stderr, "decoded %d %d %d\n", before, afterDialogs, afterUse);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "decoded 0 0 1");
 }
 
 TEST_F(StartUpTest, TheDataFolderIsTheProgramsOwnFolderOrInTheNetworkEditionItsParent) {

@@ -16,6 +16,8 @@ static void EnsurePicturesRegistered() {
 
 namespace display {
 
+void RegisterPictures() { EnsurePicturesRegistered(); }
+
 namespace {
 const char* Prefix(PictureStoreId store) {
   switch (store) {
@@ -36,8 +38,19 @@ int LastIndex(PictureStoreId store) {
   }
 }
 
-const QImage& StoredPicture(PictureStoreId store, int index) {
+namespace {
+std::map<std::pair<int, int>, QImage>& StoreCache() {
   static std::map<std::pair<int, int>, QImage> cache;
+  return cache;
+}
+}  // namespace
+
+bool PictureDecoded(PictureStoreId store, int index) {
+  return StoreCache().count(std::make_pair(static_cast<int>(store), index)) > 0;
+}
+
+const QImage& StoredPicture(PictureStoreId store, int index) {
+  auto& cache = StoreCache();
   static const QImage none;
   if (index < FirstIndex(store) || index > LastIndex(store)) return none;
   EnsurePicturesRegistered();

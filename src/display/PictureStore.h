@@ -8,6 +8,12 @@ namespace display {
 
 enum class PictureStoreId { Gallery, Hdg, Exp };
 
+// Makes the compiled-in pictures (the stores' and the dialogs') readable; decodes none of them.
+void RegisterPictures();
+
+// Whether a stored picture has been decoded yet (each is, the first time it is asked for).
+bool PictureDecoded(PictureStoreId store, int index);
+
 // A null image when the store holds no picture at that index.
 const QImage& StoredPicture(PictureStoreId store, int index);
 inline const QImage& GalleryPicture(int index) { return StoredPicture(PictureStoreId::Gallery, index); }

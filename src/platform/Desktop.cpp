@@ -84,6 +84,16 @@ class ClassicStyle : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     if (element == CE_ShapedFrame && DrawPlainBox(option, painter)) return;
+    if (element == CE_PushButton && (option->state & State_Active)) {
+      // A classic button looks the same in an active and an inactive window; one look also lets
+      // a picture drawn before the window came up serve it.
+      if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+        QStyleOptionButton copy(*button);
+        copy.state &= ~State_Active;
+        QProxyStyle::drawControl(element, &copy, painter, widget);
+        return;
+      }
+    }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (element != CE_PushButtonLabel || !button || !button->icon.isNull() || button->text.isEmpty() ||
         button->fontMetrics.horizontalAdvance(QString(button->text).remove('&')) <= button->rect.width()) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdlib>
@@ -116,6 +117,15 @@ void ShowPainted(QWidget& window) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
   // Paints and hands the picture to the window system at once, not at the next pass of the loop.
   window.repaint();
+}
+
+void PaintOffScreen(QWidget& window) {
+  (void)window.winId();
+  window.ensurePolished();
+  const qreal ratio = window.devicePixelRatioF();
+  QImage canvas(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  canvas.setDevicePixelRatio(ratio);
+  window.render(&canvas);
 }
 
 ScreenSize Screen() {

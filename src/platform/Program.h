@@ -56,6 +56,9 @@ void WaitForEvents();
 // Shows a window and lets the event loop run until the window system has it on screen, painted,
 // so that work started next (a message box, a long draw) never stands before a blank window.
 void ShowPainted(QWidget& window);
+// Makes a hidden window's native window and paints it once where nobody sees it, so that its
+// fonts, glyphs and control pictures are ready when it is shown.
+void PaintOffScreen(QWidget& window);
 
 // The screen in pixels (tests fix it).
 struct ScreenSize {

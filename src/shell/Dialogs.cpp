@@ -9,10 +9,12 @@
 #include "shell/App.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace shell {
 
@@ -63,8 +65,7 @@ QString LabelText(const std::string& bytes) {
 }
 
 QImage DialogPicture(const char* name) {
-  // The picture store registers the compiled-in pictures on first use.
-  (void)display::GalleryPicture(display::kGlyphSheetIndex);
+  display::RegisterPictures();
   QImage img(QString(":/pictures/%1.png").arg(name));
   return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
 }
@@ -328,9 +329,34 @@ void FrmWelcome::cmdOK_Click() { Unload(); }
 
 // --- showing ---
 
+namespace {
+std::function<void()> gSplashIdleWork;
+
+// Runs the idle work once, after the splash's first paint, so the splash comes up first.
+class AfterFirstPaint : public QObject {
+ public:
+  AfterFirstPaint(QWidget* w, std::function<void()> work) : QObject(w), work_(std::move(work)) { w->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint && work_) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [work = std::move(work_)] { work(); });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> work_;
+};
+}  // namespace
+
+void SetSplashIdleWork(std::function<void()> work) { gSplashIdleWork = std::move(work); }
+
 void ShowLogo() {
   FrmLogo f;
   SetLogoTexts(f);
+  if (gSplashIdleWork) new AfterFirstPaint(&f, gSplashIdleWork);
   f.exec();
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 
 class QCloseEvent;
@@ -107,6 +108,8 @@ std::string WelcomeMessage();
 
 // Each shows a fresh dialog modally and returns when its button has unloaded it.
 void ShowLogo();
+// Work to do while the splash form, once painted, waits for its click (nullptr: none).
+void SetSplashIdleWork(std::function<void()> work);
 void ShowHelp();
 void ShowAbout();
 void ShowTechSupport();

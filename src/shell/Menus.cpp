@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -171,7 +172,12 @@ void FrmMainMenu::Form_Load() {
     mnuRecordsRecords->setEnabled(false);
     mnuRecordsStudents->setEnabled(false);
   }
+  // While the splash waits for its click, the menu is made ready to come up at once.
+  SetSplashIdleWork([menu = QPointer<FrmMainMenu>(this)] {
+    if (menu) platform::PaintOffScreen(*menu);
+  });
   SignIn(gEdition);
+  SetSplashIdleWork(nullptr);
   LoadProblemCatalog();
   platform::Randomize();
 }

@@ -32,8 +32,7 @@ FrmCorrect::FrmCorrect(QWidget* parent)
   setFixedSize(5460 / 15, 5145 / 15);
   platform::ApplyColors(this, 0xE7E7E7, -1);
 
-  // The picture store registers the compiled-in pictures on first use.
-  (void)display::GalleryPicture(display::kGlyphSheetIndex);
+  display::RegisterPictures();
   picResult = new platform::Surface(this, "picResult");
   picResult->SetBounds(0, 600, 660, 750);
   picResult->SetBackColor(0xE7E7E7);
