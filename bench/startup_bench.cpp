@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -154,6 +155,14 @@ double PeakKb() {
   return -1;
 }
 
+// CPU time of this thread in milliseconds: unlike the wall clock, it does not count the time a
+// busy machine gives to other processes.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 // The wall clock in milliseconds, so a script can tell how long after it launched the process
 // the window was painted.
 double WallClockMs() {
@@ -165,7 +174,9 @@ double WallClockMs() {
 void BM_PeakMemoryMainMenu(benchmark::State& state) {
   QuietStartUp();
   qint64 ns = -1;
+  const double cpu0 = ThreadCpuMs();
   for (auto _ : state) ns = MainMenuToPainted();
+  state.counters["first_paint_cpu_ms"] = ThreadCpuMs() - cpu0;
   state.counters["painted_at_ms"] = WallClockMs();
   state.counters["first_paint_ms"] = static_cast<double>(ns) / 1e6;
   state.counters["VmHWM_kB"] = PeakKb();
@@ -178,7 +189,9 @@ BENCHMARK(BM_PeakMemoryMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_PeakMemoryReference(benchmark::State& state, QWidget* (*make)()) {
   std::unique_ptr<QWidget> w;
   qint64 ns = -1;
+  const double cpu0 = ThreadCpuMs();
   for (auto _ : state) ns = WindowToPainted(w, make);
+  state.counters["first_paint_cpu_ms"] = ThreadCpuMs() - cpu0;
   state.counters["painted_at_ms"] = WallClockMs();
   state.counters["first_paint_ms"] = static_cast<double>(ns) / 1e6;
   state.counters["VmHWM_kB"] = PeakKb();
@@ -193,6 +206,7 @@ class SplashReader : public QObject {
   SplashReader() { qApp->installEventFilter(this); }
   ~SplashReader() override { qApp->removeEventFilter(this); }
   double splashPaintedAtMs = -1;
+  double cpuAtClick = 0;
   QElapsedTimer sinceClick;
 
  protected:
@@ -203,6 +217,7 @@ class SplashReader : public QObject {
     splashPaintedAtMs = WallClockMs();
     QTimer::singleShot(kReadingMs, splash, [this, splash] {
       sinceClick.start();
+      cpuAtClick = ThreadCpuMs();
       splash->Command1->click();
     });
     return false;
@@ -216,13 +231,18 @@ void BM_PeakMemorySplashThenMainMenu(benchmark::State& state) {
   shell::SetScreenDpiSource([] { return 96L; });
   SplashReader reader;
   qint64 clickToPaintNs = -1;
+  double clickToPaintCpuMs = -1;
   for (auto _ : state) {
     shell::FrmMainMenu& m = shell::frmMainMenu();
     m.Form_Load();
     PaintWatch watch(&m);
     m.show();
-    if (WaitForPaint(watch)) clickToPaintNs = reader.sinceClick.nsecsElapsed();
+    if (WaitForPaint(watch)) {
+      clickToPaintNs = reader.sinceClick.nsecsElapsed();
+      clickToPaintCpuMs = ThreadCpuMs() - reader.cpuAtClick;
+    }
   }
+  state.counters["first_paint_cpu_ms"] = clickToPaintCpuMs;
   state.counters["splash_painted_at_ms"] = reader.splashPaintedAtMs;
   state.counters["painted_at_ms"] = WallClockMs();
   state.counters["first_paint_ms"] = static_cast<double>(clickToPaintNs) / 1e6;

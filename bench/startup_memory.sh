@@ -22,12 +22,13 @@ measure() {
   kb=$(field "$out" VmHWM_kB)
   at=$(field "$out" "${3:-painted_at_ms}")
   ms=$(field "$out" first_paint_ms)
+  cpu=$(field "$out" first_paint_cpu_ms)
   if [ -z "$kb" ] || [ -z "$at" ] || [ -z "$ms" ]; then
     echo "$2: no figure (did $1 run?)" >&2
     exit 1
   fi
-  awk -v n="$2" -v kb="$kb" -v at="$at" -v start="$start" -v ms="$ms" \
-    'BEGIN { printf "%s\t%.0f\t%.1f\t%.1f\n", n, kb, at - start / 1e6, ms }' >>"$table"
+  awk -v n="$2" -v kb="$kb" -v at="$at" -v start="$start" -v ms="$ms" -v cpu="$cpu" \
+    'BEGIN { printf "%s\t%.0f\t%.1f\t%.1f\t%.2f\n", n, kb, at - start / 1e6, ms, cpu }' >>"$table"
 }
 
 # Taken in turns, so a change in the machine's load falls on all three alike.
@@ -48,18 +49,19 @@ sort -t "$(printf '\t')" -k1,1 "$table" | awk -F '\t' '
   }
   function flush() {
     if (name == "") return
-    k = median(kbs, n); l = median(ls, n); w = median(ws, n)
-    printf "%-11s VmHWM %6.0f kB (%4.1f MB)   launch to paint %6.1f ms   window to paint %5.1f ms   (%d runs)\n", name, k, k / 1024, l, w, n
-    L[name] = l; W[name] = w
-    delete kbs; delete ls; delete ws; n = 0
+    k = median(kbs, n); l = median(ls, n); w = median(ws, n); c = median(cs, n)
+    printf "%-11s VmHWM %6.0f kB (%4.1f MB)   launch to paint %6.1f ms   window to paint %5.1f ms (CPU %5.1f ms)   (%d runs)\n", name, k, k / 1024, l, w, c, n
+    L[name] = l; W[name] = w; C[name] = c
+    delete kbs; delete ls; delete ws; delete cs; n = 0
   }
   $1 != name { flush(); name = $1 }
-  { n++; kbs[n] = $2; ls[n] = $3; ws[n] = $4 }
+  { n++; kbs[n] = $2; ls[n] = $3; ws[n] = $4; cs[n] = $5 }
   END {
     flush()
     if (L["bare window"] > 0) {
       printf "main menu / bare window: launch to paint %.2fx, window to paint %.1fx\n", L["main menu"] / L["bare window"], W["main menu"] / W["bare window"]
       printf "splash / bare window: launch to paint %.2fx\n", L["splash"] / L["bare window"]
-      printf "main menu after \"Click to Continue\" (click to paint) / bare window (window to paint): %.2fx\n", W["splash"] / W["bare window"]
+      printf "main menu after \"Click to Continue\" (click to paint) / bare window (window to paint): %.2fx, in CPU time %.2fx\n", W["splash"] / W["bare window"], C["splash"] / C["bare window"]
+      printf "main menu / bare window, window to paint in CPU time: %.2fx\n", C["main menu"] / C["bare window"]
     }
   }'
