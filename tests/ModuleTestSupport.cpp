@@ -26,6 +26,7 @@
 #include <QString>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace kwtest {
@@ -123,6 +124,39 @@ std::string TrimBlanks(const std::string& s) {
   const size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return "";
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::vector<std::string> NonBlankLines(const std::string& transcript) {
+  std::vector<std::string> out;
+  for (const std::string& line : Lines(transcript))
+    if (!TrimBlanks(line).empty()) out.push_back(TrimBlanks(line));
+  return out;
+}
+
+bool InkNear(const QImage& image, int x, int y) {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (Rgb(image, x + dx, y + dy) == 0) return true;
+  return false;
+}
+
+QPoint PixelOf(const platform::Surface& box, double x, double y) {
+  return QPoint(static_cast<int>(std::lround(box.ToPxX(x))), static_cast<int>(std::lround(box.ToPxY(y))));
+}
+
+ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
+                                              int box, void (*entry)()) {
+  random.Push(draws);
+  shell::gTestLength = 1;
+  shell::gTestProblemNumber = 1;
+  shell::gTestResultCount = 0;
+  shell::gProblemSeed = 0;
+  ScriptedStudent student;
+  student.AnswerBox(box);
+  entry();
+  EXPECT_TRUE(student.Finished());
+  EXPECT_EQ(random.Remaining(), 0u);
+  return student.answers.empty() ? ScriptedStudent::AnswerSeen{} : student.answers[0];
 }
 
 std::string BoxLetter(int box) { return std::string(1, static_cast<char>('A' + box - 1)); }
@@ -355,6 +389,28 @@ void ExpectWrongRightRightHiddenDialogs(const ScriptedStudent& s) {
   EXPECT_EQ(s.dialogs[1].verdict, "Correct");
   EXPECT_EQ(s.dialogs[2].verdict, "Correct");
   EXPECT_FALSE(s.dialogs[3].verdictShown);
+}
+
+void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
+                          const std::string& key, double seedAfter) {
+  shell::UnloadProblemForm();
+  shell::SetDispatcher(problems::DispatchProblemType);
+  shell::LoadProblemCatalog();
+  random.Push(platform::DrawFor(type - 1, 35));  // the test's one type
+  random.Push(draws);
+  ScriptedStudent student;
+  std::vector<std::string> rows;
+  student.AnswerBox(box);
+  LeaveTestResults(student, &rows);
+  shell::RunTest(1);
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(random.Remaining(), 0u);
+  EXPECT_EQ(shell::gTestAnswers[1], BoxLetter(box));
+  EXPECT_EQ(shell::gTestCorrectAnswers[1], key);
+  EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].find(BoxLetter(box) == key ? "yes" : "no"), std::string::npos) << rows[0];
+  EXPECT_EQ(shell::gProblemSeed, seedAfter);
 }
 
 void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows) {

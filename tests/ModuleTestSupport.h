@@ -6,7 +6,11 @@
 
 #include "platform/Random.h"
 
+#include "ScriptedStudent.h"
+
 #include <QByteArray>
+#include <QImage>
+#include <QPoint>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,6 +87,8 @@ std::vector<std::string> TranscriptLines(const platform::Surface& s);
 // The lines of a lesson transcript below its heading line.
 std::vector<std::string> QuestionLines(const std::string& lesson);
 std::string TrimBlanks(const std::string& s);
+// The lines of a transcript that hold more than blanks, trimmed.
+std::vector<std::string> NonBlankLines(const std::string& transcript);
 // "A".."E" for box 1..5.
 std::string BoxLetter(int box);
 
@@ -150,8 +156,24 @@ std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeTex
 std::map<std::string, int> SweepLetterType(
     int n, const std::string& typeText, const std::function<void()>& generate,
     const std::function<int(const std::string& lesson, const std::array<std::string, 6>& boxes)>& rightBox);
+// True when a pixel within one of (x, y) is black: a drawn line of width 1 whatever the rounding.
+bool InkNear(const QImage& image, int x, int y);
+// A figure box's pixel for a point of its scale.
+QPoint PixelOf(const platform::Surface& box, double x, double y);
+
+// One problem of the current gProblemType as the one problem of a test (the seed 0, so it draws
+// nothing), with these draws, answered by clicking box; what the form showed. All draws must be
+// used.
+ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
+                                              int box, void (*entry)());
 
 // ---- Runs through the real windows --------------------------------------------------------
+
+// A one-problem test of type through the test driver and the dispatch table, with these draws
+// after the type's own, answered with box; checks the recorded answer, the key, the type text and
+// the seed left.
+void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
+                          const std::string& key, double seedAfter);
 
 // What the explanation showed: the lesson panel (its heading) and the scrolling page.
 struct ExplanationSeen {

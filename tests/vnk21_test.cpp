@@ -17,6 +17,7 @@
 
 #include <QPushButton>
 #include <map>
+#include <utility>
 #include <set>
 
 using platform::DrawFor;
@@ -25,11 +26,6 @@ using namespace shell;
 namespace {
 
 using Boxes = std::array<std::string, 6>;
-
-// The draws of the generation-A box order that makes boxes A..D show choices order[0..3].
-std::vector<float> OrderDraws(const std::array<int, 3>& order) {
-  return {DrawFor(order[0] - 1, 4), DrawFor(order[1] - 1, 4), DrawFor(order[2] - 1, 4)};
-}
 
 // ---- Type 26 ------------------------------------------------------------------------------
 
@@ -44,7 +40,7 @@ std::vector<float> Script(const ProfitDraws& d, const std::array<int, 3>& order 
   std::vector<float> r = {DrawFor(d.r, 9), DrawFor(d.kind - 1, 4)};
   for (int l : d.levels) r.push_back(DrawFor(l - 1, 10));
   r.push_back(DrawFor(d.threshold - 1, 10));
-  const std::vector<float> o = OrderDraws(order);
+  const std::vector<float> o = kwtest::LetterOrderDraws(order);
   r.insert(r.end(), o.begin(), o.end());
   return r;
 }
@@ -57,17 +53,8 @@ class Vnk26 : public kwtest::ModuleTest {
     gTestLength = 1;
     gTestProblemNumber = 1;
   }
-  // One test problem with the given draws, answered with box; what the form showed.
   kwtest::ScriptedStudent::AnswerSeen Answer(const std::vector<float>& draws, int box = 1) {
-    random.Push(draws);
-    gTestResultCount = 0;
-    gProblemSeed = 0;
-    kwtest::ScriptedStudent student;
-    student.AnswerBox(box);
-    problems::GenerateProblemType21();
-    EXPECT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    return student.answers.empty() ? kwtest::ScriptedStudent::AnswerSeen{} : student.answers[0];
+    return kwtest::AnswerTestProblem(random, draws, box, problems::GenerateProblemType21);
   }
 };
 
@@ -145,8 +132,6 @@ TEST_F(Vnk26, CountChoicesAreMovedApart) {
     }
 }
 
-int Px(double v) { return static_cast<int>(std::lround(v)); }
-
 // The graph's pixels: a black bar of width 2 at each year up to its profit, nothing above it,
 // and the grid line of each ten.
 TEST_F(Vnk26, TheBarsStandAsHighAsTheProfits) {
@@ -189,7 +174,7 @@ TEST_F(Vnk26, TheBarsStandAsHighAsTheProfits) {
     EXPECT_EQ(kwtest::Rgb(image, x, static_cast<int>(top[i])), black);
     EXPECT_EQ(kwtest::Rgb(image, x, static_cast<int>(above[i])), white);
   }
-  for (int v = 0; v <= 10; ++v) EXPECT_EQ(kwtest::Rgb(image, Px(gridX), Px(gridY[v])), black) << v;
+  for (int v = 0; v <= 10; ++v) EXPECT_EQ(kwtest::Rgb(image, static_cast<int>(std::lround(gridX)), static_cast<int>(std::lround(gridY[v]))), black) << v;
 }
 
 // The levels of the six bars as the graph shows them: the highest level whose bar is still
@@ -238,22 +223,13 @@ std::string RightLetterSeen(const std::string& lesson, const Boxes& boxes) {
 TEST_F(Vnk26, EveryDrawnProblemHasOneRightBox) {
   platform::DefaultRandom rng(2626);
   platform::SetRandomSource(&rng);
-  std::map<std::string, int> keys;
-  for (int n = 0; n < 2000 && !HasFailure(); ++n) {
-    gTestResultCount = 0;
-    std::string right;
-    kwtest::QuickAnswerer answerer([&] {
-      const Boxes boxes = kwtest::AnswerBoxTexts();
-      std::set<std::string> distinct(boxes.begin() + 1, boxes.begin() + 5);
-      EXPECT_EQ(distinct.size(), 4u);
-      right = RightLetterSeen(display::frmVNK().pnlLesson->TranscriptText(), boxes);
-      return n % 5 + 1;
-    });
-    problems::GenerateProblemType21();
-    ASSERT_EQ(right.size(), 1u) << "problem " << n << ": " << right;
-    EXPECT_EQ(gTestCorrectAnswers[1], right) << "problem " << n;
-    ++keys[right];
-  }
+  const auto keys = kwtest::SweepLetterProblems(2000, "26", problems::GenerateProblemType21,
+                                                [](const kwtest::QuickStudent::Seen& seen) {
+                                                  std::set<int> boxes;
+                                                  for (char c : RightLetterSeen(seen.lesson, seen.boxes))
+                                                    if (c != 'E') boxes.insert(c - 'A' + 1);
+                                                  return boxes;
+                                                });
   EXPECT_EQ(keys.size(), 5u);
   gTestLength = 0;
   kwtest::ExpectPracticeVerdictsAgree(
@@ -308,25 +284,191 @@ TEST_F(Vnk26, PracticeRunThroughTheRealWindows) {
 }
 
 TEST_F(Vnk26, TestRunThroughTheRealWindows) {
+  kwtest::ExpectOneProblemTest(random, 26, Script({0, 3, {4, 1, 7, 10, 3, 6}, 5}), 5, "E", -1);
+}
+
+
+// ---- Type 21 ------------------------------------------------------------------------------
+
+struct RectangleDraws {
+  int asked;       // 1 A, 2 C, 3 E, 4 midpoint of BC, 5 midpoint of AB
+  int xD, yD;      // 0..3
+  int u, v;        // 5..8: B itself, or DC and DA
+  int given;       // 1 B's coordinates, 2 the lengths
+  bool shifted;    // the key "E"
+};
+
+std::vector<float> RectangleScript(const RectangleDraws& d, const std::array<int, 3>& order = {1, 2, 3}) {
+  std::vector<float> r = {DrawFor(d.asked - 1, 5), DrawFor(d.xD, 4),        DrawFor(d.yD, 4),
+                          DrawFor(d.u - 5, 4),     DrawFor(d.v - 5, 4),      DrawFor(d.given - 1, 2),
+                          DrawFor(d.shifted ? 0 : 1, 8)};
+  const std::vector<float> o = kwtest::LetterOrderDraws(order);
+  r.insert(r.end(), o.begin(), o.end());
+  return r;
+}
+
+class Vnk21 : public Vnk26 {
+ protected:
+  void SetUp() override {
+    Vnk26::SetUp();
+    gProblemType = 21;
+  }
+};
+
+TEST_F(Vnk21, WorkedRectanglesShowTheirPointsAndKey) {
+  struct Case {
+    const char* name;
+    RectangleDraws draws;
+    std::vector<std::string> given;
+    std::string asked;
+    Boxes boxes;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"lengths DA 7 and DC 6 from (2,1); the midpoint of BC", {4, 2, 1, 6, 7, 2, false},
+       {"The length of DA is 7", "and the length of DC is 6."}, "The midpoint of BC.",
+       {"", "(2,8)", "(8,1)", "(5,4.5)", "(8,4.5)", "None of the above"}, "D"},
+      {"B given; the midpoint of AB takes A's place", {5, 2, 1, 6, 7, 1, false},
+       {"The coordinates of B are", "(6,7)."}, "The midpoint of AB.",
+       {"", "(4,7)", "(6,1)", "(4,4)", "(6,4)", "None of the above"}, "A"},
+      {"under E every choice moves by one in both coordinates", {1, 0, 0, 6, 7, 1, true},
+       {"The coordinates of B are", "(6,7)."}, "the point A.",
+       {"", "(1,8)", "(7,1)", "(4,4.5)", "(7,4.5)", "None of the above"}, "E"},
+      {"the centre E", {3, 3, 3, 5, 8, 2, false}, {"The length of DA is 8", "and the length of DC is 5."},
+       "the point E.", {"", "(3,11)", "(8,3)", "(5.5,7)", "(8,7)", "None of the above"}, "C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto seen = Answer(RectangleScript(c.draws), 1);
+    std::vector<std::string> want = {"You are given rectangle ABCD.", "It has diagonals AC and BD,",
+                                     "which intersect at point E.", "The coordinates of D are",
+                                     "(" + std::to_string(c.draws.xD) + "," + std::to_string(c.draws.yD) + ")."};
+    want.insert(want.end(), c.given.begin(), c.given.end());
+    want.push_back("Find the coordinates of");
+    want.push_back(c.asked);
+    std::vector<std::string> q = kwtest::NonBlankLines(seen.lesson);
+    q.erase(q.begin());  // the heading
+    // The figure's letters are not on the lesson panel.
+    EXPECT_EQ(q, want);
+    EXPECT_EQ(seen.boxes, c.boxes);
+    EXPECT_EQ(gTestCorrectAnswers[1], c.key);
+    EXPECT_EQ(gTestProblemTypes[1], "21");
+  }
+}
+
+// The schematic figure: the rectangle and both diagonals in black; the explanation's framed copy
+// beside lines that derive the asked point.
+TEST_F(Vnk21, TheFigureAndTheExplanation) {
+  random.Push(RectangleScript({4, 2, 1, 6, 7, 2, false}));
+  gTestLength = 0;
+  QImage figure, page;
+  std::vector<QPoint> inked, blank;
+  std::string text;
+  int h = 0;
+  kwtest::ScriptedStudent student;
+  student
+      .When([] { return gAnswerClickMode != 0; },
+            [&] {
+              const platform::Surface& g = *display::frmVNK().picGraph;
+              EXPECT_TRUE(g.Shown());
+              figure = g.Image();
+              h = g.InnerHeightPx();
+              for (auto [x, y] : {std::pair{-10.0, 0.0}, {10, 3}, {4, 10}, {-3, -10}, {5, 5}, {-5, 5}, {6, -6}})
+                inked.push_back(kwtest::PixelOf(g, x, y));
+              for (auto [x, y] : {std::pair{5.0, 0.0}, {-5, 0}, {0, -6}, {-11, 0}}) blank.push_back(kwtest::PixelOf(g, x, y));
+              kwtest::SaveScreenshot("vnk21-question.png");
+            })
+      .AnswerBox(4)
+      .Choose(3)
+      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
+            [&] {
+              page = display::frmVNK().picExpWindowScrolling->Image();
+              text = display::frmVNK().picExpWindowScrolling->TranscriptText();
+              kwtest::SaveScreenshot("vnk21-explanation.png");
+            })
+      .Proceed()
+      .Choose(4);
+  problems::GenerateProblemType21();
+  ASSERT_TRUE(student.Finished());
+  ASSERT_FALSE(figure.isNull());
+  const int x0 = 16 * 27, y0 = 25;
+  for (const QPoint& p : inked) {
+    EXPECT_TRUE(kwtest::InkNear(figure, p.x(), p.y())) << p.x() << "," << p.y();
+    EXPECT_TRUE(kwtest::InkNear(page, x0 + p.x(), y0 + p.y())) << p.x() << "," << p.y();
+  }
+  for (const QPoint& p : blank) EXPECT_EQ(kwtest::Rgb(figure, p.x(), p.y()), 0xFFFFFFu) << p.x() << "," << p.y();
+  EXPECT_TRUE(kwtest::AllPixels(page, x0 - 2, y0 - 2, x0 - 2, y0 + h + 1, 0));
+  EXPECT_TRUE(kwtest::AllPixels(page, x0 - 2, y0 - 2, x0 + figure.width() + 1, y0 - 2, 0));
+  const std::vector<std::string> want = {
+      "The given coordinates",   "of D are (2,1).",          "Since the length",        "of DA is 7",
+      "and the length of DC is 6", "we know the coordinates", "of B are (8,8).",         "The coordinates of the",
+      "midpoint of a line",      "segment connecting the",   "points (X1,Y1) and (X2,Y2)", "are found by the formulas:",
+      "Xm = (X1 + X2)/2",        "Ym = (Y1 + Y2)/2",         "We deduce that the",      "coordinates of C are",
+      "(8,1).",                  "Therefore, the coordinates", "of the midpoint of BC",  "are (8,4.5)."};
+  EXPECT_EQ(kwtest::NonBlankLines(text), want);
+}
+
+// The point asked, worked out from the question.
+std::string PointSeen(const std::string& lesson) {
+  const std::string text = kwtest::Joined(lesson);
+  auto number = [&](size_t at) { return platform::Val(text.substr(at)); };
+  const size_t d = text.find("of D are");
+  const double xD = number(text.find('(', d) + 1), yD = number(text.find(',', d) + 1);
+  double xB, yB;
+  if (text.find("of B are") != std::string::npos) {
+    const size_t b = text.find("of B are");
+    xB = number(text.find('(', b) + 1);
+    yB = number(text.find(',', b) + 1);
+  } else {
+    yB = yD + number(text.find("DA is") + 5);
+    xB = xD + number(text.find("DC is") + 5);
+  }
+  const std::string asked = text.substr(text.find("Find the coordinates of"));
+  double x = xD, y = yB;  // A
+  if (asked.find("point C.") != std::string::npos) x = xB, y = yD;
+  if (asked.find("point E.") != std::string::npos) x = (xD + xB) / 2, y = (yD + yB) / 2;
+  if (asked.find("midpoint of BC.") != std::string::npos) x = xB, y = (yD + yB) / 2;
+  if (asked.find("midpoint of AB.") != std::string::npos) x = (xD + xB) / 2, y = yB;
+  return "(" + platform::Format(x) + "," + platform::Format(y) + ")";
+}
+
+TEST_F(Vnk21, EveryDrawnRectangleHasOneRightBox) {
+  platform::DefaultRandom rng(2121);
+  platform::SetRandomSource(&rng);
+  const auto keys = kwtest::SweepLetterProblems(2000, "21", problems::GenerateProblemType21,
+                                                [](const kwtest::QuickStudent::Seen& seen) {
+                                                  std::set<int> right;
+                                                  const std::string point = PointSeen(seen.lesson);
+                                                  for (int k = 1; k <= 4; ++k)
+                                                    if (seen.boxes[static_cast<size_t>(k)] == point) right.insert(k);
+                                                  return right;
+                                                });
+  EXPECT_EQ(keys.size(), 5u);
+}
+
+TEST_F(Vnk21, PracticeRunThroughTheRealWindows) {
   shell::UnloadProblemForm();
   SetDispatcher(problems::DispatchProblemType);
-  LoadProblemCatalog();
-  random.Push({DrawFor(25, 35)});  // the test's one type: 26
-  random.Push(Script({0, 3, {4, 1, 7, 10, 3, 6}, 5}));
+  gTestLength = 0;
+  gTestProblemNumber = 0;
+  random.Push(RectangleScript({1, 0, 0, 6, 7, 1, false}));            // A (0,7) in box A
+  random.Push(RectangleScript({2, 0, 0, 6, 7, 1, false}, {2, 1, 3}));  // C (6,0) in box A
   kwtest::ScriptedStudent student;
-  std::vector<std::string> rows;
-  student.AnswerBox(5);
-  kwtest::LeaveTestResults(student, &rows);
-  RunTest(1);
+  kwtest::ExplanationSeen seen;
+  kwtest::QueueExplainedTour(student, 1, 2, 3, seen);
+  RunPractice(21);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
-  EXPECT_EQ(gTestAnswers[1], "E");
-  EXPECT_EQ(gTestCorrectAnswers[1], "E");
-  EXPECT_EQ(gTestProblemTypes[1], "26");
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_NE(rows[0].find("26"), std::string::npos);
-  EXPECT_NE(rows[0].find("yes"), std::string::npos);
-  EXPECT_EQ(gProblemSeed, -1);
+  ASSERT_NO_FATAL_FAILURE(kwtest::ExpectRightWrongTourDialogs(student));
+  ASSERT_EQ(student.answers.size(), 3u);
+  EXPECT_EQ(student.answers[1].boxes, student.answers[0].boxes);
+  EXPECT_EQ(student.answers[2].boxes[1], "(6,0)");
+  EXPECT_NE(kwtest::Joined(seen.page).find("The coordinates of A are (0,7)."), std::string::npos);
+  EXPECT_EQ(gProblemSeed, -3);
+}
+
+TEST_F(Vnk21, TestRunThroughTheRealWindows) {
+  kwtest::ExpectOneProblemTest(random, 21, RectangleScript({4, 2, 1, 6, 7, 2, false}), 4, "D", -1);
 }
 
 }  // namespace

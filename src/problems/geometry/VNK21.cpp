@@ -121,13 +121,13 @@ void Vnk21::GenerateRectangle() {
   if (s == 1) keyWord = "E";
   auto shifted = [s](Point p) { return FormatPoint({p.x + s, p.y + s}); };
   const Point A{D.x, B.y}, C{B.x, D.y}, E{(D.x + B.x) / 2, (D.y + B.y) / 2};
-  text[1] = shifted(A);
-  text[2] = shifted(C);
-  text[3] = shifted(E);
-  text[4] = shifted({B.x, E.y});
+  choiceText[1] = shifted(A);
+  choiceText[2] = shifted(C);
+  choiceText[3] = shifted(E);
+  choiceText[4] = shifted({B.x, E.y});
   keyIndex = asked;
   if (asked == 5) {
-    text[1] = shifted({E.x, B.y});
+    choiceText[1] = shifted({E.x, B.y});
     keyIndex = 1;
   }
   rowValue = 19;

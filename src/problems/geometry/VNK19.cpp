@@ -1,0 +1,218 @@
+// Problem type 19: given a line L as aX+bY =c, which of four lines is parallel or perpendicular to
+// it, also through a given point, or meets it at a given point. The explanation rewrites every
+// line as Y = MX+B.
+#include "problems/geometry/VNK19.h"
+
+#include "display/Engine.h"
+#include "platform/Numbers.h"
+#include "problems/ModuleSupport.h"
+#include "shell/Frames.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace problems {
+
+namespace {
+
+using platform::Format;
+
+// The digits of a number without sign, blank or leading zero: 3, .5, 1.667.
+std::string Digits(double x) { return platform::Str(x).substr(1); }
+
+}  // namespace
+
+LineTexts FormatLineEquation(double A, double B, double C) {
+  LineTexts t;
+  t.standard = std::string(A < 0 ? "-" : "") + (std::fabs(A) == 1 ? "" : Digits(A)) + "X" + (B < 0 ? "-" : "+") +
+               (std::fabs(B) == 1 ? "" : Digits(RoundThousandths(B))) + "Y =" + Format(RoundThousandths(C));
+  const double M = -A / B, K = C / B;
+  t.slopeIntercept = std::string("Y = ") + (M < 0 ? "-" : "") + (std::fabs(M) == 1 ? "" : Digits(RoundThousandths(M))) +
+                     "X" + (K < 0 ? "-" : "+") + Digits(RoundThousandths(K));
+  return t;
+}
+
+namespace {
+
+struct Line {
+  double A = 0, B = 0, C = 0;
+  bool Through(double x, double y) const { return A * x + B * y == C; }
+};
+
+class Vnk19 final : public shell::LetterAnswerFrame {
+ public:
+  Vnk19() : LetterAnswerFrame(Generation::A) {}
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  bool Draw();
+
+  int k = 1;  // 1 parallel, 2 parallel through P, 3 perpendicular, 4 perpendicular through P, 5 meets L at P
+  double u = 0, v = 0, Px = 0, Py = 0;
+  std::array<std::string, 6> slopeForm{};  // slots 1..5, slot 5 is L
+  std::string question;
+};
+
+bool Vnk19::TypeSetUp(int type) {
+  if (type != 19) return false;
+  explanation = {2, 28, 0};
+  display::gWrapWidth = 41;
+  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 19, 50, 27, "Arial", 16};
+  return true;
+}
+
+void Vnk19::Generate() {
+  display::gWrapWidth = 41;
+  // Two equal choices, or a second line through the named point, start the problem over.
+  while (!Draw()) {
+    SeedingStep();
+    InitAnswerChoices();
+  }
+}
+
+// One draw of a whole problem; false when it must be drawn again.
+bool Vnk19::Draw() {
+  DrawNumbers(1, 9);
+  const int n = static_cast<int>(R[1]);
+  DrawDistinctNumbers(1, 5);
+  k = static_cast<int>(R[1]);
+  DrawDistinctNumbers(2, 3);
+  double p = R[1] + 1, q = R[2] + 1;
+  DrawNumbers(2, 2);
+  const bool s1 = R[1] == 1, s2 = R[2] == 1;
+  if (p != 3 && s1) p = 1 / p;
+  if (s2) q = 1 / q;
+  DrawDistinctNumbers(2, 5);
+  u = s1 ? -R[1] : R[1];
+  v = s2 ? -R[2] : R[2];
+  DrawDistinctNumbers(2, 3);
+  const double xq = 6 - R[2];
+  const double x0 = s1 ? -R[1] : R[1], y0 = s2 ? -R[2] : R[2];
+  const double c = u * x0 + v * y0;
+  double w = u, x = x0;
+  if (n == 0) {
+    keyWord = "E";
+    w = u + 2;
+    if (w == 1 || w == 0) w -= 4;
+  }
+
+  std::array<Line, 6> slot{};
+  slot[1] = {p * w, p * v, q * c};
+  slot[2].A = k == 2 ? p * w : -p * w;
+  slot[2].B = p * v;
+  slot[2].C = slot[2].A * xq + slot[2].B * y0;
+  if (k != 2) x = x0 + 1;
+  slot[3] = {p * v, -p * w, q * c};
+  if (k != 4) x += 1;
+  if (k == 4 && slot[3].Through(x, y0)) x += 2;
+  slot[4].A = k == 4 ? p * v : -p * v;
+  slot[4].B = -p * w;
+  slot[4].C = slot[4].A * x + slot[4].B * y0;
+  slot[5] = {u, v, c};
+  keyIndex = k == 5 ? 1 : k;
+  Px = k == 2 ? xq : x;
+  Py = y0;
+  if (k == 5) {
+    if (keyWord != "E") {
+      slot[1] = {p * w, q * v, p * w * x0 + q * v * y0};
+      Px = x0;
+    } else {
+      Px = x + 1;
+      keyIndex = 5;
+    }
+  }
+  for (size_t i = 1; i <= 5; ++i) {
+    const LineTexts t = FormatLineEquation(slot[i].A, slot[i].B, slot[i].C);
+    choiceText[i] = t.standard;
+    slopeForm[i] = t.slopeIntercept;
+  }
+  for (size_t i = 1; i <= 4; ++i)
+    for (size_t j = i + 1; j <= 4; ++j)
+      if (choiceText[i] == choiceText[j]) return false;
+  // The key line meets L at the named point; no other choice may pass through it as well.
+  if (k == 5 && keyWord != "E")
+    for (size_t i = 2; i <= 4; ++i)
+      if (std::fabs(slot[i].A * x0 + slot[i].B * y0 - slot[i].C) < 1e-9) return false;
+
+  const std::string point = "(" + Format(Px) + "," + Format(Py) + ")?";
+  switch (k) {
+    case 1: question = "is parallel to L?"; break;
+    case 2: question = "is parallel to L and passes through the point " + point; break;
+    case 3: question = "is perpendicular to L?"; break;
+    case 4: question = "is perpendicular to L and passes through the point " + point; break;
+    default: question = "intersects L at the point " + point;
+  }
+  choiceKind = 1;
+  separationStep = 1;
+  rowValue = 10;
+  return true;
+}
+
+void Vnk19::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  display::PrintLine("You are given the line L:  " + choiceText[5]);
+  display::PrintLine("");
+  display::PrintLine("Which of the following lines");
+  const size_t at = question.find("passes through");
+  if (at == std::string::npos) {
+    display::PrintLine(question);
+  } else {
+    display::PrintLine(question.substr(0, at + 6));
+    display::PrintLine(question.substr(question.find_first_not_of(' ', at + 6)));
+  }
+}
+
+void Vnk19::Explain() {
+  const std::string CR = "\r";
+  const std::string key = keyLetter == "E" ? "(E) none of the above." : "(" + keyLetter + ").";
+  const std::string point = "(" + Format(Px) + "," + Format(Py) + ")";
+  const std::string slope = Format(RoundThousandths(-u / v));
+  std::vector<std::string> lines(11);
+  lines[1] = "Rewrite the problem and the answers in standard form: Y = MX+B" + CR;
+  lines[2] = "Line L becomes: " + slopeForm[5] + CR;
+  for (size_t i = 1; i <= 4; ++i)
+    lines[i + 2] = "   Answer (" + std::string(1, static_cast<char>('A' + i - 1)) +
+                   ") becomes: " + slopeForm[static_cast<size_t>(boxOrder[i])];
+  lines[6] += CR;
+  if (k == 5) {
+    lines[7] = "A line which intersects L will have a different slope, but both will pass through";
+    lines[8] = "the point " + point + ". " + "To find the line through this point, find the equation";
+    lines[9] = "which is satisfied by the values X = " + Format(Px) + ", Y = " + Format(Py) + "." + CR;
+    lines[10] = "The correct answer is " + key;
+  } else {
+    const bool parallel = k <= 2;
+    lines[7] = std::string("Now, a line that is ") + (parallel ? "parallel" : "perpendicular") +
+               " to L must have a slope of:" + CR;
+    lines[8] = parallel ? "   slope = M = " + slope + CR
+                        : "   slope = -1/M = -1/" + slope + " = " + Format(RoundThousandths(v / u)) + CR;
+    if (k == 1 || k == 3) {
+      lines[9] = "so the answer is " + key + CR;
+    } else {
+      lines[9] = "Since the line must go through the point " + point + "," + " the values X=" + Format(Px) +
+                 ", Y=" + Format(Py) + CR;
+      lines[10] = "must satisfy the equation, so the answer is " + key + CR;
+    }
+  }
+  int count = 0;
+  display::SplitLinesAtReturns(lines, count, k == 1 || k == 3 ? 9 : 10);
+  display::ExpSetFontSize(18);
+  display::ExpSetTextPos(2, 1);
+  for (int i = 1; i <= count; ++i) display::ExpPrintLine(display::gSplitLines[static_cast<size_t>(i)]);
+  display::ExpRestoreFontSize();
+}
+
+}  // namespace
+
+void GenerateProblemType19() {
+  Vnk19 module;
+  module.Run();
+}
+
+}  // namespace problems
