@@ -6,6 +6,7 @@
 #include "problems/algebra/VNK09.h"
 #include "problems/algebra/VNK29.h"
 #include "problems/algebra/VNK33.h"
+#include "problems/geometry/VNK08.h"
 #include "problems/geometry/VNK19.h"
 #include "problems/geometry/VNK21.h"
 #include "problems/numbers/VNK02.h"
@@ -47,6 +48,8 @@ void DispatchProblemType(int problemType) {
     case 22: GenerateProblemType22(); break;
     case 23: GenerateProblemType23(); break;
     case 27: GenerateProblemType27(); break;
+    case 8:
+    case 16: GenerateProblemType08(); break;
     case 19: GenerateProblemType19(); break;
     case 21:
     case 26: GenerateProblemType21(); break;
