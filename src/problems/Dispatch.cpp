@@ -6,9 +6,11 @@
 #include "problems/algebra/VNK09.h"
 #include "problems/algebra/VNK29.h"
 #include "problems/algebra/VNK33.h"
+#include "problems/geometry/VNK07.h"
 #include "problems/geometry/VNK08.h"
 #include "problems/geometry/VNK19.h"
 #include "problems/geometry/VNK21.h"
+#include "problems/geometry/VNK24.h"
 #include "problems/numbers/VNK02.h"
 #include "problems/numbers/VNK05.h"
 #include "problems/numbers/VNK06.h"
@@ -48,12 +50,14 @@ void DispatchProblemType(int problemType) {
     case 22: GenerateProblemType22(); break;
     case 23: GenerateProblemType23(); break;
     case 27: GenerateProblemType27(); break;
+    case 7: GenerateProblemType07(); break;
     case 8:
     case 16: GenerateProblemType08(); break;
     case 19: GenerateProblemType19(); break;
     case 21:
     case 26: GenerateProblemType21(); break;
     case 29: GenerateProblemType29(); break;
+    case 24: GenerateProblemType24(); break;
     case 30: GenerateProblemType30(); break;
     case 31: GenerateProblemType31(); break;
     case 33:
