@@ -6,6 +6,7 @@
 #include "problems/algebra/VNK09.h"
 #include "problems/algebra/VNK29.h"
 #include "problems/algebra/VNK33.h"
+#include "problems/geometry/VNK01.h"
 #include "problems/geometry/VNK07.h"
 #include "problems/geometry/VNK08.h"
 #include "problems/geometry/VNK19.h"
@@ -50,6 +51,7 @@ void DispatchProblemType(int problemType) {
     case 22: GenerateProblemType22(); break;
     case 23: GenerateProblemType23(); break;
     case 27: GenerateProblemType27(); break;
+    case 1: GenerateProblemType01(); break;
     case 7: GenerateProblemType07(); break;
     case 8:
     case 16: GenerateProblemType08(); break;

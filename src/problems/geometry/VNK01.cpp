@@ -1,0 +1,334 @@
+// Problem type 1: two nested figures (a circle about a square, a square about a circle, a square
+// about a triangle standing on its side), one dimension given; the area between them, with pi
+// taken as 3.14159. The explanation works the two areas out in one of six wordings.
+#include "problems/geometry/VNK01.h"
+
+#include "display/DisplayState.h"
+#include "display/Engine.h"
+#include "platform/Numbers.h"
+#include "problems/ModuleSupport.h"
+#include "shell/Frames.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace problems {
+
+namespace {
+
+using platform::Format;
+
+constexpr double kPi = 3.14159;
+const std::string kPiSign = "\xF9";
+
+std::string F(double x) { return Format(x); }
+double R3(double x) { return display::RoundTo3(x); }
+
+// The figure pair table: outer and inner figure of pair p in entries 2p - 1 and 2p, the names
+// of figures 1..3 in entries 19..21, the relation phrases in 27 and 28.
+std::array<std::string, 35> FigurePairTable;
+
+void FillFigurePairTable() {
+  FigurePairTable.fill("");
+  const std::array<const char*, 8> pairs = {"1", "2", "1", "3", "2", "1", "2", "3"};
+  for (size_t i = 0; i < pairs.size(); ++i) FigurePairTable[i + 1] = pairs[i];
+  FigurePairTable[19] = "circle";
+  FigurePairTable[20] = "square";
+  FigurePairTable[21] = "triangle";
+  FigurePairTable[27] = " is circumscribed about a ";
+  FigurePairTable[28] = " is inscribed in a ";
+}
+
+// How an item of a worked text is printed.
+enum class How { RT, RAD, Blank, LoweredRT, LoweredRAD };
+struct Item {
+  How how;
+  std::string text;
+};
+
+class Vnk01 final : public shell::LetterAnswerFrame {
+ public:
+  Vnk01() : LetterAnswerFrame(Generation::C) {}
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  std::vector<std::string> Statement() const;
+  std::vector<Item> WorkedText() const;
+
+  int pair = 1;      // 1 COS, 3 SOC, 4 SOT
+  double a = 1;      // the given dimension
+  int coin = 0;      // 1 names the inner figure first
+  std::string first, second, relation, dimensionWord, code, givenKind;
+};
+
+bool Vnk01::TypeSetUp(int) {
+  explanation = {2, 60, 4};
+  answerLayout = shell::AnswerLayout{2, 18, 1, 21, 0, 16, 45, 20, {}, {}};
+  letteredYOffset = -3;
+  noneYOffset = -3;
+  return true;
+}
+
+void Vnk01::Generate() {
+  explanation = {2, 60, 4};
+  display::gWrapWidth = 26;
+  FillFigurePairTable();
+  for (bool firstPass = true;; firstPass = false) {
+    if (!firstPass) InitAnswerChoices();
+    DrawNumbers(2, 9);
+    pair = static_cast<int>(R[1]) + 1;
+    separationStep = R[2] + 1;
+    if (pair != 1 && pair != 3 && pair != 4) continue;
+    DrawNumbers(2, 4);
+    a = R[1] + 1;
+    if (a == PreviousGivenDimension) continue;
+    PreviousGivenDimension = a;
+    break;
+  }
+  DrawNumbers(2, 9);
+  coin = coins[1];
+
+  double r = 0, s = 0, t = 0;
+  switch (pair * 2 + coin) {
+    case 2: r = a; s = r * std::sqrt(2.0); break;  // circle given
+    case 3: s = a; r = s / std::sqrt(2.0); break;  // square given
+    case 6: s = a; r = s / 2; break;
+    case 7: r = a; s = 2 * r; break;
+    default: s = a; t = a * std::sqrt(2 / std::sqrt(3.0)); break;
+  }
+  const std::array<double, 4> area = {0, kPi * r * r, s * s, t * t / 4 * std::sqrt(3.0)};
+  const std::array<double, 4> perimeter = {0, 2 * kPi * r, 4 * s, 3 * t};
+  const auto o = static_cast<size_t>(platform::Val(FigurePairTable[static_cast<size_t>(2 * pair - 1)]));
+  const auto i = static_cast<size_t>(platform::Val(FigurePairTable[static_cast<size_t>(2 * pair)]));
+  V[1] = area[o] - area[i];
+  V[2] = 4 * area[o] - 4 * area[i];
+  V[3] = 0.7 * V[1];
+  V[4] = perimeter[o] - perimeter[i];
+  keyIndex = 1;
+  choiceKind = 0;
+
+  first = FigurePairTable[18 + o];
+  second = FigurePairTable[18 + i];
+  relation = FigurePairTable[static_cast<size_t>(27 + coin)];
+  if (coin == 1) std::swap(first, second);
+  dimensionWord = first == "circle" ? "radius" : "side";
+  code = pair == 1 ? "COS" : pair == 3 ? "SOC" : "SOT";
+  givenKind = code == "SOT" ? first : dimensionWord;
+}
+
+// The problem's texts; an empty entry is a blank line.
+std::vector<std::string> Vnk01::Statement() const {
+  std::vector<std::string> lines = {"A " + first + relation + second + ".", "",
+                                    "The " + dimensionWord + " of the " + first + " is" + " " + F(a) + ".", ""};
+  if (pair == 4) {
+    lines.push_back("A side of the square coincides with a side of the triangle.");
+    lines.push_back("");
+  }
+  lines.push_back("Find the area between the figures (the blue region).");
+  return lines;
+}
+
+void Vnk01::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  for (const std::string& line : Statement()) {
+    if (line.empty())
+      display::PrintLine("");
+    else
+      display::PrintRichTextWidth(line, 25);
+  }
+  const int picture = pair == 1 ? 22 : pair == 3 ? 21 : 23;
+  display::PlaceGalleryImage(2, picture, 5, 27, 0);
+  display::PlaceGalleryImage(1, picture + 3, 5, 27, 0);
+  display::ShowGalleryImage(2);
+}
+
+void Vnk01::Explain() {
+  display::gWrapWidth = 26;
+  display::ExpSetTextPos(2, 1);
+  for (const std::string& line : Statement()) {
+    if (line.empty())
+      display::ExpPrintLine("");
+    else
+      display::ExpPrintParagraph(line);
+  }
+  // Copied after the repeated problem, so that no line's blanking can cut into the picture.
+  display::CopyFigureToExplanation(3, 3, 27, 0);
+  display::ExpUpdateCellPos();
+  display::ExpDrawBar(display::gExpRow + 1, 1, 40, 0, 3);
+  display::ExpSetTextPos(display::gExpRow + 2.5, 1);
+  display::gWrapWidth = 37;
+  display::ExpPrintLine("");
+  display::ExpPrintRichText("To find the area between the two figures, we should subtract the area of the "
+                            "inner figure from the area of the outer figure.");
+  display::ExpPrintLine("");
+  for (const Item& item : WorkedText()) {
+    if (item.how == How::LoweredRT || item.how == How::LoweredRAD) {
+      display::ExpUpdateCellPos();
+      display::ExpSetTextPos(display::gExpRow + 0.2, 1);
+    }
+    switch (item.how) {
+      case How::Blank: display::ExpPrintLine(""); break;
+      case How::RAD:
+      case How::LoweredRAD:
+        display::ExpPrintRadicalExpression(item.text);
+        display::ExpPrintLine("");
+        break;
+      default: display::ExpPrintRichText(item.text);
+    }
+  }
+}
+
+std::vector<Item> Vnk01::WorkedText() const {
+  const How RT = How::RT, RAD = How::RAD, B = How::Blank, LRT = How::LoweredRT, LRAD = How::LoweredRAD;
+  const std::string dot = kDot;
+  auto closing = [&](const std::string& outer, const std::string& inner, const std::string& Q, const std::string& C,
+                     const std::string& difference) {
+    return std::vector<Item>{
+        {RT, "The area between the two figures is equal to the area of the " + outer + " less the area of the " + inner +
+                 "."},
+        {B, ""},
+        {RT, "Area between the two figures:"},
+        {B, ""},
+        {RT, "   = " + Q + " - " + C},
+        {RT, "   = " + difference},
+    };
+  };
+  std::vector<Item> items;
+  auto add = [&items](const std::vector<Item>& more) { items.insert(items.end(), more.begin(), more.end()); };
+  if (code == "COS" && givenKind == "radius") {
+    const double C = R3(kPi * a * a), s = 2 * a / std::pow(2, 0.5), Q = R3(s * s);
+    add({{RT, "The outer figure is a circle, and its radius is " + F(a) + "."},
+         {B, ""},
+         {RT, "Area of circle = " + kPiSign + "r^2^ "},
+         {RT, "               = " + kPiSign + dot + "(" + F(a) + ")^2^ = " + F(C)},
+         {B, ""},
+         {RT, "The inner figure is a square and its area is equal to (side)^2^.  To calculate the area of the square, "
+              "let's determine the side of the square from the information given."},
+         {B, ""},
+         {RT, "The diagonal of the square is equal to twice the radius of the circle.  The diagonal of the square is " +
+                  F(2 * a) + "."},
+         {B, ""},
+         {RT, "The side of a square is equal to its"},
+         {LRAD, "diagonal divided by `2`."},
+         {B, ""},
+         {RAD, "Side of square = " + F(2 * a) + " / `2`"},
+         {RT, "               = " + F(R3(s))},
+         {B, ""},
+         {RT, "Now that we know the side of the square, we can calculate its area."},
+         {B, ""},
+         {RT, "Area of square = (side)^2^ "},
+         {RT, "               = " + F(Q)},
+         {B, ""}});
+    add(closing("circle", "square", F(C), F(Q), F(C - Q)));
+  } else if (code == "COS") {
+    const double d = a * std::pow(2, 0.5), C = R3(kPi * (d / 2) * (d / 2)), Q = R3(a * a);
+    add({{RT, "The outer figure is a circle, and we must determine its radius in order to calculate its area.  The "
+              "radius is one half the diameter of the circle.  We can see that the diameter of the circle is the same "
+              "as the diagonal of the square."},
+         {B, ""},
+         {RT, "The diagonal of a square is equal to"},
+         {LRAD, "the side multiplied by `2`."},
+         {B, ""},
+         {RAD, "Diagonal of square = side" + dot + "`2`"},
+         {LRAD, "                   = (" + F(a) + ")" + dot + "`2`"},
+         {LRT, "                   = " + F(R3(d))},
+         {B, ""},
+         {RT, "The diameter of the circle is also equal to " + F(R3(d)) +
+                  " and the radius of the circle is one half the diameter, or " + F(R3(d / 2)) +
+                  ".  We can now calculate the area of the circle."},
+         {B, ""},
+         {RT, "Area of circle = " + kPiSign + "r^2^ "},
+         {RT, "               = " + kPiSign + dot + "(" + F(R3(d / 2)) + ")^2^ = " + F(C)},
+         {B, ""},
+         {RT, "The inner figure is a square and its area is equal to (side)^2^."},
+         {B, ""},
+         {RT, "Area of square = (side)^2^ "},
+         {RT, "               = " + F(Q)},
+         {B, ""}});
+    add(closing("circle", "square", F(C), F(Q), F(C - Q)));
+  } else if (code == "SOC") {
+    const double side = givenKind == "radius" ? 2 * a : a;
+    const double radius = givenKind == "radius" ? a : a / 2;
+    const double Q = side * side, C = kPi * radius * radius;
+    if (givenKind == "radius") {
+      add({{RT, "The outer figure is a square.  To calculate its area we must determine the length of its side.  We "
+                "can see from the figure that the side of the square is equal to the diameter of the circle.  The "
+                "diameter of the circle is twice the radius.  The radius is " +
+                    F(a) + ", and therefore the diameter is " + F(2 * a) + ".  The side of the square is also " +
+                    F(2 * a) + "."},
+           {B, ""},
+           {RT, "Area of square = (side)^2^ "},
+           {RT, "               = (" + F(2 * a) + ")^2^"},
+           {RT, "               = " + F(Q)},
+           {B, ""},
+           {RT, "The inner figure is a circle.  We can calculate its area since we know that its radius is equal to " +
+                    F(a) + "."},
+           {B, ""},
+           {RT, "Area of circle = " + kPiSign + "r^2^ "},
+           {RT, "               = " + kPiSign + dot + "(" + F(R3(a)) + ")^2^"}});
+    } else {
+      add({{RT, "The outer figure is a square.  Since we know the length of its side we can calculate its area."},
+           {B, ""},
+           {RT, "Area of square = (side)^2^ "},
+           {RT, "               = (" + F(a) + ")^2^"},
+           {RT, "               = " + F(Q)},
+           {B, ""},
+           {RT, "The inner figure is a circle.  To calculate its area we must first determine its radius.  We can see "
+                "from the figure that the diameter of the circle is equal to length of the side of the square.  The "
+                "diameter is therefore equal to " +
+                    F(a) + ".  The radius is one half the diameter, and is equal to " + F(R3(a / 2)) + "."},
+           {B, ""},
+           {RT, "Area of circle = " + kPiSign + "r^2^ "},
+           {RT, "               = " + kPiSign + dot + "(" + F(R3(a / 2)) + ")^2^"}});
+    }
+    add({{RT, "               = " + F(R3(C))}, {B, ""}});
+    add(closing("square", "circle", F(Q), F(R3(C)), F(R3(Q - C))));
+  } else {
+    const double Q = a * a, T = 0.5 * a * a;
+    add({{RT, givenKind == "square" ? "The outer figure is a square.  Since we know the length of its side we can "
+                                      "calculate its area."
+                                    : "The outer figure is a square.  The length of its side is equal to the base of "
+                                      "the triangle, and is equal to " +
+                                          F(a) + "."},
+         {B, ""},
+         {RT, "Area of square = (side)^2^ "},
+         {RT, "               = (" + F(a) + ")^2^"},
+         {RT, "               = " + F(Q)},
+         {B, ""},
+         {RT, givenKind == "square"
+                  ? "The inner figure is a triangle.  To calculate its area we must first determine its base and its "
+                    "height.  We know that the base of the triangle is equal to the side of the square.  The height of "
+                    "the triangle is also equal to the side of the square.  The base and height of the triangle are "
+                    "equal to " +
+                        F(a) + "."
+                  : "The inner figure is a triangle.  We can calculate its area from the base and height of the "
+                    "triangle.  The base of the triangle is equal to " +
+                        F(a) +
+                        ".  The height of the triangle is equal to the side of the square.  The height of the triangle "
+                        "is " +
+                        F(a) + "."},
+         {B, ""},
+         {RT, "Area of triangle = (1/2)" + dot + "base" + dot + "height"},
+         {RT, "                 = (1/2)" + dot + F(a) + dot + F(a)},
+         {RT, "                 = " + F(R3(T))},
+         {B, ""}});
+    add(closing("square", "triangle", F(Q), F(R3(T)), F(R3(Q - T))));
+  }
+  return items;
+}
+
+}  // namespace
+
+void GenerateProblemType01() {
+  Vnk01 module;
+  module.Run();
+}
+
+}  // namespace problems
