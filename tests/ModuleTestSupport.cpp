@@ -272,7 +272,7 @@ std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeTex
 }
 
 void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
-                          const std::string& key) {
+                          const std::string& key, double seedAfter) {
   random.Push({platform::DrawFor(type - 1, 35)});
   random.Push(draws);
   ScriptedStudent student;
@@ -288,7 +288,7 @@ void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std:
   EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(rows[0].size() - 3), BoxLetter(box) == key ? "yes" : " no");
-  EXPECT_EQ(shell::gProblemSeed, -1);
+  EXPECT_EQ(shell::gProblemSeed, seedAfter);
 }
 
 std::map<std::string, int> SweepLetterType(
@@ -389,28 +389,6 @@ void ExpectWrongRightRightHiddenDialogs(const ScriptedStudent& s) {
   EXPECT_EQ(s.dialogs[1].verdict, "Correct");
   EXPECT_EQ(s.dialogs[2].verdict, "Correct");
   EXPECT_FALSE(s.dialogs[3].verdictShown);
-}
-
-void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
-                          const std::string& key, double seedAfter) {
-  shell::UnloadProblemForm();
-  shell::SetDispatcher(problems::DispatchProblemType);
-  shell::LoadProblemCatalog();
-  random.Push(platform::DrawFor(type - 1, 35));  // the test's one type
-  random.Push(draws);
-  ScriptedStudent student;
-  std::vector<std::string> rows;
-  student.AnswerBox(box);
-  LeaveTestResults(student, &rows);
-  shell::RunTest(1);
-  ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(random.Remaining(), 0u);
-  EXPECT_EQ(shell::gTestAnswers[1], BoxLetter(box));
-  EXPECT_EQ(shell::gTestCorrectAnswers[1], key);
-  EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_NE(rows[0].find(BoxLetter(box) == key ? "yes" : "no"), std::string::npos) << rows[0];
-  EXPECT_EQ(shell::gProblemSeed, seedAfter);
 }
 
 void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows) {

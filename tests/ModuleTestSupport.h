@@ -169,12 +169,6 @@ ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, 
 
 // ---- Runs through the real windows --------------------------------------------------------
 
-// A one-problem test of type through the test driver and the dispatch table, with these draws
-// after the type's own, answered with box; checks the recorded answer, the key, the type text and
-// the seed left.
-void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
-                          const std::string& key, double seedAfter);
-
 // What the explanation showed: the lesson panel (its heading) and the scrolling page.
 struct ExplanationSeen {
   std::string heading;
@@ -195,9 +189,9 @@ void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows = nullp
 // A one-problem letter-answer test through the test driver and the dispatch table: the type is
 // drawn, then the problem's draws; the student clicks box. Checks that every draw was used, that
 // no verdict dialog opened, the recorded answer, key and type text, the result row's verdict and
-// the seed code -1 of the last test answer.
+// the seed code of the last test answer (-1, or the version's own).
 void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
-                          const std::string& key);
+                          const std::string& key, double seedAfter = -1);
 
 // Whole runs through the real menus, problem form and dialogs, with the real problem modules:
 // the single-user edition with a student signed in, a temporary data folder, a fixed date and

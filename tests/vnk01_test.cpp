@@ -285,7 +285,9 @@ TEST_F(Vnk01, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gProblemSeed, -1);
 }
 
-TEST_F(Vnk01, TestRunThroughTheRealWindows) {
+class Vnk01Runs : public kwtest::WithRealDrivers<Vnk01> {};
+
+TEST_F(Vnk01Runs, TestRunThroughTheRealWindows) {
   kwtest::ExpectOneProblemTest(random, 1, Script({1, 1, 3, 0}, {2, 1, 3, 4}), 2, "B", -2);
 }
 

@@ -267,7 +267,9 @@ TEST_F(Vnk07, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gProblemSeed, -1);
 }
 
-TEST_F(Vnk07, TestRunThroughTheRealWindows) {
+class Vnk07Runs : public kwtest::WithRealDrivers<Vnk07> {};
+
+TEST_F(Vnk07Runs, TestRunThroughTheRealWindows) {
   kwtest::ExpectOneProblemTest(random, 7, Script({3, 3, 4, 1, 170}), 5, "E", -2);
 }
 

@@ -467,7 +467,9 @@ TEST_F(Vnk08, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gProblemSeed, -3);
 }
 
-TEST_F(Vnk16, TestRunThroughTheRealWindows) {
+class Vnk16Runs : public kwtest::WithRealDrivers<Vnk16> {};
+
+TEST_F(Vnk16Runs, TestRunThroughTheRealWindows) {
   // 8 in box B.
   kwtest::ExpectOneProblemTest(random, 16, TriangleScript({4, 3, 5, 0, 1, 1, {2, 1, 3}, 0, 0, false}, {3, 1, 2}), 2, "B", -1);
 }

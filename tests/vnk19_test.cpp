@@ -285,7 +285,9 @@ TEST_F(Vnk19, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gProblemSeed, -3);
 }
 
-TEST_F(Vnk19, TestRunThroughTheRealWindows) {
+class Vnk19Runs : public kwtest::WithRealDrivers<Vnk19> {};
+
+TEST_F(Vnk19Runs, TestRunThroughTheRealWindows) {
   Draws d = kBase;
   d.k = 4;
   kwtest::ExpectOneProblemTest(random, 19, Script(d), 4, "D", -1);

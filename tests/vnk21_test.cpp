@@ -283,7 +283,9 @@ TEST_F(Vnk26, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gProblemSeed, -3);
 }
 
-TEST_F(Vnk26, TestRunThroughTheRealWindows) {
+class Vnk26Runs : public kwtest::WithRealDrivers<Vnk26> {};
+
+TEST_F(Vnk26Runs, TestRunThroughTheRealWindows) {
   kwtest::ExpectOneProblemTest(random, 26, Script({0, 3, {4, 1, 7, 10, 3, 6}, 5}), 5, "E", -1);
 }
 
@@ -467,7 +469,9 @@ TEST_F(Vnk21, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gProblemSeed, -3);
 }
 
-TEST_F(Vnk21, TestRunThroughTheRealWindows) {
+class Vnk21Runs : public kwtest::WithRealDrivers<Vnk21> {};
+
+TEST_F(Vnk21Runs, TestRunThroughTheRealWindows) {
   kwtest::ExpectOneProblemTest(random, 21, RectangleScript({4, 2, 1, 6, 7, 2, false}), 4, "D", -1);
 }
 

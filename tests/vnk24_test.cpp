@@ -232,7 +232,9 @@ TEST_F(Vnk24, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gProblemSeed, -1);
 }
 
-TEST_F(Vnk24, TestRunThroughTheRealWindows) {
+class Vnk24Runs : public kwtest::WithRealDrivers<Vnk24> {};
+
+TEST_F(Vnk24Runs, TestRunThroughTheRealWindows) {
   kwtest::ExpectOneProblemTest(random, 24, ArrangementDraws({5, 6}, 8), 3, "C", -2);
 }
 
