@@ -510,7 +510,8 @@ TEST_F(Drivers, OnlyASignedInRunOfARecordKeepingEditionReachesTheFile) {
 // A run left before one counted answer (here a type whose module is not there yet) is no
 // result: neither the session list nor the records file gets one, in any edition.
 TEST_F(Drivers, ARunWithNothingAttemptedLeavesNoRecord) {
-  SetDispatcher(problems::DispatchProblemType);
+  // Every type as one without its module: the run attempts nothing.
+  SetDispatcher(ModuleNotAvailable);
   const struct {
     int edition;
     const char* className;

@@ -6,6 +6,7 @@
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "shell/Contract.h"
+#include "shell/Drivers.h"
 
 #include <QApplication>
 #include <QImage>
@@ -37,6 +38,8 @@ TEST_F(MissingModule, InATestTheProblemFormIsPaintedBehindTheMessage) {
     seen.onPanel = f.pnlLesson->mapTo(&f, QPoint(200, 100));
     return platform::vbOK;
   });
+  // Type 1 as a type without its module.
+  shell::SetDispatcher(shell::ModuleNotAvailable);
   random.Push({platform::DrawFor(0, 35)});  // a one-problem test of type 1
   kwtest::ScriptedStudent student;
   StartTest(student, 1);
