@@ -84,12 +84,14 @@ class ClassicStyle : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     if (element == CE_ShapedFrame && DrawPlainBox(option, painter)) return;
-    if (element == CE_PushButton && (option->state & State_Active)) {
-      // A classic button looks the same in an active and an inactive window; one look also lets
-      // a picture drawn before the window came up serve it.
+    if (element == CE_PushButton && (option->state & (State_Active | State_HasFocus))) {
+      // A classic button looks the same in an active and an inactive window, and shows its focus
+      // only once the keyboard has moved it; one look also lets a picture drawn before the window
+      // came up serve it.
       if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
         QStyleOptionButton copy(*button);
         copy.state &= ~State_Active;
+        if (!(copy.state & State_KeyboardFocusChange)) copy.state &= ~State_HasFocus;
         QProxyStyle::drawControl(element, &copy, painter, widget);
         return;
       }

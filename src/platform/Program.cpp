@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QGuiApplication>
-#include <QImage>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdlib>
@@ -122,8 +122,10 @@ void ShowPainted(QWidget& window) {
 void PaintOffScreen(QWidget& window) {
   (void)window.winId();
   window.ensurePolished();
+  // A pixmap takes the screen's own pixel format, so the glyphs drawn now are the ones the window
+  // draws later.
   const qreal ratio = window.devicePixelRatioF();
-  QImage canvas(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  QPixmap canvas(window.size() * ratio);
   canvas.setDevicePixelRatio(ratio);
   window.render(&canvas);
 }
