@@ -4,6 +4,7 @@
 #include "ModuleBench.h"
 #include "problems/algebra/VNK04.h"
 #include "problems/algebra/VNK09.h"
+#include "problems/algebra/VNK18.h"
 #include "problems/algebra/VNK29.h"
 #include "problems/algebra/VNK33.h"
 
@@ -18,6 +19,12 @@ BENCHMARK(BM_Type04LiteralEquation)->Unit(benchmark::kMicrosecond);
 
 void BM_Type09DomainAndRange(benchmark::State& state) { RunAnswered(state, 9, problems::GenerateProblemType09); }
 BENCHMARK(BM_Type09DomainAndRange)->Unit(benchmark::kMicrosecond);
+
+void BM_Type18ExponentRules(benchmark::State& state) { RunAnswered(state, 18, problems::GenerateProblemType18); }
+BENCHMARK(BM_Type18ExponentRules)->Unit(benchmark::kMicrosecond);
+
+void BM_Type25SimplifyingRadicals(benchmark::State& state) { RunAnswered(state, 25, problems::GenerateProblemType18); }
+BENCHMARK(BM_Type25SimplifyingRadicals)->Unit(benchmark::kMicrosecond);
 
 void BM_Type29Factoring(benchmark::State& state) { RunAnswered(state, 29, problems::GenerateProblemType29); }
 BENCHMARK(BM_Type29Factoring)->Unit(benchmark::kMicrosecond);

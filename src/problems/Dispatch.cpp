@@ -4,6 +4,7 @@
 #include "platform/Program.h"
 #include "problems/algebra/VNK04.h"
 #include "problems/algebra/VNK09.h"
+#include "problems/algebra/VNK18.h"
 #include "problems/algebra/VNK29.h"
 #include "problems/algebra/VNK33.h"
 #include "problems/geometry/VNK01.h"
@@ -44,6 +45,8 @@ void DispatchProblemType(int problemType) {
     case 11: GenerateProblemType11(); break;
     case 14: GenerateProblemType14(); break;
     case 17: GenerateProblemType17(); break;
+    case 18:
+    case 25: GenerateProblemType18(); break;
     case 12:
     case 32: GenerateProblemType40(); break;
     case 13: GenerateProblemType13(); break;
