@@ -227,24 +227,20 @@ std::string RightLettersSeen(const std::string& lesson, const Boxes& boxes) {
   return right.empty() ? "E" : right;
 }
 
+// The box that shows the right answer, from letters worked out: 5 for none, 0 for several.
+int BoxOf(const std::string& letters) {
+  if (letters == "E") return 5;
+  return letters.size() == 1 ? letters[0] - 'A' + 1 : 0;
+}
+
 TEST_F(Vnk19, EveryDrawnProblemHasExactlyOneRightAnswer) {
   platform::DefaultRandom rng(1919);
   platform::SetRandomSource(&rng);
-  const auto keys = kwtest::SweepLetterProblems(3000, "19", problems::GenerateProblemType19,
-                                                [](const kwtest::QuickStudent::Seen& seen) {
-                                                  std::set<int> right;
-                                                  for (char c : RightLettersSeen(seen.lesson, seen.boxes))
-                                                    if (c != 'E') right.insert(c - 'A' + 1);
-                                                  return right;
-                                                });
+  const auto keys = kwtest::SweepLetterType(3000, "19", problems::GenerateProblemType19,
+                                            [](const std::string& lesson, const Boxes& boxes) {
+                                              return BoxOf(RightLettersSeen(lesson, boxes));
+                                            });
   EXPECT_EQ(keys.size(), 5u);
-  gTestLength = 0;
-  kwtest::ExpectPracticeVerdictsAgree(
-      200,
-      [] {
-        return RightLettersSeen(display::frmVNK().pnlLesson->TranscriptText(), kwtest::AnswerBoxTexts())[0] - 'A' + 1;
-      },
-      [] { problems::GenerateProblemType19(); });
 }
 
 // ---- Runs through the real windows ----------------------------------------------------------

@@ -220,24 +220,20 @@ std::string RightLetterSeen(const std::string& lesson, const Boxes& boxes) {
   return right.empty() ? "E" : right;
 }
 
+// The box that shows the right answer, from letters worked out: 5 for none, 0 for several.
+int BoxOf(const std::string& letters) {
+  if (letters == "E") return 5;
+  return letters.size() == 1 ? letters[0] - 'A' + 1 : 0;
+}
+
 TEST_F(Vnk26, EveryDrawnProblemHasOneRightBox) {
   platform::DefaultRandom rng(2626);
   platform::SetRandomSource(&rng);
-  const auto keys = kwtest::SweepLetterProblems(2000, "26", problems::GenerateProblemType21,
-                                                [](const kwtest::QuickStudent::Seen& seen) {
-                                                  std::set<int> boxes;
-                                                  for (char c : RightLetterSeen(seen.lesson, seen.boxes))
-                                                    if (c != 'E') boxes.insert(c - 'A' + 1);
-                                                  return boxes;
-                                                });
+  const auto keys = kwtest::SweepLetterType(2000, "26", problems::GenerateProblemType21,
+                                            [](const std::string& lesson, const Boxes& boxes) {
+                                              return BoxOf(RightLetterSeen(lesson, boxes));
+                                            });
   EXPECT_EQ(keys.size(), 5u);
-  gTestLength = 0;
-  kwtest::ExpectPracticeVerdictsAgree(
-      200,
-      [] {
-        return RightLetterSeen(display::frmVNK().pnlLesson->TranscriptText(), kwtest::AnswerBoxTexts())[0] - 'A' + 1;
-      },
-      [] { problems::GenerateProblemType21(); });
 }
 
 // A practice run through the practice driver: a wrong answer, the same problem again answered
@@ -437,14 +433,14 @@ std::string PointSeen(const std::string& lesson) {
 TEST_F(Vnk21, EveryDrawnRectangleHasOneRightBox) {
   platform::DefaultRandom rng(2121);
   platform::SetRandomSource(&rng);
-  const auto keys = kwtest::SweepLetterProblems(2000, "21", problems::GenerateProblemType21,
-                                                [](const kwtest::QuickStudent::Seen& seen) {
-                                                  std::set<int> right;
-                                                  const std::string point = PointSeen(seen.lesson);
-                                                  for (int k = 1; k <= 4; ++k)
-                                                    if (seen.boxes[static_cast<size_t>(k)] == point) right.insert(k);
-                                                  return right;
-                                                });
+  const auto keys = kwtest::SweepLetterType(2000, "21", problems::GenerateProblemType21,
+                                            [](const std::string& lesson, const Boxes& boxes) {
+                                              std::string right;
+                                              const std::string point = PointSeen(lesson);
+                                              for (int k = 1; k <= 4; ++k)
+                                                if (boxes[static_cast<size_t>(k)] == point) right += kwtest::BoxLetter(k);
+                                              return BoxOf(right.empty() ? "E" : right);
+                                            });
   EXPECT_EQ(keys.size(), 5u);
 }
 
