@@ -4,6 +4,7 @@
 
 #include "display/frmVNK.h"
 #include "platform/Clock.h"
+#include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
 #include "records/Identity.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <sstream>
 
 namespace kwtest {
@@ -303,6 +305,17 @@ std::map<std::string, int> SweepLetterType(
     ExpectPracticeVerdictsAgree(
         300, [&] { return rightBox(display::frmVNK().pnlLesson->TranscriptText(), AnswerBoxTexts()); }, generate);
   return keys;
+}
+
+int BoxShowingNumber(const std::array<std::string, 6>& boxes, double value, double tolerance, const std::string& form) {
+  const std::regex pattern(form);
+  int right = 5;
+  for (int k = 1; k <= 4; ++k) {
+    const std::string& box = boxes[static_cast<size_t>(k)];
+    EXPECT_TRUE(std::regex_match(box, pattern)) << box;
+    if (std::fabs(platform::Val(box) - value) < tolerance) right = right == 5 ? k : 0;
+  }
+  return right;
 }
 
 void AppRunTest::SetUp() {

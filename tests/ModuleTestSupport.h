@@ -167,6 +167,10 @@ QPoint PixelOf(const platform::Surface& box, double x, double y);
 ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
                                               int box, void (*entry)());
 
+// For SweepLetterType: the box (1..4) whose number lies within tolerance of value, 5 when none
+// does, 0 when more than one does; every box text must read as the whole of form.
+int BoxShowingNumber(const std::array<std::string, 6>& boxes, double value, double tolerance, const std::string& form);
+
 // ---- Runs through the real windows --------------------------------------------------------
 
 // What the explanation showed: the lesson panel (its heading) and the scrolling page.

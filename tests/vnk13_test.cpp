@@ -248,17 +248,12 @@ double StoryAnswer(const std::string& lesson) {
 TEST_F(VNK13Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(13130513);
   platform::SetRandomSource(&real);
-  const auto keys = kwtest::SweepLetterProblems(2000, "13", problems::GenerateProblemType13, [](const auto& seen) {
-    const double v = StoryAnswer(seen.lesson);
-    EXPECT_GT(v, 0);
-    std::set<int> right;
-    for (int k = 1; k <= 4; ++k) {
-      const std::string& box = seen.boxes[static_cast<size_t>(k)];
-      EXPECT_TRUE(std::regex_match(box, std::regex(R"(\d+)"))) << box;
-      if (std::fabs(platform::Val(box) - v) < 1e-6) right.insert(k);
-    }
-    return right;
-  });
+  const auto keys =
+      kwtest::SweepLetterType(2000, "13", problems::GenerateProblemType13, [](const auto& lesson, const auto& boxes) {
+        const double v = StoryAnswer(lesson);
+        EXPECT_GT(v, 0);
+        return kwtest::BoxShowingNumber(boxes, v, 1e-6, R"(\d+)");
+      });
   EXPECT_EQ(keys.size(), 5u);
 }
 

@@ -31,6 +31,8 @@ using Lines = std::vector<std::string>;
 namespace {
 
 const std::string kDot = "\xF8";
+// A box number: plain, rounded to three places.
+const std::string kPlain = R"(\d+(\.\d{1,3})?)";
 
 // The draws of one type-20 problem after the seeding step: the "None of the above" draw (0 makes
 // the key "E"), the variant, the first three of six percentages (ordered by the module), the
@@ -141,15 +143,14 @@ TEST_F(VNK22Test, MixturesOfEachVariantCarryTheFirstChoice) {
       // (4.4 + 15 + 0.3125) / 3.
       {"amount of the second mixture",
        {3, 2, {2, 4, 6}, 3, 2, {2, 1, 3, 4}},
-       {"A mixture of salt water is 6% salt.", "A second mixture is 2% salt.",
-        "How much of the second mixture must be", "added to 15 lbs. of the first mixture",
-        "to obtain a mixture that is 4% salt?"},
+       {"A mixture of salt water is 6% salt.", "A second mixture is 2% salt.", "How much of the second mixture must be",
+        "added to 15 lbs. of the first mixture", "to obtain a mixture that is 4% salt?"},
        {"15", "6.571", "0.313", "7.5"},
        1,
        WithFormula({"First mixture: 15 pounds with 6% salt.", "Second mixture: 2% salt.",
                     "The resulting mixture will be 4% salt.", "Let X = pounds of the second mixture", "to add.",
-                    "(15 " + kDot + " 6)+(X " + kDot + " 2) = (15 + X) " + kDot + " 4", "Solving for X, the pounds of the",
-                    "second mixture to add is 15."})},
+                    "(15 " + kDot + " 6)+(X " + kDot + " 2) = (15 + X) " + kDot + " 4",
+                    "Solving for X, the pounds of the", "second mixture to add is 15."})},
       // The largest percentage is the target; every value is taken absolute, the first
       // |(6.5708.. - 7.5 - 0.3191..) / 3|. Key "E": the true 0.319 is shown raised by 1.
       {"pure salt, none of the above",
@@ -161,8 +162,8 @@ TEST_F(VNK22Test, MixturesOfEachVariantCarryTheFirstChoice) {
        WithFormula({"First mixture: 15 pounds with 4% salt.", "Second mixture: not used.",
                     "100% pure salt will be added.", "The resulting mixture will be 6% salt.",
                     "Let X = pounds of pure salt to be", "added.",
-                    "(15 " + kDot + " 4)+(X " + kDot + " 100) = (15 + X) " + kDot + " 6", "Solving for X, the pounds of pure",
-                    "salt to add is 0.319."})},
+                    "(15 " + kDot + " 4)+(X " + kDot + " 100) = (15 + X) " + kDot + " 6",
+                    "Solving for X, the pounds of pure", "salt to add is 0.319."})},
       // (0.4161.. + 20 + 0.4166..) / 3.
       {"salt-free water",
        {3, 4, {6, 4, 2}, 4, 1, {4, 3, 2, 1}},
@@ -173,8 +174,8 @@ TEST_F(VNK22Test, MixturesOfEachVariantCarryTheFirstChoice) {
        WithFormula({"First mixture: 20 pounds with 6% salt.", "Second mixture: not used.",
                     "Salt-free water is added, which has", "0% salt.", "The resulting mixture will be 4% salt.",
                     "Let X = pounds of salt-free water to", "add.",
-                    "(20 " + kDot + " 6)+(X " + kDot + " 0) = (20 + X) " + kDot + " 4", "Solving for X, the pounds of salt",
-                    "free water to be added to the first", "mixture is 10."})},
+                    "(20 " + kDot + " 6)+(X " + kDot + " 0) = (20 + X) " + kDot + " 4",
+                    "Solving for X, the pounds of salt", "free water to be added to the first", "mixture is 10."})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,23 +375,14 @@ double FactoryAnswer(const std::string& lesson) {
   return 100 - 100 * older / (total * (100 - women) / 100);
 }
 
-std::set<int> BoxesShowing(const kwtest::QuickStudent::Seen& seen, double value) {
-  std::set<int> right;
-  for (int k = 1; k <= 4; ++k) {
-    const std::string& box = seen.boxes[static_cast<size_t>(k)];
-    EXPECT_TRUE(std::regex_match(box, std::regex(R"(\d+(\.\d{1,3})?)"))) << box;
-    if (std::fabs(platform::Val(box) - value) < 0.0006) right.insert(k);
-  }
-  return right;
-}
-
 TEST_F(VNK22Test, EveryMixtureHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(20200520);
   platform::SetRandomSource(&real);
   gProblemType = 20;
-  const auto keys = kwtest::SweepLetterProblems(2000, "20", problems::GenerateProblemType22, [](const auto& seen) {
-    return BoxesShowing(seen, MixtureAnswer(seen.lesson));
-  });
+  const auto keys =
+      kwtest::SweepLetterType(2000, "20", problems::GenerateProblemType22, [](const auto& lesson, const auto& boxes) {
+        return kwtest::BoxShowingNumber(boxes, MixtureAnswer(lesson), 0.0006, kPlain);
+      });
   EXPECT_EQ(keys.size(), 5u);
 }
 
@@ -398,9 +390,10 @@ TEST_F(VNK22Test, EveryFactoryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(22220522);
   platform::SetRandomSource(&real);
   gProblemType = 22;
-  const auto keys = kwtest::SweepLetterProblems(2000, "22", problems::GenerateProblemType22, [](const auto& seen) {
-    return BoxesShowing(seen, FactoryAnswer(seen.lesson));
-  });
+  const auto keys =
+      kwtest::SweepLetterType(2000, "22", problems::GenerateProblemType22, [](const auto& lesson, const auto& boxes) {
+        return kwtest::BoxShowingNumber(boxes, FactoryAnswer(lesson), 0.0006, kPlain);
+      });
   EXPECT_EQ(keys.size(), 5u);
 }
 

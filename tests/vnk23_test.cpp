@@ -204,16 +204,10 @@ double AskedDimension(const std::string& lesson) {
 TEST_F(VNK23Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(23230523);
   platform::SetRandomSource(&real);
-  const auto keys = kwtest::SweepLetterProblems(2000, "23", problems::GenerateProblemType23, [](const auto& seen) {
-    const double v = AskedDimension(seen.lesson);
-    std::set<int> right;
-    for (int k = 1; k <= 4; ++k) {
-      const std::string& box = seen.boxes[static_cast<size_t>(k)];
-      EXPECT_TRUE(std::regex_match(box, std::regex(R"(\d+)"))) << box;
-      if (platform::Val(box) == v) right.insert(k);
-    }
-    return right;
-  });
+  const auto keys =
+      kwtest::SweepLetterType(2000, "23", problems::GenerateProblemType23, [](const auto& lesson, const auto& boxes) {
+        return kwtest::BoxShowingNumber(boxes, AskedDimension(lesson), 1e-6, R"(\d+)");
+      });
   EXPECT_EQ(keys.size(), 5u);
 }
 

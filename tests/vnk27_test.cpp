@@ -194,7 +194,9 @@ double FractionValue(const std::string& lesson) {
   EXPECT_TRUE(std::regex_search(text, m,
                                 std::regex("If you " + change + " the numerator, and " + change +
                                            R"( the denominator, the result is (\d+)(?:/(\d+))?\.)")));
-  auto amount = [&](int at) { return m[at + 1].matched ? std::stod(m[at + 1]) : m[at + 2].matched ? -std::stod(m[at + 2]) : 0; };
+  auto amount = [&](int at) {
+    return m[at + 1].matched ? std::stod(m[at + 1]) : m[at + 2].matched ? -std::stod(m[at + 2]) : 0;
+  };
   const double a = amount(1), b = amount(4), r1 = std::stod(m[7]), r2 = m[8].matched ? std::stod(m[8]) : 1;
   EXPECT_FALSE(a == 0 && b == 0);
   // r2 n - r1 d = r1 b - r2 a
@@ -211,16 +213,10 @@ double FractionValue(const std::string& lesson) {
 TEST_F(VNK27Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(27270527);
   platform::SetRandomSource(&real);
-  const auto keys = kwtest::SweepLetterProblems(2000, "27", problems::GenerateProblemType27, [](const auto& seen) {
-    const double v = FractionValue(seen.lesson);
-    std::set<int> right;
-    for (int k = 1; k <= 4; ++k) {
-      const std::string& box = seen.boxes[static_cast<size_t>(k)];
-      EXPECT_TRUE(std::regex_match(box, std::regex(R"(-?\d+(\.\d{1,4})?)"))) << box;
-      if (std::fabs(platform::Val(box) - v) < 0.00006) right.insert(k);
-    }
-    return right;
-  });
+  const auto keys =
+      kwtest::SweepLetterType(2000, "27", problems::GenerateProblemType27, [](const auto& lesson, const auto& boxes) {
+        return kwtest::BoxShowingNumber(boxes, FractionValue(lesson), 0.00006, R"(-?\d+(\.\d{1,4})?)");
+      });
   EXPECT_EQ(keys.size(), 5u);
 }
 
@@ -252,7 +248,8 @@ TEST_F(VNK27Runs, Practice) {
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.
 TEST_F(VNK27Runs, Test) {
-  kwtest::ExpectOneProblemTest(random, 27, FractionDraws({{{{2, 2, 5, 1}, 0}}, {{0, 0, 0}, {6, 3, 0}, {7, 7, 7}}, 3, {3, 1, 4}}), 3, "B");
+  kwtest::ExpectOneProblemTest(
+      random, 27, FractionDraws({{{{2, 2, 5, 1}, 0}}, {{0, 0, 0}, {6, 3, 0}, {7, 7, 7}}, 3, {3, 1, 4}}), 3, "B");
 }
 
 }  // namespace

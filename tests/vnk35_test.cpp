@@ -144,16 +144,17 @@ std::array<double, 2> Distances(const std::string& lesson) {
 TEST_F(VNK35Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(35350535);
   platform::SetRandomSource(&real);
-  const auto keys = kwtest::SweepLetterProblems(2000, "35", problems::GenerateProblemType35, [](const auto& seen) {
-    const auto x = Distances(seen.lesson);
-    std::set<int> right;
-    for (int k = 1; k <= 4; ++k) {
-      const auto v = ChoiceValues(seen.boxes[static_cast<size_t>(k)]);
-      // Either order would be a right answer.
-      if ((v[0] == x[0] && v[1] == x[1]) || (v[0] == x[1] && v[1] == x[0])) right.insert(k);
-    }
-    return right;
-  });
+  const auto keys =
+      kwtest::SweepLetterType(2000, "35", problems::GenerateProblemType35, [](const auto& lesson, const auto& boxes) {
+        const auto x = Distances(lesson);
+        int right = 5;
+        for (int k = 1; k <= 4; ++k) {
+          const auto v = ChoiceValues(boxes[static_cast<size_t>(k)]);
+          // Either order would be a right answer.
+          if ((v[0] == x[0] && v[1] == x[1]) || (v[0] == x[1] && v[1] == x[0])) right = right == 5 ? k : 0;
+        }
+        return right;
+      });
   EXPECT_EQ(keys.size(), 5u);
 }
 

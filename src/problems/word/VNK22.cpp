@@ -322,8 +322,8 @@ void VNK22::ExplainWorkers() {
       const std::string percent30 = "The percent of men 30 or over is" + Str(s) + "%.";
       s = 100 - womenPct;
       const double x = Whole(M / s * 100);
-      paragraphs = {"It is given that" + sW + "% of the workers are women," + sO + " are men 30 or over, " + "and" + sU +
-                        "% of the men are under 30.",
+      paragraphs = {"It is given that" + sW + "% of the workers are women," + sO + " are men 30 or over, " + "and" +
+                        sU + "% of the men are under 30.",
                     "",
                     percent30,
                     "",
