@@ -369,17 +369,21 @@ void LetterAnswerFrame::RunProblems() {
   }
 }
 
-void LetterAnswerFrame::Separate() {
+void LetterAnswerFrame::Separate() { SeparateChoiceValues(generation_, V, keyIndex, keyWord == "E", separationStep); }
+
+void SeparateChoiceValues(LetterAnswerFrame::Generation g, std::array<double, 6>& V, int keyIndex, bool keyIsE,
+                          double step) {
+  using Generation = LetterAnswerFrame::Generation;
   // A step of 0 would never move a repeated value apart; one whole unit does.
-  const double step = separationStep != 0 ? separationStep : 1;
+  if (step == 0) step = 1;
   const auto key = static_cast<size_t>(keyIndex);
   const double W = key >= 1 && key <= 5 ? V[key] : 0;
   auto near = [](double a, double b, bool inclusive) {
     const double d = std::fabs(a - b);
     return inclusive ? d <= 0.01 : d < 0.01;
   };
-  if (generation_ == Generation::A) {
-    if (keyWord == "E" && key >= 1 && key <= 5) V[key] = W + step;
+  if (g == Generation::A) {
+    if (keyIsE && key >= 1 && key <= 5) V[key] = W + step;
     for (size_t i = 1; i <= 4; ++i) {
       if (i == key) continue;
       // The others stay put while V(i) moves one way, so it clears them after finitely many
@@ -406,7 +410,7 @@ void LetterAnswerFrame::Separate() {
           if (near(V[i], V[j], true) || near(V[i], W, true)) V[i] += step;
         }
       }
-    if (generation_ == Generation::B && keyWord == "E" && !trueMoved && key >= 1 && key <= 5) {
+    if (g == Generation::B && keyIsE && !trueMoved && key >= 1 && key <= 5) {
       V[key] += step;
       trueMoved = true;
       continue;

@@ -213,6 +213,13 @@ class LetterAnswerFrame {
   int lastDrawCount_ = 0, lastDrawLimit_ = 0;
 };
 
+// Moves repeated number choices of slots 1..4 apart by step, as generation g's answer routine
+// does before it fills the boxes: the key slot's value is the true value, which no other slot
+// may come near; keyIsE also moves the key slot itself off the true value (A first, B after
+// three passes). C and Type15 separate as B, without moving the key slot.
+void SeparateChoiceValues(LetterAnswerFrame::Generation g, std::array<double, 6>& V, int keyIndex, bool keyIsE,
+                          double step);
+
 // What letter-answer modules keep for the whole program run, one set per module name.
 struct KeptValues {
   std::array<double, 11> R{};
