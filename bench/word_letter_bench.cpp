@@ -5,6 +5,7 @@
 #include "problems/word/VNK22.h"
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
+#include "problems/word/VNK28.h"
 #include "problems/word/VNK35.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +30,9 @@ void BM_Type27FractionWordProblems(benchmark::State& state) {
   RunAnswered(state, 27, problems::GenerateProblemType27);
 }
 BENCHMARK(BM_Type27FractionWordProblems)->Unit(benchmark::kMicrosecond);
+
+void BM_Type28PeopleAtAParty(benchmark::State& state) { RunAnswered(state, 28, problems::GenerateProblemType28); }
+BENCHMARK(BM_Type28PeopleAtAParty)->Unit(benchmark::kMicrosecond);
 
 void BM_Type35AbsoluteValueDistances(benchmark::State& state) {
   RunAnswered(state, 35, problems::GenerateProblemType35);

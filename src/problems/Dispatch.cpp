@@ -25,6 +25,7 @@
 #include "problems/word/VNK22.h"
 #include "problems/word/VNK23.h"
 #include "problems/word/VNK27.h"
+#include "problems/word/VNK28.h"
 #include "problems/word/VNK30.h"
 #include "problems/word/VNK31.h"
 #include "problems/word/VNK35.h"
@@ -54,6 +55,7 @@ void DispatchProblemType(int problemType) {
     case 22: GenerateProblemType22(); break;
     case 23: GenerateProblemType23(); break;
     case 27: GenerateProblemType27(); break;
+    case 28: GenerateProblemType28(); break;
     case 1: GenerateProblemType01(); break;
     case 7: GenerateProblemType07(); break;
     case 8:
