@@ -4,6 +4,7 @@
 #include "ModuleBench.h"
 #include "problems/algebra/VNK04.h"
 #include "problems/algebra/VNK09.h"
+#include "problems/algebra/VNK15.h"
 #include "problems/algebra/VNK18.h"
 #include "problems/algebra/VNK29.h"
 #include "problems/algebra/VNK33.h"
@@ -19,6 +20,11 @@ BENCHMARK(BM_Type04LiteralEquation)->Unit(benchmark::kMicrosecond);
 
 void BM_Type09DomainAndRange(benchmark::State& state) { RunAnswered(state, 9, problems::GenerateProblemType09); }
 BENCHMARK(BM_Type09DomainAndRange)->Unit(benchmark::kMicrosecond);
+
+void BM_Type15FunctionComparisons(benchmark::State& state) {
+  RunAnswered(state, 15, problems::GenerateProblemType15);
+}
+BENCHMARK(BM_Type15FunctionComparisons)->Unit(benchmark::kMicrosecond);
 
 void BM_Type18ExponentRules(benchmark::State& state) { RunAnswered(state, 18, problems::GenerateProblemType18); }
 BENCHMARK(BM_Type18ExponentRules)->Unit(benchmark::kMicrosecond);

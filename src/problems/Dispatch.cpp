@@ -4,6 +4,7 @@
 #include "platform/Program.h"
 #include "problems/algebra/VNK04.h"
 #include "problems/algebra/VNK09.h"
+#include "problems/algebra/VNK15.h"
 #include "problems/algebra/VNK18.h"
 #include "problems/algebra/VNK29.h"
 #include "problems/algebra/VNK33.h"
@@ -45,6 +46,7 @@ void DispatchProblemType(int problemType) {
     case 10:
     case 11: GenerateProblemType11(); break;
     case 14: GenerateProblemType14(); break;
+    case 15: GenerateProblemType15(); break;
     case 17: GenerateProblemType17(); break;
     case 18:
     case 25: GenerateProblemType18(); break;
