@@ -241,36 +241,77 @@ void QuickStudent::Tick() {
       },
       Qt::QueuedConnection);
 }
-std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeText, const std::function<void()>& generate,
-                                               const std::function<std::set<int>(const QuickStudent::Seen&)>& rightBoxes) {
-  std::map<std::string, int> keys;
-  int next = 0;
-  QuickStudent student([&] { return next++ % 5 + 1; });
-  for (int i = 0; i < n; ++i) {
-    shell::gTestMode = 1;
-    shell::gTestLength = 1;
-    shell::gTestProblemNumber = 1;
+SweepCounts Sweep(const SweepSpec& spec) {
+  platform::RandomSource& before = platform::CurrentRandomSource();
+  platform::DefaultRandom rng(spec.seed);
+  platform::SetRandomSource(&rng);
+  SweepCounts counts{};
+  auto shownNow = [] { return Shown{AnswerBoxTexts(), display::frmVNK().pnlLesson->TranscriptText()}; };
+  shell::gTestMode = 1;
+  shell::gTestLength = 1;
+  shell::gTestProblemNumber = 1;
+  for (int n = 0; n < spec.problems && !::testing::Test::HasFailure(); ++n) {
     shell::gTestResultCount = 0;
-    generate();
-    EXPECT_EQ(student.seen.size(), static_cast<size_t>(i) + 1);
-    if (student.seen.size() != static_cast<size_t>(i) + 1) break;
-    const QuickStudent::Seen& seen = student.seen.back();
-    SCOPED_TRACE(seen.lesson + "\nboxes: " + seen.boxes[1] + " | " + seen.boxes[2] + " | " + seen.boxes[3] + " | " +
-                 seen.boxes[4]);
-    EXPECT_EQ(std::set<std::string>(seen.boxes.begin() + 1, seen.boxes.end()).size(), 5u);
-    EXPECT_EQ(seen.boxes[5], "None of the above");
-    const std::set<int> right = rightBoxes(seen);
-    EXPECT_LE(right.size(), 1u);
-    const std::string key = right.empty() ? "E" : BoxLetter(*right.begin());
-    EXPECT_EQ(shell::gTestCorrectAnswers[1], key);
-    EXPECT_EQ(shell::gTestAnswers[1], BoxLetter(seen.clicked));
-    EXPECT_EQ(shell::gTestProblemTypes[1], typeText);
-    ++keys[key];
-    if (::testing::Test::HasFailure()) break;
+    const int clicked = n % 5 + 1;
+    int right = 0, mode = 0;
+    QuickAnswerer answerer([&] {
+      const Shown shown = shownNow();
+      mode = shell::gAnswerClickMode;
+      SCOPED_TRACE("problem " + std::to_string(n) + ":\n" + shown.lesson + "\nboxes: " + shown.boxes[1] + " | " +
+                   shown.boxes[2] + " | " + shown.boxes[3] + " | " + shown.boxes[4] + " | " + shown.boxes[5]);
+      if (spec.distinctBoxes) {
+        EXPECT_EQ(std::set<std::string>(shown.boxes.begin() + 1, shown.boxes.end()).size(), 5u);
+      }
+      right = spec.right(shown);
+      EXPECT_TRUE(right >= 1 && right <= 5) << "no box or two boxes right";
+      return clicked;
+    });
+    spec.entry();
+    ++counts[static_cast<size_t>(right >= 1 && right <= 5 ? right : 0)];
+    auto asRecorded = [mode](int box) { return mode == 1 ? BoxLetter(box) : std::to_string(box); };
+    EXPECT_EQ(shell::gTestResultCount, 1) << "problem " << n;
+    EXPECT_EQ(shell::gTestCorrectAnswers[1], asRecorded(right)) << "problem " << n;
+    EXPECT_EQ(shell::gTestAnswers[1], asRecorded(clicked)) << "problem " << n;
+    if (!spec.typeText.empty()) {
+      EXPECT_EQ(shell::gTestProblemTypes[1], spec.typeText) << "problem " << n;
+    }
   }
   shell::gTestMode = 0;
   shell::gTestLength = 0;
+  if (spec.practice > 0 && !::testing::Test::HasFailure())
+    ExpectPracticeVerdictsAgree(spec.practice, [&] { return spec.right(shownNow()); }, spec.entry);
+  platform::SetRandomSource(&before);
+  return counts;
+}
+
+std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeText, const std::function<void()>& generate,
+                                               const std::function<std::set<int>(const QuickStudent::Seen&)>& rightBoxes) {
+  auto right = [&](const Shown& shown) {
+    EXPECT_EQ(shown.boxes[5], "None of the above");
+    const std::set<int> boxes = rightBoxes(QuickStudent::Seen{shown.boxes, shown.lesson, 0});
+    return boxes.empty() ? 5 : boxes.size() == 1 ? *boxes.begin() : 0;
+  };
+  const SweepCounts counts = Sweep({.entry = generate,
+                                    .seed = std::hash<std::string>{}(typeText),
+                                    .right = right,
+                                    .problems = n,
+                                    .practice = 0,
+                                    .typeText = typeText});
+  std::map<std::string, int> keys;
+  for (int box = 1; box <= 5; ++box)
+    if (counts[static_cast<size_t>(box)] > 0) keys[BoxLetter(box)] = counts[static_cast<size_t>(box)];
   return keys;
+}
+
+int OnlyRightBoxOrNone(const Shown& shown, const std::function<bool(const std::string& box)>& isRight) {
+  EXPECT_EQ(shown.boxes[5], "None of the above");
+  int right = 5;
+  for (int k = 1; k <= 4; ++k) {
+    if (!isRight(shown.boxes[static_cast<size_t>(k)])) continue;
+    if (right != 5) return 0;
+    right = k;
+  }
+  return right;
 }
 
 void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,

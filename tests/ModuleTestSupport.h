@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "platform/Random.h"
+#include "problems/ModuleSupport.h"
 
 #include "ScriptedStudent.h"
 
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -29,6 +31,10 @@ class Surface;
 namespace kwtest {
 
 class ScriptedStudent;
+
+// The codes module texts carry, the same constants the modules write them with.
+using problems::kDot;
+using problems::kHardBlank;
 
 // The problem form as a driver leaves it before a module call, in practice; the draws come from
 // random until a test installs another source.
@@ -142,20 +148,58 @@ class QuickStudent : public QObject {
   bool pending_ = false;
 };
 
-// Runs n problems of a letter-answer type, each as a one-problem test answered by clicking boxes
-// 1..5 in turn, and checks each: five different box texts, "None of the above" in box 5, at most
-// one of boxes 1..4 showing the right answer (rightBoxes works it out from what was shown), and
-// the recorded answer, key ("E" when no box shows it) and type text. Returns how often each key
-// came.
+// ---- The sweep ----------------------------------------------------------------------------
+//
+// Every module has one sweep: thousands of problems from the real generator, each checked
+// against an answer the test works out on its own. A module test writes only the checker:
+//
+//   TEST_F(Vnk30, EveryDrawnProblemKeysThePriceTheLessonGives) {
+//     const kwtest::SweepCounts right = kwtest::Sweep({
+//         .entry = problems::GenerateProblemType30, .seed = 20261213,
+//         .right = [](const kwtest::Shown& shown) { return BoxOfPrice(PriceAsked(shown.lesson), shown); }});
+//     EXPECT_GT(right[5], 300);  // "None of the above" about one time in five
+//   }
+//
+// The checker reads what the student sees (the lesson's transcript, the five box texts), works
+// the answer out without the module's code, checks what else it likes with EXPECT_*, and
+// returns the right box 1..5 (0: no box or two boxes right, a failure). Sweep seeds the real
+// generator with seed, sets nothing else (a module serving several types reads gProblemType:
+// set it first), and runs `problems` one-problem tests, the student clicking boxes 1..5 in turn:
+// each must show five different box texts (unless distinctBoxes is false) and record the
+// checker's box as key (a letter or a number, as the type answers), the clicked box as answer,
+// and typeText as type when given. Then `practice` problems in practice, answered right and
+// wrong in turn: every verdict must agree. It stops at the first failure and leaves the random
+// source as it found it.
+struct Shown {
+  std::array<std::string, 6> boxes;  // entry 0 unused
+  std::string lesson;
+};
+struct SweepSpec {
+  std::function<void()> entry;
+  std::uint64_t seed = 0;
+  std::function<int(const Shown&)> right;
+  int problems = 2000;
+  int practice = 300;
+  std::string typeText;
+  bool distinctBoxes = true;
+};
+// How often each box was the right one in the tests (entry 0: problems whose checker found none).
+using SweepCounts = std::array<int, 6>;
+SweepCounts Sweep(const SweepSpec& spec);
+// For checkers of types whose box 5 is "None of the above": the only box of 1..4 whose text
+// isRight accepts, 5 when none does, 0 when two do.
+int OnlyRightBoxOrNone(const Shown& shown, const std::function<bool(const std::string& box)>& isRight);
+// The same sweep for a letter type whose checker gives the set of boxes 1..4 that are right (none:
+// "None of the above", box 5), without the practice part; keys by letter. New sweeps call Sweep.
 std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeText, const std::function<void()>& generate,
                                                const std::function<std::set<int>(const QuickStudent::Seen&)>& rightBoxes);
-
 // SweepLetterProblems over n problems, then ExpectPracticeVerdictsAgree over 300, both judged by
 // rightBox(lesson, boxes): the box (1..4) that shows the right answer, 5 when none does, 0 when
 // more than one does. Returns the keys met.
 std::map<std::string, int> SweepLetterType(
     int n, const std::string& typeText, const std::function<void()>& generate,
     const std::function<int(const std::string& lesson, const std::array<std::string, 6>& boxes)>& rightBox);
+
 // True when a pixel within one of (x, y) is black: a drawn line of width 1 whatever the rounding.
 bool InkNear(const QImage& image, int x, int y);
 // A figure box's pixel for a point of its scale.

@@ -85,33 +85,6 @@ TestProblemSeen AnswerTestProblem(void (*entry)(), int box, int number) {
   return {student.answers[0].boxes, student.answers[0].lesson};
 }
 
-int SweepIndexModule(void (*entry)(), std::uint64_t seed, int problems, const std::function<int()>& rightBox) {
-  platform::DefaultRandom rng(seed);
-  platform::SetRandomSource(&rng);
-  shell::gTestMode = 1;
-  shell::gTestLength = 1;
-  shell::gTestProblemNumber = 1;
-  int noneRight = 0;
-  for (int n = 0; n < problems && !::testing::Test::HasFailure(); ++n) {
-    shell::gTestResultCount = 0;
-    const int clicked = n % 5 + 1;
-    int right = 0;
-    QuickAnswerer answerer([&] {
-      right = rightBox();
-      return clicked;
-    });
-    entry();
-    EXPECT_EQ(shell::gTestResultCount, 1);
-    EXPECT_EQ(shell::gTestCorrectAnswers[1], std::to_string(right)) << "problem " << n;
-    EXPECT_EQ(shell::gTestAnswers[1], std::to_string(clicked));
-    noneRight += right == 5;
-  }
-  shell::gTestMode = 0;
-  shell::gTestLength = 0;
-  ExpectPracticeVerdictsAgree(300, rightBox, entry);
-  return noneRight;
-}
-
 ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, int right, int wrong, int next,
                                    const std::array<std::string, 6>& first, const std::array<std::string, 6>& second,
                                    int proceeds) {

@@ -52,13 +52,6 @@ struct TestProblemSeen {
 };
 TestProblemSeen AnswerTestProblem(void (*entry)(), int box, int number = 1);
 
-// Problems drawn by the real generator from seed, each as a one-problem test of the type already
-// in gProblemType, the boxes clicked in turn: the key each test records must be the box that
-// rightBox() names while the boxes are up (rightBox also checks what they show). Then 300
-// problems of practice, answered right and wrong in turn, whose verdicts must agree. Returns
-// how many of the tests had box 5 right.
-int SweepIndexModule(void (*entry)(), std::uint64_t seed, int problems, const std::function<int()>& rightBox);
-
 // Practice of type through the real practice driver, the draws of two problems queued: the
 // right box, the same problem again answered with a wrong box, its explanation, a different
 // problem answered wrongly with next, and back to the practice menu. Checks the dialogs, that

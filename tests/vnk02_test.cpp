@@ -248,67 +248,27 @@ TEST_F(Vnk02, AnotherProblemTypeEndsTheProgram) {
 // never right, exactly one of boxes 1..4 equal to the question in value, and that box is the key
 // a test records and the box the verdict calls right in practice.
 TEST_F(Vnk02, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
-  platform::DefaultRandom rng(20240602);
-  platform::SetRandomSource(&rng);
   std::map<std::string, int> forms;  // question form and key form -> count
-  auto checkShown = [&]() -> int {
-    const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
+  auto right = [&](const kwtest::Shown& shown) -> int {
+    const std::array<std::string, 6>& boxes = shown.boxes;
     EXPECT_TRUE(boxes[5] == "None of the above" || boxes[5] == "None of\nthe above") << boxes[5];
-    const std::set<std::string> distinct(boxes.begin() + 1, boxes.end());
-    EXPECT_EQ(distinct.size(), 5u) << boxes[1] << " | " << boxes[2] << " | " << boxes[3] << " | " << boxes[4];
-    const int right = RightBoxShown();
-    EXPECT_NE(right, 0) << "no box or two boxes right: " << display::frmVNK().pnlLesson->TranscriptText() << " | "
-                        << boxes[1] << " | " << boxes[2] << " | " << boxes[3] << " | " << boxes[4];
-    if (right != 0) {
-      const std::string& key = boxes[static_cast<size_t>(right)];
-      const std::string lesson = display::frmVNK().pnlLesson->TranscriptText();
-      const std::string q = lesson.find("equal to: ") != std::string::npos ? "fraction"
-                            : lesson.find("%?") != std::string::npos       ? "percent"
-                                                                           : "decimal";
+    const int box = RightBoxShown();
+    if (box != 0) {
+      const std::string& key = boxes[static_cast<size_t>(box)];
+      const std::string q = shown.lesson.find("equal to: ") != std::string::npos ? "fraction"
+                            : shown.lesson.find("%?") != std::string::npos       ? "percent"
+                                                                                 : "decimal";
       const std::string k = key.find('\n') != std::string::npos ? "fraction"
                             : key.back() == '%'                 ? "percent"
                                                                 : "decimal";
       EXPECT_NE(q, k);
       ++forms[q + " " + k];
     }
-    return right;
+    return box;
   };
-
-  gTestMode = 1;
-  gTestLength = 1;
-  gTestProblemNumber = 1;
-  for (int n = 0; n < 2000 && !HasFailure(); ++n) {
-    gTestResultCount = 0;
-    const int clicked = n % 5 + 1;
-    int right = 0;
-    kwtest::QuickAnswerer answerer([&] {
-      right = checkShown();
-      return clicked;
-    });
-    problems::GenerateProblemType02();
-    EXPECT_EQ(gTestCorrectAnswers[1], std::to_string(right)) << "problem " << n;
-    EXPECT_EQ(gTestAnswers[1], std::to_string(clicked));
-  }
+  kwtest::Sweep({.entry = problems::GenerateProblemType02, .seed = 20240602, .right = right});
   // Every question form met both other forms as its key.
   EXPECT_EQ(forms.size(), 6u);
-
-  // Practice: right and wrong answers by what the boxes show, box 5 among the wrong ones.
-  gTestMode = 0;
-  gTestLength = 0;
-  int problemsLeft = 300, expectRight = 0, verdicts = 0;
-  kwtest::QuickAnswerer answerer(
-      [&] {
-        const int right = checkShown();
-        expectRight = problemsLeft % 2;
-        return expectRight ? right : (problemsLeft % 4 == 0 ? 5 : right % 4 + 1);
-      },
-      [&](const std::string& verdict) {
-        ++verdicts;
-        EXPECT_EQ(verdict, expectRight ? "Correct" : "Incorrect");
-        return --problemsLeft > 0 ? 2 : 4;
-      });
-  problems::GenerateProblemType02();
-  EXPECT_EQ(verdicts, 300);
 }
 
 class Vnk02Runs : public kwtest::WithRealDrivers<Vnk02> {};

@@ -178,15 +178,16 @@ int RightBoxShown() {
 // verdict calls right are the box that shows the probability counted from the lesson.
 TEST_F(Vnk03, EveryDrawnProblemKeysTheProbabilityOfTheLesson) {
   std::set<std::string> events;
-  const int noneRight = kwtest::SweepIndexModule(problems::GenerateProblemType03, 3031, 2000, [&] {
-    const std::string lesson = kwtest::Joined(display::frmVNK().pnlLesson->TranscriptText());
+  auto right = [&](const kwtest::Shown& shown) {
+    const std::string lesson = kwtest::Joined(shown.lesson);
     events.insert(lesson.substr(lesson.find("that it is ")));
     return RightBoxShown();
-  });
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType03, .seed = 3031, .right = right});
   EXPECT_EQ(events.size(), 6u);
   // "None of the above" is right about one time in five.
-  EXPECT_GT(noneRight, 300);
-  EXPECT_LT(noneRight, 500);
+  EXPECT_GT(keys[5], 300);
+  EXPECT_LT(keys[5], 500);
 }
 
 class Vnk03Runs : public kwtest::WithRealDrivers<Vnk03> {};

@@ -254,8 +254,6 @@ TEST_F(Vnk04, WorkedProblemsShowQuestionBoxesAndRecordTheirKey) {
 // solved for the asked letter. Box texts differ, no formula turns into a bare number, exactly one
 // box is right or none (then "E"), and the test record and the practice verdict agree.
 TEST_F(Vnk04, EveryDrawnProblemHasOneRightBox) {
-  platform::DefaultRandom rng(20240604);
-  platform::SetRandomSource(&rng);
   std::map<std::string, int> kinds;
   auto rightShown = [&](const std::string& lesson, const std::array<std::string, 6>& boxes) -> int {
     const Seen s = ReadProblem(lesson, boxes);
@@ -265,9 +263,13 @@ TEST_F(Vnk04, EveryDrawnProblemHasOneRightBox) {
     ++kinds[std::string(1, s.asked) + (s.numeric ? " numeric" : " symbolic") + (s.right == 5 ? " E" : "")];
     return s.right;
   };
-  const std::map<std::string, int> keys =
-      kwtest::SweepLetterType(3000, "4", [] { problems::GenerateProblemType04(); }, rightShown);
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [&](const kwtest::Shown& shown) {
+    EXPECT_EQ(shown.boxes[5], "None of the above");
+    return rightShown(shown.lesson, shown.boxes);
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType04, .seed = 20240604, .right = right, .problems = 3000, .typeText = "4"});
+  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
   // Four letters asked symbolically, five numerically, each with and without the key "E".
   EXPECT_EQ(kinds.size(), 18u);
 }

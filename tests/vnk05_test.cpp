@@ -215,11 +215,9 @@ TEST_F(Vnk05, AnotherProblemTypeEndsTheProgram) {
 // before the point and at most six decimals, and the key is the count of listed numbers above
 // the given value, as recorded in a test and as the verdict judges in practice.
 TEST_F(Vnk05, EveryDrawnProblemCountsTheGreaterNumbers) {
-  platform::DefaultRandom rng(20240605);
-  platform::SetRandomSource(&rng);
   const std::array<std::string, 6> boxes = {"", "0", "1", "2", "3", "4"};
-  std::map<std::string, int> keys, forms;
-  auto checkShown = [&]() -> std::string {
+  std::map<std::string, int> forms;
+  auto right = [&](const kwtest::Shown& shown) {
     const Question q = ReadQuestion();
     EXPECT_EQ(q.than.find("  "), std::string::npos) << q.than;
     EXPECT_EQ(q.listed.size(), 5u);
@@ -232,32 +230,17 @@ TEST_F(Vnk05, EveryDrawnProblemCountsTheGreaterNumbers) {
         EXPECT_LE(s.size() - point - 1, 6u) << s;
       }
     }
-    for (size_t k = 1; k <= 5; ++k) EXPECT_EQ(display::frmVNK().picAnswer[k]->TranscriptText(), boxes[k]);
+    EXPECT_EQ(shown.boxes, boxes);
     const std::string form = q.than.find('%') != std::string::npos
                                  ? (q.than[5] == '.' ? ".nn%" : q.than.find('.') != std::string::npos ? "d.d%" : "nn%")
                                  : q.than.substr(q.than.find('/'));
     ++forms[form];
-    return RightLetterSeen(q);
+    return RightLetterSeen(q)[0] - 'A' + 1;
   };
-
-  gTestLength = 1;
-  gTestProblemNumber = 1;
-  for (int n = 0; n < 2000 && !HasFailure(); ++n) {
-    gTestResultCount = 0;
-    const int clicked = n % 5 + 1;
-    kwtest::QuickAnswerer answerer([&] { return clicked; });
-    problems::GenerateProblemType05();
-    const std::string right = checkShown();
-    ++keys[right];
-    EXPECT_EQ(gTestCorrectAnswers[1], right) << "problem " << n;
-    EXPECT_EQ(gTestAnswers[1], std::string(1, static_cast<char>('A' + clicked - 1)));
-  }
-  EXPECT_EQ(keys.size(), 5u);
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType05, .seed = 20240605, .right = right});
+  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
   EXPECT_EQ(forms.size(), 5u);  // .nn%, d.d%, nn%, /10 and /100
-
-  gTestLength = 0;
-  kwtest::ExpectPracticeVerdictsAgree(
-      300, [&] { return checkShown()[0] - 'A' + 1; }, [] { problems::GenerateProblemType05(); });
 }
 
 // A practice run through the practice driver and the dispatch table: a wrong answer, the same

@@ -241,47 +241,24 @@ TEST_F(Vnk06, AnotherProblemTypeEndsTheProgram) {
 // distinct texts besides "None of the above", and exactly one box is right by what the figure
 // shows, which is the box recorded as correct and the box the verdict calls right.
 TEST_F(Vnk06, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
-  platform::DefaultRandom rng(20240606);
-  platform::SetRandomSource(&rng);
   gProblemType = 6;
   std::map<std::pair<bool, int>, int> seen;  // (letter question, right box) -> count
-  auto checkShown = [&]() -> int {
-    const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
-    EXPECT_EQ(boxes[5], "None of the above");
-    const std::set<std::string> distinct(boxes.begin() + 1, boxes.end());
-    EXPECT_EQ(distinct.size(), 5u) << boxes[1] << " | " << boxes[2] << " | " << boxes[3] << " | " << boxes[4];
+  auto right = [&](const kwtest::Shown& shown) -> int {
+    EXPECT_EQ(shown.boxes[5], "None of the above");
     const Figure fig = ReadFigure();
     EXPECT_EQ(fig.labels.size(), 5u);
     const bool letters = fig.marks.size() == 4;
     if (letters) {
       for (size_t i = 1; i < 4; ++i) EXPECT_LT(fig.marks[i - 1].second, fig.marks[i].second);  // P leftmost
     }
-    const int right = RightBoxSeen();
-    EXPECT_NE(right, 0) << "two boxes right";
-    ++seen[{letters, right}];
-    return right;
+    const int box = RightBoxSeen();
+    ++seen[{letters, box}];
+    return box;
   };
-
-  gTestMode = 1;
-  gTestLength = 1;
-  gTestProblemNumber = 1;
-  for (int n = 0; n < 2000 && !HasFailure(); ++n) {
-    gTestResultCount = 0;
-    int clicked = n % 5 + 1;
-    kwtest::QuickAnswerer answerer([&] { return clicked; });
-    problems::GenerateProblemType06();
-    const int right = checkShown();
-    EXPECT_EQ(gTestCorrectAnswers[1], std::to_string(right)) << "problem " << n;
-    EXPECT_EQ(gTestAnswers[1], std::to_string(clicked));
-  }
+  kwtest::Sweep({.entry = problems::GenerateProblemType06, .seed = 20240606, .right = right});
   // Both questions, every letter box and box E came up.
   for (bool letters : {true, false})
     for (int k = 1; k <= 5; ++k) EXPECT_GT((seen[{letters, k}]), 0) << letters << " " << k;
-
-  // Practice: half the answers right by the figure, half wrong; the verdict agrees each time.
-  gTestMode = 0;
-  gTestLength = 0;
-  kwtest::ExpectPracticeVerdictsAgree(300, checkShown, [] { problems::GenerateProblemType06(); });
 }
 
 // A practice run through the practice driver and the dispatch table: a wrong answer, the same

@@ -232,8 +232,6 @@ TEST_F(Vnk09, WorkedProblemsShowTheListsBoxesAndRecordTheirKey) {
 // at the listed domain, five distinct box texts, exactly one box giving the listed range or none
 // (then E), the test record and the practice verdict agreeing with it.
 TEST_F(Vnk09, EveryDrawnProblemHasOneRightFormula) {
-  platform::DefaultRandom rng(20240609);
-  platform::SetRandomSource(&rng);
   std::map<std::string, int> kinds;
   auto rightShown = [&](const std::string& lesson, const std::array<std::string, 6>& shown) -> int {
     const int right = RightBox(lesson, shown);
@@ -246,9 +244,13 @@ TEST_F(Vnk09, EveryDrawnProblemHasOneRightFormula) {
     ++kinds[kind + (right == 5 ? " E" : "")];
     return right;
   };
-  const std::map<std::string, int> keys =
-      kwtest::SweepLetterType(3000, "9", [] { problems::GenerateProblemType09(); }, rightShown);
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [&](const kwtest::Shown& shown) {
+    EXPECT_EQ(shown.boxes[5], "None of the above");
+    return rightShown(shown.lesson, shown.boxes);
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType09, .seed = 20240609, .right = right, .problems = 3000, .typeText = "9"});
+  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
   // Four forms, each with and without the key "E".
   EXPECT_EQ(kinds.size(), 8u);
 }

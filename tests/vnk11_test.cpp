@@ -34,10 +34,10 @@ using kwtest::QuestionLines;
 using kwtest::TranscriptLines;
 using Lines = std::vector<std::string>;
 
-namespace {
+using kwtest::kDot;
+using kwtest::kHardBlank;
 
-const std::string kDot = "\xF8";
-const std::string kHardBlank = "\xFF";
+namespace {
 
 // The draws of one type-11 problem (after the seeding step), before the box order.
 struct Sequence {
@@ -437,64 +437,36 @@ double WageAnswer(const std::string& lesson) {
   return (w3 * weeks - earned) / (w3 - w4);
 }
 
-class VNK11Sweep : public VNK11Test {
- protected:
-  // Runs count problems of a type as test problems with the real generator, clicking the boxes
-  // in turn; checks each against right(boxes, lesson), which gives the boxes that are right.
-  void Sweep(int type, int count, const std::function<std::set<int>(const kwtest::QuickStudent::Seen&)>& right) {
-    platform::DefaultRandom real(20110303 + static_cast<std::uint64_t>(type));
-    platform::SetRandomSource(&real);
-    gProblemType = type;
-    int next = 0;
-    kwtest::QuickStudent student([&] { return next++ % 5 + 1; });
-    std::map<std::string, int> keys;
-    for (int i = 0; i < count; ++i) {
-      AsLastTestProblem();
-      problems::GenerateProblemType11();
-      ASSERT_EQ(student.seen.size(), static_cast<size_t>(i) + 1);
-      const auto& seen = student.seen.back();
-      SCOPED_TRACE(seen.lesson + "\n" + seen.boxes[1] + " |" + seen.boxes[2] + " |" + seen.boxes[3] + " |" +
-                   seen.boxes[4]);
-      const std::set<std::string> distinct(seen.boxes.begin() + 1, seen.boxes.end());
-      EXPECT_EQ(distinct.size(), 5u);
-      EXPECT_EQ(seen.boxes[5], "None of the above");
-      const std::set<int> rightBoxes = right(seen);
-      ASSERT_LE(rightBoxes.size(), 1u);
-      const std::string key = rightBoxes.empty() ? "E" : BoxLetter(*rightBoxes.begin());
-      EXPECT_EQ(gTestCorrectAnswers[1], key);
-      EXPECT_EQ(gTestAnswers[1], BoxLetter(seen.clicked));
-      EXPECT_EQ(gTestProblemTypes[1], std::to_string(type));
-      EXPECT_EQ(gProblemSeed, -1);
-      ++keys[key];
-      if (HasFailure()) return;
-    }
-    // Every letter is the key now and then.
-    EXPECT_EQ(keys.size(), 5u);
-  }
-};
+// Problems of a type drawn by the real generator, clicking the boxes in turn; every letter is the
+// key now and then.
+using VNK11Sweep = VNK11Test;
+
+void ExpectEveryLetterKeyed(int type, const std::function<int(const kwtest::Shown&)>& right) {
+  gProblemType = type;
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType11,
+                                                  .seed = 20110303 + static_cast<std::uint64_t>(type),
+                                                  .right = right,
+                                                  .typeText = std::to_string(type)});
+  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
+}
 
 TEST_F(VNK11Sweep, EverySequenceHasDistinctBoxesAndOneRightAnswer) {
-  Sweep(11, 2000, [](const kwtest::QuickStudent::Seen& seen) {
+  ExpectEveryLetterKeyed(11, [](const kwtest::Shown& seen) {
     const Lines q = QuestionLines(seen.lesson);
     std::vector<double> terms;
     for (size_t i = 2; i < 7; ++i) terms.push_back(platform::Val(q.at(i).substr(3)));
     const std::set<double> next = NextTerms(terms);
     EXPECT_EQ(next.size(), 1u);
-    std::set<int> right;
-    for (int k = 1; k <= 4; ++k)
-      if (next.count(platform::Val(seen.boxes[static_cast<size_t>(k)]))) right.insert(k);
-    return right;
+    return kwtest::OnlyRightBoxOrNone(seen, [&](const std::string& box) { return next.count(platform::Val(box)) > 0; });
   });
 }
 
 TEST_F(VNK11Sweep, EveryWageProblemHasDistinctBoxesAndOneRightAnswer) {
-  Sweep(10, 2000, [](const kwtest::QuickStudent::Seen& seen) {
+  ExpectEveryLetterKeyed(10, [](const kwtest::Shown& seen) {
     const double answer = WageAnswer(seen.lesson);
     EXPECT_GE(answer, 0);
-    std::set<int> right;
-    for (int k = 1; k <= 4; ++k)
-      if (std::fabs(platform::Val(seen.boxes[static_cast<size_t>(k)]) - answer) < 0.0006) right.insert(k);
-    return right;
+    return kwtest::OnlyRightBoxOrNone(
+        seen, [answer](const std::string& box) { return std::fabs(platform::Val(box) - answer) < 0.0006; });
   });
 }
 

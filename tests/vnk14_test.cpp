@@ -245,16 +245,17 @@ int RightBoxShown() {
 // verdict calls right are the box that shows the sum of the moves.
 TEST_F(Vnk14, EveryDrawnProblemKeysTheSumOfTheMoves) {
   std::set<std::string> kinds;
-  const int noneRight = kwtest::SweepIndexModule(problems::GenerateProblemType14, 1414, 2000, [&] {
+  auto right = [&](const kwtest::Shown&) {
     const std::string lesson = display::frmVNK().pnlLesson->TranscriptText();
     kinds.insert(std::string(lesson.find("meters") != std::string::npos ? "meters" : "feet") +
                  (lesson.find("east") != std::string::npos || lesson.find("west") != std::string::npos ? " east"
                                                                                                           : " north"));
     return RightBoxShown();
-  });
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType14, .seed = 1414, .right = right});
   EXPECT_EQ(kinds.size(), 4u);
-  EXPECT_GT(noneRight, 300);
-  EXPECT_LT(noneRight, 500);
+  EXPECT_GT(keys[5], 300);
+  EXPECT_LT(keys[5], 500);
 }
 
 class Vnk14Runs : public kwtest::WithRealDrivers<Vnk14> {};

@@ -34,10 +34,10 @@ using kwtest::TranscriptLines;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;
 
-namespace {
+using kwtest::kDot;
+using kwtest::kHardBlank;
 
-const std::string kDot = "\xF8";
-const std::string kHardBlank = "\xFF";
+namespace {
 
 // The draws of one problem (after the seeding step), before the box order. Each field is the
 // value the draw gives: the first elements of the variant and score-count orders, then the
@@ -240,41 +240,21 @@ double ExamAnswer(const std::string& lesson) {
 }
 
 TEST_F(VNK17Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
-  platform::DefaultRandom real(19990517);
-  platform::SetRandomSource(&real);
-  int next = 0;
-  kwtest::QuickStudent student([&] { return next++ % 5 + 1; });
-  std::map<std::string, int> keys;
   int aboveHundred = 0;
-  for (int i = 0; i < 2000; ++i) {
-    gTestMode = 1;
-    gTestLength = 1;
-    gTestProblemNumber = 1;
-    gTestResultCount = 0;
-    problems::GenerateProblemType17();
-    ASSERT_EQ(student.seen.size(), static_cast<size_t>(i) + 1);
-    const auto& seen = student.seen.back();
-    SCOPED_TRACE(seen.lesson + "\n" + seen.boxes[1] + " |" + seen.boxes[2] + " |" + seen.boxes[3] + " |" + seen.boxes[4]);
-    const std::set<std::string> distinct(seen.boxes.begin() + 1, seen.boxes.end());
-    EXPECT_EQ(distinct.size(), 5u);
+  auto right = [&](const kwtest::Shown& seen) {
     const double answer = ExamAnswer(seen.lesson);
     EXPECT_GE(answer, 0);
-    std::set<int> right;
-    for (int k = 1; k <= 4; ++k)
-      if (std::fabs(platform::Val(seen.boxes[static_cast<size_t>(k)]) - answer) < 0.0006) right.insert(k);
-    ASSERT_LE(right.size(), 1u);
+    const int box = kwtest::OnlyRightBoxOrNone(
+        seen, [answer](const std::string& text) { return std::fabs(platform::Val(text) - answer) < 0.0006; });
     if (answer > 100) {
       ++aboveHundred;
-      EXPECT_TRUE(right.empty());
+      EXPECT_EQ(box, 5);
     }
-    const std::string key = right.empty() ? "E" : BoxLetter(*right.begin());
-    EXPECT_EQ(gTestCorrectAnswers[1], key);
-    EXPECT_EQ(gTestAnswers[1], BoxLetter(seen.clicked));
-    EXPECT_EQ(gTestProblemTypes[1], "17");
-    ++keys[key];
-    if (HasFailure()) return;
-  }
-  EXPECT_EQ(keys.size(), 5u);
+    return box;
+  };
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType17, .seed = 19990517, .right = right, .typeText = "17"});
+  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
   EXPECT_GT(aboveHundred, 0);
 }
 

@@ -190,8 +190,6 @@ TEST_F(Vnk29, WorkedProblemsShowTrinomialBoxesKeyAndExplanation) {
 // the trinomial's letters, five distinct texts, exactly one factor among boxes A to D or none
 // (then E); the test record and the practice verdict agree with it.
 TEST_F(Vnk29, EveryDrawnProblemHasOneFactorAmongTheBoxes) {
-  platform::DefaultRandom rng(20240629);
-  platform::SetRandomSource(&rng);
   std::map<std::string, int> kinds;
   auto rightShown = [&](const std::string& lesson, const std::array<std::string, 6>& boxes) -> int {
     const int right = RightBox(lesson, boxes);
@@ -201,9 +199,13 @@ TEST_F(Vnk29, EveryDrawnProblemHasOneFactorAmongTheBoxes) {
     ++kinds[std::string(line[0] == '-' ? "negated" : "positive") + (right == 5 ? " E" : "")];
     return right;
   };
-  const std::map<std::string, int> keys =
-      kwtest::SweepLetterType(3000, "29", [] { problems::GenerateProblemType29(); }, rightShown);
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [&](const kwtest::Shown& shown) {
+    EXPECT_EQ(shown.boxes[5], "None of the above");
+    return rightShown(shown.lesson, shown.boxes);
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType29, .seed = 20240629, .right = right, .problems = 3000, .typeText = "29"});
+  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
   EXPECT_EQ(kinds.size(), 4u);
 }
 

@@ -236,15 +236,17 @@ int RightBoxShown() {
 // verdict calls right are the box that shows the price worked out from the lesson.
 TEST_F(Vnk30, EveryDrawnProblemKeysThePriceTheLessonGives) {
   std::set<std::string> asked;
-  const int noneRight = kwtest::SweepIndexModule(problems::GenerateProblemType30, 20261213, 2000, [&] {
-    const std::vector<std::string> q = kwtest::QuestionLines(display::frmVNK().pnlLesson->TranscriptText());
+  auto right = [&](const kwtest::Shown& shown) {
+    const std::vector<std::string> q = kwtest::QuestionLines(shown.lesson);
     asked.insert(q[q.size() - 2] + " " + q.back());
     return RightBoxShown();
-  });
+  };
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType30, .seed = 20261213, .right = right});
   // The four prices are asked, never the percentage; "None of the above" about one time in five.
   EXPECT_EQ(asked.size(), 4u);
-  EXPECT_GT(noneRight, 300);
-  EXPECT_LT(noneRight, 500);
+  EXPECT_GT(keys[5], 300);
+  EXPECT_LT(keys[5], 500);
 }
 
 class Vnk30Runs : public kwtest::WithRealDrivers<Vnk30> {};

@@ -265,17 +265,18 @@ int RightBoxShown() {
 // verdict calls right are the box that shows the asked pair.
 TEST_F(Vnk31, EveryDrawnProblemKeysTheAskedPair) {
   std::set<std::string> forms;
-  const int noneRight = kwtest::SweepIndexModule(problems::GenerateProblemType31, 3131, 2000, [&] {
+  auto right = [&](const kwtest::Shown&) {
     const std::string lesson = kwtest::Joined(display::frmVNK().pnlLesson->TranscriptText());
     const bool meaning = lesson.find("If x is ") != std::string::npos;
     const bool plus = meaning ? kwtest::AnswerBoxTexts()[1].find(" plus\n") != std::string::npos
                               : lesson.find(" books plus ") != std::string::npos;
     forms.insert(std::string(meaning ? "meaning" : "equivalence") + (plus ? " plus" : " minus"));
     return RightBoxShown();
-  });
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType31, .seed = 3131, .right = right});
   EXPECT_EQ(forms.size(), 4u);
-  EXPECT_GT(noneRight, 300);
-  EXPECT_LT(noneRight, 500);
+  EXPECT_GT(keys[5], 300);
+  EXPECT_LT(keys[5], 500);
 }
 
 class Vnk31Runs : public kwtest::WithRealDrivers<Vnk31> {};

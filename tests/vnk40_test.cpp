@@ -460,47 +460,21 @@ std::vector<int> RightBoxesShown(int type) {
 TEST_F(Vnk40, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
   for (int type : {12, 32}) {
     SCOPED_TRACE(type);
-    platform::DefaultRandom rng(20240640 + static_cast<unsigned>(type));
-    platform::SetRandomSource(&rng);
     gProblemType = type;
-    std::map<int, int> keys;  // right box -> count
-    auto checkShown = [&]() -> int {
-      const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
-      EXPECT_EQ(boxes[5], "None of the above");
-      const std::set<std::string> distinct(boxes.begin() + 1, boxes.end());
-      EXPECT_EQ(distinct.size(), 5u) << boxes[1] << " | " << boxes[2] << " | " << boxes[3] << " | " << boxes[4];
-      const std::vector<int> right = RightBoxesShown(type);
-      EXPECT_TRUE(right.size() <= 1 && (right.empty() || right[0] > 0))
-          << Flat(display::frmVNK().pnlLesson->TranscriptText()) << " | " << boxes[1] << " | " << boxes[2] << " | "
-          << boxes[3] << " | " << boxes[4];
-      const int box = right.size() == 1 ? right[0] : 5;
-      ++keys[box];
-      return box;
+    auto right = [type](const kwtest::Shown& shown) -> int {
+      EXPECT_EQ(shown.boxes[5], "None of the above");
+      const std::vector<int> boxes = RightBoxesShown(type);
+      EXPECT_TRUE(boxes.size() <= 1 && (boxes.empty() || boxes[0] > 0)) << Flat(shown.lesson);
+      return boxes.size() == 1 ? boxes[0] : 5;
     };
-
-    gTestMode = 1;
-    gTestLength = 1;
-    gTestProblemNumber = 1;
-    for (int n = 0; n < 2000 && !HasFailure(); ++n) {
-      gTestResultCount = 0;
-      const int clicked = n % 5 + 1;
-      int right = 0;
-      kwtest::QuickAnswerer answerer([&] {
-        right = checkShown();
-        return clicked;
-      });
-      problems::GenerateProblemType40();
-      EXPECT_EQ(gTestCorrectAnswers[1], std::to_string(right)) << "problem " << n;
-      EXPECT_EQ(gTestAnswers[1], std::to_string(clicked));
-      EXPECT_EQ(gTestProblemTypes[1], std::to_string(type));
-    }
+    const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType40,
+                                                    .seed = 20240640 + static_cast<std::uint64_t>(type),
+                                                    .right = right,
+                                                    .practice = 200,
+                                                    .typeText = std::to_string(type)});
     // Every box was the key, "None of the above" about one time in five.
-    for (int k = 1; k <= 5; ++k) EXPECT_GT(keys[k], 0) << k;
+    for (int k = 1; k <= 5; ++k) EXPECT_GT(keys[static_cast<size_t>(k)], 0) << k;
     EXPECT_NEAR(keys[5] / 2000.0, 0.2, 0.04);
-
-    gTestMode = 0;
-    gTestLength = 0;
-    kwtest::ExpectPracticeVerdictsAgree(200, checkShown, [] { problems::GenerateProblemType40(); });
   }
 }
 
