@@ -225,7 +225,7 @@ TEST_F(LetterVariants, RepeatedTextChoices) {
   };
   const Case cases[] = {
       {Generation::A, {"7", "7", "1", "2"}, 3, {" 17", "7", "1", "2"}},
-      {Generation::A, {"x+1", "x+1", "a", "b"}, 3, {" 10", "x+1", "a", "b"}},
+      {Generation::A, {"20 degrees", "20 degrees", "1", "2"}, 3, {"30 degrees", "20 degrees", "1", "2"}},
       {Generation::A, {"5", "15", "5", "2"}, 3, {" 25", "15", "5", "2"}},
       {Generation::C, {"7", "7", "1", "2"}, 3, {"7", "17", "1", "2"}},
       // The key slot is the higher one: the lower slot moves, and then clears the one it meets.
@@ -255,6 +255,32 @@ TEST_F(LetterVariants, RepeatedTextChoices) {
     }
     EXPECT_EQ(gTestCorrectAnswers[1], kwtest::BoxLetter(c.key));
   }
+}
+
+// Generation A never shows a formula as a bare number: a problem whose repeated formulas the
+// repeat rule would turn into " 10" is drawn again, seeding step included.
+TEST_F(LetterVariants, ARepeatedFormulaIsDrawnAgain) {
+  AsTestProblem(1, 1);
+  random.Push({DrawFor(0, 4), DrawFor(1, 4), DrawFor(2, 4)});
+  OpenLetterModule m(Generation::A, 7);
+  m.generate = [](OpenLetterModule& x) {
+    const bool first = x.generated == 1;
+    x.choiceText[1] = first ? "x+1" : "x+2";
+    x.choiceText[2] = "x+1";
+    x.choiceText[3] = "2x";
+    x.choiceText[4] = "x/2";
+    x.keyIndex = 3;
+    x.choiceKind = 1;
+  };
+  kwtest::ScriptedStudent student;
+  student.AnswerBox(1);
+  m.Run();
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(m.generated, 2);
+  EXPECT_EQ(random.Remaining(), 0u);
+  const std::array<std::string, 4> want = {"x+2", "x+1", "2x", "x/2"};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(student.answers.at(0).boxes[i + 1], want[i]) << i + 1;
+  EXPECT_EQ(gTestCorrectAnswers[1], kwtest::BoxLetter(3));
 }
 
 // The type-15 copy: four text choices in the module's order, nothing moved apart, no fifth box,

@@ -193,22 +193,44 @@ std::map<std::string, KeptValues>& KeptStore() {
   return store;
 }
 
-// A repeated text choice with its leading number raised by 10 and the rest (a unit) kept:
-// "20 degrees" becomes "30 degrees", " 7" becomes " 17". Without a leading number it becomes the
-// signed form of 10.
-std::string RaisedKeepingUnit(const std::string& s) {
+// Where the leading number of a choice text ends: from, just past its sign, equals to when the
+// text has no leading number (a formula such as "x+1").
+struct LeadingNumber {
+  size_t lead = 0, from = 0, to = 0;
+  bool Present() const { return to > from; }
+};
+
+LeadingNumber FindLeadingNumber(const std::string& s) {
+  LeadingNumber n;
   size_t p = s.find_first_not_of(' ');
-  if (p == std::string::npos) return platform::Str(10.0);
-  const size_t lead = p;
+  if (p == std::string::npos) return {s.size(), s.size(), s.size()};
+  n.lead = p;
   if (s[p] == '-' || s[p] == '+') ++p;
-  const size_t digitsFrom = p;
+  n.from = p;
   while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p;
   if (p < s.size() && s[p] == '.') ++p;
   while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p;
-  if (p == digitsFrom || s.substr(digitsFrom, p - digitsFrom) == ".") return platform::Str(platform::Val(s) + 10);
-  std::string number = platform::Str(platform::Val(s.substr(lead, p - lead)) + 10);
+  n.to = s.substr(n.from, p - n.from) == "." ? n.from : p;
+  return n;
+}
+
+// A repeated text choice with its leading number raised by 10 and the rest (a unit) kept:
+// "20 degrees" becomes "30 degrees", " 7" becomes " 17". Without a leading number it becomes the
+// signed form of 10; the frame draws such a problem again before it is shown.
+std::string RaisedKeepingUnit(const std::string& s) {
+  const LeadingNumber n = FindLeadingNumber(s);
+  if (!n.Present()) return platform::Str(10.0);
+  std::string number = platform::Str(platform::Val(s.substr(n.lead, n.to - n.lead)) + 10);
   if (number[0] == ' ') number.erase(0, 1);
-  return s.substr(0, lead) + number + s.substr(p);
+  return s.substr(0, n.lead) + number + s.substr(n.to);
+}
+
+// Generation A's rule: a plain number becomes its signed form + 10, a number with more after it
+// keeps the rest.
+std::string RaisedByTen(const std::string& s) {
+  const LeadingNumber n = FindLeadingNumber(s);
+  if (n.Present() && s.find_first_not_of(' ', n.to) != std::string::npos) return RaisedKeepingUnit(s);
+  return platform::Str(platform::Val(s) + 10);
 }
 
 }  // namespace
@@ -343,9 +365,14 @@ void LetterAnswerFrame::RunProblems() {
   bool newProblem = true;
   for (;;) {
     if (newProblem) {
-      SeedingStep();
-      if (initEachProblem) InitAnswerChoices();
-      Generate();
+      // A formula is never shown as a bare number: a problem whose repeated texts would need
+      // that is drawn again (a module that always repeated one would fall back to the number).
+      for (int attempt = 0; attempt < 1000; ++attempt) {
+        SeedingStep();
+        if (initEachProblem) InitAnswerChoices();
+        Generate();
+        if (!RepeatTurnsTextIntoNumber()) break;
+      }
     }
     ShowProblemHeading();
     PoseQuestion();
@@ -419,6 +446,17 @@ void SeparateChoiceValues(LetterAnswerFrame::Generation g, std::array<double, 6>
   }
 }
 
+bool LetterAnswerFrame::RepeatTurnsTextIntoNumber() {
+  if (choiceKind <= 0 || keyWord == "NONE" || generation_ == Generation::Type15) return false;
+  const auto before = choiceText;
+  SeparateTexts();
+  bool lost = false;
+  for (size_t i = 1; i <= 4; ++i)
+    lost = lost || (choiceText[i] != before[i] && !FindLeadingNumber(before[i]).Present());
+  choiceText = before;
+  return lost;
+}
+
 void LetterAnswerFrame::SeparateTexts() {
   const auto key = static_cast<size_t>(keyIndex);
   // Texts that differ only by blanks read alike in the boxes.
@@ -446,7 +484,7 @@ void LetterAnswerFrame::SeparateTexts() {
     if (i == key) continue;
     for (size_t j = 1; j <= 4; ++j)
       if (j != i && same(i, j)) {
-        choiceText[i] = platform::Str(platform::Val(choiceText[i]) + 10);
+        choiceText[i] = RaisedByTen(choiceText[i]);
         j = 0;
       }
   }

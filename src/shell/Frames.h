@@ -205,6 +205,8 @@ class LetterAnswerFrame {
   void BuildAnswerChoices();
   void Separate();
   void SeparateTexts();
+  // Whether the repeat rule would turn a text without a leading number into a bare number.
+  bool RepeatTurnsTextIntoNumber();
   void AfterExplanation();
   void RecordTestAnswer();
   void WaitForLetter();
