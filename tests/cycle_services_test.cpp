@@ -518,3 +518,17 @@ TEST_F(CycleServices, WaitingForProceedUsesAlmostNoCpu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A verdict dialog deleted while it is on screen (a form torn down with its window) must not stay
+// the current one: the next look at the current dialog would read a deleted window.
+TEST(VerdictDialog, ADialogDeletedWhileShownIsNoLongerCurrent) {
+  auto* d = new FrmCorrect;
+  d->show();
+  ASSERT_EQ(FrmCorrect::Current(), d);
+  delete d;
+  EXPECT_EQ(FrmCorrect::Current(), nullptr);
+}
+
+}  // namespace

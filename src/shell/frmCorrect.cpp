@@ -86,6 +86,11 @@ void FrmCorrect::cmdOption_Click(int index) {
   done(gFeedbackChoice);
 }
 
+// A dialog deleted while shown gets no hide event of its own: it must not stay current.
+FrmCorrect::~FrmCorrect() {
+  if (gShown == this) gShown = nullptr;
+}
+
 FrmCorrect* FrmCorrect::Current() { return gShown; }
 
 // No close box: Esc and the window manager's close leave no stale choice behind.

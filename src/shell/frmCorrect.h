@@ -16,6 +16,7 @@ namespace shell {
 class FrmCorrect : public QDialog {
  public:
   explicit FrmCorrect(QWidget* parent = nullptr);
+  ~FrmCorrect() override;
 
   platform::Surface* picResult;
   platform::Surface* picCorrect;
