@@ -1,6 +1,7 @@
 #include "TestModules.h"
 
 #include "display/Engine.h"
+#include "platform/Program.h"
 #include "platform/Random.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -159,6 +160,20 @@ void OpenIndexModule::Explain() {
   display::ExpSetTextPos(2, 1);
   display::ExpPrintRichText("Step by step.");
   if (explain) explain(*this);
+}
+
+void NoModule(int type) {
+  platform::MsgBox("Problem type " + std::to_string(type) + " has no module here.");
+  if (shell::gTestMode == 1) {
+    ++shell::gTestResultCount;
+    const auto n = static_cast<size_t>(shell::gTestResultCount);
+    shell::gTestAnswers.at(n) = "";
+    shell::gTestCorrectAnswers.at(n) = "-";
+    shell::gTestProblemTypes.at(n) = std::to_string(type);
+    shell::gFeedbackChoice = 0;
+    return;
+  }
+  shell::gFeedbackChoice = 4;
 }
 
 }  // namespace kwtest

@@ -162,4 +162,8 @@ class OpenIndexModule : public shell::IndexAnswerFrame {
   int type_;
 };
 
+// A type that runs no module: a message, then in a test a wrong answer is recorded, so that the
+// drivers' handling of a module that poses nothing can be seen.
+void NoModule(int type);
+
 }  // namespace kwtest

@@ -45,7 +45,7 @@ class AppFlow : public ::testing::Test {
         kwtest::LetterTestModuleA m;
         m.Run();
       } else {
-        ModuleNotAvailable(type);
+        kwtest::NoModule(type);
       }
     });
   }

@@ -511,7 +511,7 @@ TEST_F(Drivers, OnlyASignedInRunOfARecordKeepingEditionReachesTheFile) {
 // result: neither the session list nor the records file gets one, in any edition.
 TEST_F(Drivers, ARunWithNothingAttemptedLeavesNoRecord) {
   // Every type as one without its module: the run attempts nothing.
-  SetDispatcher(ModuleNotAvailable);
+  SetDispatcher(kwtest::NoModule);
   const struct {
     int edition;
     const char* className;
@@ -528,7 +528,7 @@ TEST_F(Drivers, ARunWithNothingAttemptedLeavesNoRecord) {
     ASSERT_TRUE(menu.chkProblem[1]->isChecked());
     kwtest::ClickAt(menu.cmdDoProblem);
     ASSERT_EQ(seams.messages.size(), 1u);
-    EXPECT_EQ(seams.messages[0].text, "Problem type 1 is not available yet.");
+    EXPECT_EQ(seams.messages[0].text, "Problem type 1 has no module here.");
     EXPECT_EQ(gSessionRecordCount, 0);
     EXPECT_EQ(RecordsFile(), QByteArray("<none>"));
     EXPECT_TRUE(menu.isVisible());

@@ -42,7 +42,7 @@ class EditionFlow : public ::testing::TestWithParam<int> {
     platform::SetClockOverride([] { return 36000.0; });
     platform::SetRandomSource(&random);
     SetDispatcher([](int type) {
-      if (type != 2) return ModuleNotAvailable(type);
+      if (type != 2) return kwtest::NoModule(type);
       kwtest::IndexTestModule m;
       m.Run();
     });

@@ -1,6 +1,7 @@
-// A type whose module is not there yet, met in a test through the real windows.
+// A type that runs no module, met in a test through the real windows.
 #include "ModuleTestSupport.h"
 #include "ScriptedStudent.h"
+#include "TestModules.h"
 
 #include "display/frmVNK.h"
 #include "platform/Program.h"
@@ -39,13 +40,13 @@ TEST_F(MissingModule, InATestTheProblemFormIsPaintedBehindTheMessage) {
     return platform::vbOK;
   });
   // Type 1 as a type without its module.
-  shell::SetDispatcher(shell::ModuleNotAvailable);
+  shell::SetDispatcher(kwtest::NoModule);
   random.Push({platform::DrawFor(0, 35)});  // a one-problem test of type 1
   kwtest::ScriptedStudent student;
   StartTest(student, 1);
   LeaveTestResults(student);
   RunUntilDone(student);
-  EXPECT_EQ(seen.text.toStdString(), "Problem type 1 is not available yet.");
+  EXPECT_EQ(seen.text.toStdString(), "Problem type 1 has no module here.");
   ASSERT_FALSE(seen.form.isNull());
   // The form's grey beside the lesson panel, and the panel's blue.
   EXPECT_EQ(kwtest::Rgb(seen.form, seen.besidePanel.x(), seen.besidePanel.y()), 0xC0C0C0u);

@@ -36,7 +36,6 @@ namespace problems {
 
 void DispatchProblemType(int problemType) {
   switch (problemType) {
-    // Each module's entry joins this table as the module is written.
     case 2: GenerateProblemType02(); break;
     case 3: GenerateProblemType03(); break;
     case 4: GenerateProblemType04(); break;
@@ -73,8 +72,8 @@ void DispatchProblemType(int problemType) {
     case 34: GenerateProblemType33(); break;
     case 35: GenerateProblemType35(); break;
     default:
-      if (problemType < 1 || problemType > 35) platform::EndProgram(false);
-      shell::ModuleNotAvailable(problemType);
+      // Any other type ends the program at once, without a message.
+      platform::EndProgram(false);
   }
 }
 

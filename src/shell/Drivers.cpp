@@ -25,27 +25,11 @@ Dispatcher gDispatcher;
 
 void SetDispatcher(Dispatcher d) { gDispatcher = std::move(d); }
 
-void ModuleNotAvailable(int problemType) {
-  platform::MsgBox("Problem type " + std::to_string(problemType) + " is not available yet.");
-  if (gTestMode == 1) {
-    // Recorded as a wrong answer, so the results list the problem.
-    ++gTestResultCount;
-    const auto n = static_cast<size_t>(gTestResultCount);
-    gTestAnswers.at(n) = "";
-    gTestCorrectAnswers.at(n) = "-";
-    gTestProblemTypes.at(n) = std::to_string(problemType);
-    gFeedbackChoice = 0;
-    return;
-  }
-  gFeedbackChoice = 4;
-}
-
 void DispatchProblemType(int problemType) {
   if (problemType < 1 || problemType > 35) platform::EndProgram(false);
-  if (gDispatcher)
-    gDispatcher(problemType);
-  else
-    ModuleNotAvailable(problemType);
+  // The program always hands the drivers its dispatch table; without one there is no module to run.
+  if (!gDispatcher) platform::EndProgram(false);
+  gDispatcher(problemType);
 }
 
 void RandRoutine(int count, int range) {

@@ -12,7 +12,6 @@ using Dispatcher = std::function<void(int problemType)>;
 void SetDispatcher(Dispatcher d);
 void DispatchProblemType(int problemType);
 // What a type without its module does: says so, and leaves as if the student went back.
-void ModuleNotAvailable(int problemType);
 
 // count distinct numbers of 1..range into gRandPicks(1..count), in the order drawn.
 void RandRoutine(int count, int range);

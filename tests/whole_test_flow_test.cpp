@@ -1,0 +1,66 @@
+// A whole 35-problem test through the real windows of the single-user edition: every problem
+// type once, each answered as soon as its boxes are up, the results form, and the one record
+// the test leaves in records.dat.
+#include "ModuleTestSupport.h"
+#include "ScriptedStudent.h"
+
+#include "platform/Program.h"
+#include "problems/Dispatch.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Drivers.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+class WholeTest : public kwtest::AppRunTest {};
+
+TEST_F(WholeTest, ThirtyFiveProblemsShowEveryTypeOnceAndLeaveOneRecord) {
+  platform::DefaultRandom rng(3535);
+  platform::SetRandomSource(&rng);
+  kwtest::ScriptedStudent student(300);
+  StartTest(student, 35);
+  // Boxes 1..4 in turn: every type has at least four boxes, and a letter type may refuse "E".
+  int answered = 0;
+  kwtest::QuickStudent answers([&answered] { return answered++ % 4 + 1; });
+  std::vector<std::string> rows;
+  kwtest::LeaveTestResults(student, &rows);
+  RunUntilDone(student, 240000);
+
+  EXPECT_EQ(answered, 35);
+  std::set<std::string> types;
+  int right = 0;
+  for (size_t i = 1; i <= 35; ++i) {
+    types.insert(shell::gTestProblemTypes[i]);
+    right += shell::gTestAnswers[i] == shell::gTestCorrectAnswers[i];
+  }
+  std::set<std::string> all;
+  for (int t = 1; t <= 35; ++t) all.insert(std::to_string(t));
+  EXPECT_EQ(types, all);
+  EXPECT_EQ(rows.size(), 35u);
+  char counts[16];
+  std::snprintf(counts, sizeof counts, "035%03d", right);
+  // Class 99, student 5, 3 March 2011, a test of no one type, 35 attempted, under a minute counts as one.
+  const std::string record = std::string("O49905030311") + "9800" + counts + "001";
+  ASSERT_EQ(shell::gSessionRecordCount, 1);
+  EXPECT_EQ(shell::gSessionRecords[1], record);
+  EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(record));
+}
+
+// Every type of 1..35 has its module; any other type ends the program at once, without a
+// message, and so does a driver left without the dispatch table.
+TEST_F(WholeTest, ATypeOutsideTheCatalogueEndsTheProgramSilently) {
+  for (int type : {0, 36, -1, 99}) {
+    SCOPED_TRACE(type);
+    shell::gProblemType = type;
+    EXPECT_THROW(problems::DispatchProblemType(type), platform::ProgramEnded);
+  }
+  shell::SetDispatcher(nullptr);
+  EXPECT_THROW(shell::DispatchProblemType(3), platform::ProgramEnded);
+  EXPECT_TRUE(seams.messages.empty());
+}
+
+}  // namespace
