@@ -2,6 +2,7 @@
 
 #include "ScriptedStudent.h"
 
+#include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
@@ -181,6 +182,12 @@ int FirstTextY(int box) {
 
 void SaveScreenshot(const std::string& name) {
   display::frmVNK().grab().save(QString::fromStdString(ArtefactPath(name)));
+}
+
+bool ExplanationShowsPictures(int hdg, int exp) {
+  const display::FrmVNK& f = display::frmVNK();
+  return f.picExpWindowHeading->Picture() == display::HdgPicture(hdg).convertToFormat(QImage::Format_RGB32) &&
+         f.picExpWindowScrolling->Picture() == display::ExpPicture(exp).convertToFormat(QImage::Format_RGB32);
 }
 
 QuickAnswerer::QuickAnswerer(std::function<int()> box, std::function<int(const std::string&)> option)

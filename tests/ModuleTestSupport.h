@@ -109,6 +109,9 @@ int FirstTextY(int box);
 // For a person to look at: the problem form as the student sees it, among the test artefacts.
 void SaveScreenshot(const std::string& name);
 
+// Whether the explanation window shows stored heading picture hdg above stored body picture exp.
+bool ExplanationShowsPictures(int hdg, int exp);
+
 // Answers many problems quickly: a zero-interval timer that, as soon as an answer is awaited,
 // asks which box to click and clicks it, and when the verdict dialog is open, asks which option
 // to pick given the verdict ("" when hidden). No tick delay, so thousands of problems run in

@@ -294,8 +294,7 @@ TEST_F(Vnk04Runs, PracticeRunThroughTheRealWindows) {
               display::FrmVNK& f = display::frmVNK();
               seen.heading = f.pnlLesson->TranscriptText();
               seen.page = f.picExpWindowScrolling->TranscriptText();
-              pictures = f.picExpWindowHeading->Picture() == display::HdgPicture(3).convertToFormat(QImage::Format_RGB32) &&
-                         f.picExpWindowScrolling->Picture() == display::ExpPicture(12).convertToFormat(QImage::Format_RGB32);
+              pictures = kwtest::ExplanationShowsPictures(3, 12);
               kwtest::SaveScreenshot("vnk04-explanation.png");
             })
       .Proceed()

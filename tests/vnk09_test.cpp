@@ -273,8 +273,7 @@ TEST_F(Vnk09Runs, PracticeRunThroughTheRealWindows) {
             [&] {
               display::FrmVNK& f = display::frmVNK();
               seen.heading = f.pnlLesson->TranscriptText();
-              pictures = f.picExpWindowHeading->Picture() == display::HdgPicture(4).convertToFormat(QImage::Format_RGB32) &&
-                         f.picExpWindowScrolling->Picture() == display::ExpPicture(28).convertToFormat(QImage::Format_RGB32);
+              pictures = kwtest::ExplanationShowsPictures(4, 28);
               kwtest::SaveScreenshot("vnk09-explanation.png");
             })
       .Proceed()

@@ -278,10 +278,7 @@ TEST_F(VNK13Runs, Practice) {
               display::FrmVNK& f = display::frmVNK();
               heading = f.pnlLesson->TranscriptText();
               page = f.picExpWindowScrolling->TranscriptText();
-              pictures = f.picExpWindowHeading->Picture() ==
-                             display::HdgPicture(3).convertToFormat(QImage::Format_RGB32) &&
-                         f.picExpWindowScrolling->Picture() ==
-                             display::ExpPicture(16).convertToFormat(QImage::Format_RGB32);
+              pictures = kwtest::ExplanationShowsPictures(3, 16);
               kwtest::SaveScreenshot("vnk13-explanation.png");
             })
       .Proceed()

@@ -158,9 +158,7 @@ TEST_F(Vnk18, RetryKeepsTheBoxesAndTheKey) {
       .Choose(3)
       .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
             [&] {
-              display::FrmVNK& f = display::frmVNK();
-              pictures = f.picExpWindowHeading->Picture() == display::HdgPicture(4).convertToFormat(QImage::Format_RGB32) &&
-                         f.picExpWindowScrolling->Picture() == display::ExpPicture(25).convertToFormat(QImage::Format_RGB32);
+              pictures = kwtest::ExplanationShowsPictures(4, 25);
               kwtest::SaveScreenshot("vnk18-explanation.png");
             })
       .Proceed()

@@ -180,10 +180,7 @@ TEST_F(VNK35Runs, Practice) {
               display::FrmVNK& f = display::frmVNK();
               heading = f.pnlLesson->TranscriptText();
               page = f.picExpWindowScrolling->TranscriptText();
-              pictures = f.picExpWindowHeading->Picture() ==
-                             display::HdgPicture(4).convertToFormat(QImage::Format_RGB32) &&
-                         f.picExpWindowScrolling->Picture() ==
-                             display::ExpPicture(29).convertToFormat(QImage::Format_RGB32);
+              pictures = kwtest::ExplanationShowsPictures(4, 29);
               kwtest::SaveScreenshot("vnk35-explanation.png");
             })
       .Proceed()
