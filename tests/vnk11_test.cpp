@@ -68,7 +68,7 @@ std::vector<float> WageDraws(const Wages& w) {
 }
 
 // The seed is left at 0, so the seeding step draws nothing.
-class VNK11Test : public kwtest::ModuleTest {
+class Vnk11 : public kwtest::ModuleTest {
  protected:
   void AsLastTestProblem() {
     gTestMode = 1;
@@ -99,7 +99,7 @@ class VNK11Test : public kwtest::ModuleTest {
 
 // ---- Type 11 ---------------------------------------------------------------------------------
 
-TEST_F(VNK11Test, SequenceOfTheFirstFormulaQuestionBoxesAndExplanation) {
+TEST_F(Vnk11, SequenceOfTheFirstFormulaQuestionBoxesAndExplanation) {
   gProblemType = 11;
   random.Push(Join({SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4)}));
   const Practised p = PractiseWithExplanation(3);
@@ -144,7 +144,7 @@ struct SequenceCase {
   std::string formula;  // the explanation's sentence from the ordinal to its values
 };
 
-TEST_F(VNK11Test, SequenceChoicesKeysAndFormulas) {
+TEST_F(Vnk11, SequenceChoicesKeysAndFormulas) {
   const SequenceCase cases[] = {
       {"first formula", {1, 3, -4}, {2, 3, 1, 4}, {"3", "-1", "-5", "-9", "-13"}, {"-21", "-25", "-17", "-20"}, "C",
        "first formula with a = 3  and d =-4"},
@@ -197,7 +197,7 @@ TEST_F(VNK11Test, SequenceChoicesKeysAndFormulas) {
 
 // A term too long or not whole sends the problem back to the seeding step, which draws one
 // number of the running sequence each time.
-TEST_F(VNK11Test, RefusedTermsAreDrawnAgainFromTheSeedingStep) {
+TEST_F(Vnk11, RefusedTermsAreDrawnAgainFromTheSeedingStep) {
   gProblemType = 11;
   AsLastTestProblem();
   gProblemSeed = -3;
@@ -229,7 +229,7 @@ struct WagesCase {
   Lines page;
 };
 
-TEST_F(VNK11Test, WageProblemsOfEachVariant) {
+TEST_F(Vnk11, WageProblemsOfEachVariant) {
   const WagesCase cases[] = {
       // Two periods: 230 for 3 weeks, a raise of 20, then 2 more weeks.
       {"variant 4, two periods",
@@ -311,7 +311,7 @@ TEST_F(VNK11Test, WageProblemsOfEachVariant) {
 }
 
 // Type 10's lettered boxes print 4 pixels higher than type 11's; box E stays where it is.
-TEST_F(VNK11Test, WageBoxesPrintHigherThanSequenceBoxes) {
+TEST_F(Vnk11, WageBoxesPrintHigherThanSequenceBoxes) {
   struct Case {
     int type;
     std::vector<float> draws;
@@ -336,7 +336,7 @@ TEST_F(VNK11Test, WageBoxesPrintHigherThanSequenceBoxes) {
 }
 
 // A last-period wage below 0 makes no problem: it is drawn again from the seeding step.
-TEST_F(VNK11Test, NegativeWageIsDrawnAgain) {
+TEST_F(Vnk11, NegativeWageIsDrawnAgain) {
   gProblemType = 10;
   AsLastTestProblem();
   gProblemSeed = -2;
@@ -356,7 +356,7 @@ TEST_F(VNK11Test, NegativeWageIsDrawnAgain) {
 }
 
 // A retry shows the same problem: variant 4 does not add the raise again, nothing is drawn.
-TEST_F(VNK11Test, RetryOfAWageProblemKeepsItsAnswers) {
+TEST_F(Vnk11, RetryOfAWageProblemKeepsItsAnswers) {
   gProblemType = 10;
   random.Push(Join({WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}, 1}), PermutationDraws({3, 1, 4, 2}, 4)}));
   kwtest::ScriptedStudent student;
@@ -439,7 +439,7 @@ double WageAnswer(const std::string& lesson) {
 
 // Problems of a type drawn by the real generator, clicking the boxes in turn; every letter is the
 // key now and then.
-using VNK11Sweep = VNK11Test;
+using Vnk11Sweep = Vnk11;
 
 void ExpectEveryLetterKeyed(int type, const std::function<int(const kwtest::Shown&)>& right) {
   gProblemType = type;
@@ -450,7 +450,7 @@ void ExpectEveryLetterKeyed(int type, const std::function<int(const kwtest::Show
   for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
 }
 
-TEST_F(VNK11Sweep, EverySequenceHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk11Sweep, EverySequenceHasDistinctBoxesAndOneRightAnswer) {
   ExpectEveryLetterKeyed(11, [](const kwtest::Shown& seen) {
     const Lines q = QuestionLines(seen.lesson);
     std::vector<double> terms;
@@ -461,7 +461,7 @@ TEST_F(VNK11Sweep, EverySequenceHasDistinctBoxesAndOneRightAnswer) {
   });
 }
 
-TEST_F(VNK11Sweep, EveryWageProblemHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk11Sweep, EveryWageProblemHasDistinctBoxesAndOneRightAnswer) {
   ExpectEveryLetterKeyed(10, [](const kwtest::Shown& seen) {
     const double answer = WageAnswer(seen.lesson);
     EXPECT_GE(answer, 0);
@@ -472,11 +472,11 @@ TEST_F(VNK11Sweep, EveryWageProblemHasDistinctBoxesAndOneRightAnswer) {
 
 // ---- Whole runs through the real windows ----------------------------------------------------
 
-class VNK11Runs : public kwtest::AppRunTest {};
+class Vnk11Runs : public kwtest::AppRunTest {};
 
 // Type 11: a wrong answer, a right retry (not counted), a new problem answered right, its
 // explanation and back to the practice menu; then type 10, right, and back to the main menu.
-TEST_F(VNK11Runs, PracticeOfBothTypes) {
+TEST_F(Vnk11Runs, PracticeOfBothTypes) {
   FrmPracticeMenu& menu = frmPracticeMenu();
   menu.show();
   random.Push(Join({SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4),  // key C
@@ -524,7 +524,7 @@ TEST_F(VNK11Runs, PracticeOfBothTypes) {
 }
 
 // A test of types 10 and 11: the first answer right, the second wrong.
-TEST_F(VNK11Runs, TestOfBothTypes) {
+TEST_F(Vnk11Runs, TestOfBothTypes) {
   random.Push({platform::DrawFor(9, 35), platform::DrawFor(9, 34)});
   random.Push(Join({WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}}), PermutationDraws({1, 2, 3, 4}, 4),
                     SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4)}));

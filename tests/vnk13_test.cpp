@@ -61,7 +61,7 @@ std::vector<float> StoryDraws(const Story& s) {
   return Join({out, ValueDraws({s.asked}, 3), LetterOrderDraws(s.order)});
 }
 
-class VNK13Test : public kwtest::ModuleTest {
+class Vnk13 : public kwtest::ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
@@ -77,7 +77,7 @@ struct StoryCase {
   int keyBox;
 };
 
-TEST_F(VNK13Test, ProblemsOfEachStory) {
+TEST_F(Vnk13, ProblemsOfEachStory) {
   const StoryCase cases[] = {
       {"planes in opposite directions, rate asked",
        {false, 2, 560, {300, 350, 410, 290, 330}, {3, 7, 1, 5, 9}, 1, 1, {3, 1, 4}},
@@ -175,7 +175,7 @@ TEST_F(VNK13Test, ProblemsOfEachStory) {
 }
 
 // The note stands half a row above the row the empty line before it left, in yellow.
-TEST_F(VNK13Test, NoteIsYellowAndRaisedHalfARow) {
+TEST_F(Vnk13, NoteIsYellowAndRaisedHalfARow) {
   random.Push(StoryDraws({false, 3, 560, {300, 350, 410, 290, 330}, {1, 7, 3, 5, 9}, 3, 2, {3, 1, 4}, 12300}));
   kwtest::ScriptedStudent student;
   QImage lesson;
@@ -245,7 +245,7 @@ double StoryAnswer(const std::string& lesson) {
   return has("how many miles would the plane go") ? A * t : t;
 }
 
-TEST_F(VNK13Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk13, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(13130513);
   platform::SetRandomSource(&real);
   const auto keys =
@@ -259,11 +259,11 @@ TEST_F(VNK13Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
 
 // ---- Whole runs through the real windows ----------------------------------------------------
 
-using VNK13Runs = kwtest::WithRealDrivers<VNK13Test>;
+using Vnk13Runs = kwtest::WithRealDrivers<Vnk13>;
 
 // A wrong answer, the right one on the retry, the explanation (two stored pictures, no text), a
 // new problem answered wrong, and back to the practice menu.
-TEST_F(VNK13Runs, Practice) {
+TEST_F(Vnk13Runs, Practice) {
   random.Push(StoryDraws({false, 2, 560, {300, 350, 410, 290, 330}, {3, 7, 1, 5, 9}, 1, 1, {3, 1, 4}}));
   random.Push(StoryDraws({true, 2, 360, {90, 30, 40, 50, 60}, {9, 1, 2, 3, 4}, 2, 1, {1, 2, 3}}));
   kwtest::ScriptedStudent student;
@@ -304,7 +304,7 @@ TEST_F(VNK13Runs, Practice) {
 }
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.
-TEST_F(VNK13Runs, Test) {
+TEST_F(Vnk13Runs, Test) {
   kwtest::ExpectOneProblemTest(
       random, 13, StoryDraws({false, 6, 560, {300, 350, 410, 290, 330}, {3, 7, 1, 5, 9}, 1, 1, {1, 2, 3}}), 5, "E");
 }

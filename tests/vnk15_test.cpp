@@ -73,7 +73,7 @@ int Relation(int q1, int q2, int domain) {
   return greater ? 1 : less ? 2 : equal ? 3 : 4;
 }
 
-class VNK15Test : public kwtest::ModuleTest {
+class Vnk15 : public kwtest::ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
@@ -96,7 +96,7 @@ struct ComparisonCase {
 
 // The question, the four boxes in their fixed order and the key, over the pairs whose relation
 // is easy to see.
-TEST_F(VNK15Test, ComparisonsOnEachDomain) {
+TEST_F(Vnk15, ComparisonsOnEachDomain) {
   const std::string sq = "x2-x";  // the raised 2 reads as a 2
   const ComparisonCase cases[] = {
       {6, 5, 1, "x", kBar + "x" + kBar, "C"},
@@ -139,7 +139,7 @@ TEST_F(VNK15Test, ComparisonsOnEachDomain) {
 }
 
 // Every ordered pair of functions on every domain: the key is what the functions do there.
-TEST(VNK15Keys, EveryPairOnEveryDomainHasTheTrueRelation) {
+TEST(Vnk15Keys, EveryPairOnEveryDomainHasTheTrueRelation) {
   std::map<int, int> codes;
   for (int domain = 1; domain <= 4; ++domain)
     for (int q1 = 1; q1 <= 8; ++q1)
@@ -156,7 +156,7 @@ TEST(VNK15Keys, EveryPairOnEveryDomainHasTheTrueRelation) {
 
 // The explanation: the stored heading and four fixed paragraphs; after it the lesson panel keeps
 // the explanation heading.
-TEST_F(VNK15Test, Explanation) {
+TEST_F(Vnk15, Explanation) {
   random.Push(ComparisonDraws(2, 6, 1));
   kwtest::ScriptedStudent student;
   std::string page, lessonAfter;
@@ -192,7 +192,7 @@ TEST_F(VNK15Test, Explanation) {
 
 // ---- Sweep with the real generator ---------------------------------------------------------
 
-TEST_F(VNK15Test, EveryProblemShowsTheFourStatementsAndRecordsTheTrueOne) {
+TEST_F(Vnk15, EveryProblemShowsTheFourStatementsAndRecordsTheTrueOne) {
   platform::DefaultRandom real(15151015);
   platform::SetRandomSource(&real);
   std::map<std::string, int> functions;
@@ -241,7 +241,7 @@ TEST_F(VNK15Test, EveryProblemShowsTheFourStatementsAndRecordsTheTrueOne) {
 
 // The codes left on leaving: the practice menu -1, the main menu -3 (which is also asked for),
 // after the explanation the same; the last test answer -2.
-TEST_F(VNK15Test, ExitCodes) {
+TEST_F(Vnk15, ExitCodes) {
   struct Case {
     bool explain;
     int option;
@@ -279,7 +279,7 @@ TEST_F(VNK15Test, ExitCodes) {
 // A test problem that is not the last leaves Int(Rnd(-S) 29000 + 1000) for the next one, S the
 // seed it found (made positive): a whole number 1000..29999, the same for the same S however
 // far the generator had gone, and the generator restarted from -S.
-TEST_F(VNK15Test, TheSeedLeftForTheNextTestProblem) {
+TEST_F(Vnk15, TheSeedLeftForTheNextTestProblem) {
   platform::DefaultRandom real(42);
   platform::SetRandomSource(&real);
   // Rnd(-S) taken on a generator of its own.
@@ -314,7 +314,7 @@ TEST_F(VNK15Test, TheSeedLeftForTheNextTestProblem) {
 
 // The carried seed fixes what follows: two test runs from the same seed show the same second
 // problem and carry the same seed on, wherever the generator stood before.
-TEST_F(VNK15Test, TheSameSeedGivesTheSameNextProblem) {
+TEST_F(Vnk15, TheSameSeedGivesTheSameNextProblem) {
   platform::DefaultRandom real(99);
   platform::SetRandomSource(&real);
   int next = 0;
@@ -337,11 +337,11 @@ TEST_F(VNK15Test, TheSameSeedGivesTheSameNextProblem) {
 
 // ---- Whole runs through the real windows ----------------------------------------------------
 
-using VNK15Runs = kwtest::WithRealDrivers<VNK15Test>;
+using Vnk15Runs = kwtest::WithRealDrivers<Vnk15>;
 
 // A right answer, a wrong one on the retry, the explanation, a new problem answered wrong, and
 // back to the practice menu.
-TEST_F(VNK15Runs, Practice) {
+TEST_F(Vnk15Runs, Practice) {
   random.Push(ComparisonDraws(6, 5, 3));
   random.Push(ComparisonDraws(1, 3, 2));
   kwtest::ScriptedStudent student;
@@ -365,7 +365,7 @@ TEST_F(VNK15Runs, Practice) {
 
 // A test of two problems, type 15 then type 28: no verdicts; type 15 restarts the generator from
 // the seed it found and leaves the next seed, from which type 28 restarts it before its problem.
-TEST_F(VNK15Runs, TestCarriesItsSeedToTheNextProblem) {
+TEST_F(Vnk15Runs, TestCarriesItsSeedToTheNextProblem) {
   gProblemSeed = 5;
   random.Push({platform::DrawFor(14, 35), platform::DrawFor(26, 34)});  // types 15 and 28
   random.Push(ComparisonDraws(1, 3, 2));

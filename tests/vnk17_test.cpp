@@ -67,7 +67,7 @@ std::vector<float> ExamDraws(const Exam& x) {
 }
 
 // The seed is left at 0, so the seeding step draws nothing.
-class VNK17Test : public kwtest::ModuleTest {
+class Vnk17 : public kwtest::ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
@@ -85,7 +85,7 @@ struct ExamCase {
   Lines page;  // empty: not compared
 };
 
-TEST_F(VNK17Test, ProblemsOfEachVariant) {
+TEST_F(Vnk17, ProblemsOfEachVariant) {
   const ExamCase cases[] = {
       // (4800 - 1500) / 30 = 110 is more than 100: the true value is cut to 100, the key is "E"
       // and its box shows 95; the explanation still ends with 110.
@@ -188,7 +188,7 @@ TEST_F(VNK17Test, ProblemsOfEachVariant) {
 }
 
 // A retry keeps the values, the box order and the key; nothing is drawn again.
-TEST_F(VNK17Test, RetryKeepsTheProblem) {
+TEST_F(Vnk17, RetryKeepsTheProblem) {
   random.Push(Join({ExamDraws({2, 1, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 0}), PermutationDraws({3, 1, 4, 2}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(2).Choose(1).AnswerBox(5).Choose(4);
@@ -239,7 +239,7 @@ double ExamAnswer(const std::string& lesson) {
   return 80 * (static_cast<double>(scores.size()) + 1) - sum;
 }
 
-TEST_F(VNK17Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk17, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   int aboveHundred = 0;
   auto right = [&](const kwtest::Shown& seen) {
     const double answer = ExamAnswer(seen.lesson);
@@ -260,11 +260,11 @@ TEST_F(VNK17Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
 
 // ---- Whole runs through the real windows ----------------------------------------------------
 
-class VNK17Runs : public kwtest::AppRunTest {};
+class Vnk17Runs : public kwtest::AppRunTest {};
 
 // A wrong answer, the right one on a retry, the explanation, a new problem answered right, and
 // back to the practice menu; then a new practice of the type left at once for the main menu.
-TEST_F(VNK17Runs, Practice) {
+TEST_F(Vnk17Runs, Practice) {
   FrmPracticeMenu& menu = frmPracticeMenu();
   menu.show();
   random.Push(Join({ExamDraws({2, 1, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 0}), PermutationDraws({1, 2, 3, 4}, 4),
@@ -298,7 +298,7 @@ TEST_F(VNK17Runs, Practice) {
 }
 
 // A test of types 17 and 11, both answered right.
-TEST_F(VNK17Runs, Test) {
+TEST_F(Vnk17Runs, Test) {
   random.Push({DrawFor(16, 35), DrawFor(10, 34)});
   random.Push(Join({ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}), PermutationDraws({4, 3, 2, 1}, 4)}));
   // Type 11: 3, -1, -5, -9, -13 with -17 in box C.

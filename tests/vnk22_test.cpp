@@ -62,7 +62,7 @@ std::vector<float> WorkersDraws(const Workers& w) {
                PermutationDraws({w.asked}, w.set == 1 ? 4 : 3), PermutationDraws(w.order, 4)});
 }
 
-class VNK22Test : public kwtest::ModuleTest {};
+class Vnk22 : public kwtest::ModuleTest {};
 
 // The page's lines read as one text with single blanks, so that sentences compare whatever the
 // wrapping.
@@ -120,7 +120,7 @@ Lines WithFormula(const Lines& rest) {
 // The four variants in this order, each after the one before in the same run of the program:
 // the first choice of an amount question is worked out from the first choice of the problem
 // before it (the combined percentage 4.4, then 6.5708.., then 0.4161..).
-TEST_F(VNK22Test, MixturesOfEachVariantCarryTheFirstChoice) {
+TEST_F(Vnk22, MixturesOfEachVariantCarryTheFirstChoice) {
   struct Case {
     const char* name;
     Mixture draws;
@@ -190,7 +190,7 @@ TEST_F(VNK22Test, MixturesOfEachVariantCarryTheFirstChoice) {
 
 // m 6, dW 4, dU 5, nU 2, nW 1: 120 workers, 54 men 30 or over, 25% women, 40% of the men under
 // 30; in fact set 2, 54 men of 72 workers.
-TEST_F(VNK22Test, FactoryProblemsOfEachCase) {
+TEST_F(Vnk22, FactoryProblemsOfEachCase) {
   struct Case {
     const char* name;
     Workers draws;
@@ -293,7 +293,7 @@ TEST_F(VNK22Test, FactoryProblemsOfEachCase) {
 }
 
 // The paragraphs wrap at 37 columns; the blank-led numbers keep their blank after a blank.
-TEST_F(VNK22Test, FactoryExplanationWrapsAtThirtySevenColumns) {
+TEST_F(Vnk22, FactoryExplanationWrapsAtThirtySevenColumns) {
   const Shown shown = Practise(random, 22, WorkersDraws({3, 1, 2, 1, 4, 6, 1}), 1, "vnk22-type22-explanation.png");
   EXPECT_EQ(shown.page, (Lines{"It is given that 54 men are 30 or", "over,  40% of the men are under 30,",
                                "and 120 is the total number of", "workers.", "The percent of women workers is 100",
@@ -305,7 +305,7 @@ TEST_F(VNK22Test, FactoryExplanationWrapsAtThirtySevenColumns) {
 // A factory problem leaves the women's percentage as the first choice, which the next amount
 // question of type 20 reads; a factory problem after a mixture problem sets all four values
 // itself.
-TEST_F(VNK22Test, FirstChoiceCarriesBetweenTheTwoTypes) {
+TEST_F(Vnk22, FirstChoiceCarriesBetweenTheTwoTypes) {
   const Workers women = {3, 1, 2, 1, 4, 6, 1};
   EXPECT_EQ(Practise(random, 22, WorkersDraws(women), 1).verdict, "Correct");
   // (25 + 15 + 0.3125) / 3 = 13.4375.
@@ -318,7 +318,7 @@ TEST_F(VNK22Test, FirstChoiceCarriesBetweenTheTwoTypes) {
 
 // The values outlive a call only within one run of the program: a fresh run starts from 0, so
 // the first amount question shows (0 + 15 + 0.3125) / 3.
-TEST_F(VNK22Test, FirstAmountQuestionOfARunStartsFromZero) {
+TEST_F(Vnk22, FirstAmountQuestionOfARunStartsFromZero) {
   const Shown shown = Practise(random, 20, MixtureDraws({3, 2, {6, 2, 4}, 3, 2}), 2);
   EXPECT_EQ(shown.boxes[1], "5.104");
 }
@@ -375,7 +375,7 @@ double FactoryAnswer(const std::string& lesson) {
   return 100 - 100 * older / (total * (100 - women) / 100);
 }
 
-TEST_F(VNK22Test, EveryMixtureHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk22, EveryMixtureHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(20200520);
   platform::SetRandomSource(&real);
   gProblemType = 20;
@@ -386,7 +386,7 @@ TEST_F(VNK22Test, EveryMixtureHasDistinctBoxesAndOneRightAnswer) {
   EXPECT_EQ(keys.size(), 5u);
 }
 
-TEST_F(VNK22Test, EveryFactoryProblemHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk22, EveryFactoryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(22220522);
   platform::SetRandomSource(&real);
   gProblemType = 22;
@@ -399,11 +399,11 @@ TEST_F(VNK22Test, EveryFactoryProblemHasDistinctBoxesAndOneRightAnswer) {
 
 // ---- Whole runs through the real windows ----------------------------------------------------
 
-using VNK22Runs = kwtest::WithRealDrivers<VNK22Test>;
+using Vnk22Runs = kwtest::WithRealDrivers<Vnk22>;
 
 // Type 20: a right answer, a wrong one on the retry, the explanation, a new problem answered
 // wrong, and back to the practice menu; then type 22 the same way.
-TEST_F(VNK22Runs, PracticeOfBothTypes) {
+TEST_F(Vnk22Runs, PracticeOfBothTypes) {
   random.Push(MixtureDraws({3, 1, {6, 2, 4}, 3, 2}));
   random.Push(MixtureDraws({3, 2, {6, 2, 4}, 3, 2}));
   kwtest::ScriptedStudent mixtures;
@@ -438,7 +438,7 @@ TEST_F(VNK22Runs, PracticeOfBothTypes) {
 }
 
 // One-problem tests of each type: the answer and the key are recorded, no verdict is shown.
-TEST_F(VNK22Runs, TestOfEachType) {
+TEST_F(Vnk22Runs, TestOfEachType) {
   kwtest::ExpectOneProblemTest(random, 20, MixtureDraws({0, 3, {4, 6, 2}, 3, 2, {3, 4, 1, 2}}), 5, "E");
   gProblemSeed = 0;  // as at start-up: the seeding step draws nothing
   kwtest::ExpectOneProblemTest(random, 22, WorkersDraws({3, 1, 1, 3, 4, 5, 3}), 2, "C");

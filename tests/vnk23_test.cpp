@@ -44,7 +44,7 @@ std::vector<float> FigureDraws(const Figure& f) {
                LetterOrderDraws(f.order)});
 }
 
-class VNK23Test : public kwtest::ModuleTest {
+class Vnk23 : public kwtest::ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
@@ -61,7 +61,7 @@ struct FigureCase {
   Lines page;  // the ten lines, as the page's transcript reads them (a raised 2 reads "2")
 };
 
-TEST_F(VNK23Test, ProblemsQuestionsBoxesKeysAndExplanations) {
+TEST_F(Vnk23, ProblemsQuestionsBoxesKeysAndExplanations) {
   const FigureCase cases[] = {
       // x5 = 3 and x6 = 9 in that order: the triangle's words change places, so the altitude is
       // the smaller; relation 2 gives "3 more than twice".
@@ -147,7 +147,7 @@ TEST_F(VNK23Test, ProblemsQuestionsBoxesKeysAndExplanations) {
 
 // Every new problem starts with an empty key: a key "E" that a problem without its true value
 // in a box left behind never judges the next problem. A retry keeps the problem and its key.
-TEST_F(VNK23Test, EachNewProblemFindsItsOwnKey) {
+TEST_F(Vnk23, EachNewProblemFindsItsOwnKey) {
   random.Push(FigureDraws({{2, 3, 4, 5, 7, 8}, 3, 1, 0, 0}));  // no box shows the width
   random.Push(FigureDraws({{2, 4, 5, 6, 3, 9}, 1, 2, 1, 1}));  // the base in slot 1, box A
   kwtest::ScriptedStudent student;
@@ -201,7 +201,7 @@ double AskedDimension(const std::string& lesson) {
   return v;
 }
 
-TEST_F(VNK23Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk23, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(23230523);
   platform::SetRandomSource(&real);
   const auto keys =
@@ -213,11 +213,11 @@ TEST_F(VNK23Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
 
 // ---- Whole runs through the real windows ----------------------------------------------------
 
-using VNK23Runs = kwtest::WithRealDrivers<VNK23Test>;
+using Vnk23Runs = kwtest::WithRealDrivers<Vnk23>;
 
 // A wrong answer, the right one on a retry, the explanation, a new problem answered wrong, and
 // back to the practice menu.
-TEST_F(VNK23Runs, Practice) {
+TEST_F(Vnk23Runs, Practice) {
   random.Push(FigureDraws({{2, 4, 5, 6, 3, 9}, 1, 2, 5, 1, {3, 1, 4}}));
   random.Push(FigureDraws({{2, 3, 4, 5, 7, 8}, 3, 1, 0, 0}));
   kwtest::ScriptedStudent student;
@@ -242,7 +242,7 @@ TEST_F(VNK23Runs, Practice) {
 }
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.
-TEST_F(VNK23Runs, Test) {
+TEST_F(Vnk23Runs, Test) {
   kwtest::ExpectOneProblemTest(random, 23, FigureDraws({{2, 3, 4, 5, 7, 8}, 3, 1, 0, 0}), 5, "E");
 }
 

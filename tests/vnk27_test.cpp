@@ -54,7 +54,7 @@ std::vector<float> FractionDraws(const Fraction& x) {
   return Join({out, LetterOrderDraws(x.order)});
 }
 
-class VNK27Test : public kwtest::ModuleTest {
+class Vnk27 : public kwtest::ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
@@ -71,7 +71,7 @@ struct FractionCase {
   Lines page;  // the explanation as the page's transcript reads it (the empty line is not there)
 };
 
-TEST_F(VNK27Test, ProblemsStatementsBoxesAndExplanations) {
+TEST_F(Vnk27, ProblemsStatementsBoxesAndExplanations) {
   const FractionCase cases[] = {
       // The second distractor equals the true value and is moved up by 0.5.
       {"1/2 from the sum, m 3, a -2, b 2",
@@ -210,7 +210,7 @@ double FractionValue(const std::string& lesson) {
   return n / d;
 }
 
-TEST_F(VNK27Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk27, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(27270527);
   platform::SetRandomSource(&real);
   const auto keys =
@@ -222,11 +222,11 @@ TEST_F(VNK27Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
 
 // ---- Whole runs through the real windows ----------------------------------------------------
 
-using VNK27Runs = kwtest::WithRealDrivers<VNK27Test>;
+using Vnk27Runs = kwtest::WithRealDrivers<Vnk27>;
 
 // A right answer, a wrong one on the retry, the explanation, a new problem answered wrong, and
 // back to the practice menu.
-TEST_F(VNK27Runs, Practice) {
+TEST_F(Vnk27Runs, Practice) {
   random.Push(FractionDraws({{{{2, 2, 5, 1}, 0}}, {{0, 0, 0}, {6, 3, 0}, {7, 7, 7}}, 3, {3, 1, 4}}));
   random.Push(FractionDraws({{{{2, 0, 0, 3}, 0}}, {{0, 0, 0}, {4, 3, 2}, {7, 7, 7}}, 3, {1, 2, 3}}));
   kwtest::ScriptedStudent student;
@@ -247,7 +247,7 @@ TEST_F(VNK27Runs, Practice) {
 }
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.
-TEST_F(VNK27Runs, Test) {
+TEST_F(Vnk27Runs, Test) {
   kwtest::ExpectOneProblemTest(
       random, 27, FractionDraws({{{{2, 2, 5, 1}, 0}}, {{0, 0, 0}, {6, 3, 0}, {7, 7, 7}}, 3, {3, 1, 4}}), 3, "B");
 }

@@ -44,7 +44,7 @@ std::vector<float> Draws(const PartyDraws& p) {
                PermutationDraws(p.order, 4)});
 }
 
-class VNK28Test : public kwtest::ModuleTest {
+class Vnk28 : public kwtest::ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
@@ -63,7 +63,7 @@ struct PartyCase {
   Lines page;  // the explanation after its given facts
 };
 
-TEST_F(VNK28Test, PartiesOfEveryFormAndAskedQuantity) {
+TEST_F(Vnk28, PartiesOfEveryFormAndAskedQuantity) {
   const PartyCase cases[] = {
       // W = 10, M = 30, N = 45; V3 = |10 - 10| = 0.
       {"times and times, women asked",
@@ -135,7 +135,7 @@ TEST_F(VNK28Test, PartiesOfEveryFormAndAskedQuantity) {
 }
 
 // A retry shows the same question and boxes without drawing; the key stays "E".
-TEST_F(VNK28Test, RetryKeepsTheProblemAndItsKey) {
+TEST_F(Vnk28, RetryKeepsTheProblemAndItsKey) {
   random.Push(Draws({3, 2, 1, 4, 1, 4, 0, {4, 1, 3, 2}}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(1).Choose(1).AnswerBox(5).Choose(4);
@@ -153,7 +153,7 @@ TEST_F(VNK28Test, RetryKeepsTheProblemAndItsKey) {
 // Every party the draws can make (kM, kW, the children's two values, form, asked quantity, with
 // and without "None of the above"): once moved apart, four different box texts, the true value
 // in slot 1 alone, or in no box under "E".
-TEST(VNK28Choices, EveryPartyLeavesFourDifferentBoxesAndOneRightAnswer) {
+TEST(Vnk28Choices, EveryPartyLeavesFourDifferentBoxesAndOneRightAnswer) {
   int parties = 0;
   for (int kM = 2; kM <= 6; ++kM)
     for (int kW = 2; kW <= 6; ++kW)
@@ -219,7 +219,7 @@ double PartyAnswer(const std::string& lesson) {
   return -1;
 }
 
-TEST_F(VNK28Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk28, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(28280628);
   platform::SetRandomSource(&real);
   const auto keys = kwtest::SweepLetterProblems(2000, "28", problems::GenerateProblemType28, [](const auto& seen) {
@@ -237,11 +237,11 @@ TEST_F(VNK28Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
 
 // ---- Whole runs through the real windows ----------------------------------------------------
 
-using VNK28Runs = kwtest::WithRealDrivers<VNK28Test>;
+using Vnk28Runs = kwtest::WithRealDrivers<Vnk28>;
 
 // A right answer, a wrong one on the retry, the explanation, a new problem answered wrong, and
 // back to the practice menu.
-TEST_F(VNK28Runs, Practice) {
+TEST_F(Vnk28Runs, Practice) {
   random.Push(Draws({3, 4, 1, 5, 4, 4, 1, {4, 3, 2, 1}}));
   random.Push(Draws({2, 2, 1, 2, 2, 1, 5, {3, 4, 1, 2}}));
   kwtest::ScriptedStudent student;
@@ -262,7 +262,7 @@ TEST_F(VNK28Runs, Practice) {
 }
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.
-TEST_F(VNK28Runs, Test) {
+TEST_F(Vnk28Runs, Test) {
   kwtest::ExpectOneProblemTest(random, 28, Draws({3, 2, 1, 4, 1, 4, 0, {1, 2, 3, 4}}), 5, "E");
 }
 

@@ -49,7 +49,7 @@ std::vector<float> WalkDraws(const Walk& w) {
   return Join({out, {DrawFor(w.current, 2), DrawFor(w.away, 2)}, LetterOrderDraws(w.order)});
 }
 
-class VNK35Test : public kwtest::ModuleTest {
+class Vnk35 : public kwtest::ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
@@ -67,7 +67,7 @@ struct WalkCase {
 
 const std::array<int, 8> kDistractors = {19, 10, 11, 12, 9, 13, 14, 15};
 
-TEST_F(VNK35Test, ProblemsQuestionsAndChoices) {
+TEST_F(Vnk35, ProblemsQuestionsAndChoices) {
   const WalkCase cases[] = {
       // The distractor pair (19, 9) over 3 reads " 19/3 or 3": 9/3 loses its denominator.
       {"current position, away from home",
@@ -141,7 +141,7 @@ std::array<double, 2> Distances(const std::string& lesson) {
   return {(d + end) / k, (d - end) / k};
 }
 
-TEST_F(VNK35Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
+TEST_F(Vnk35, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   platform::DefaultRandom real(35350535);
   platform::SetRandomSource(&real);
   const auto keys =
@@ -160,11 +160,11 @@ TEST_F(VNK35Test, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
 
 // ---- Whole runs through the real windows ----------------------------------------------------
 
-using VNK35Runs = kwtest::WithRealDrivers<VNK35Test>;
+using Vnk35Runs = kwtest::WithRealDrivers<Vnk35>;
 
 // A wrong answer, the right one on the retry, the explanation (two stored pictures, no text), a
 // new problem answered wrong, and back to the practice menu.
-TEST_F(VNK35Runs, Practice) {
+TEST_F(Vnk35Runs, Practice) {
   random.Push(WalkDraws({1, 3, 5, 16, {kDistractors}, 1, 1, {3, 1, 4}}));
   random.Push(WalkDraws({6, 2, 3, 15, {kDistractors}, 1, 0, {1, 2, 3}}));
   kwtest::ScriptedStudent student;
@@ -207,7 +207,7 @@ TEST_F(VNK35Runs, Practice) {
 }
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.
-TEST_F(VNK35Runs, Test) {
+TEST_F(Vnk35Runs, Test) {
   kwtest::ExpectOneProblemTest(random, 35, WalkDraws({1, 3, 5, 16, {kDistractors}, 1, 1, {3, 1, 4}}), 2, "B");
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers several problem modules draw or print with, kept in one place.
 #include "display/Engine.h"
+#include "platform/Numbers.h"
 #include "platform/Random.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace problems {
@@ -16,6 +18,38 @@ inline double RoundThousandths(double x) { return std::floor(1000 * x + 0.5) / 1
 
 inline const std::string kDot = "\xF8";       // the multiplication dot
 inline const std::string kHardBlank = "\xFF";  // a blank that never breaks a line
+inline const std::string kReturn = "\r";       // a line break inside a text
+inline const std::string kSquare = "\x91";     // the superscript 2
+inline const std::string kBar = "\xDB";        // the absolute-value bar
+inline const std::string kAngle = "\xD9";      // the angle sign
+
+// An empty paragraph of the explanation.
+inline void BlankLine() { display::ExpPrintParagraph(""); }
+
+// A number's digits as Str writes them, without the sign or the blank before them: 3, .5, 1.667.
+inline std::string Digits(double x) { return platform::Str(x).substr(1); }
+
+// Divides numerator and denominator by each of the factors 2..lastFactor as long as both allow it.
+inline void ReduceByFactors(int& num, int& den, int lastFactor) {
+  for (int f = 2; f <= lastFactor; ++f)
+    while (num % f == 0 && den % f == 0) {
+      num /= f;
+      den /= f;
+    }
+}
+
+// Appends the term c times letter to a sum's text, leaving out a term of 0: "-" before a negative
+// term, "+" before a positive one that does not open the text, and the digits of c unless it is
+// 1 before a letter.
+inline void AppendTerm(std::string& text, int c, const std::string& letter) {
+  if (c == 0) return;
+  if (c < 0)
+    text += "-";
+  else if (!text.empty())
+    text += "+";
+  if (std::abs(c) != 1 || letter.empty()) text += platform::Format(std::abs(c));
+  text += letter;
+}
 
 // A choice text without the line break that ends it.
 inline std::string WithoutBreak(const std::string& text) {

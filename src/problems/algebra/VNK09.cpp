@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Cycle.h"
 #include "shell/Frames.h"
 
@@ -23,22 +24,10 @@ namespace {
 
 using platform::Str;
 
-const std::string kBar = "\xDB";     // the absolute-value bar
-const std::string kSquare = "\x91";  // superscript 2
-
 // A whole number's last character: its digit when it has one.
 std::string DigitText(int v) {
   const std::string s = Str(v);
   return s.substr(s.size() - 1);
-}
-
-// Divides numerator and denominator by each of the factors as long as both allow it.
-void Reduce(int& num, int& den, int lastFactor) {
-  for (int f = 2; f <= lastFactor; ++f)
-    while (num % f == 0 && den % f == 0) {
-      num /= f;
-      den /= f;
-    }
 }
 
 // A fraction's text: the numerator in the signed form, "/" and the denominator unless it is 1.
@@ -98,11 +87,11 @@ void Vnk09::Generate() {
   if (form == 1) {
     for (size_t k = 1; k <= 5; ++k) {
       p[k] = w;
-      Reduce(p[k], c[k], 4);
+      ReduceByFactors(p[k], c[k], 4);
     }
     for (size_t i = 1; i <= 7; ++i) {
       int num = std::abs(static_cast<int>(i) - 4) * p[1], den = c[1];
-      Reduce(num, den, 4);
+      ReduceByFactors(num, den, 4);
       rangeTexts[i] = num == 0 ? " 0" : FractionText(num, den);
     }
     for (size_t k = 1; k <= 4; ++k) {
@@ -145,7 +134,7 @@ void Vnk09::Generate() {
       listed[i] = x != -w;
       if (!listed[i]) continue;
       int num = c[1], den = x + w;
-      Reduce(num, den, 7);
+      ReduceByFactors(num, den, 7);
       if (den < 0) {
         num = -num;
         den = -den;

@@ -7,6 +7,7 @@
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@
 namespace problems {
 
 namespace {
-
-const std::string kBar = "\xDB";      // the absolute-value bar
-const std::string kSquare = "\x91";   // the exponent 2
 
 // The relation codes of the 28 pairs (1,2), (1,3) .. (7,8) of functions, by domain.
 const std::array<const char*, 5> kComparisonKeys = {
@@ -39,9 +37,9 @@ int CodeForQ1(int code, int q1, int q2) { return q1 > q2 && (code == 1 || code =
 
 const std::array<const char*, 5> kDomainText = {"", "(0,1)", "(1,2)", "-1/2", "-3/2"};
 
-class VNK15 final : public shell::LetterAnswerFrame {
+class Vnk15 final : public shell::LetterAnswerFrame {
  public:
-  VNK15() : LetterAnswerFrame(Generation::Type15) {}
+  Vnk15() : LetterAnswerFrame(Generation::Type15) {}
 
  protected:
   bool TypeSetUp(int type) override;
@@ -55,7 +53,7 @@ class VNK15 final : public shell::LetterAnswerFrame {
   int q1 = 0, q2 = 0, domain = 0;
 };
 
-bool VNK15::TypeSetUp(int type) {
+bool Vnk15::TypeSetUp(int type) {
   if (type != 15) return false;
   explanation = {3, 24, 4};
   display::gWrapWidth = 37;
@@ -65,12 +63,12 @@ bool VNK15::TypeSetUp(int type) {
   return true;
 }
 
-void VNK15::FillComparisonKeyTable() {
+void Vnk15::FillComparisonKeyTable() {
   for (size_t d = 1; d <= 4; ++d)
     for (size_t p = 1; p <= 28; ++p) ComparisonKeyTable[28 * (d - 1) + p] = std::string(1, kComparisonKeys[d][p - 1]);
 }
 
-void VNK15::Generate() {
+void Vnk15::Generate() {
   FillComparisonKeyTable();
   // ComparisonFunctionTable, in the text table.
   text[1] = kBar + "x" + kSquare + "-x" + kBar;
@@ -99,7 +97,7 @@ void VNK15::Generate() {
   keyIndex = CodeForQ1(std::stoi(ComparisonKeyTable[entry]), q1, q2);
 }
 
-void VNK15::PoseQuestion() {
+void Vnk15::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichText(display::ExpandExponentCodes("Let Q1 be the function " + text[9] + "."));
   display::PrintLine("");
@@ -108,7 +106,7 @@ void VNK15::PoseQuestion() {
   display::PrintRichTextNarrow("Which of the following statements is correct?");
 }
 
-void VNK15::Explain() {
+void Vnk15::Explain() {
   display::FrmVNK& f = display::frmVNK();
   f.picExpWindowHeading->SetPicture(display::HdgPicture(2));
   f.picExpWindowHeading->Refresh();
@@ -136,7 +134,7 @@ int ComparisonKey(int q1, int q2, int domain) {
 }
 
 void GenerateProblemType15() {
-  VNK15 module;
+  Vnk15 module;
   module.Run();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -17,11 +18,10 @@ namespace problems {
 
 namespace {
 
-const std::string kAngle = "\xD9";
 constexpr long kLightYellow = 0x80FFFF;  // red 255, green 255, blue 128
 
 // "340 degrees": the digits of a measure, no blank before them.
-std::string Degrees(double x) { return platform::Str(x).substr(1) + " degrees"; }
+std::string Degrees(double x) { return Digits(x) + " degrees"; }
 
 struct Segment {
   double x1, y1, x2, y2;

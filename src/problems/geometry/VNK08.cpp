@@ -24,10 +24,6 @@ namespace {
 using platform::Format;
 using platform::Str;
 
-const std::string CR = "\r";
-const std::string kAngle = "\xD9";   // the angle sign
-const std::string kSquare = "\x91";  // the superscript 2
-
 // The point of boundary position 1..16, counter-clockwise from the lower right corner.
 void BoundaryPoint(int position, double& x, double& y) {
   const int v = position - 1;
@@ -58,7 +54,7 @@ std::string EquationText(double m, double b) {
   }
   std::string sign;
   if (m > 0) {
-    if (m != 1) t += Str(m).substr(1);
+    if (m != 1) t += Digits(m);
     t += "X";
     sign = "+";
   }
@@ -66,7 +62,7 @@ std::string EquationText(double m, double b) {
     sign = "-";
     b = -b;
   }
-  if (b > 0 || m == 0) t += sign + Str(b).substr(1);
+  if (b > 0 || m == 0) t += sign + Digits(b);
   return t;
 }
 
@@ -243,16 +239,16 @@ void Vnk08::AskLine() {
 void Vnk08::ExplainLine() {
   const Pt p1 = first, p2 = second;
   std::vector<std::string> lines(10);
-  lines[1] = "Two points that are" + CR + "on the line are";
+  lines[1] = "Two points that are" + kReturn + "on the line are";
   lines[2] = "(" + Str(p1.x) + "," + Str(p1.y) + ") and (" + Str(p2.x) + "," + Str(p2.y) + ").";
   lines[3] = "";
   lines[4] = "Therefore, the slope is";
-  lines[5] = "M=((" + Format(p2.y) + ")-(" + Format(p1.y) + "))/((" + Format(p2.x) + ")-(" + Format(p1.x) + "))" + CR +
-             " =" + Str(slope) + "." + CR;
+  lines[5] = "M=((" + Format(p2.y) + ")-(" + Format(p1.y) + "))/((" + Format(p2.x) + ")-(" + Format(p1.x) + "))" + kReturn +
+             " =" + Str(slope) + "." + kReturn;
   lines[6] = "Substitute this into";
   lines[7] = "Y-Y1=M(X-X1) to";
   lines[8] = "get Y-(" + Format(p1.y) + ")=" + Format(slope) + "(X-(" + Format(p1.x) + ")),";
-  lines[9] = "and rearrange" + CR + "to get the equation" + CR + "of the line:" + CR + CR + "   " + choiceText[1];
+  lines[9] = "and rearrange" + kReturn + "to get the equation" + kReturn + "of the line:" + kReturn + kReturn + "   " + choiceText[1];
   int count = 0;
   display::SplitLinesAtReturns(lines, count, 9);
   display::ExpSetFontSize(18);
@@ -390,7 +386,7 @@ void Vnk08::GenerateTriangle() {
       bool reversed = false;
       for (size_t i = 1; i <= 2 && !reversed; ++i) {
         const int b = path[i + 1], c = path[i + 2];
-        working[n++] = (i == 1 ? "First" : CR + "Second") + ", find the distance from " + Letter(a) + " to " + Letter(c);
+        working[n++] = (i == 1 ? "First" : kReturn + "Second") + ", find the distance from " + Letter(a) + " to " + Letter(c);
         const int left = 10 - a - b - c;
         if (left == 4 || left == 3) {
           const std::string t = left == 4 ? "Triangle ABC: (AB)" + kSquare + " + (BC)" + kSquare + " = (AC)"
@@ -471,7 +467,7 @@ void Vnk08::ExplainTriangle() {
     lines[static_cast<size_t>(4 - f)] = "second";
     lines[1] = "From the " + lines[1] + " relation we get:";
     lines[3] = "From the " + lines[3] + " relation we get:";
-    lines[5] = CR + "The distance formula is:";
+    lines[5] = kReturn + "The distance formula is:";
     display::SplitLinesAtReturns(lines, count, 7);
     shown = 6;
   } else {

@@ -16,12 +16,7 @@
 namespace problems {
 
 namespace {
-
 using platform::Format;
-
-// The digits of a number without sign, blank or leading zero: 3, .5, 1.667.
-std::string Digits(double x) { return platform::Str(x).substr(1); }
-
 }  // namespace
 
 LineTexts FormatLineEquation(double A, double B, double C) {
@@ -170,34 +165,33 @@ void Vnk19::PoseQuestion() {
 }
 
 void Vnk19::Explain() {
-  const std::string CR = "\r";
   const std::string key = keyLetter == "E" ? "(E) none of the above." : "(" + keyLetter + ").";
   const std::string point = "(" + Format(Px) + "," + Format(Py) + ")";
   const std::string slope = Format(RoundThousandths(-u / v));
   std::vector<std::string> lines(11);
-  lines[1] = "Rewrite the problem and the answers in standard form: Y = MX+B" + CR;
-  lines[2] = "Line L becomes: " + slopeForm[5] + CR;
+  lines[1] = "Rewrite the problem and the answers in standard form: Y = MX+B" + kReturn;
+  lines[2] = "Line L becomes: " + slopeForm[5] + kReturn;
   for (size_t i = 1; i <= 4; ++i)
     lines[i + 2] = "   Answer (" + std::string(1, static_cast<char>('A' + i - 1)) +
                    ") becomes: " + slopeForm[static_cast<size_t>(boxOrder[i])];
-  lines[6] += CR;
+  lines[6] += kReturn;
   if (k == 5) {
     lines[7] = "A line which intersects L will have a different slope, but both will pass through";
     lines[8] = "the point " + point + ". " + "To find the line through this point, find the equation";
-    lines[9] = "which is satisfied by the values X = " + Format(Px) + ", Y = " + Format(Py) + "." + CR;
+    lines[9] = "which is satisfied by the values X = " + Format(Px) + ", Y = " + Format(Py) + "." + kReturn;
     lines[10] = "The correct answer is " + key;
   } else {
     const bool parallel = k <= 2;
     lines[7] = std::string("Now, a line that is ") + (parallel ? "parallel" : "perpendicular") +
-               " to L must have a slope of:" + CR;
-    lines[8] = parallel ? "   slope = M = " + slope + CR
-                        : "   slope = -1/M = -1/" + slope + " = " + Format(RoundThousandths(v / u)) + CR;
+               " to L must have a slope of:" + kReturn;
+    lines[8] = parallel ? "   slope = M = " + slope + kReturn
+                        : "   slope = -1/M = -1/" + slope + " = " + Format(RoundThousandths(v / u)) + kReturn;
     if (k == 1 || k == 3) {
-      lines[9] = "so the answer is " + key + CR;
+      lines[9] = "so the answer is " + key + kReturn;
     } else {
       lines[9] = "Since the line must go through the point " + point + "," + " the values X=" + Format(Px) +
-                 ", Y=" + Format(Py) + CR;
-      lines[10] = "must satisfy the equation, so the answer is " + key + CR;
+                 ", Y=" + Format(Py) + kReturn;
+      lines[10] = "must satisfy the equation, so the answer is " + key + kReturn;
     }
   }
   int count = 0;

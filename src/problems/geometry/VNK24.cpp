@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Cycle.h"
 #include "shell/Frames.h"
 
@@ -19,7 +20,6 @@ namespace problems {
 
 namespace {
 
-const std::string kAngle = "\xD9";
 constexpr long kLightYellow = 0x80FFFF;  // red 255, green 255, blue 128
 constexpr long kRed = 0x0000FF;
 

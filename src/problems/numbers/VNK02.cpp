@@ -34,8 +34,6 @@ std::string FractionText(float a, float b) {
   return NumToText(a) + Chr(13) + pad + Chr(252) + Chr(13) + pad + NumToText(b);
 }
 
-void BlankLine() { ExpPrintParagraph(""); }
-
 class Vnk02 final : public shell::IndexAnswerFrame {
  protected:
   bool TypeSetUp(int type) override;

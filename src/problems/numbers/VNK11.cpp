@@ -23,9 +23,9 @@ const std::string kPerWeek = " per week\\z during the ";
 const std::string kWeeksOnJob = " weeks on the job";
 const std::string kWagesAverage = "His wages average ";
 
-class VNK11 final : public shell::LetterAnswerFrame {
+class Vnk11 final : public shell::LetterAnswerFrame {
  public:
-  VNK11() : LetterAnswerFrame(Generation::B) {}
+  Vnk11() : LetterAnswerFrame(Generation::B) {}
 
  protected:
   bool TypeSetUp(int type) override;
@@ -58,7 +58,7 @@ class VNK11 final : public shell::LetterAnswerFrame {
   double X = 0;  // the correct value, before the frame moves it under key "E"
 };
 
-bool VNK11::TypeSetUp(int type) {
+bool Vnk11::TypeSetUp(int type) {
   if (type == 10) {
     explanation = {1, 24, 4};
     answerLayout = shell::AnswerLayout{2, 18.5, 1, 21, 0, 19, 45, 12, {}, {}};
@@ -76,21 +76,21 @@ bool VNK11::TypeSetUp(int type) {
   return true;
 }
 
-void VNK11::Generate() {
+void Vnk11::Generate() {
   if (Wages())
     GenerateWages();
   else
     GenerateSequence();
 }
 
-void VNK11::PoseQuestion() {
+void Vnk11::PoseQuestion() {
   if (Wages())
     PoseWages();
   else
     PoseSequence();
 }
 
-void VNK11::Explain() {
+void Vnk11::Explain() {
   if (Wages())
     ExplainWages();
   else
@@ -99,7 +99,7 @@ void VNK11::Explain() {
 
 // ---- Type 11: sequences ----------------------------------------------------------------------
 
-void VNK11::GenerateSequence() {
+void Vnk11::GenerateSequence() {
   for (;;) {
     DrawNumbers(5, 9);
     a = R[1] + 1;
@@ -163,7 +163,7 @@ void VNK11::GenerateSequence() {
   }
 }
 
-void VNK11::PoseSequence() {
+void Vnk11::PoseSequence() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("Consider the following sequence of numbers:");
   display::PrintLine();
@@ -173,7 +173,7 @@ void VNK11::PoseSequence() {
   display::PrintRichTextNarrow("Which of the following is likely to be the next element of the sequence?");
 }
 
-void VNK11::ExplainSequence() {
+void Vnk11::ExplainSequence() {
   std::string ordinal, phrase;
   switch (family) {
     case 1:
@@ -228,7 +228,7 @@ void VNK11::ExplainSequence() {
 
 // ---- Type 10: a carpenter's wage averages ------------------------------------------------------
 
-void VNK11::GenerateWages() {
+void Vnk11::GenerateWages() {
   for (;;) {
     choiceKind = 0;
     separationStep = 10;
@@ -302,12 +302,12 @@ void VNK11::GenerateWages() {
   if (X == 0 || noneDraw == 1) keyWord = "E";
 }
 
-std::string VNK11::WageLine(int period, const std::string& ordinal) const {
+std::string Vnk11::WageLine(int period, const std::string& ordinal) const {
   const auto p = static_cast<size_t>(period);
   return kWagesAverage + "\\y$" + Format(W[p]) + kPerWeek + ordinal + Str(N[p]) + kWeeksOnJob + ".";
 }
 
-void VNK11::PoseWages() {
+void Vnk11::PoseWages() {
   // Each line half a row below the end of the one before.
   auto nextLine = [](const std::string& text) {
     display::UpdateCellPos();
@@ -334,7 +334,7 @@ void VNK11::PoseWages() {
   }
 }
 
-void VNK11::ExplainWages() {
+void Vnk11::ExplainWages() {
   const double M = N[1] + N[2] + N[3];
   std::array<std::string, 9> line{};
   line[1] = std::string("The general formula for averages over ") + (threePeriods ? "three" : "two") + " periods is:";
@@ -386,7 +386,7 @@ void VNK11::ExplainWages() {
 }  // namespace
 
 void GenerateProblemType11() {
-  VNK11 module;
+  Vnk11 module;
   module.Run();
 }
 

@@ -19,9 +19,9 @@ using platform::Format;
 using platform::Mid;
 using platform::Str;
 
-class VNK17 final : public shell::LetterAnswerFrame {
+class Vnk17 final : public shell::LetterAnswerFrame {
  public:
-  VNK17() : LetterAnswerFrame(Generation::B) {}
+  Vnk17() : LetterAnswerFrame(Generation::B) {}
 
  protected:
   bool TypeSetUp(int type) override;
@@ -42,7 +42,7 @@ class VNK17 final : public shell::LetterAnswerFrame {
   int p = 0;  // John's percent correct on them
 };
 
-bool VNK17::TypeSetUp(int type) {
+bool Vnk17::TypeSetUp(int type) {
   if (type != 17) return false;
   explanation = {2, 27, 4};
   display::gWrapWidth = 37;
@@ -51,20 +51,20 @@ bool VNK17::TypeSetUp(int type) {
   return true;
 }
 
-int VNK17::ScoreSum() const {
+int Vnk17::ScoreSum() const {
   int sum = 0;
   for (size_t i = 1; i <= static_cast<size_t>(n); ++i) sum += S[i];
   return sum;
 }
 
-int VNK17::CountAtLeastB() const {
+int Vnk17::CountAtLeastB() const {
   int count = 0;
   for (size_t i = 1; i <= static_cast<size_t>(n); ++i)
     if (S[i] >= 0.8 * N) ++count;
   return count;
 }
 
-void VNK17::Generate() {
+void Vnk17::Generate() {
   choiceKind = 0;
   separationStep = 1;
   DrawDistinctNumbers(4);
@@ -132,12 +132,12 @@ void VNK17::Generate() {
   }
 }
 
-void VNK17::PrintScores() const {
+void Vnk17::PrintScores() const {
   for (size_t i = 1; i < static_cast<size_t>(n); ++i) display::PrintText(Format(S[i]) + ", ");
   display::PrintLine(Format(S[static_cast<size_t>(n)]));
 }
 
-void VNK17::PoseQuestion() {
+void Vnk17::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("In a physics class 80 percent correct is required for a grade of B.");
   display::PrintLine();
@@ -174,7 +174,7 @@ void VNK17::PoseQuestion() {
   }
 }
 
-void VNK17::Explain() {
+void Vnk17::Explain() {
   const double q = 0.8 * N;
   std::array<std::string, 9> line{};
   int last = 8;
@@ -235,7 +235,7 @@ void VNK17::Explain() {
 }  // namespace
 
 void GenerateProblemType17() {
-  VNK17 module;
+  Vnk17 module;
   module.Run();
 }
 

@@ -34,12 +34,6 @@ std::string Printable(const std::string& text) {
   return display::ExpandExponentCodes(platform::Replace(text, kMinusCode, Chr(130)));
 }
 
-std::string WithoutBreak(const std::string& text) {
-  return !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
-}
-
-void BlankLine() { ExpPrintParagraph(""); }
-
 // m x 10 to the power e, the exponent written in raised codes.
 std::string ScientificText(float m, int e) {
   return NumToText(m) + " x 10" + (e < 0 ? kMinusCode : std::string()) + Chr(143 + std::abs(e));

@@ -27,9 +27,9 @@ constexpr long kWhite = 0xFFFFFF;
 // The place phrases of the second line, by number.
 const std::array<std::string, 5> kPlace = {"", "due west", "due east", "A ", "B, which is east of A, "};
 
-class VNK13 final : public shell::LetterAnswerFrame {
+class Vnk13 final : public shell::LetterAnswerFrame {
  public:
-  VNK13() : LetterAnswerFrame(Generation::A) {}
+  Vnk13() : LetterAnswerFrame(Generation::A) {}
 
  protected:
   bool TypeSetUp(int type) override;
@@ -51,7 +51,7 @@ class VNK13 final : public shell::LetterAnswerFrame {
 // "3 hours " or "1 hour ".
 std::string TimeText(int t) { return t == 1 ? "1 hour " : Format(t) + " hours "; }
 
-bool VNK13::TypeSetUp(int type) {
+bool Vnk13::TypeSetUp(int type) {
   if (type != 13) return false;
   explanation = {3, 72, 4};
   display::gWrapWidth = 38;
@@ -62,7 +62,7 @@ bool VNK13::TypeSetUp(int type) {
   return true;
 }
 
-void VNK13::Generate() {
+void Vnk13::Generate() {
   DrawDistinctNumbers(1, 6);
   if (R[1] == 6) {
     keyWord = "E";
@@ -83,7 +83,7 @@ void VNK13::Generate() {
     GenerateTrain();
 }
 
-void VNK13::GeneratePlanes() {
+void Vnk13::GeneratePlanes() {
   DrawDistinctNumbers(6, 15);
   RPA = 10 * static_cast<int>(R[1]) + 530;
   for (size_t i = 1; i <= 5; ++i) rate[i] = 10 * static_cast<int>(R[i + 1]) + 280;
@@ -132,7 +132,7 @@ void VNK13::GeneratePlanes() {
   if (direction == 3) lines.push_back("Note:  The planes are" + Str(OD) + " miles apart at the start.");
 }
 
-void VNK13::GenerateTrain() {
+void Vnk13::GenerateTrain() {
   DrawDistinctNumbers(1, 21);
   RPA = 10 * static_cast<int>(R[1]) + 190;
   DrawDistinctNumbers(5, 7);
@@ -201,7 +201,7 @@ void VNK13::GenerateTrain() {
   }
 }
 
-void VNK13::PoseQuestion() {
+void Vnk13::PoseQuestion() {
   display::SetTextPos(4, 1);
   for (const std::string& line : lines) {
     if (platform::UCase(line).rfind("NOTE:", 0) == 0) {
@@ -219,7 +219,7 @@ void VNK13::PoseQuestion() {
   display::PrintLine("");
 }
 
-void VNK13::Explain() {
+void Vnk13::Explain() {
   display::FrmVNK& f = display::frmVNK();
   f.picExpWindowHeading->SetPicture(display::HdgPicture(3));
   f.picExpWindowHeading->Refresh();
@@ -229,7 +229,7 @@ void VNK13::Explain() {
 }  // namespace
 
 void GenerateProblemType13() {
-  VNK13 module;
+  Vnk13 module;
   module.Run();
 }
 

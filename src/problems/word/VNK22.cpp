@@ -27,9 +27,9 @@ using platform::Str;
 // drop it to the number below.
 double Whole(double x) { return std::floor(x + 1e-9); }
 
-class VNK22 final : public shell::LetterAnswerFrame {
+class Vnk22 final : public shell::LetterAnswerFrame {
  public:
-  VNK22() : LetterAnswerFrame(Generation::B) { keepValuesAs = "VNK22"; }
+  Vnk22() : LetterAnswerFrame(Generation::B) { keepValuesAs = "VNK22"; }
 
  protected:
   bool TypeSetUp(int type) override;
@@ -57,7 +57,7 @@ class VNK22 final : public shell::LetterAnswerFrame {
   double T = 0, O = 0, womenPct = 0, underPct = 0;
 };
 
-bool VNK22::TypeSetUp(int type) {
+bool Vnk22::TypeSetUp(int type) {
   if (type == 20) {
     explanation = {2, 26, 4};
     display::gWrapWidth = 38;
@@ -71,7 +71,7 @@ bool VNK22::TypeSetUp(int type) {
   return true;
 }
 
-void VNK22::Generate() {
+void Vnk22::Generate() {
   choiceKind = 0;
   if (Mixtures())
     GenerateMixture();
@@ -79,14 +79,14 @@ void VNK22::Generate() {
     GenerateWorkers();
 }
 
-void VNK22::PoseQuestion() {
+void Vnk22::PoseQuestion() {
   if (Mixtures())
     PoseMixture();
   else
     PoseWorkers();
 }
 
-void VNK22::Explain() {
+void Vnk22::Explain() {
   if (Mixtures())
     ExplainMixture();
   else
@@ -95,7 +95,7 @@ void VNK22::Explain() {
 
 // ---- Type 20: salt-water mixtures --------------------------------------------------------------
 
-void VNK22::GenerateMixture() {
+void Vnk22::GenerateMixture() {
   DrawNumbers(5, 9);
   const bool none = R[1] == 0;
   separationStep = 1;
@@ -134,7 +134,7 @@ void VNK22::GenerateMixture() {
   text[2] = " to obtain a mixture that is " + Format(t) + "% salt?";
 }
 
-void VNK22::PoseMixture() {
+void Vnk22::PoseMixture() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("A mixture of salt water is " + Format(p1) + "% salt.");
   display::PrintLine();
@@ -153,7 +153,7 @@ void VNK22::PoseMixture() {
   display::PrintRichTextNarrow(question);
 }
 
-void VNK22::ExplainMixture() {
+void Vnk22::ExplainMixture() {
   display::ExpSetTextPos(1, 1);
   display::ExpPrintParagraph("The general formula for problems of this sort is:");
   display::ExpPrintLine("");
@@ -209,7 +209,7 @@ void VNK22::ExplainMixture() {
 
 // ---- Type 22: factory workers ------------------------------------------------------------------
 
-void VNK22::GenerateWorkers() {
+void Vnk22::GenerateWorkers() {
   DrawNumbers(5, 9);
   const bool none = R[1] == 0;
   separationStep = 5;
@@ -240,19 +240,19 @@ void VNK22::GenerateWorkers() {
   keyIndex = asked;
 }
 
-double VNK22::FactNumber(int i) const {
+double Vnk22::FactNumber(int i) const {
   const std::array<double, 5> numbers = {0, womenPct, O, T, underPct};
   return numbers[static_cast<size_t>(i)];
 }
 
-std::string VNK22::FactPhrase(int i) const {
+std::string Vnk22::FactPhrase(int i) const {
   const std::array<std::string, 5> phrases = {
       "", "% of the workers are women", set == 1 ? " of the men are 30 or over" : " of the workers are men ",
       " is the total number of workers", "% of the men are under 30"};
   return phrases[static_cast<size_t>(i)];
 }
 
-void VNK22::PoseWorkers() {
+void Vnk22::PoseWorkers() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("You know the following about the men and women who work in a factory:");
   display::PrintLine();
@@ -265,7 +265,7 @@ void VNK22::PoseWorkers() {
   display::PrintLine(platform::Replace(kWords[static_cast<size_t>(asked)] + FactPhrase(asked) + "?", " ?", "?"));
 }
 
-void VNK22::ExplainWorkers() {
+void Vnk22::ExplainWorkers() {
   display::ExpSetTextPos(1, 1);
   const std::string sT = Str(T), sO = Str(O), sW = Str(womenPct), sU = Str(underPct);
   std::vector<std::string> paragraphs;  // an empty text is an empty line
@@ -362,7 +362,7 @@ void VNK22::ExplainWorkers() {
 }  // namespace
 
 void GenerateProblemType22() {
-  VNK22 module;
+  Vnk22 module;
   module.Run();
 }
 

@@ -6,10 +6,10 @@
 #include "display/Engine.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
-#include <cstdlib>
 #include <string>
 
 namespace problems {
@@ -22,9 +22,9 @@ using platform::Str;
 // The letter that stands for a dimension in the explanation: "B", "A", "W" or "L".
 std::string Initial(const std::string& word) { return platform::UCase(word.substr(0, 1)); }
 
-class VNK23 final : public shell::LetterAnswerFrame {
+class Vnk23 final : public shell::LetterAnswerFrame {
  public:
-  VNK23() : LetterAnswerFrame(Generation::A) {}
+  Vnk23() : LetterAnswerFrame(Generation::A) {}
 
  protected:
   bool TypeSetUp(int type) override;
@@ -44,7 +44,7 @@ class VNK23 final : public shell::LetterAnswerFrame {
   std::string shapeWord, word1, word2, subject, fact;
 };
 
-bool VNK23::TypeSetUp(int type) {
+bool Vnk23::TypeSetUp(int type) {
   if (type != 23) return false;
   explanation = {2, 22, 0};
   display::gWrapWidth = 38;
@@ -54,7 +54,7 @@ bool VNK23::TypeSetUp(int type) {
   return true;
 }
 
-void VNK23::Generate() {
+void Vnk23::Generate() {
   DrawDistinctNumbers(6, 10);
   for (size_t i = 1; i <= 6; ++i) x[i] = static_cast<int>(R[i]) + 1;
   DrawNumbers(2, 4);
@@ -118,7 +118,7 @@ void VNK23::Generate() {
   if (keyIndex >= 1) V[static_cast<size_t>(keyIndex)] = asked == 2 ? d1 : d2;
 }
 
-void VNK23::PoseQuestion() {
+void Vnk23::PoseQuestion() {
   const std::string given = Perimeter() ? "the " + fact : "the " + subject + " is" + fact;
   const std::array<std::string, 4> lines = {
       "You are given a " + shapeWord + ".",
@@ -135,24 +135,16 @@ void VNK23::PoseQuestion() {
 
 // c2 L^2 + c1 L + c0 in letter L of the smaller dimension, without blanks; the square is the
 // superscript code for 2.
-std::string VNK23::FormatPolynomial(int c2, int c1, int c0) const {
+std::string Vnk23::FormatPolynomial(int c2, int c1, int c0) const {
   const std::string letter = Initial(word1);
   const std::array<std::pair<int, std::string>, 3> terms = {
       std::pair{c2, letter + platform::Chr(145)}, std::pair{c1, letter}, std::pair{c0, std::string()}};
   std::string text;
-  for (const auto& [c, part] : terms) {
-    if (c == 0) continue;
-    if (c < 0)
-      text += "-";
-    else if (!text.empty())
-      text += "+";
-    if (std::abs(c) != 1 || part.empty()) text += Format(std::abs(c));
-    text += part;
-  }
+  for (const auto& [c, part] : terms) AppendTerm(text, c, part);
   return text;
 }
 
-void VNK23::Explain() {
+void Vnk23::Explain() {
   const std::string L1 = Initial(word1);
   const std::string L2 = Initial(word2);
   const int k = Perimeter() ? -1 : relation <= 1 ? 1 : relation;
@@ -187,7 +179,7 @@ void VNK23::Explain() {
 }  // namespace
 
 void GenerateProblemType23() {
-  VNK23 module;
+  Vnk23 module;
   module.Run();
 }
 

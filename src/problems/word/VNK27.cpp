@@ -6,10 +6,10 @@
 #include "display/Engine.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +20,6 @@ namespace {
 
 using platform::Format;
 using platform::Str;
-
-const std::string kReturn = "\r";
 
 // The result fraction r1/r2 for each draw 0..7.
 constexpr std::array<std::pair<int, int>, 8> kResults = {
@@ -35,9 +33,9 @@ std::string ChangeAction(int change) {
   return "don't change";
 }
 
-class VNK27 final : public shell::LetterAnswerFrame {
+class Vnk27 final : public shell::LetterAnswerFrame {
  public:
-  VNK27() : LetterAnswerFrame(Generation::A) {}
+  Vnk27() : LetterAnswerFrame(Generation::A) {}
 
  protected:
   bool TypeSetUp(int type) override;
@@ -59,7 +57,7 @@ class VNK27 final : public shell::LetterAnswerFrame {
   std::string expression, x2;
 };
 
-bool VNK27::TypeSetUp(int type) {
+bool Vnk27::TypeSetUp(int type) {
   if (type != 27) return false;
   explanation = {1, 24, 0};
   display::gWrapWidth = 37;
@@ -69,7 +67,7 @@ bool VNK27::TypeSetUp(int type) {
   return true;
 }
 
-void VNK27::Generate() {
+void Vnk27::Generate() {
   for (;;) {
     DrawNumbers(4, 8);
     std::tie(r1, r2) = kResults[static_cast<size_t>(R[1])];
@@ -133,7 +131,7 @@ void VNK27::Generate() {
   if (R[1] == 0) keyWord = "E";
 }
 
-void VNK27::PoseQuestion() {
+void Vnk27::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintLine("You are to find a fraction:");
   display::PrintLine("");
@@ -142,23 +140,16 @@ void VNK27::PoseQuestion() {
   display::PrintLine("What is the value of the fraction?");
 }
 
-void VNK27::FormatLinearExpression(int c, int k) {
-  for (const auto& [value, letter] : {std::pair{c, x2}, std::pair{k, std::string()}}) {
-    if (value == 0) continue;
-    if (value < 0)
-      expression += "-";
-    else if (!expression.empty())
-      expression += "+";
-    if (letter.empty() || std::abs(value) > 1) expression += Format(std::abs(value));
-    expression += letter;
-  }
+void Vnk27::FormatLinearExpression(int c, int k) {
+  AppendTerm(expression, c, x2);
+  AppendTerm(expression, k, "");
 }
 
-std::string VNK27::JoinFractionParts(const std::string& X) const {
+std::string Vnk27::JoinFractionParts(const std::string& X) const {
   return p == 2 ? expression + "/" + X : X + "/" + expression;
 }
 
-void VNK27::Explain() {
+void Vnk27::Explain() {
   const std::string x1 = W1.substr(0, 1);
   x2 = W2.substr(0, 1);
   const int V1 = p == 1 ? N : D, V2 = p == 1 ? D : N;
@@ -200,7 +191,7 @@ void VNK27::Explain() {
 }  // namespace
 
 void GenerateProblemType27() {
-  VNK27 module;
+  Vnk27 module;
   module.Run();
 }
 

@@ -64,9 +64,9 @@ int AskedValue(const Party& p, const Counts& c) {
   }
 }
 
-class VNK28 final : public shell::LetterAnswerFrame {
+class Vnk28 final : public shell::LetterAnswerFrame {
  public:
-  VNK28() : LetterAnswerFrame(Generation::B) {}
+  Vnk28() : LetterAnswerFrame(Generation::B) {}
 
  protected:
   bool TypeSetUp(int type) override;
@@ -86,7 +86,7 @@ class VNK28 final : public shell::LetterAnswerFrame {
   int lineCount = 0;
 };
 
-bool VNK28::TypeSetUp(int type) {
+bool Vnk28::TypeSetUp(int type) {
   if (type != 28) return false;
   explanation = {2, 24, 4};
   display::gWrapWidth = 37;
@@ -97,7 +97,7 @@ bool VNK28::TypeSetUp(int type) {
   return true;
 }
 
-void VNK28::Generate() {
+void Vnk28::Generate() {
   DrawNumbers(5, 5);
   party.kM = static_cast<int>(R[1]) + 2;
   party.kW = static_cast<int>(R[2]) + 2;
@@ -129,7 +129,7 @@ void VNK28::Generate() {
   if (noneDraw == 0) keyWord = "E";
 }
 
-std::string VNK28::FactLine(int fact) const {
+std::string Vnk28::FactLine(int fact) const {
   switch (fact) {
     case 1: return text[1] + Str(counts.N) + text[2];
     case 2: return text[1] + Str(party.kM) + text[counts.menFact];
@@ -138,7 +138,7 @@ std::string VNK28::FactLine(int fact) const {
   }
 }
 
-void VNK28::PoseQuestion() {
+void Vnk28::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("The guests at a party consist of a number of men, women, and children.");
   display::PrintLine();
@@ -148,7 +148,7 @@ void VNK28::PoseQuestion() {
   display::PrintRichTextNarrow(platform::Replace("How many " + text[8] + "are at the party?", "  ", " "));
 }
 
-void VNK28::StoreDerivation() {
+void Vnk28::StoreDerivation() {
   const Party& p = party;
   const bool menTimes = p.form == 1 || p.form == 3;
   auto store = [this](const std::string& line) { text[static_cast<size_t>(++lineCount)] = line; };
@@ -209,7 +209,7 @@ void VNK28::StoreDerivation() {
   }
 }
 
-void VNK28::Explain() {
+void Vnk28::Explain() {
   display::ExpSetTextPos(1, 1);
   display::ExpPrintLine("It is given that:");
   display::ExpPrintLine("");
@@ -232,7 +232,7 @@ std::array<double, 6> PartyChoiceValues(const Party& p) {
 }
 
 void GenerateProblemType28() {
-  VNK28 module;
+  Vnk28 module;
   module.Run();
 }
 

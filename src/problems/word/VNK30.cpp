@@ -32,8 +32,6 @@ namespace {
 
 using display::ExpPrintParagraph;
 
-void BlankLine() { ExpPrintParagraph(""); }
-
 // The fixed words of each fact's statement, before a blank and the fact's text.
 const std::array<const char*, 6> kStatementWords = {
     "",

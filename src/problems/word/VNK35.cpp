@@ -8,6 +8,7 @@
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -21,22 +22,16 @@ namespace {
 using platform::Format;
 using platform::Str;
 
-const std::string kReturn = "\r";
-
 // v/k in lowest terms, as the choice shows it: " 19/3", or " 3" when k divides v.
 std::string OverK(int v, int k) {
   int den = k;
-  for (int p : {2, 3, 4, 5})
-    while (v % p == 0 && den % p == 0) {
-      v /= p;
-      den /= p;
-    }
+  ReduceByFactors(v, den, 5);
   return Str(v) + (den != 1 ? "/" + Format(den) : "");
 }
 
-class VNK35 final : public shell::LetterAnswerFrame {
+class Vnk35 final : public shell::LetterAnswerFrame {
  public:
-  VNK35() : LetterAnswerFrame(Generation::A) {}
+  Vnk35() : LetterAnswerFrame(Generation::A) {}
 
  protected:
   bool TypeSetUp(int type) override;
@@ -48,7 +43,7 @@ class VNK35 final : public shell::LetterAnswerFrame {
   std::array<std::string, 6> lines;
 };
 
-bool VNK35::TypeSetUp(int type) {
+bool Vnk35::TypeSetUp(int type) {
   if (type != 35) return false;
   explanation = {3, 23, 4};
   answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 19, 50, 27, {}, {}};
@@ -58,7 +53,7 @@ bool VNK35::TypeSetUp(int type) {
   return true;
 }
 
-void VNK35::Generate() {
+void Vnk35::Generate() {
   DrawDistinctNumbers(1, 6);
   const int shift = R[1] == 6 ? 1 : 0;
   keyIndex = shift == 1 ? 5 : 1;
@@ -100,12 +95,12 @@ void VNK35::Generate() {
            "What is the distance X?"};
 }
 
-void VNK35::PoseQuestion() {
+void Vnk35::PoseQuestion() {
   display::SetTextPos(4, 1);
   for (const std::string& line : lines) display::PrintRichText(line);
 }
 
-void VNK35::Explain() {
+void Vnk35::Explain() {
   display::FrmVNK& f = display::frmVNK();
   f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
   f.picExpWindowHeading->Refresh();
@@ -115,7 +110,7 @@ void VNK35::Explain() {
 }  // namespace
 
 void GenerateProblemType35() {
-  VNK35 module;
+  Vnk35 module;
   module.Run();
 }
 
