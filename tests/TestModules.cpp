@@ -12,9 +12,9 @@ namespace kwtest {
 
 bool IndexTestModule::TypeSetUp(int type) {
   if (type != 2) return false;
-  explanation = {2, 26, 4};
+  explanation = {};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  answerLayout = {};
   return true;
 }
 
@@ -43,9 +43,9 @@ void IndexTestModule::Explain() {
 
 bool LetterTestModuleA::TypeSetUp(int type) {
   if (type != 5) return false;
-  explanation = {3, 20, 4};
+  explanation = {.layout = 3, .lines = 20};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  answerLayout = {};
   return true;
 }
 
@@ -72,9 +72,9 @@ void LetterTestModuleA::Explain() {
 
 bool LetterTestModuleB::TypeSetUp(int type) {
   if (type != 11) return false;
-  explanation = {2, 26, 4};
+  explanation = {};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 17.5, 1, 21, 0, 19, 50, 15, {}, {}};
+  answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
   return true;
 }
 
@@ -101,9 +101,9 @@ void LetterTestModuleB::Explain() {
 
 bool OpenLetterModule::TypeSetUp(int type) {
   if (type != type_) return false;
-  explanation = {2, 26, 4};
+  explanation = {};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 17.5, 1, 21, 0, 19, 50, 15, {}, {}};
+  answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
   rowValue = 10;
   if (setUp) setUp(*this);
   return true;
@@ -135,9 +135,9 @@ void OpenLetterModule::Explain() {
 
 bool OpenIndexModule::TypeSetUp(int type) {
   if (type != type_) return false;
-  explanation = {2, 26, 4};
+  explanation = {};
   display::gWrapWidth = 36;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27};
+  answerLayout = {};
   rowValue = 11;
   if (setUp) setUp(*this);
   return true;

@@ -78,7 +78,8 @@ TEST_F(IndexVariants, LayoutOffsetForBoxOne) {
     random.Push(ArrangementDraws({1, 2, 3, 4}, 4));
     OpenIndexModule m;
     m.setUp = [&](OpenIndexModule& x) {
-      x.answerLayout = AnswerLayout{1, 12.5, 1, 21, 0, 32.7, 45, 20, "TNR", 18, runs[r].first};
+      x.answerLayout = {.type = 1, .row1 = 12.5, .width = 32.7, .height = 45, .gap = 20,
+                        .fontName = "TNR", .fontSize = 18, .yOffset = runs[r].first};
       x.offsetCarriesToNextBox = runs[r].second;
     };
     kwtest::ScriptedStudent student;

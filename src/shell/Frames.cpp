@@ -241,9 +241,7 @@ void ForgetKeptValues() { KeptStore().clear(); }
 
 LetterAnswerFrame::LetterAnswerFrame(Generation generation) : generation_(generation) {
   if (generation == Generation::C || generation == Generation::Type15)
-    seedCodes = {-1, -3, -2};
-  else
-    seedCodes = {-3, -2, -1};
+    seedCodes = {.practiceMenu = -1, .mainMenu = -3, .lastTest = -2};
 }
 
 void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testFlag, typeValue); }

@@ -8,19 +8,13 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace shell {
 
 // The arguments of picAnswerSetParameters for a problem, in its order; the last three may be
-// left out.
+// left out. A module names the fields that differ from these: {.row1 = 18, .gap = 20}.
 struct AnswerLayout {
-  AnswerLayout(int type_ = 2, double row1_ = 16.5, double col1_ = 1, double col2_ = 21, double col3_ = 0,
-               double width_ = 16, double height_ = 50, double gap_ = 27, std::optional<std::string> fontName_ = {},
-               std::optional<double> fontSize_ = {}, std::optional<double> yOffset_ = {})
-      : type(type_), row1(row1_), col1(col1_), col2(col2_), col3(col3_), width(width_), height(height_), gap(gap_),
-        fontName(std::move(fontName_)), fontSize(fontSize_), yOffset(yOffset_) {}
   int type = 2;
   double row1 = 16.5, col1 = 1, col2 = 21, col3 = 0, width = 16, height = 50, gap = 27;
   std::optional<std::string> fontName;
@@ -30,7 +24,7 @@ struct AnswerLayout {
   void Apply() const;
 };
 
-// The arguments of SetUpExplanationWindow for a type.
+// The arguments of SetUpExplanationWindow for a type: {.layout = 3, .lines = 20}.
 struct ExplanationLayout {
   int layout = 2, lines = 26, headingLines = 4;
 };
@@ -189,7 +183,7 @@ class LetterAnswerFrame {
   bool presetTextTable = true;
   // The codes left in gProblemSeed (A, B: -3, -2, -1; C, Type15: -1, -3, -2).
   struct SeedCodes {
-    double practiceMenu, mainMenu, lastTest;
+    double practiceMenu = -3, mainMenu = -2, lastTest = -1;
   } seedCodes;
   // A module name: R, P, coins, V, text and choiceText then outlive the call, for the whole run
   // (shared by all types of the module).

@@ -56,9 +56,9 @@ class Vnk04 final : public shell::LetterAnswerFrame {
 
 bool Vnk04::TypeSetUp(int type) {
   if (type != 4) return false;
-  explanation = {3, 23, 4};
+  explanation = {.layout = 3, .lines = 23};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 17, 50, 27, {}, {}};
+  answerLayout = {.width = 17};
   return true;
 }
 

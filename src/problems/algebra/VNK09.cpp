@@ -59,8 +59,8 @@ class Vnk09 final : public shell::LetterAnswerFrame {
 
 bool Vnk09::TypeSetUp(int type) {
   if (type != 9) return false;
-  explanation = {3, 95, 4};
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 19, 50, 27, {}, {}};
+  explanation = {.layout = 3, .lines = 95};
+  answerLayout = {.width = 19};
   return true;
 }
 

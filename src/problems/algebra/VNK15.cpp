@@ -55,9 +55,9 @@ class Vnk15 final : public shell::LetterAnswerFrame {
 
 bool Vnk15::TypeSetUp(int type) {
   if (type != 15) return false;
-  explanation = {3, 24, 4};
+  explanation = {.layout = 3, .lines = 24};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{1, 15, 3, 21, 0, 35, 50, 15};
+  answerLayout = {.type = 1, .row1 = 15, .col1 = 3, .width = 35, .gap = 15};
   boxCount = 4;
   choiceKind = 1;
   return true;

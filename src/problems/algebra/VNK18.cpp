@@ -133,10 +133,10 @@ class Vnk18 final : public shell::LetterAnswerFrame {
 
 bool Vnk18::TypeSetUp(int type) {
   if (type == 25) {
-    explanation = {1, 0, 0};
-    answerLayout = shell::AnswerLayout{2, 15.5, 1, 21, 0, 19, 50, 27, {}, {}};
+    explanation = {.layout = 1, .lines = 0, .headingLines = 0};
+    answerLayout = {.row1 = 15.5, .width = 19};
   } else {
-    explanation = {5, 20, 4};
+    explanation = {.layout = 5, .lines = 20};
   }
   return true;
 }

@@ -52,8 +52,8 @@ class Vnk29 final : public shell::LetterAnswerFrame {
 
 bool Vnk29::TypeSetUp(int type) {
   if (type != 29) return false;
-  explanation = {1, 20, 0};
-  answerLayout = shell::AnswerLayout{2, 15, 1, 21, 0, 16, 50, 27, {}, {}};
+  explanation = {.layout = 1, .lines = 20, .headingLines = 0};
+  answerLayout = {.row1 = 15};
   return true;
 }
 

@@ -92,14 +92,14 @@ bool Vnk33::TypeSetUp(int type) {
   // The one module object serves both types for the whole run: type 34 supplies its own box order.
   ownBoxOrder = type == 34;
   if (type == 33) {
-    explanation = {1, 23, 4};
-    answerLayout = shell::AnswerLayout{2, 15, 1, 21, 0, 16, 50, 27, {}, {}};
+    explanation = {.layout = 1, .lines = 23};
+    answerLayout = {.row1 = 15};
     choiceMode = 2;
     return true;
   }
   if (type == 34) {
-    explanation = {2, 23, 4};
-    answerLayout = shell::AnswerLayout{2, 12, 3, 23, 29, 16, 90, 20, {}, {}};
+    explanation = {.lines = 23};
+    answerLayout = {.row1 = 12, .col1 = 3, .col2 = 23, .col3 = 29, .height = 90, .gap = 20};
     shell::SetAnswerBoxFontSize(0);
     return true;
   }

@@ -69,15 +69,15 @@ class Vnk01 final : public shell::LetterAnswerFrame {
 };
 
 bool Vnk01::TypeSetUp(int) {
-  explanation = {2, 60, 4};
-  answerLayout = shell::AnswerLayout{2, 18, 1, 21, 0, 16, 45, 20, {}, {}};
+  explanation = {.lines = 60};
+  answerLayout = {.row1 = 18, .height = 45, .gap = 20};
   letteredYOffset = -3;
   noneYOffset = -3;
   return true;
 }
 
 void Vnk01::Generate() {
-  explanation = {2, 60, 4};
+  explanation = {.lines = 60};
   display::gWrapWidth = 26;
   FillFigurePairTable();
   for (bool firstPass = true;; firstPass = false) {

@@ -71,8 +71,8 @@ const std::array<std::string, 8> kQuantity = {
 
 // No test of the type: the module serves whatever type it is called for as type 7.
 bool Vnk07::TypeSetUp(int) {
-  explanation = {3, 25, 4};
-  answerLayout = shell::AnswerLayout{2, 17.5, 1, 21, 0, 19, 50, 15, {}, {}};
+  explanation = {.layout = 3, .lines = 25};
+  answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
   return true;
 }
 

@@ -121,12 +121,12 @@ bool Vnk08::TypeSetUp(int) {
 void Vnk08::SetUpType() {
   display::gWrapWidth = 37;
   if (Type8()) {
-    explanation = {1, 30, 0};
-    answerLayout = shell::AnswerLayout{2, 18, 1, 21, 0, 18, 50, 20, "Arial", 18};
+    explanation = {.layout = 1, .lines = 30, .headingLines = 0};
+    answerLayout = {.row1 = 18, .width = 18, .gap = 20, .fontName = "Arial", .fontSize = 18};
     boxCount = 4;
   } else {
-    explanation = {2, 30, 0};
-    answerLayout = shell::AnswerLayout{2, 18.8, 1, 21, 0, 16, 44, 11, "TNR", 16};
+    explanation = {.lines = 30, .headingLines = 0};
+    answerLayout = {.row1 = 18.8, .height = 44, .gap = 11, .fontName = "TNR", .fontSize = 16};
     boxCount = 5;
   }
 }

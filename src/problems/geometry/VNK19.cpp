@@ -57,9 +57,9 @@ class Vnk19 final : public shell::LetterAnswerFrame {
 
 bool Vnk19::TypeSetUp(int type) {
   if (type != 19) return false;
-  explanation = {2, 28, 0};
+  explanation = {.lines = 28, .headingLines = 0};
   display::gWrapWidth = 41;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 19, 50, 27, "Arial", 16};
+  answerLayout = {.width = 19, .fontName = "Arial", .fontSize = 16};
   return true;
 }
 

@@ -65,9 +65,10 @@ class Vnk21 final : public shell::LetterAnswerFrame {
 
 bool Vnk21::TypeSetUp(int type) {
   if (type != 21 && type != 26) return false;
-  explanation = type == 26 ? shell::ExplanationLayout{3, 30, 4} : shell::ExplanationLayout{2, 30, 0};
+  explanation = type == 26 ? shell::ExplanationLayout{.layout = 3, .lines = 30}
+                            : shell::ExplanationLayout{.lines = 30, .headingLines = 0};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  answerLayout = {};
   return true;
 }
 

@@ -83,9 +83,9 @@ class Vnk24 final : public shell::LetterAnswerFrame {
 };
 
 bool Vnk24::TypeSetUp(int) {
-  explanation = {5, 20, 4};
+  explanation = {.layout = 5, .lines = 20};
   shell::SetAnswerBoxFontSize(5);
-  answerLayout = shell::AnswerLayout{2, 19, 1, 21, 0, 19, 50, 15, {}, {}};
+  answerLayout = {.row1 = 19, .width = 19, .gap = 15};
   boxCount = 4;
   fixedBoxOrder = true;
   return true;

@@ -55,7 +55,7 @@ class Vnk02 final : public shell::IndexAnswerFrame {
 
 bool Vnk02::TypeSetUp(int type) {
   if (type != 2) return false;
-  explanation = {2, 26, 4};
+  explanation = {};
   display::gWrapWidth = 37;
   return true;
 }
@@ -103,8 +103,9 @@ void Vnk02::NewProblem() {
   keyIndex = 1;
   choiceMode = 2;
   // Stacked fractions need the taller boxes.
-  answerLayout = FractionQuestion() ? shell::AnswerLayout{2, 15, 3, 23, 29, 16, 50, 27, {}, {}}
-                                    : shell::AnswerLayout{2, 11.5, 3, 23, 29, 12, 90, 20, {}, {}};
+  answerLayout = FractionQuestion() ? shell::AnswerLayout{.row1 = 15, .col1 = 3, .col2 = 23, .col3 = 29}
+                                    : shell::AnswerLayout{.row1 = 11.5, .col1 = 3, .col2 = 23, .col3 = 29,
+                                                          .width = 12, .height = 90, .gap = 20};
   rowValue = answerLayout.row1;
 }
 

@@ -51,9 +51,9 @@ class Vnk05 final : public shell::LetterAnswerFrame {
 
 bool Vnk05::TypeSetUp(int type) {
   if (type != 5) return false;
-  explanation = {3, 20, 4};
+  explanation = {.layout = 3, .lines = 20};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  answerLayout = {};
   return true;
 }
 

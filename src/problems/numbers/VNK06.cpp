@@ -45,9 +45,9 @@ class Vnk06 final : public shell::IndexAnswerFrame {
 
 bool Vnk06::TypeSetUp(int type) {
   if (type != 6) return false;
-  explanation = {2, 52, 4};
+  explanation = {.lines = 52};
   display::gWrapWidth = 36;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  answerLayout = {};
   return true;
 }
 

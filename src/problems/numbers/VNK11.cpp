@@ -60,13 +60,13 @@ class Vnk11 final : public shell::LetterAnswerFrame {
 
 bool Vnk11::TypeSetUp(int type) {
   if (type == 10) {
-    explanation = {1, 24, 4};
-    answerLayout = shell::AnswerLayout{2, 18.5, 1, 21, 0, 19, 45, 12, {}, {}};
+    explanation = {.layout = 1, .lines = 24};
+    answerLayout = {.row1 = 18.5, .width = 19, .height = 45, .gap = 12};
     letteredYOffset = -4;
     rowValue = 17;
   } else if (type == 11) {
-    explanation = {2, 26, 4};
-    answerLayout = shell::AnswerLayout{2, 17.5, 1, 21, 0, 19, 50, 15, {}, {}};
+    explanation = {};
+    answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
     letteredYOffset = 0;
     rowValue = 15;
   } else {

@@ -44,9 +44,9 @@ class Vnk17 final : public shell::LetterAnswerFrame {
 
 bool Vnk17::TypeSetUp(int type) {
   if (type != 17) return false;
-  explanation = {2, 27, 4};
+  explanation = {.lines = 27};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 17.5, 1, 21, 0, 19, 50, 15, {}, {}};
+  answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
   rowValue = 15;
   return true;
 }

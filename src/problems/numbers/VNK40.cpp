@@ -96,12 +96,12 @@ class Vnk40 final : public shell::IndexAnswerFrame {
 bool Vnk40::TypeSetUp(int type) {
   display::gWrapWidth = 36;
   if (type == 12) {
-    explanation = {2, 26, 4};
+    explanation = {};
     shell::SetAnswerBoxFontSize(0);
-    answerLayout = shell::AnswerLayout{2, 17, 1, 21, 0, 19, 50, 22, {}, {}};
+    answerLayout = {.row1 = 17, .width = 19, .gap = 22};
   } else {
-    explanation = {2, 50, 4};
-    answerLayout = shell::AnswerLayout{2, 17, 1, 21, 0, 19, 50, 22, "Courier New", 18};
+    explanation = {.lines = 50};
+    answerLayout = {.row1 = 17, .width = 19, .gap = 22, .fontName = "Courier New", .fontSize = 18};
   }
   return true;
 }

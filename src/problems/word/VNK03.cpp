@@ -55,7 +55,7 @@ class Vnk03 final : public shell::IndexAnswerFrame {
 
 bool Vnk03::TypeSetUp(int type) {
   if (type != 3) return false;
-  explanation = {2, 36, 4};
+  explanation = {.lines = 36};
   display::gWrapWidth = 36;
   return true;
 }
@@ -91,7 +91,7 @@ void Vnk03::NewProblem() {
   choiceMode = 2;
   // The answer wait's cursor row is never set here: row 0, above the panel, where nothing shows.
   rowValue = 0;
-  answerLayout = shell::AnswerLayout{4, 16.5, 3, 16, 29, 10, 90, 20, {}, {}};
+  answerLayout = {.type = 4, .col1 = 3, .col2 = 16, .col3 = 29, .width = 10, .height = 90, .gap = 20};
 }
 
 std::string Vnk03::CountsGiven() const {

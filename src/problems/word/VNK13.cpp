@@ -53,9 +53,9 @@ std::string TimeText(int t) { return t == 1 ? "1 hour " : Format(t) + " hours ";
 
 bool Vnk13::TypeSetUp(int type) {
   if (type != 13) return false;
-  explanation = {3, 72, 4};
+  explanation = {.layout = 3, .lines = 72};
   display::gWrapWidth = 38;
-  answerLayout = shell::AnswerLayout{2, 18.5, 1, 21, 0, 16, 43, 15, {}, {}};
+  answerLayout = {.row1 = 18.5, .height = 43, .gap = 15};
   letteredYOffset = -4;
   noneYOffset = -4;
   waitRow = 17;

@@ -58,7 +58,7 @@ void Vnk14::Start() { std::copy(kWords.begin(), kWords.end(), words.begin()); }
 
 bool Vnk14::TypeSetUp(int type) {
   if (type != 14) return false;
-  explanation = {1, 30, 4};
+  explanation = {.layout = 1, .lines = 30};
   display::gWrapWidth = 37;
   return true;
 }
@@ -110,7 +110,8 @@ void Vnk14::NewProblem() {
   if (keyIndex == 5) std::swap(choiceText[1], choiceText[5]);
   choiceMode = 2;
   rowValue = 11;
-  answerLayout = shell::AnswerLayout{1, 12.5, 1, 21, 0, 32.7, 45, 20, "TNR", 18, -3};
+  answerLayout = {.type = 1, .row1 = 12.5, .width = 32.7, .height = 45, .gap = 20,
+                  .fontName = "TNR", .fontSize = 18, .yOffset = -3};
   offsetCarriesToNextBox = true;
 }
 

@@ -59,15 +59,15 @@ class Vnk22 final : public shell::LetterAnswerFrame {
 
 bool Vnk22::TypeSetUp(int type) {
   if (type == 20) {
-    explanation = {2, 26, 4};
+    explanation = {};
     display::gWrapWidth = 38;
     waitRow = 19;
   } else {
-    explanation = {1, 24, 4};
+    explanation = {.layout = 1, .lines = 24};
     display::gWrapWidth = 37;
     waitRow = 20;
   }
-  answerLayout = shell::AnswerLayout{2, 16, 1, 21, 0, 19, 50, 27, {}, {}};
+  answerLayout = {.row1 = 16, .width = 19};
   return true;
 }
 

@@ -46,9 +46,9 @@ class Vnk23 final : public shell::LetterAnswerFrame {
 
 bool Vnk23::TypeSetUp(int type) {
   if (type != 23) return false;
-  explanation = {2, 22, 0};
+  explanation = {.lines = 22, .headingLines = 0};
   display::gWrapWidth = 38;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, {}, {}};
+  answerLayout = {};
   letteredYOffset = 0;
   waitRow = 16;
   return true;

@@ -59,9 +59,9 @@ class Vnk27 final : public shell::LetterAnswerFrame {
 
 bool Vnk27::TypeSetUp(int type) {
   if (type != 27) return false;
-  explanation = {1, 24, 0};
+  explanation = {.layout = 1, .lines = 24, .headingLines = 0};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27, std::string("TNR"), 18.0};
+  answerLayout = {.fontName = "TNR", .fontSize = 18.0};
   letteredYOffset = 0;
   waitRow = 20;
   return true;

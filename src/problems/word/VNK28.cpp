@@ -88,9 +88,9 @@ class Vnk28 final : public shell::LetterAnswerFrame {
 
 bool Vnk28::TypeSetUp(int type) {
   if (type != 28) return false;
-  explanation = {2, 24, 4};
+  explanation = {.lines = 24};
   display::gWrapWidth = 37;
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 16, 50, 27};
+  answerLayout = {};
   waitRow = 18;
   initEachProblem = false;  // it runs after the first four draws
   keepValuesAs = "VNK28";

@@ -66,7 +66,7 @@ class Vnk30 final : public shell::IndexAnswerFrame {
 
 bool Vnk30::TypeSetUp(int type) {
   if (type != 30) return false;
-  explanation = {2, 53, 4};
+  explanation = {.lines = 53};
   display::gWrapWidth = 36;
   shell::SetAnswerBoxFontSize(0);
   return true;
@@ -133,7 +133,7 @@ void Vnk30::NewProblem() {
   }
   choiceMode = 2;
   rowValue = 18;
-  answerLayout = shell::AnswerLayout{2, 17.5, 1, 21, 0, 19, 45, 22, {}, {}};
+  answerLayout = {.row1 = 17.5, .width = 19, .height = 45, .gap = 22};
 }
 
 void Vnk30::PoseQuestion() {

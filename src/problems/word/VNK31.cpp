@@ -70,7 +70,7 @@ void Vnk31::LoadBookCategories() {
 
 bool Vnk31::TypeSetUp(int type) {
   if (type != 31) return false;
-  explanation = {2, 42, 4};
+  explanation = {.lines = 42};
   display::gWrapWidth = 38;
   return true;
 }
@@ -140,7 +140,7 @@ void Vnk31::NewProblem() {
     choiceText = wordForm;
     question = "If x is " + asked + ", then x represents which" + kBreak + "of the following?";
     rowValue = 11;
-    answerLayout = shell::AnswerLayout{1, 12.5, 1, 23, 29, 34, 55, 9, {}, {}};
+    answerLayout = {.type = 1, .row1 = 12.5, .col2 = 23, .col3 = 29, .width = 34, .height = 55, .gap = 9};
   } else {
     for (size_t i = 1; i <= 5; ++i) {
       choiceText[i] = countForm[i];
@@ -149,7 +149,7 @@ void Vnk31::NewProblem() {
     question = std::string("What is equivalent to the following:") + kBreak + kBreak +
                questionText[static_cast<size_t>(keyIndex)] + "?";
     rowValue = 17;
-    answerLayout = shell::AnswerLayout{2, 18, 3, 23, 29, 16, 45, 18, {}, {}};
+    answerLayout = {.row1 = 18, .col1 = 3, .col2 = 23, .col3 = 29, .height = 45, .gap = 18};
   }
   choiceMode = 2;
   // Box 5 takes the offset that the four boxes' printing left.

@@ -45,8 +45,8 @@ class Vnk35 final : public shell::LetterAnswerFrame {
 
 bool Vnk35::TypeSetUp(int type) {
   if (type != 35) return false;
-  explanation = {3, 23, 4};
-  answerLayout = shell::AnswerLayout{2, 16.5, 1, 21, 0, 19, 50, 27, {}, {}};
+  explanation = {.layout = 3, .lines = 23};
+  answerLayout = {.width = 19};
   letteredYOffset = 0;
   noneYOffset = 0;
   waitRow = 17;
