@@ -3,11 +3,13 @@
 #include "TestSupport.h"
 
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 
+#include <QColor>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -267,6 +269,21 @@ class SurfaceTest : public ::testing::Test {
   }
   Surface box{nullptr, "box"};
 };
+
+// ---- Colours ---------------------------------------------------------------------------------
+
+// Colours are &HBBGGRR longs: Rgb puts red in the low byte, and the classic 16-colour table keeps
+// its values.
+TEST(Palette, NamesAreClassicBgrLongs) {
+  EXPECT_EQ(platform::Rgb(0x12, 0x34, 0x56), 0x563412);
+  EXPECT_EQ(platform::kBlue, 0xFF0000);
+  EXPECT_EQ(platform::kRed, 0x0000FF);
+  const long classic[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                            0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(platform::QBColor(n), classic[n]) << n;
+  EXPECT_EQ(platform::FromBgr(platform::kSkyBlue), QColor(1, 145, 255));
+  EXPECT_EQ(platform::ToBgr(QColor(255, 255, 128)), platform::kLightYellow);
+}
 
 TEST_F(SurfaceTest, FillRectIsExclusiveAndBoxFilledInclusive) {
   ASSERT_EQ(box.InnerWidthPx(), 40);

@@ -3,6 +3,7 @@
 #include "display/Engine.h"
 #include "display/Surfaces.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 
@@ -16,7 +17,7 @@ using platform::TwipsPerPixelX;
 using platform::TwipsPerPixelY;
 
 namespace {
-constexpr long kAnswerGround = 0xFFFF80;  // RGB(128, 255, 255)
+constexpr long kAnswerGround = platform::kLightCyan;
 
 std::string FontNameFor(const std::string& name) { return platform::UCase(name) == "TNR" ? "Times New Roman" : name; }
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // Module-level state of the problem display engine: the grid metrics, the cursors of the lesson
 // panel, the explanation page, its heading box and the answer boxes, and the printer flags.
+#include "platform/Palette.h"
+
 #include <array>
 #include <string>
 
@@ -20,7 +22,7 @@ inline int gLessonY = 0;
 inline float gLessonCol = 0;
 inline float gLessonRow = 0;
 inline int gInline = 0;
-inline long gLessonTextColor = 0xFFFFFF;
+inline long gLessonTextColor = platform::kWhite;
 
 // Explanation page cursor (pixels of picExpWindowScrolling) and its cell.
 inline int gExpX = 0;
@@ -52,7 +54,7 @@ inline int gLessonSupSegment = 0;
 inline int gExpSupSegment = 0;
 inline std::string gSegmentText;
 // Explanation metrics, set by the explanation window's layout.
-inline long gExpTextColor = 0;
+inline long gExpTextColor = platform::kBlack;
 inline int gExpCharWidth = 16;
 inline int gExpLineHeight = 25;
 inline int gExpMarginX = 8;

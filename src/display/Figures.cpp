@@ -4,6 +4,7 @@
 #include "display/PictureStore.h"
 #include "display/Surfaces.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 
 #include <cmath>
@@ -88,17 +89,16 @@ void DrawCoordinatePlane(double x1, double y1, double x2, double y2, int axisLab
   g.Cls();
   g.Refresh();
   g.Scale(x1, y1, x2, y2);
-  const long lightCyan = platform::QBColor(11);
   for (int k = 0, n = StepsBetween(x1 + 1.5, x2 - 1.5); k < n; ++k) {
     const double X = x1 + 1.5 + k;
-    g.Line(X, y1 - 1, X, y2 + 1, lightCyan);
+    g.Line(X, y1 - 1, X, y2 + 1, platform::kCyan);
   }
   for (int k = 0, n = StepsBetween(y2 + 1.5, y1 - 1.5); k < n; ++k) {
     const double Y = y2 + 1.5 + k;
-    g.Line(x1 + 1, Y, x2 - 1, Y, lightCyan);
+    g.Line(x1 + 1, Y, x2 - 1, Y, platform::kCyan);
   }
-  g.BoxFilled(-0.05, y1 - 1, 0.05, y2 + 1, 0);
-  g.BoxFilled(x1 + 1, -0.05, x2 - 1, 0.05, 0);
+  g.BoxFilled(-0.05, y1 - 1, 0.05, y2 + 1, platform::kBlack);
+  g.BoxFilled(x1 + 1, -0.05, x2 - 1, 0.05, platform::kBlack);
   if (axisLabels == 1) {
     PrintOnGraph(x2 - 0.7, 0.6, "x");
     PrintOnGraph(0.2, y1 - 0.1, "y");
@@ -127,7 +127,7 @@ void CopyFigureToExplanation(int source, double row, double col, int frame) {
   const int x = platform::PixelRound(16 * (col - 1)), y = platform::PixelRound(25 * (row - 1));
   Surface& page = Page();
   page.BitBlt(x, y, W, H, *src, 0, 0);
-  if (frame == 1) page.Box(x - 2, y - 2, x + W + 1, y + H + 1, 0);
+  if (frame == 1) page.Box(x - 2, y - 2, x + W + 1, y + H + 1, platform::kBlack);
   page.Refresh();
 }
 

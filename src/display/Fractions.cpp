@@ -2,6 +2,7 @@
 #include "display/Engine.h"
 #include "display/Surfaces.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 
@@ -104,7 +105,7 @@ void ExpPrintFraction(const std::string& num, const std::string& den, std::optio
                                    },
                                    [](double row, double col) { ExpSetTextPos(row, col); },
                                    [](const std::string& s) { ExpPrintText(s); },
-                                   [](double row, double c1, double c2) { ExpDrawBar(row, c1, c2, 0, 3); },
+                                   [](double row, double c1, double c2) { ExpDrawBar(row, c1, c2, platform::kBlack, 3); },
                                    [](const std::string& s) { ExpvqPrintExponentExpression(s, 14); }};
   StackFraction(page, num, den, minWidth, rowOffset.value_or(0));
 }

@@ -4,6 +4,7 @@
 #include "display/Internal.h"
 #include "display/PictureStore.h"
 #include "display/Surfaces.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 
@@ -145,7 +146,7 @@ void RenderRuns(Surface& box, const std::string& text, int x, int y, int cell, P
 void DrawString(const std::string& text) {
   auto& p = Lesson();
   gBrush = 1;
-  p.FillRectPx(gLessonX, gLessonY + 4, gLessonX + Len(text) * gCellWidth, gLessonY + 4 + gCellHeight, 0xFF0000);
+  p.FillRectPx(gLessonX, gLessonY + 4, gLessonX + Len(text) * gCellWidth, gLessonY + 4 + gCellHeight, platform::kBlue);
   gBrush = 0;
   RenderRuns(p, text, gLessonX, gLessonY, gCellWidth, PiStyle::Lesson);
 }
@@ -181,7 +182,7 @@ void DrawGalleryGlyph(int code, int x, int y, int style) {
   // from below the sheet) are the band's ground, so pi stands clean on both surfaces.
   const int bandEnd = bandTop + 75;
   QImage cell(16, 25, QImage::Format_RGB32);
-  const QColor ground = sheet.isNull() ? QColor(style == 1 ? Qt::blue : Qt::white)
+  const QColor ground = sheet.isNull() ? platform::FromBgr(style == 1 ? platform::kBlue : platform::kWhite)
                                        : QColor(sheet.pixel(sx, bandTop + rowOffset + 1));
   cell.fill(ground);
   if (!sheet.isNull()) {

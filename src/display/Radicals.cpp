@@ -2,6 +2,7 @@
 #include "display/Engine.h"
 #include "display/Surfaces.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 
@@ -107,7 +108,7 @@ void DrawRadicalSign(double row, double col, double length) {
 void ExpDrawRadicalSign(double row, double col, double width) {
   ExpSetTextPos(row, col);
   ExpPrintLine(Chr(133));
-  ExpDrawBar(row - 0.6, col + 0.9, col + width, 0, 3);
+  ExpDrawBar(row - 0.6, col + 0.9, col + width, platform::kBlack, 3);
 }
 
 void PrintRadicalExpression(std::string text, double offset) {

@@ -5,6 +5,7 @@
 #include "display/Internal.h"
 #include "display/Surfaces.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 
@@ -58,7 +59,8 @@ void PrintRichInline(RichWindow& w, const std::string& text) {
 
 bool ColorOf(char letter, long zColor, long& color) {
   static const std::string letters = "bcgkmrwyz";
-  static const std::array<long, 8> colors = {0xFF0000, 0xFFFF00, 0xFF00, 0, 0xFF00FF, 0xFF, 0xFFFFFF, 0xFFFF};
+  using namespace platform;
+  static const std::array<long, 8> colors = {kBlue, kCyan, kGreen, kBlack, kMagenta, kRed, kWhite, kYellow};
   const char lower = static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
   const auto pos = letters.find(lower);
   if (letter == 0 || pos == std::string::npos) return false;

@@ -3,6 +3,7 @@
 #include "display/Engine.h"
 #include "display/Surfaces.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Text.h"
 
 #include <vector>
@@ -148,10 +149,10 @@ void ResetLessonFont() {
   p.SetFontBold(true);
   p.SetFontItalic(false);
   p.SetFontSize(20);
-  p.SetForeColor(0xFFFFFF);
+  p.SetForeColor(platform::kWhite);
   p.SetFontUnderline(false);
   p.SetFontStrikethru(false);
-  gLessonTextColor = 0xFFFFFF;
+  gLessonTextColor = platform::kWhite;
 }
 
 void SetLessonColor(long color) {

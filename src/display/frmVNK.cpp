@@ -1,6 +1,7 @@
 #include "display/frmVNK.h"
 
 #include "display/PictureStore.h"
+#include "platform/Palette.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -11,6 +12,13 @@
 
 namespace display {
 
+using platform::kBlack;
+using platform::kBlue;
+using platform::kLightCyan;
+using platform::kPaleCyan;
+using platform::kPaleYellow;
+using platform::kRed;
+using platform::kWhite;
 using platform::ScaleMode;
 using platform::Surface;
 
@@ -40,7 +48,7 @@ Surface* MakeBox(QWidget* parent, const char* name, const BoxDesign& d) {
   s->SetScaleMode(d.scale);
   s->SetBounds(d.left, d.top, d.width, d.height);
   s->SetBackColor(d.back);
-  s->SetForeColor(d.fore < 0 ? 0 : d.fore);
+  s->SetForeColor(d.fore < 0 ? kBlack : d.fore);
   if (d.font) {
     s->SetFontName(d.font);
     s->SetFontBold(d.bold);
@@ -69,16 +77,16 @@ FrmVNK::FrmVNK() {
   SetCaption("Kestrel/Wendle Math");
   SetFormBounds(0, 0, 13380, 10635);
 
-  pnlLesson = MakeBox(c, "pnlLesson", {120, 0, 9375, 5875, 0xFF0000, 0xFFFFFF, "Arial", true, 18, true, ScaleMode::Pixels, 1});
+  pnlLesson = MakeBox(c, "pnlLesson", {120, 0, 9375, 5875, kBlue, kWhite, "Arial", true, 18, true, ScaleMode::Pixels, 1});
 
   picExpWindowHeading = MakeBox(pnlLesson, "picExpWindowHeading",
-                                {P(6240), P(2760), P(1575), P(375), 0xFFFFFF, -1, nullptr, false, 0, false, ScaleMode::Pixels, 1});
+                                {P(6240), P(2760), P(1575), P(375), kWhite, -1, nullptr, false, 0, false, ScaleMode::Pixels, 1});
   picExpWindowMain = MakeBox(pnlLesson, "picExpWindowMain",
-                             {P(6240), P(3240), P(1575), P(975), 0xFFFFC0, 0, nullptr, false, 0, false, ScaleMode::Pixels, 1});
+                             {P(6240), P(3240), P(1575), P(975), kPaleCyan, kBlack, nullptr, false, 0, false, ScaleMode::Pixels, 1});
   picExpWindowScrolling = MakeBox(picExpWindowMain, "picExpWindowScrolling",
-                                  {P(360), P(120), P(1095), P(375), 0xFFFFC0, -1, nullptr, false, 0, false, ScaleMode::Pixels, 0});
+                                  {P(360), P(120), P(1095), P(375), kPaleCyan, -1, nullptr, false, 0, false, ScaleMode::Pixels, 0});
   picGraphExp = MakeBox(picExpWindowScrolling, "picGraphExp",
-                        {P(1500), P(1500), P(750), P(750), 0xFFFFFF, 0, "MS Sans Serif", true, 9.75, false, ScaleMode::Pixels, 1});
+                        {P(1500), P(1500), P(750), P(750), kWhite, kBlack, "MS Sans Serif", true, 9.75, false, ScaleMode::Pixels, 1});
   vScrollExpWindow = new QScrollBar(Qt::Vertical, pnlLesson);
   vScrollExpWindow->setObjectName("vScrollExpWindow");
   platform::SetBounds(vScrollExpWindow, {P(7920), P(3240), P(255), P(975)});
@@ -91,7 +99,7 @@ FrmVNK::FrmVNK() {
   const double answerWidth[6] = {0, 735, 375, 375, 375, 1575};
   for (int i = 1; i <= 5; ++i) {
     picAnswer[i] = MakeBox(c, ("picAnswer" + std::to_string(i)).c_str(),
-                           {answerLeft[i], 6840, answerWidth[i], 615, 0xFFFF80, 0, "Courier New", true, 20.25, false,
+                           {answerLeft[i], 6840, answerWidth[i], 615, kLightCyan, kBlack, "Courier New", true, 20.25, false,
                             ScaleMode::Pixels, 1});
     picAnswer[i]->SetPicture(AnswerLetterPicture(i));
     picAnswer[i]->onClick = [this, i] {
@@ -99,12 +107,12 @@ FrmVNK::FrmVNK() {
     };
   }
 
-  picGraph = MakeBox(c, "picGraph", {720, 720, 735, 615, 0xFFFFFF, -1, "MS Sans Serif", true, 9.75, true, ScaleMode::Twips, 1});
+  picGraph = MakeBox(c, "picGraph", {720, 720, 735, 615, kWhite, -1, "MS Sans Serif", true, 9.75, true, ScaleMode::Twips, 1});
   for (int i = 1; i <= 5; ++i)
     picGraph2D[i] = MakeBox(c, ("picGraph2D" + std::to_string(i)).c_str(),
-                            {9600, 360.0 * i, 795, 255, 0xFFFFFF, -1, "MS Sans Serif", true, 8.25, false, ScaleMode::Twips, 1});
-  picGalleryImage[1] = MakeBox(c, "picGalleryImage1", {250, 600, 135, 100, 0xFF0000, -1, nullptr, false, 0, false, ScaleMode::Twips, 1});
-  picGalleryImage[2] = MakeBox(c, "picGalleryImage2", {360, 1560, 135, 225, 0xFF0000, -1, nullptr, false, 0, false, ScaleMode::Twips, 1});
+                            {9600, 360.0 * i, 795, 255, kWhite, -1, "MS Sans Serif", true, 8.25, false, ScaleMode::Twips, 1});
+  picGalleryImage[1] = MakeBox(c, "picGalleryImage1", {250, 600, 135, 100, kBlue, -1, nullptr, false, 0, false, ScaleMode::Twips, 1});
+  picGalleryImage[2] = MakeBox(c, "picGalleryImage2", {360, 1560, 135, 225, kBlue, -1, nullptr, false, 0, false, ScaleMode::Twips, 1});
   for (int i = 1; i <= 2; ++i) picGalleryImage[i]->SetAutoSize(true);
 
   cmdProceed = new QPushButton("Click to Proceed", c);
@@ -120,7 +128,7 @@ FrmVNK::FrmVNK() {
   lblPracticeResults->setObjectName("lblPracticeResults");
   platform::SetBounds(lblPracticeResults, {9480, 7680, 150, 360});
   platform::ApplyFont(lblPracticeResults, "MS Sans Serif", 12, true);
-  platform::ApplyColors(lblPracticeResults, 0xFFFFFF, 0xFF);
+  platform::ApplyColors(lblPracticeResults, kWhite, kRed);
   lblPracticeResults->setFrameStyle(QFrame::Box | QFrame::Plain);
   lblPracticeResults->setVisible(false);
 
@@ -128,7 +136,7 @@ FrmVNK::FrmVNK() {
   lblSelectBest->setObjectName("lblSelectBest");
   platform::SetBounds(lblSelectBest, {65, 3500, 1300, 2000});
   platform::ApplyFont(lblSelectBest, "Arial", 12, true);
-  platform::ApplyColors(lblSelectBest, 0xC0FFFF, 0xFF0000);
+  platform::ApplyColors(lblSelectBest, kPaleYellow, kBlue);
   lblSelectBest->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   lblSelectBest->setFrameStyle(QFrame::Box | QFrame::Plain);
   lblSelectBest->setVisible(false);
@@ -137,17 +145,17 @@ FrmVNK::FrmVNK() {
     cmdAnswer[i] = new QPushButton(QString(QChar('A' + i - 1)), c);
     cmdAnswer[i]->setVisible(false);
     picLetter[i] = MakeBox(pnlLesson, ("picLetter" + std::to_string(i)).c_str(),
-                           {0, 0, 32, 32, 0xFF0000, -1, nullptr, false, 0, false, ScaleMode::Pixels, 0});
+                           {0, 0, 32, 32, kBlue, -1, nullptr, false, 0, false, ScaleMode::Pixels, 0});
     picAnswerBox[i] = MakeBox(pnlLesson, ("picAnswerBox" + std::to_string(i)).c_str(),
-                              {P(720), P(2040 + 720.0 * (i - 1)), P(1575), P(495), 0xFFFF80, 0, "Courier New", true, 20.25,
+                              {P(720), P(2040 + 720.0 * (i - 1)), P(1575), P(495), kLightCyan, kBlack, "Courier New", true, 20.25,
                                false, ScaleMode::Pixels, 1});
   }
   cmdExpNavigate[1] = new QPushButton("See More", c);
   cmdExpNavigate[2] = new QPushButton("Stop", c);
   cmdExpNavigate[1]->setVisible(false);
   cmdExpNavigate[2]->setVisible(false);
-  PicGraph2 = MakeBox(c, "PicGraph2", {720, 720, 735, 615, 0xFFFFFF, -1, nullptr, false, 0, false, ScaleMode::Twips, 1});
-  picHeading = MakeBox(c, "picHeading", {720, 120, 735, 375, 0xFFFFFF, -1, nullptr, false, 0, false, ScaleMode::Pixels, 1});
+  PicGraph2 = MakeBox(c, "PicGraph2", {720, 720, 735, 615, kWhite, -1, nullptr, false, 0, false, ScaleMode::Twips, 1});
+  picHeading = MakeBox(c, "picHeading", {720, 120, 735, 375, kWhite, -1, nullptr, false, 0, false, ScaleMode::Pixels, 1});
   lblSelect = new QLabel(c);
   lblSelect->setVisible(false);
 

@@ -2,6 +2,7 @@
 // A top-level form placed in twips. Its controls live in Client(), below the menu bar when the
 // form has one; Width and Height are the outer size, as the classic forms measured them.
 #include "platform/Geometry.h"
+#include "platform/Palette.h"
 
 #include <QWidget>
 #include <string>
@@ -43,7 +44,7 @@ class Form : public QWidget {
   void Apply();
   QWidget* client_;
   QMenuBar* menuBar_ = nullptr;
-  long backColor_ = 0xC0C0C0;
+  long backColor_ = kLightGray;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 

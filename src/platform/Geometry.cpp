@@ -1,6 +1,7 @@
 #include "platform/Geometry.h"
 
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 
@@ -23,8 +24,8 @@ QColor FromBgr(long bgr) {
 long ToBgr(const QColor& c) { return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) | (static_cast<long>(c.blue()) << 16); }
 
 long QBColor(int n) {
-  static const long table[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                                 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  static const long table[16] = {kBlack, kNavy, kDarkGreen, kTeal,  kMaroon, kPurple,  kOlive,  kLightGray,
+                                 kGray,  kBlue, kGreen,     kCyan,  kRed,    kMagenta, kYellow, kWhite};
   return table[n & 15];
 }
 

@@ -14,10 +14,10 @@ inline constexpr int TwipsPerPixel = 15;
 inline constexpr int TwipsPerPixelX = TwipsPerPixel;
 inline constexpr int TwipsPerPixelY = TwipsPerPixel;
 
-// Colours are 24-bit longs written &HBBGGRR: blue in the high byte.
+// Colours are 24-bit longs written &HBBGGRR, named in Palette.h.
 QColor FromBgr(long bgr);
 long ToBgr(const QColor& c);
-// The 16-colour palette (QBColor): 11 is light cyan &HFFFF00, 15 white.
+// The 16-colour palette (QBColor): 11 is kCyan, 15 kWhite.
 long QBColor(int n);
 
 // The size in whole pixels that a point size gets at 96 dpi (20 pt -> 27 px).

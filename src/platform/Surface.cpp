@@ -548,14 +548,14 @@ void Surface::paintEvent(QPaintEvent*) {
   if (b > 0) {
     const int w = width(), h = height();
     // Sunken 3-D edge: dark above and left, light below and right.
-    p.fillRect(0, 0, w, 1, QColor(128, 128, 128));
-    p.fillRect(0, 0, 1, h, QColor(128, 128, 128));
-    p.fillRect(1, 1, w - 2, 1, QColor(64, 64, 64));
-    p.fillRect(1, 1, 1, h - 2, QColor(64, 64, 64));
-    p.fillRect(0, h - 1, w, 1, QColor(255, 255, 255));
-    p.fillRect(w - 1, 0, 1, h, QColor(255, 255, 255));
-    p.fillRect(1, h - 2, w - 2, 1, QColor(212, 208, 200));
-    p.fillRect(w - 2, 1, 1, h - 2, QColor(212, 208, 200));
+    p.fillRect(0, 0, w, 1, FromBgr(kGray));
+    p.fillRect(0, 0, 1, h, FromBgr(kGray));
+    p.fillRect(1, 1, w - 2, 1, FromBgr(kDarkGray));
+    p.fillRect(1, 1, 1, h - 2, FromBgr(kDarkGray));
+    p.fillRect(0, h - 1, w, 1, FromBgr(kWhite));
+    p.fillRect(w - 1, 0, 1, h, FromBgr(kWhite));
+    p.fillRect(1, h - 2, w - 2, 1, FromBgr(kWarmGray));
+    p.fillRect(w - 2, 1, 1, h - 2, FromBgr(kWarmGray));
   }
   p.drawImage(b, b, Image());
 }

@@ -5,6 +5,7 @@
 // operations (FillRectPx, TextOutPx, BitBlt) work in pixels. Every text drawn is also kept in a
 // plain transcript, so tests can read what a student sees.
 #include "platform/Geometry.h"
+#include "platform/Palette.h"
 
 #include <QFont>
 #include <QImage>
@@ -183,8 +184,8 @@ class Surface : public QWidget {
   int borderStyle_ = 0;
   bool shown_ = true;
   bool autoSize_ = false;
-  long backColor_ = 0xFFFFFF;
-  long foreColor_ = 0;
+  long backColor_ = kWhite;
+  long foreColor_ = kBlack;
   std::string fontName_ = "MS Sans Serif";
   double fontSize_ = 8.25;
   bool bold_ = false, italic_ = false, underline_ = false, strike_ = false;
@@ -194,7 +195,7 @@ class Surface : public QWidget {
   mutable bool fontValid_ = false;
   int drawWidth_ = 1;
   int fillStyle_ = 1;
-  long fillColor_ = 0;
+  long fillColor_ = kBlack;
   ScaleMode scaleMode_ = ScaleMode::Pixels;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;  // user scale
   double currentX_ = 0, currentY_ = 0;

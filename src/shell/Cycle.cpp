@@ -5,6 +5,7 @@
 #include "display/frmVNK.h"
 #include "platform/Form.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 #include "shell/Contract.h"
@@ -62,8 +63,8 @@ void Form_Load() {
   f.SetFormBounds(f.Left(), f.Top(), 13380, 10635);
   platform::CenterForm(f);
   f.mnuHelp->menuAction()->setVisible(false);
-  f.SetBackColor(0xC0C0C0);
-  f.pnlLesson->SetBackColor(0xFF0000);
+  f.SetBackColor(platform::kLightGray);
+  f.pnlLesson->SetBackColor(platform::kBlue);
   f.SetCaption("Kestrel/Wendle Math");
   f.pnlLesson->SetBounds(1500, 60, 10080, 8835);
   f.pnlLesson->SetScaleMode(platform::ScaleMode::Pixels);
@@ -188,7 +189,7 @@ void ClearProblemWindow() {
 
 namespace {
 void PrintHeading(const std::string& text) {
-  display::PrintShadowText(0, text, 2, -1, "Arial", true, false, 24, 0xFFFF00, 0xFFFFFF, 0, 0);
+  display::PrintShadowText(0, text, 2, -1, "Arial", true, false, 24, platform::kCyan, platform::kWhite, 0, 0);
 }
 }  // namespace
 
@@ -208,7 +209,7 @@ void HideExplanationWindow() {
   f.picExpWindowHeading->setVisible(false);
   f.vScrollExpWindow->setVisible(false);
   f.picGraphExp->setVisible(false);
-  f.picGraphExp->SetBackColor(platform::QBColor(15));
+  f.picGraphExp->SetBackColor(platform::kWhite);
 }
 
 void SetAnswerBoxFontSize(int reduction) {
@@ -232,7 +233,7 @@ void SetUpExplanationWindow(int layout, int lines, int headingLines) {
     s.SetFontName("Courier New");
     s.SetFontBold(true);
     s.SetFontSize(20);
-    s.SetForeColor(0);
+    s.SetForeColor(platform::kBlack);
     s.setVisible(true);
   };
   const double hh = headingLines * 25.0 + 8;
@@ -281,7 +282,7 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
   if (isCorrect == -1) {
     dlg.picResult->SetPicture(dlg.picCorrect->Picture());
     dlg.lblInfo2->setText("Correct");
-    platform::ApplyColors(dlg.lblInfo2, -1, 0xFF0000);
+    platform::ApplyColors(dlg.lblInfo2, -1, platform::kBlue);
     if (gRetryProblem != 1) {
       ++gProbsAttempted;
       ++gProbsCorrect;
@@ -289,7 +290,7 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
   } else {
     dlg.picResult->SetPicture(dlg.picIncorrect->Picture());
     dlg.lblInfo2->setText("Incorrect");
-    platform::ApplyColors(dlg.lblInfo2, -1, 0xFF);
+    platform::ApplyColors(dlg.lblInfo2, -1, platform::kRed);
     if (gRetryProblem != 1) ++gProbsAttempted;
   }
   f.lblPracticeResults->setText(QString::fromStdString(" Practice Probs Attempted: " + std::to_string(gProbsAttempted) +

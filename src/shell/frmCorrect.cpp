@@ -3,6 +3,7 @@
 #include "display/PictureStore.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "shell/Contract.h"
@@ -30,12 +31,12 @@ FrmCorrect::FrmCorrect(QWidget* parent)
   setWindowTitle(" ");
   setModal(true);
   setFixedSize(5460 / 15, 5145 / 15);
-  platform::ApplyColors(this, 0xE7E7E7, -1);
+  platform::ApplyColors(this, platform::kFaintGray, -1);
 
   display::RegisterPictures();
   picResult = new platform::Surface(this, "picResult");
   picResult->SetBounds(0, 600, 660, 750);
-  picResult->SetBackColor(0xE7E7E7);
+  picResult->SetBackColor(platform::kFaintGray);
   picCorrect = new platform::Surface(this, "picCorrect");
   picCorrect->SetBounds(0, 0, 750, 750);
   picCorrect->SetPicture(VerdictPicture("correct"));
@@ -49,7 +50,7 @@ FrmCorrect::FrmCorrect(QWidget* parent)
   lblInfo1->setObjectName("lblInfo1");
   platform::SetBounds(lblInfo1, {720, 600, 1935, 330});
   platform::ApplyFont(lblInfo1, "Arial", 12, true);
-  platform::ApplyColors(lblInfo1, -1, 0);
+  platform::ApplyColors(lblInfo1, -1, platform::kBlack);
 
   lblInfo2 = new QLabel(this);
   lblInfo2->setObjectName("lblInfo2");
@@ -61,7 +62,7 @@ FrmCorrect::FrmCorrect(QWidget* parent)
   lblInfo3->setObjectName("lblInfo3");
   platform::SetBounds(lblInfo3, {720, 1920, 1815, 1335});
   platform::ApplyFont(lblInfo3, "MS Sans Serif", 12, true);
-  platform::ApplyColors(lblInfo3, -1, 0xFF0000);
+  platform::ApplyColors(lblInfo3, -1, platform::kBlue);
   lblInfo3->setWordWrap(true);
   lblInfo3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -108,8 +109,8 @@ void FrmCorrect::paintEvent(QPaintEvent* e) {
   QDialog::paintEvent(e);
   QPainter p(this);
   // The etched separator between the verdict and the buttons.
-  p.fillRect(2730 / 15, 240 / 15, 2, (4080 - 240) / 15, Qt::white);
-  p.fillRect(2760 / 15, 240 / 15, 2, (4920 - 240) / 15, QColor(0x84, 0x84, 0x84));
+  p.fillRect(2730 / 15, 240 / 15, 2, (4080 - 240) / 15, platform::FromBgr(platform::kWhite));
+  p.fillRect(2760 / 15, 240 / 15, 2, (4920 - 240) / 15, platform::FromBgr(platform::kMidGray));
 }
 
 void FrmCorrect::showEvent(QShowEvent* e) {

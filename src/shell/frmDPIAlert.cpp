@@ -1,6 +1,7 @@
 #include "shell/frmDPIAlert.h"
 
 #include "platform/Geometry.h"
+#include "platform/Palette.h"
 #include "platform/Printer.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
@@ -17,7 +18,7 @@ namespace shell {
 
 namespace {
 
-constexpr long kGround = 0xE7E7E7;
+constexpr long kGround = platform::kFaintGray;
 constexpr const char* kPrintTitle = "Change DPI Setting";
 
 std::string Intro(const std::string& versionPart) {

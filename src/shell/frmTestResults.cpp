@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -20,10 +21,14 @@ namespace shell {
 
 namespace {
 
-constexpr long kLightYellow = 0xC0FFFF;
-constexpr long kYellow = 0x00FFFF;
-constexpr long kBlue = 0xFF0000;
-constexpr long kLightCyan = 0xFFFF00;
+using platform::kBlue;
+using platform::kCyan;
+using platform::kPaleGreen;
+using platform::kPaleYellow;
+using platform::kPeach;
+using platform::kWhite;
+using platform::kYellow;
+
 constexpr double kClientWidth = 10920;
 constexpr double kClientHeight = 7095;
 
@@ -69,7 +74,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const std::string& ca
   // The leading blanks of a caption centre its wrapped lines.
   auto* b = platform::MakeCaptionButton(parent, caption, {left, top, 1575, 615}, "MS Sans Serif", 9.75);
   b->setObjectName(name);
-  platform::ApplyColors(b, kLightCyan, -1);
+  platform::ApplyColors(b, kCyan, -1);
   return b;
 }
 
@@ -136,10 +141,10 @@ void FrmTestResults::Form_Load() {
   setWindowTitle(kTitle);
   setFixedSize(static_cast<int>(kClientWidth / platform::TwipsPerPixel),
                static_cast<int>(kClientHeight / platform::TwipsPerPixel));
-  platform::ApplyColors(this, kLightYellow, -1);
+  platform::ApplyColors(this, kPaleYellow, -1);
 
   // The list view.
-  Label2 = MakeLabel(this, "Label2", "Test Results", 3840, 120, 0, "Arial", 20.25, kLightYellow);
+  Label2 = MakeLabel(this, "Label2", "Test Results", 3840, 120, 0, "Arial", 20.25, kPaleYellow);
   const char* heads[6] = {" Test     Prob. ", "Problem Type #", "Problem Type Description",
                           "Your Answer",      " Correct Answer", " Correct? "};
   const double headLeft[6] = {360, 1170, 3240, 7320, 8280, 9240};
@@ -149,18 +154,18 @@ void FrmTestResults::Form_Load() {
   for (size_t i = 0; i < 6; ++i) {
     const std::string name = "Label1_" + std::to_string(i);
     Label1[i] = MakeLabel(this, name.c_str(), heads[i], headLeft[i], headTop[i], headWidth[i], "MS Sans Serif", 9.75,
-                          kLightYellow);
+                          kPaleYellow);
   }
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   platform::ApplyFont(List1, "Courier New", 11.25, true);
   platform::SetBounds(List1, {240, 1560, 10335, 3200});
   Label5 = MakeLabel(this, "Label5", "Test Summary", 3950, 4850, 0, "Arial", 15.75, kYellow);
-  picSummary = MakeSurface(this, "picSummary", 3095, 5200, 3900, 1000, "Courier New", 12, 0xC0FFC0);
+  picSummary = MakeSurface(this, "picSummary", 3095, 5200, 3900, 1000, "Courier New", 12, kPaleGreen);
   cmdProceed = MakeButton(this, "cmdProceed", "Proceed", 4225, 6350);
 
   // The analysis view.
-  Label3 = MakeLabel(this, "Label3", "Analysis of Test Results", 2760, 120, 0, "Arial", 20.25, kLightYellow);
+  Label3 = MakeLabel(this, "Label3", "Analysis of Test Results", 2760, 120, 0, "Arial", 20.25, kPaleYellow);
   const char* skillHeads[4] = {"Skill Category", "# of Probs in Test", "Number Correct", "Pct. Correct"};
   const double skillLeft[4] = {2040, 5520, 7440, 8760};
   const double skillTop[4] = {895, 700, 700, 700};
@@ -168,13 +173,13 @@ void FrmTestResults::Form_Load() {
   for (size_t i = 0; i < 4; ++i) {
     const std::string name = "Label4_" + std::to_string(i);
     Label4[i] = MakeLabel(this, name.c_str(), skillHeads[i], skillLeft[i], skillTop[i], skillWidth[i], "MS Sans Serif",
-                          9.75, kLightYellow);
+                          9.75, kPaleYellow);
   }
-  picSkillResults = MakeSurface(this, "picSkillResults", 1080, 1175, 8775, 2200, "MS Sans Serif", 12, 0xFFFFFF);
+  picSkillResults = MakeSurface(this, "picSkillResults", 1080, 1175, 8775, 2200, "MS Sans Serif", 12, kWhite);
   picSkillResults->SetScaleMode(platform::ScaleMode::Twips);
   Label6 = MakeLabel(this, "Label6", "Each skill category consists of various problem types, as follows:", 600, 3950,
                      8400, "MS Sans Serif", 9.75, kYellow);
-  picSkillSummary = MakeSurface(this, "picSkillSummary", 300, 4260, 10350, 1950, "MS Sans Serif", 9.75, 0xC0E0FF);
+  picSkillSummary = MakeSurface(this, "picSkillSummary", 300, 4260, 10350, 1950, "MS Sans Serif", 9.75, kPeach);
   picSkillSummary->SetScaleMode(platform::ScaleMode::Twips);
   cmdMainMenu = MakeButton(this, "cmdMainMenu", " Return to Main Menu", 3000, 6350);
   cmdShowAgain = MakeButton(this, "cmdShowAgain", "  Show Test Results Again", 5700, 6350);

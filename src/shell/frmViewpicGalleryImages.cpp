@@ -3,6 +3,7 @@
 #include "display/PictureStore.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -26,7 +27,7 @@ namespace {
 
 using display::PictureStoreId;
 
-constexpr long kPictureGround = 0xE0E0E0;
+constexpr long kPictureGround = platform::kPaleGray;
 const char* const kSourceNames[] = {"", "frmHoldPictures", "frmExpImages - picExp()", "frmExpImages - picHdg()"};
 const PictureStoreId kSourceStores[] = {PictureStoreId::Gallery, PictureStoreId::Gallery, PictureStoreId::Exp,
                                         PictureStoreId::Hdg};

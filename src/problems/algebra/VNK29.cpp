@@ -5,6 +5,7 @@
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Text.h"
 #include "shell/Cycle.h"
 #include "shell/Frames.h"
@@ -183,7 +184,7 @@ void Vnk29::Explain() {
   display::ExpSetTextPos(2, 1);
   for (int i = 1; i <= b + 5; ++i)
     display::ExpPrintShadowText(display::ExpandExponentCodes(line[static_cast<size_t>(i)]), 25 + 50 * (i - 1), 16,
-                                "Arial", true, false, 18, 0, 0, 0);
+                                "Arial", true, false, 18, platform::kBlack, platform::kBlack, 0);
 }
 
 }  // namespace

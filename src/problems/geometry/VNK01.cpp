@@ -6,6 +6,7 @@
 #include "display/DisplayState.h"
 #include "display/Engine.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
@@ -161,7 +162,7 @@ void Vnk01::Explain() {
   // Copied after the repeated problem, so that no line's blanking can cut into the picture.
   display::CopyFigureToExplanation(3, 3, 27, 0);
   display::ExpUpdateCellPos();
-  display::ExpDrawBar(display::gExpRow + 1, 1, 40, 0, 3);
+  display::ExpDrawBar(display::gExpRow + 1, 1, 40, platform::kBlack, 3);
   display::ExpSetTextPos(display::gExpRow + 2.5, 1);
   display::gWrapWidth = 37;
   display::ExpPrintLine("");

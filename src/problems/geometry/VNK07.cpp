@@ -6,6 +6,7 @@
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
@@ -18,7 +19,7 @@ namespace problems {
 
 namespace {
 
-constexpr long kLightYellow = 0x80FFFF;  // red 255, green 255, blue 128
+using platform::kLightYellow;
 
 // "340 degrees": the digits of a measure, no blank before them.
 std::string Degrees(double x) { return Digits(x) + " degrees"; }
@@ -39,7 +40,7 @@ void DrawCircleFigure(platform::Surface& g, const std::array<Segment, S>& segmen
   g.SetDrawWidth(1);
   g.Circle(0, 0, 7);
   g.SetFontSize(6);
-  g.SetForeColor(0);
+  g.SetForeColor(platform::kBlack);
   for (const Segment& s : segments) g.Line(s.x1, s.y1, s.x2, s.y2);
   for (const Label& l : labels) printAt(l.x, l.y, l.text);
   g.Refresh();

@@ -6,6 +6,7 @@
 #include "display/Engine.h"
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
@@ -230,7 +231,7 @@ void Vnk08::AskLine() {
   const double dx = A.x - B.x, dy = A.y - B.y;
   // Both ends lie outside the picture, which clips the line at its edges.
   platform::Surface& g = *display::frmVNK().picGraph;
-  g.Line(B.x - 2 * dx, B.y - 2 * dy, A.x + 2 * dx, A.y + 2 * dy, 0);
+  g.Line(B.x - 2 * dx, B.y - 2 * dy, A.x + 2 * dx, A.y + 2 * dy, platform::kBlack);
   g.Refresh();
   g.setVisible(true);
   display::SetTextPos(13, 1);
@@ -449,7 +450,7 @@ void Vnk08::ExplainTriangle() {
   if (!platform::Trim(questionLines[8]).empty()) display::ExpPrintLine("");
   display::ExpPrintLine("What is the distance");
   display::ExpPrintLine(questionText);
-  display::ExpDrawBar(16.5, 1, 40, 0, 3);
+  display::ExpDrawBar(16.5, 1, 40, platform::kBlack, 3);
   display::ExpRestoreFontSize();
 
   int count = 0;

@@ -7,6 +7,7 @@
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
@@ -20,8 +21,8 @@ namespace problems {
 
 namespace {
 
-constexpr long kLightYellow = 0x80FFFF;  // red 255, green 255, blue 128
-constexpr long kRed = 0x0000FF;
+using platform::kLightYellow;
+using platform::kRed;
 
 // The eight angles that can be marked: size rank, code pair and label position.
 struct MarkedAngle {
@@ -52,7 +53,7 @@ template <class PrintAt>
 void DrawRectangleFigure(platform::Surface& g, PrintAt printAt) {
   g.Scale(-10, 10, 10, -10);
   g.SetDrawWidth(1);
-  g.SetForeColor(0);
+  g.SetForeColor(platform::kBlack);
   g.Box(-8, 8, 8, -8);
   g.Line(-8, 8, 8, -8);
   g.Line(8, 8, -3, 3);

@@ -5,6 +5,7 @@
 #include "display/Engine.h"
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "shell/Contract.h"
@@ -96,7 +97,7 @@ void Vnk06::DrawFigure() {
   g.SetDrawWidth(1);
   g.SetFontSize(7);
   g.SetFontBold(true);
-  g.SetForeColor(0);
+  g.SetForeColor(platform::kBlack);
   g.Line(1, 0, 40, 0);
   for (int x = 3; x <= 39; x += 3) g.Line(x, 1, x, -1);
   for (int i = 0; i <= 4; ++i) display::PrintOnGraph(9 * i + 2.5, -1.5, display::NumToText((i - 2) * a));
@@ -126,9 +127,9 @@ void Vnk06::PoseQuestion() {
     }
     for (size_t i = 1; i <= 4; ++i) {
       const std::string letter(1, static_cast<char>('O' + i));
-      g.SetForeColor(255);
+      g.SetForeColor(platform::kRed);
       display::PrintOnGraph(PlaceOf(N[i]), 2.3, letter);
-      g.SetForeColor(0);
+      g.SetForeColor(platform::kBlack);
       choiceText[i] = letter;
     }
     rowValue = 16;
@@ -136,9 +137,9 @@ void Vnk06::PoseQuestion() {
     display::PrintRichTextNarrow("On the number line shown above, the point P approximates what number?");
     rowValue = 8;
     DrawFigure();
-    g.SetForeColor(255);
+    g.SetForeColor(platform::kRed);
     display::PrintOnGraph(PlaceOf(N[1]), 2.3, "P");
-    g.SetForeColor(0);
+    g.SetForeColor(platform::kBlack);
     // X's own text leaves the boxes when box E is to be right.
     if (!retry && keyIndex == 5) display::SwapStrings(choiceText[1], choiceText[5]);
     rowValue = 13;

@@ -6,6 +6,7 @@
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "shell/Frames.h"
@@ -21,8 +22,8 @@ namespace {
 using platform::Format;
 using platform::Str;
 
-constexpr long kYellow = 0x00FFFF;
-constexpr long kWhite = 0xFFFFFF;
+using platform::kWhite;
+using platform::kYellow;
 
 // The place phrases of the second line, by number.
 const std::array<std::string, 5> kPlace = {"", "due west", "due east", "A ", "B, which is east of A, "};

@@ -4,6 +4,7 @@
 #include "problems/word/VNK14.h"
 
 #include "display/Engine.h"
+#include "platform/Palette.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
@@ -150,7 +151,7 @@ void Vnk14::Explain() {
     ExpPrintLine(Signed(sign[m] * distance[m]));
     shell::WaitForProceed();
   }
-  display::ExpDrawBar(moves + 10, 19, 21, 0, 2);
+  display::ExpDrawBar(moves + 10, 19, 21, platform::kBlack, 2);
   ExpSetTextPos(moves + 11, 19);
   ExpPrintLine(position == 0 ? " 0" : Signed(position));
   ExpPrintParagraph("");

@@ -5,6 +5,7 @@
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
@@ -173,7 +174,7 @@ void Vnk23::Explain() {
   display::ExpSetTextPos(2, 1);
   for (size_t i = 0; i < lines.size(); ++i)
     display::ExpPrintShadowText(display::ExpandExponentCodes(lines[i]), 25 + 50 * static_cast<double>(i), 16,
-                                "Arial", true, false, 18, 0, 0, 0, 1);
+                                "Arial", true, false, 18, platform::kBlack, platform::kBlack, 0, 1);
 }
 
 }  // namespace

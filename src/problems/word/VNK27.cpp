@@ -5,6 +5,7 @@
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
@@ -185,7 +186,7 @@ void Vnk27::Explain() {
   display::SplitLinesAtReturns(lines, count, 10);
   for (int j = 1; j <= count; ++j)
     display::ExpPrintShadowText(display::gSplitLines[static_cast<size_t>(j)], 25.0 * j, 16, "Arial", true, false, 18,
-                                0, 0, 0, 1);
+                                platform::kBlack, platform::kBlack, 0, 1);
 }
 
 }  // namespace
