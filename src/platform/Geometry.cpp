@@ -58,8 +58,8 @@ QFont MakeFont(const std::string& classicName, double points, bool bold, bool it
   return f;
 }
 
-void ApplyFont(QWidget* w, const std::string& classicName, double points, bool bold) {
-  QFont f = MakeFont(classicName, points, bold);
+void ApplyFont(QWidget* w, const std::string& classicName, double points, bool bold, bool italic) {
+  QFont f = MakeFont(classicName, points, bold, italic);
   // Widget text may be smoothed; only drawing surfaces need exact pixels.
   f.setStyleStrategy(QFont::PreferDefault);
   w->setFont(f);

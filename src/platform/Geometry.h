@@ -30,7 +30,7 @@ std::string FaceFor(const std::string& classicName);
 QFont MakeFont(const std::string& classicName, double points, bool bold, bool italic = false,
                bool underline = false, bool strikeout = false);
 // Gives a plain widget (label, button) a classic font.
-void ApplyFont(QWidget* w, const std::string& classicName, double points, bool bold);
+void ApplyFont(QWidget* w, const std::string& classicName, double points, bool bold, bool italic = false);
 void ApplyColors(QWidget* w, long backColor, long foreColor);
 
 // Position and size of a control in its container's units: twips on a form, pixels inside a

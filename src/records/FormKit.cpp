@@ -74,22 +74,31 @@ QString ShownText(std::string_view bytes) {
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text, const platform::Bounds& b,
-                 const char* font, double points, bool bold) {
+                 const LabelStyle& style) {
   auto* l = new QLabel(ShownText(text), parent);
   l->setObjectName(name);
   platform::SetBounds(l, b);
-  platform::ApplyFont(l, font, points, bold);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  l->setWordWrap(true);
+  platform::ApplyFont(l, style.font, style.points, style.bold, style.italic);
+  if (style.back >= 0 || style.fore >= 0) platform::ApplyColors(l, style.back, style.fore);
+  l->setAlignment(style.align);
+  l->setWordWrap(style.wrap);
   return l;
 }
 
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption, const platform::Bounds& b, bool bold) {
-  auto* c = new QPushButton(QString::fromLatin1(caption), parent);
+QPushButton* NewButton(QWidget* parent, const char* name, const std::string& caption, const platform::Bounds& b,
+                       const ButtonStyle& style) {
+  QPushButton* c = nullptr;
+  if (style.wrap) {
+    c = platform::MakeCaptionButton(parent, caption, b, style.font, style.points, style.bold);
+  } else {
+    c = new QPushButton(platform::Decode1252(caption), parent);
+    platform::SetBounds(c, b);
+    platform::ApplyFont(c, style.font, style.points, style.bold);
+  }
   c->setObjectName(name);
-  platform::SetBounds(c, b);
-  platform::ApplyFont(c, "MS Sans Serif", 8.25, bold);
-  c->setAutoDefault(false);
+  if (style.back >= 0 || style.fore >= 0) platform::ApplyColors(c, style.back, style.fore);
+  c->setAutoDefault(style.autoDefault);
+  if (style.isDefault) c->setDefault(true);
   return c;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the sign-in, roster and session forms share: modal forms without a close box, controls
-// placed in twips, the input box, and list boxes whose entries keep their key fields out of sight.
+// The one kit of the program's forms and dialogs: modal forms without a close box, placed in
+// twips; labels and buttons in classic fonts and colours; the input box; and list boxes whose
+// entries keep their key fields out of sight.
 #include "platform/Geometry.h"
 
 #include <QDialog>
@@ -16,9 +17,9 @@ class QPushButton;
 
 namespace records {
 
-// A modal form without a close box and without minimise and maximise buttons. The window
-// manager's close does nothing; Esc presses the form's cancel button, or does nothing when the
-// form has none.
+// A modal form without a close box and without minimise and maximise buttons, left only through
+// its own buttons. The window manager's close does nothing; Esc presses the form's cancel button,
+// or does nothing when the form has none, so nothing half-done is left behind.
 class FixedForm : public QDialog {
  public:
   explicit FixedForm(QWidget* parent = nullptr);
@@ -43,10 +44,39 @@ void PlaceForm(QDialog* form, double clientWidthTwips, double clientHeightTwips)
 // 1252 bytes as the toolkit shows them: a lone CR or a CR LF pair is a line break.
 QString ShownText(std::string_view bytes);
 
+// How a label looks. Classic labels are left-top aligned and wrap at their width.
+struct LabelStyle {
+  const char* font = "MS Sans Serif";
+  double points = 8.25;
+  bool bold = false;
+  bool italic = false;
+  Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+  bool wrap = true;
+  long back = -1;  // &HBBGGRR; -1 keeps the container's
+  long fore = -1;
+};
+// A label of 1252 bytes (CR breaks lines), e.g.
+// NewLabel(form, "lblTitle", text, {240, 120, 3600, 255}, {.points = 9.75, .bold = true, .align = Qt::AlignCenter}).
 QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text, const platform::Bounds& b,
-                 const char* font = "MS Sans Serif", double points = 8.25, bool bold = false);
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption, const platform::Bounds& b,
-                       bool bold = false);
+                 const LabelStyle& style = {});
+
+// How a command button looks and takes Enter.
+struct ButtonStyle {
+  const char* font = "MS Sans Serif";
+  double points = 8.25;
+  bool bold = false;
+  // The caption wraps at the button's width, centred, as classic captions wrap: its leading and
+  // inner blanks decide where (platform::MakeCaptionButton).
+  bool wrap = false;
+  // Enter presses the button while it has the focus (a dialog's buttons otherwise ignore Enter).
+  bool autoDefault = false;
+  // Enter presses the button wherever the focus is in its dialog.
+  bool isDefault = false;
+  long back = -1;  // &HBBGGRR; -1 keeps the container's
+  long fore = -1;
+};
+QPushButton* NewButton(QWidget* parent, const char* name, const std::string& caption, const platform::Bounds& b,
+                       const ButtonStyle& style = {});
 QListWidget* NewList(QWidget* parent, const char* name, const platform::Bounds& b, const char* font = "MS Sans Serif",
                      double points = 8.25, bool bold = false);
 

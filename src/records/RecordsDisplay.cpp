@@ -2,6 +2,7 @@
 
 #include "platform/Program.h"
 #include "records/Files.h"
+#include "records/ProblemTypes.h"
 #include "records/RecordsFile.h"
 #include "records/frmDisplay.h"
 
@@ -21,44 +22,6 @@ constexpr std::size_t kName = 0, kYear = 21, kMonthDay = 23, kCode = 27, kPart1 
                       kCorrect = 36, kMinutes = 39, kLineLength = 42;
 
 constexpr const char* kTestLesson = "Test...various prob types";
-
-// This title's lessons: the problem types 1..35.
-constexpr const char* kTitle7Lessons[36] = {"",
-                                            "Area between two figures",
-                                            "Decimals, fractions, percent",
-                                            "Probability",
-                                            "Solving an algebraic equation",
-                                            "Arithmetic comparisons",
-                                            "The number line",
-                                            "Arcs and angles",
-                                            "Equation of a straight line",
-                                            "Determining a function",
-                                            "Averages: Carpenter's salary",
-                                            "Sequences",
-                                            "Scientific notation",
-                                            "D = R x T",
-                                            "Word problems: Addition/Sub",
-                                            "Functions: Comparisons",
-                                            "Pythagorean theorem",
-                                            "Averages of test scores",
-                                            "Exponent rules",
-                                            "Lines in the plane",
-                                            "Mixtures: Salt water",
-                                            "Coordinates of a rectangle",
-                                            "Word problems: Factory workers",
-                                            "Word problems: Area, perimeter",
-                                            "Angle comparisons",
-                                            "Simplifying radicals",
-                                            "Data interpretation",
-                                            "Word problems: Fractions",
-                                            "Word problems: People at a party",
-                                            "Factoring",
-                                            "Word problems: Percent",
-                                            "Word problems: A library",
-                                            "Word problems: A school",
-                                            "Evaluating expressions",
-                                            "Exponents",
-                                            "Word problems: Absolute value"};
 
 std::string_view Field(std::string_view line, std::size_t at, std::size_t width) {
   if (at >= line.size()) return {};
@@ -105,7 +68,9 @@ std::string PercentKey(std::string_view line) {
 
 void LoadLessonNames() {
   for (auto& title : gLessonNames) title.fill({});
-  for (int lesson = 0; lesson < 36; ++lesson) gLessonNames[7][static_cast<std::size_t>(lesson)] = kTitle7Lessons[lesson];
+  // This title's lessons are its problem types.
+  for (int lesson = 0; lesson <= kProblemTypeCount; ++lesson)
+    gLessonNames[7][static_cast<std::size_t>(lesson)] = kProblemTypes[static_cast<std::size_t>(lesson)].Lesson();
 }
 
 std::string GetLessonName(std::string_view code, std::string_view part1, std::string_view part2) {

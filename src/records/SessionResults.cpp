@@ -60,7 +60,7 @@ FrmSessionResults::FrmSessionResults(const std::vector<std::string>& records, in
     : records_(records), count_(count), names_(names) {
   setObjectName("frmSessionResults");
   setWindowTitle("Session Results");
-  Label2 = NewLabel(this, "Label2", "Session Results", {2600, 120, 3135, 450}, "MS Sans Serif", 18, false);
+  Label2 = NewLabel(this, "Label2", "Session Results", {2600, 120, 3135, 450}, {.points = 18});
   const char* const captions[5] = {"Problem Type #", "Problem Type Description", "Number Attempted", "Number Correct",
                                    "Percent Correct"};
   const platform::Bounds places[5] = {{360, 650, 950, 450},
@@ -74,7 +74,7 @@ FrmSessionResults::FrmSessionResults(const std::vector<std::string>& records, in
   }
   lstSessionResults = NewList(this, "lstSessionResults", {360, 1200, 7815, 3300}, "Courier New", 12, true);
   lstSessionResults->setSelectionMode(QAbstractItemView::SingleSelection);
-  cmdMainMenu = NewButton(this, "cmdMainMenu", " Return to Main Menu", {3480, 4560, 1335, 495}, true);
+  cmdMainMenu = NewButton(this, "cmdMainMenu", " Return to Main Menu", {3480, 4560, 1335, 495}, {.bold = true});
   QObject::connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
 }
 

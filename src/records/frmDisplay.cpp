@@ -21,7 +21,7 @@ namespace {
 QPointer<FrmDisplay> gFrmDisplay;
 
 QLabel* HeadLabel(QWidget* parent, const char* name, const char* text, const platform::Bounds& b) {
-  return NewLabel(parent, name, text, b, "MS Sans Serif", 8.25, true);
+  return NewLabel(parent, name, text, b, {.bold = true});
 }
 
 QRadioButton* Option(QGroupBox* frame, const char* name, const char* text, const platform::Bounds& b) {
@@ -75,7 +75,7 @@ FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
   }
 
   // No cancel button: Esc does nothing.
-  cmdOK = NewButton(this, "cmdOK", "Done", {7560, 4560, 735, 375}, true);
+  cmdOK = NewButton(this, "cmdOK", "Done", {7560, 4560, 735, 375}, {.bold = true});
 
   // A click from the student; a selection made in code calls the handler itself.
   for (int i = 1; i <= 4; ++i)

@@ -188,16 +188,15 @@ void FrmPassword::cmdOK_Click() {
 FrmNetworkLogin::FrmNetworkLogin(SignInHooks hooks) : hooks_(std::move(hooks)) {
   setObjectName("frmNetworkLogin");
   setWindowTitle("BRIGHTWELL (tm) - LOGIN");
-  lblClasses = NewLabel(this, "lblClasses", "CLASSES", {240, 120, 3600, 255}, "MS Sans Serif", 8.25, true);
+  lblClasses = NewLabel(this, "lblClasses", "CLASSES", {240, 120, 3600, 255}, {.bold = true});
   lstClasses = NewList(this, "lstClasses", {240, 420, 3600, 2940});
   lblSelectClass =
       NewLabel(this, "lblSelectClass", "First Select Your Class From The List Above", {240, 3420, 3600, 450});
-  lblStudents = NewLabel(this, "lblStudents", "STUDENTS", {4080, 120, 3600, 255}, "MS Sans Serif", 8.25, true);
+  lblStudents = NewLabel(this, "lblStudents", "STUDENTS", {4080, 120, 3600, 255}, {.bold = true});
   lstStudents = NewList(this, "lstStudents", {4080, 420, 3600, 2940});
   lblSelectName =
       NewLabel(this, "lblSelectName", "Then Select Your Name in the Student List Above", {4080, 3420, 3600, 450});
-  cmdLogin = NewButton(this, "cmdLogin", "&Login", {2040, 4065, 1695, 495});
-  cmdLogin->setDefault(true);
+  cmdLogin = NewButton(this, "cmdLogin", "&Login", {2040, 4065, 1695, 495}, {.isDefault = true});
   cmdSkip = NewButton(this, "cmdSkip", "&Skip Login", {4185, 4065, 1695, 495});
   SetCancelButton(cmdSkip);
   QObject::connect(cmdLogin, &QPushButton::clicked, this, [this] { cmdLogin_Click(); });

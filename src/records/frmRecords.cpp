@@ -24,7 +24,7 @@ FrmRecords::FrmRecords(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmRecords");
   setWindowTitle(QStringLiteral("Managing Student Records"));
 
-  lblStudentList = NewLabel(this, "lblStudentList", "Student List", {240, 120, 3855, 255}, "MS Sans Serif", 8.25, true);
+  lblStudentList = NewLabel(this, "lblStudentList", "Student List", {240, 120, 3855, 255}, {.bold = true});
   lstStudents = NewList(this, "lstStudents", {240, 420, 3855, 4575}, "Courier New", 9.75, true);
 
   const char* allCaptions[4] = {"", "Display Records for All Students", "Print Records for All Students",
@@ -34,12 +34,14 @@ FrmRecords::FrmRecords(QWidget* parent) : FixedForm(parent) {
   for (int i = 1; i <= 3; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const std::string allName = "cmdAll_" + std::to_string(i), selName = "cmdSelected_" + std::to_string(i);
-    cmdAll[k] = NewButton(this, allName.c_str(), allCaptions[i], {4440, 420.0 + 600 * (i - 1), 3855, 495}, true);
-    cmdSelected[k] = NewButton(this, selName.c_str(), selCaptions[i], {4440, 2340.0 + 600 * (i - 1), 3855, 495}, true);
+    cmdAll[k] =
+        NewButton(this, allName.c_str(), allCaptions[i], {4440, 420.0 + 600 * (i - 1), 3855, 495}, {.bold = true});
+    cmdSelected[k] =
+        NewButton(this, selName.c_str(), selCaptions[i], {4440, 2340.0 + 600 * (i - 1), 3855, 495}, {.bold = true});
     connect(cmdAll[k], &QPushButton::clicked, this, [this, i] { cmdAll_Click(i); });
     connect(cmdSelected[k], &QPushButton::clicked, this, [this, i] { cmdSelected_Click(i); });
   }
-  cmdMenu = NewButton(this, "cmdMenu", "Return to Menu", {4440, 4500, 3855, 495}, true);
+  cmdMenu = NewButton(this, "cmdMenu", "Return to Menu", {4440, 4500, 3855, 495}, {.bold = true});
   SetCancelButton(cmdMenu);  // Esc presses it
   connect(cmdMenu, &QPushButton::clicked, this, [this] { cmdMenu_Click(); });
   connect(lstStudents, &QListWidget::itemSelectionChanged, this, [this] {

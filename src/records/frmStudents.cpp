@@ -25,7 +25,7 @@ bool Report(const FileResult& r) {
 FrmStudents::FrmStudents() {
   setObjectName("frmStudents");
   setWindowTitle("Managing Student Names");
-  lblStudentList = NewLabel(this, "lblStudentList", "Student List", {240, 120, 3735, 255}, "MS Sans Serif", 8.25, true);
+  lblStudentList = NewLabel(this, "lblStudentList", "Student List", {240, 120, 3735, 255}, {.bold = true});
   lstStudents = NewList(this, "lstStudents", {240, 420, 3735, 4380}, "Courier New", 9.75);
   const char* const captions[5] = {"", "Add a Student", "Edit Student Name", "Delete a Student", "Erase All Students"};
   for (int i = 1; i <= 4; ++i) {

@@ -18,51 +18,17 @@
 
 namespace shell {
 
+using records::NewButton;
+using records::NewLabel;
+
 namespace {
-
-constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
-QLabel* NewLabel(QWidget* parent, const QString& name, const std::string& text, const platform::Bounds& b,
-                 double points, bool bold, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-  auto* l = new QLabel(LabelText(text), parent);
-  l->setObjectName(name);
-  platform::SetBounds(l, b);
-  platform::ApplyFont(l, "MS Sans Serif", points, bold);
-  l->setAlignment(align);
-  l->setWordWrap(true);
-  return l;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption, const platform::Bounds& b) {
-  auto* c = new QPushButton(caption, parent);
-  c->setObjectName(name);
-  platform::SetBounds(c, b);
-  platform::ApplyFont(c, "MS Sans Serif", 9.75, true);
-  return c;
-}
 
 const std::string kQuote = "\"";
 
+// The dialogs' one button, bold and larger than the forms' ones; Enter presses it.
+constexpr records::ButtonStyle kDialogButton{.points = 9.75, .bold = true, .autoDefault = true};
+
 }  // namespace
-
-void PlaceDialog(QDialog* dialog, double clientWidthTwips, double clientHeightTwips) {
-  using platform::Form;
-  const int w = static_cast<int>(clientWidthTwips / platform::TwipsPerPixelX);
-  const int h = static_cast<int>(clientHeightTwips / platform::TwipsPerPixelY);
-  dialog->setFixedSize(w, h);
-  // Centred by its outer size, the classic frame included, halves dropped.
-  const platform::ScreenSize s = platform::Screen();
-  const long long sw = static_cast<long long>(s.widthPx) * platform::TwipsPerPixelX;
-  const long long sh = static_cast<long long>(s.heightPx) * platform::TwipsPerPixelY;
-  const long long fw = (w + Form::kFrameWidthPx) * platform::TwipsPerPixelX;
-  const long long fh = (h + Form::kFrameHeightPx) * platform::TwipsPerPixelY;
-  dialog->move(static_cast<int>((sw / 2 - fw / 2) / platform::TwipsPerPixelX),
-               static_cast<int>((sh / 2 - fh / 2) / platform::TwipsPerPixelY));
-}
-
-QString LabelText(const std::string& bytes) {
-  return platform::Decode1252(platform::Replace(platform::Replace(bytes, "\r\n", "\n"), "\r", "\n"));
-}
 
 QImage DialogPicture(const char* name) {
   display::RegisterPictures();
@@ -70,28 +36,9 @@ QImage DialogPicture(const char* name) {
   return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
 }
 
-// --- FixedDialog ---
-
-FixedDialog::FixedDialog(QWidget* parent) : QDialog(parent, kNoCloseBox) { setModal(true); }
-
-void FixedDialog::Unload() {
-  unloading_ = true;
-  accept();
-}
-
-void FixedDialog::reject() {}
-
-void FixedDialog::closeEvent(QCloseEvent* e) {
-  if (!unloading_) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
-
 // --- frmLogo ---
 
-FrmLogo::FrmLogo(QWidget* parent) : FixedDialog(parent) {
+FrmLogo::FrmLogo(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmLogo");
   setWindowTitle(QString::fromLatin1(kTitle));
   constexpr long kGround = 0xEDD5CF;
@@ -108,32 +55,21 @@ FrmLogo::FrmLogo(QWidget* parent) : FixedDialog(parent) {
   Picture1->SetPicture(DialogPicture("logo"));
 
   const Qt::Alignment centred = Qt::AlignCenter;
-  lblProgramName = new QLabel(frame_);
-  lblProgramName->setObjectName("lblProgramName");
-  platform::SetBounds(lblProgramName, {120, 240, 6735, 555});
-  platform::ApplyFont(lblProgramName, "Verdana", 20.25, true);
-  lblProgramName->setAlignment(centred);
+  lblProgramName = NewLabel(frame_, "lblProgramName", "", {120, 240, 6735, 555},
+                            {.font = "Verdana", .points = 20.25, .bold = true, .align = centred, .wrap = false});
+  Label2[0] = NewLabel(frame_, "Label2_0", "", {120, 780, 6735, 285},
+                       {.points = 9.75, .bold = true, .align = centred, .fore = 0xFF0000});
+  lblVersion =
+      NewLabel(frame_, "lblVersion", "", {2520, 1560, 4215, 420},
+               {.points = 12, .bold = true, .align = centred, .wrap = false, .back = 0x0000FF, .fore = 0xFFFFFF});
+  Label1 = NewLabel(frame_, "Label1", "", {2520, 2160, 4215, 300},
+                    {.font = "Arial", .points = 9.75, .bold = true, .italic = true, .align = centred, .wrap = false,
+                     .fore = 0xFF0000});
 
-  Label2[0] = NewLabel(frame_, "Label2_0", "", {120, 780, 6735, 285}, 9.75, true, centred);
-  platform::ApplyColors(Label2[0], -1, 0xFF0000);
-
-  lblVersion = NewLabel(frame_, "lblVersion", "", {2520, 1560, 4215, 420}, 12, true, centred);
-  lblVersion->setWordWrap(false);
-  platform::ApplyColors(lblVersion, 0x0000FF, 0xFFFFFF);
-
-  Label1 = new QLabel(frame_);
-  Label1->setObjectName("Label1");
-  platform::SetBounds(Label1, {2520, 2160, 4215, 300});
-  QFont italic = platform::MakeFont("Arial", 9.75, true, true);
-  italic.setStyleStrategy(QFont::PreferDefault);
-  Label1->setFont(italic);
-  Label1->setAlignment(centred);
-  platform::ApplyColors(Label1, -1, 0xFF0000);
-
-  Command1 = NewButton(frame_, "Command1", "Click to Continue", {4920, 3240, 1815, 495});
+  Command1 = NewButton(frame_, "Command1", "Click to Continue", {4920, 3240, 1815, 495}, kDialogButton);
   QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
-  PlaceDialog(this, 7215, 4215);
+  records::PlaceForm(this, 7215, 4215);
 }
 
 void FrmLogo::Command1_Click() { Unload(); }
@@ -151,14 +87,14 @@ std::string EditionName(int edition) {
 
 void SetLogoTexts(FrmLogo& f) {
   f.lblProgramName->setText(QString::fromLatin1(kTitle));
-  f.Label2[0]->setText(LabelText(platform::UCase(kSeries)));
-  f.lblVersion->setText(LabelText(EditionName(gEdition)));
+  f.Label2[0]->setText(records::ShownText(platform::UCase(kSeries)));
+  f.lblVersion->setText(records::ShownText(EditionName(gEdition)));
   f.Label1->setText(QString::fromLatin1(kRelease));
 }
 
 // --- frmHelp ---
 
-FrmHelp::FrmHelp(QWidget* parent) : FixedDialog(parent) {
+FrmHelp::FrmHelp(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmHelp");
   setWindowTitle("Program Overview");
   constexpr long kGround = 0xFFC0C0;
@@ -178,64 +114,66 @@ FrmHelp::FrmHelp(QWidget* parent) : FixedDialog(parent) {
   QWidget* practice = page("Practice Mode");
   QWidget* test = page("Test Mode");
 
-  lblOverview[0] = NewLabel(overview, "lblOverview0", "", {240, 360, 8520, 735}, 12, true, Qt::AlignCenter);
-  lblOverview[1] = NewLabel(overview, "lblOverview1", "", {240, 1320, 8520, 855}, 9.75, true);
+  lblOverview[0] = NewLabel(overview, "lblOverview0", "", {240, 360, 8520, 735},
+                            {.points = 12, .bold = true, .align = Qt::AlignCenter});
+  lblOverview[1] = NewLabel(overview, "lblOverview1", "", {240, 1320, 8520, 855}, {.points = 9.75, .bold = true});
   lblOverview[2] = NewLabel(overview, "lblOverview2",
                             "This program offers a wide range of problem solving exercises, from the simpler to the "
                             "more challenging.",
-                            {240, 3000, 8520, 615}, 9.75, true);
+                            {240, 3000, 8520, 615}, {.points = 9.75, .bold = true});
   lblOverview[3] = NewLabel(overview, "lblOverview3",
                             "You can use this program to practice solving problems, and you can also use it to take "
                             "sample tests.",
-                            {240, 3255, 8520, 615}, 9.75, true);
+                            {240, 3255, 8520, 615}, {.points = 9.75, .bold = true});
 
   lblMenu[0] = NewLabel(practice, "lblMenu0",
                         "When you select " + kQuote + "Practice Mode" + kQuote +
                             " on the main menu, you will see the Practice Mode Menu.",
-                        {240, 360, 8520, 615}, 9.75, true);
+                        {240, 360, 8520, 615}, {.points = 9.75, .bold = true});
   lblMenu[1] = NewLabel(practice, "lblMenu1",
                         "Practice mode allows you to select a problem type, and then to practice solving problems of "
                         "that type.  Each of the problem types contains thousands of random variations, assuring that "
                         "the program will continue to provide new and challenging problems even after being used many "
                         "times.",
-                        {240, 1200, 8520, 1215}, 9.75, true);
+                        {240, 1200, 8520, 1215}, {.points = 9.75, .bold = true});
   lblMenu[2] = NewLabel(practice, "lblMenu2",
                         "The practice problems are in a multiple choice format.  Select your answer choice by clicking "
                         "the answer box.  The program will tell you if your answer was correct or incorrect.  You will "
                         "be able to redo the problem, if you wish, and to see an explanation of the solution to the "
                         "problem.",
-                        {240, 2640, 8520, 1215}, 9.75, true);
+                        {240, 2640, 8520, 1215}, {.points = 9.75, .bold = true});
 
   lblTest[1] = NewLabel(test, "lblTest1",
                         "Test mode allows you to take sample tests, and to see both a detailed evaluation of your "
                         "performance and an overall evaluation of your skill level.",
-                        {240, 360, 8520, 735}, 9.75, true);
+                        {240, 360, 8520, 735}, {.points = 9.75, .bold = true});
   lblTest[2] = NewLabel(test, "lblTest2",
                         "When you enter Test Mode you will see a " + kQuote + "Test Menu" + kQuote +
                             ".  Using this menu, you can indicate if you would like to take a test from all problem "
                             "set areas, or just from selected problem set areas.  You must then indicate the number "
                             "of problems in the test.",
-                        {240, 1320, 8520, 1215}, 9.75, true);
+                        {240, 1320, 8520, 1215}, {.points = 9.75, .bold = true});
   lblTest[3] = NewLabel(test, "lblTest3",
                         "At the end of the test, you will see your performance on each problem as well as your "
                         "overall percentage correct.  You will also see an overall evaluation of your performance in "
                         "key skill areas.",
-                        {240, 2760, 8520, 1215}, 9.75, true);
+                        {240, 2760, 8520, 1215}, {.points = 9.75, .bold = true});
 
-  cmdOK = NewButton(this, "cmdOK", "Close", {3900, 6720, 1815, 495});
+  cmdOK = NewButton(this, "cmdOK", "Close", {3900, 6720, 1815, 495}, kDialogButton);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
-  PlaceDialog(this, 9600, 7440);
+  records::PlaceForm(this, 9600, 7440);
   Form_Load();
 }
 
 void FrmHelp::Form_Load() {
   lblOverview[0]->setText(
-      LabelText("Welcome to " + platform::UCase(kTitle) + " in the " + kQuote + kSeries + kQuote + "."));
-  lblOverview[1]->setText(LabelText(std::string("This program uses drill and practice exercises to help you build ") +
-                                    "your skills in solving the kinds of problems that typically appear on the math "
-                                    "sections " +
-                                    "of the Kestrel and Wendle exams."));
+      records::ShownText("Welcome to " + platform::UCase(kTitle) + " in the " + kQuote + kSeries + kQuote + "."));
+  lblOverview[1]->setText(
+      records::ShownText(std::string("This program uses drill and practice exercises to help you build ") +
+                         "your skills in solving the kinds of problems that typically appear on the math "
+                         "sections " +
+                         "of the Kestrel and Wendle exams."));
   platform::Bounds b = platform::GetBounds(lblOverview[2]);
   b.top = 2415;
   platform::SetBounds(lblOverview[2], b);
@@ -245,21 +183,22 @@ void FrmHelp::cmdOK_Click() { Unload(); }
 
 // --- frmAbout ---
 
-FrmAbout::FrmAbout(QWidget* parent) : FixedDialog(parent) {
+FrmAbout::FrmAbout(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmAbout");
   const Qt::Alignment centred = Qt::AlignCenter;
-  Label1[0] = NewLabel(this, "Label1_0", "Numbrook Software Series", {120, 240, 5460, 375}, 12, true, centred);
-  Label1[1] = NewLabel(this, "Label1_1", "", {120, 720, 5460, 495}, 13.5, true, centred);
-  Label1[2] = NewLabel(this, "Label1_2", "", {120, 1260, 5460, 375}, 9.75, true, centred);
-  Label1[5] = NewLabel(this, "Label1_5", "", {120, 1740, 5460, 375}, 9.75, true, centred);
-  cmdOK = NewButton(this, "cmdOK", "&OK", {1920, 2640, 1815, 495});
+  Label1[0] = NewLabel(this, "Label1_0", "Numbrook Software Series", {120, 240, 5460, 375},
+                       {.points = 12, .bold = true, .align = centred});
+  Label1[1] = NewLabel(this, "Label1_1", "", {120, 720, 5460, 495}, {.points = 13.5, .bold = true, .align = centred});
+  Label1[2] = NewLabel(this, "Label1_2", "", {120, 1260, 5460, 375}, {.points = 9.75, .bold = true, .align = centred});
+  Label1[5] = NewLabel(this, "Label1_5", "", {120, 1740, 5460, 375}, {.points = 9.75, .bold = true, .align = centred});
+  cmdOK = NewButton(this, "cmdOK", "&OK", {1920, 2640, 1815, 495}, kDialogButton);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  PlaceDialog(this, 5700, 3480);
+  records::PlaceForm(this, 5700, 3480);
   Form_Load();
 }
 
 void FrmAbout::Form_Load() {
-  setWindowTitle(LabelText(std::string("About Numbrook ") + kTitle));
+  setWindowTitle(records::ShownText(std::string("About Numbrook ") + kTitle));
   Label1[1]->setText(QString::fromLatin1(kTitle));
   Label1[2]->setText(QString::fromLatin1(kSeries));
   Label1[5]->setText(QString::fromLatin1(kRelease));
@@ -269,24 +208,24 @@ void FrmAbout::cmdOK_Click() { Unload(); }
 
 // --- frmTechSupport ---
 
-FrmTechSupport::FrmTechSupport(QWidget* parent) : FixedDialog(parent) {
+FrmTechSupport::FrmTechSupport(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmTechSupport");
   setWindowTitle("Technical Support");
   const Qt::Alignment centred = Qt::AlignCenter;
   Label1[0] = NewLabel(this, "Label1_0",
                        "If you are experiencing problems using your Brightwell software, please visit our web site "
                        "for support hints and tips:",
-                       {240, 240, 6420, 735}, 9.75, true);
+                       {240, 240, 6420, 735}, {.points = 9.75, .bold = true});
   // The address and the number come with the program package; none is made up here.
   Label1[1] = NewLabel(this, "Label1_1", "(the web address is given in your program package)", {240, 1020, 6420, 375},
-                       9.75, false, centred);
+                       {.points = 9.75, .align = centred});
   Label1[2] = NewLabel(this, "Label1_2", "Alternatively, you can also call our technical support telephone number:",
-                       {240, 1500, 6420, 495}, 9.75, true);
+                       {240, 1500, 6420, 495}, {.points = 9.75, .bold = true});
   Label1[3] = NewLabel(this, "Label1_3", "(the telephone number is given in your program package)",
-                       {240, 2040, 6420, 375}, 9.75, false, centred);
-  cmdOK = NewButton(this, "cmdOK", "&OK", {2520, 2760, 1815, 495});
+                       {240, 2040, 6420, 375}, {.points = 9.75, .align = centred});
+  cmdOK = NewButton(this, "cmdOK", "&OK", {2520, 2760, 1815, 495}, kDialogButton);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  PlaceDialog(this, 6900, 3600);
+  records::PlaceForm(this, 6900, 3600);
 }
 
 void FrmTechSupport::cmdOK_Click() { Unload(); }
@@ -302,27 +241,27 @@ std::string WelcomeMessage() {
          "Now, click OK below to proceed to the next screen.";
 }
 
-FrmWelcome::FrmWelcome(QWidget* parent) : FixedDialog(parent) {
+FrmWelcome::FrmWelcome(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmWelcome");
   setWindowTitle("Welcome");
   platform::ApplyColors(this, 0xC0C0C0, -1);
-  Label1 = NewLabel(this, "Label1", "", {240, 240, 6720, 495}, 13.5, true, Qt::AlignCenter);
-  platform::ApplyColors(Label1, -1, 0x0000FF);
+  Label1 = NewLabel(this, "Label1", "", {240, 240, 6720, 495},
+                    {.points = 13.5, .bold = true, .align = Qt::AlignCenter, .fore = 0x0000FF});
   auto* panel = new QFrame(this);
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Sunken);
   platform::ApplyColors(panel, 0xC0FFFF, -1);
   platform::SetBounds(panel, {240, 840, 6720, 3000});
-  Label2 = NewLabel(panel, "Label2", "", {120, 120, 6480, 2760}, 9.75, true);
-  cmdOK = NewButton(this, "cmdOK", "OK", {2700, 4080, 1815, 495});
+  Label2 = NewLabel(panel, "Label2", "", {120, 120, 6480, 2760}, {.points = 9.75, .bold = true});
+  cmdOK = NewButton(this, "cmdOK", "OK", {2700, 4080, 1815, 495}, kDialogButton);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  PlaceDialog(this, 7200, 4800);
+  records::PlaceForm(this, 7200, 4800);
   Form_Load();
 }
 
 void FrmWelcome::Form_Load() {
-  Label1->setText(LabelText("Welcome to " + platform::UCase(kTitle)));
-  Label2->setText(LabelText(WelcomeMessage()));
+  Label1->setText(records::ShownText("Welcome to " + platform::UCase(kTitle)));
+  Label2->setText(records::ShownText(WelcomeMessage()));
 }
 
 void FrmWelcome::cmdOK_Click() { Unload(); }

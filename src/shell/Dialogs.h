@@ -2,14 +2,14 @@
 // The small fixed-text dialogs: the splash form, the program overview, About, technical support
 // and the welcome greeting. Each is made afresh for each showing, shown modally and left only
 // through its one button; none has a close box.
-#include <QDialog>
+#include "records/FormKit.h"
+
 #include <QImage>
 #include <QString>
 #include <array>
 #include <functional>
 #include <string>
 
-class QCloseEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -21,30 +21,11 @@ class Surface;
 
 namespace shell {
 
-// Sizes a dialog's client area in twips and centres the dialog on the screen.
-void PlaceDialog(QDialog* dialog, double clientWidthTwips, double clientHeightTwips);
-// Label text from 1252 bytes: CR LF pairs and lone CRs become line breaks.
-QString LabelText(const std::string& bytes);
 // A compiled-in picture of the dialogs by name ("logo"), a null image when missing.
 QImage DialogPicture(const char* name);
 
-// A dialog without a close box: Esc and the window manager's close leave it open, so nothing
-// half-done is left behind; its button unloads it.
-class FixedDialog : public QDialog {
- public:
-  explicit FixedDialog(QWidget* parent = nullptr);
-  void Unload();
-
- protected:
-  void reject() override;
-  void closeEvent(QCloseEvent* e) override;
-
- private:
-  bool unloading_ = false;
-};
-
 // The splash form.
-class FrmLogo : public FixedDialog {
+class FrmLogo : public records::FixedForm {
  public:
   explicit FrmLogo(QWidget* parent = nullptr);
   platform::Surface* Picture1;
@@ -64,7 +45,7 @@ std::string EditionName(int edition);
 // Writes the splash texts for the running edition, as the main menu does before showing it.
 void SetLogoTexts(FrmLogo& f);
 
-class FrmHelp : public FixedDialog {
+class FrmHelp : public records::FixedForm {
  public:
   explicit FrmHelp(QWidget* parent = nullptr);
   QTabWidget* sstabHelp;
@@ -76,7 +57,7 @@ class FrmHelp : public FixedDialog {
   void cmdOK_Click();
 };
 
-class FrmAbout : public FixedDialog {
+class FrmAbout : public records::FixedForm {
  public:
   explicit FrmAbout(QWidget* parent = nullptr);
   std::array<QLabel*, 6> Label1{};  // 0, 1, 2 and 5
@@ -85,7 +66,7 @@ class FrmAbout : public FixedDialog {
   void cmdOK_Click();
 };
 
-class FrmTechSupport : public FixedDialog {
+class FrmTechSupport : public records::FixedForm {
  public:
   explicit FrmTechSupport(QWidget* parent = nullptr);
   std::array<QLabel*, 4> Label1{};  // 0..3
@@ -93,7 +74,7 @@ class FrmTechSupport : public FixedDialog {
   void cmdOK_Click();
 };
 
-class FrmWelcome : public FixedDialog {
+class FrmWelcome : public records::FixedForm {
  public:
   explicit FrmWelcome(QWidget* parent = nullptr);
   QLabel* Label1;

@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "records/Identity.h"
+#include "records/ProblemTypes.h"
 #include "records/SessionResults.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -36,21 +37,14 @@ namespace {
 FrmMainMenu* gMain = nullptr;
 FrmPracticeMenu* gPractice = nullptr;
 
-QLabel* MakeLabel(QWidget* parent, const char* text, platform::Bounds b, const char* font, double size, bool bold,
-                  long back, long fore, Qt::Alignment align = Qt::AlignCenter) {
-  auto* l = new QLabel(QString::fromLatin1(text), parent);
-  platform::SetBounds(l, b);
-  platform::ApplyFont(l, font, size, bold);
-  platform::ApplyColors(l, back, fore);
-  l->setAlignment(align);
-  return l;
-}
+using records::NewButton;
+using records::NewLabel;
 
-QPushButton* MakeButton(QWidget* parent, const char* text, platform::Bounds b, const char* font, double size,
-                        long back) {
-  QPushButton* btn = platform::MakeCaptionButton(parent, text, b, font, size);
-  platform::ApplyColors(btn, back, 0);
-  return btn;
+constexpr Qt::Alignment kCentred = Qt::AlignCenter;
+
+// The menus' buttons: bold captions that wrap, black on a coloured face.
+records::ButtonStyle MenuButton(const char* font, double points, long back) {
+  return {.font = font, .points = points, .bold = true, .wrap = true, .back = back, .fore = 0};
 }
 
 // The rectangle of four lines around the check boxes, drawn on the client area.
@@ -66,43 +60,6 @@ class BoxFrame : public QWidget {
   }
 };
 
-const char* const kTypeCaptions[36] = {"",
-                                       "(1) Area between two figures",
-                                       "(2) Decimals, fractions, percent",
-                                       "(3) Probability",
-                                       "(4) Solving an algebraic equation",
-                                       "(5) Arithmetic comparisons",
-                                       "(6) The number line",
-                                       "(7) Arcs and angles",
-                                       "(8) Equation of a straight line",
-                                       "(9) Determining a function",
-                                       "(10) Averages: A carpenter's salary",
-                                       "(11) Sequences",
-                                       "(12) Scientific notation",
-                                       "(13) D = R x T",
-                                       "(14) Word problems: Addition/Subtraction",
-                                       "(15) Functions: Comparisons",
-                                       "(16) Pythagorean theorem",
-                                       "(17) Averages of test scores",
-                                       "(18) Exponent rules",
-                                       "(19) Lines in the plane",
-                                       "(20) Mixtures: Salt water",
-                                       "(21) Coordinates of a rectangle",
-                                       "(22) Word problems: Factory workers",
-                                       "(23) Word problems: Area, perimeter",
-                                       "(24) Angle comparisons",
-                                       "(25) Simplifying radicals",
-                                       "(26) Data interpretation",
-                                       "(27) Word problems: Fractions",
-                                       "(28) Word problems: People at a party",
-                                       "(29) Factoring",
-                                       "(30) Word problems: Percent",
-                                       "(31) Word problems: A library",
-                                       "(32) Word problems: A school",
-                                       "(33) Evaluating expressions",
-                                       "(34) Exponents",
-                                       "(35) Word problems: Absolute value"};
-
 }  // namespace
 
 // ---- Main menu ---------------------------------------------------------------------------------
@@ -113,20 +70,21 @@ FrmMainMenu::FrmMainMenu() {
   SetCaption("Numbrook Software Series");
   SetBackColor(0xFFFFC0);
   QWidget* c = Client();
-  lblSeries = MakeLabel(c, "", {75, 360, 12840, 615}, "MS Sans Serif", 13.5, true, -1, 0);
-  lblTitle = MakeLabel(c, "", {0, 960, 12900, 1260}, "Times New Roman", 48, true, -1, 0);
-  lblMainMenu = MakeLabel(c, "Main Menu", {0, 2520, 12975, 615}, "Arial", 24, true, 0xC0FFFF, 0xFF);
-  {
-    QFont f = lblMainMenu->font();
-    f.setItalic(true);
-    lblMainMenu->setFont(f);
-  }
+  lblSeries = NewLabel(c, "", "", {75, 360, 12840, 615},
+                       {.points = 13.5, .bold = true, .align = kCentred, .wrap = false, .fore = 0});
+  lblTitle =
+      NewLabel(c, "", "", {0, 960, 12900, 1260},
+               {.font = "Times New Roman", .points = 48, .bold = true, .align = kCentred, .wrap = false, .fore = 0});
+  lblMainMenu = NewLabel(c, "", "Main Menu", {0, 2520, 12975, 615},
+                         {.font = "Arial", .points = 24, .bold = true, .italic = true, .align = kCentred, .wrap = false,
+                          .back = 0xC0FFFF, .fore = 0xFF});
   auto* panel = new QWidget(c);
   platform::SetBounds(panel, {2640, 3720, 7575, 4215});
   platform::ApplyColors(panel, 0xFF9101, -1);
-  cmdPractice = MakeButton(panel, "Practice Mode", {600, 720, 2820, 2640}, "Arial", 20.25, 0xFFFFC0);
-  cmdTest = MakeButton(panel, "      Test       Mode", {4200, 720, 2820, 2640}, "Arial", 20.25, 0xFFFFC0);
-  cmdExit = MakeButton(c, " End Program", {11040, 8520, 1620, 1080}, "MS Sans Serif", 13.5, 0xC0FFFF);
+  cmdPractice = NewButton(panel, "", "Practice Mode", {600, 720, 2820, 2640}, MenuButton("Arial", 20.25, 0xFFFFC0));
+  cmdTest =
+      NewButton(panel, "", "      Test       Mode", {4200, 720, 2820, 2640}, MenuButton("Arial", 20.25, 0xFFFFC0));
+  cmdExit = NewButton(c, "", " End Program", {11040, 8520, 1620, 1080}, MenuButton("MS Sans Serif", 13.5, 0xC0FFFF));
 
   mnuFile = MenuBar()->addMenu("&File");
   mnuFileExit = mnuFile->addAction("E&xit");
@@ -258,21 +216,24 @@ FrmPracticeMenu::FrmPracticeMenu() {
   SetFormBounds(0, 0, 13380, 10635);
   platform::CenterForm(*this);
   QWidget* c = Client();
-  lblHeading = MakeLabel(c, "Practice Mode Menu", {5160, 240, 4500, 495}, "Arial", 20.25, true, -1, 0xFF0000);
+  lblHeading =
+      NewLabel(c, "", "Practice Mode Menu", {5160, 240, 4500, 495},
+               {.font = "Arial", .points = 20.25, .bold = true, .align = kCentred, .wrap = false, .fore = 0xFF0000});
   auto* panel = new QWidget(c);
   platform::SetBounds(panel, {120, 1080, 2160, 4000});
   platform::ApplyColors(panel, 0xC0FFFF, -1);
-  lblInstructions = MakeLabel(panel,
-                              "To do practice problems, click the check box next to the problem type. Then click "
-                              "\"Do Problem\".",
-                              {120, 240, 1920, 3000}, "Arial", 12, true, -1, 0xFF, Qt::AlignLeft | Qt::AlignTop);
-  lblInstructions->setWordWrap(true);
-  cmdDoProblem = MakeButton(c, "Do Problem", {240, 5280, 1575, 1575}, "Arial", 13.5, 0xFFC080);
-  cmdMainMenu = MakeButton(c, " Return to Main Menu", {240, 8160, 1575, 855}, "MS Sans Serif", 9.75, 0xFFFFFF);
+  lblInstructions = NewLabel(panel, "",
+                             "To do practice problems, click the check box next to the problem type. Then click "
+                             "\"Do Problem\".",
+                             {120, 240, 1920, 3000}, {.font = "Arial", .points = 12, .bold = true, .fore = 0xFF});
+  cmdDoProblem = NewButton(c, "", "Do Problem", {240, 5280, 1575, 1575}, MenuButton("Arial", 13.5, 0xFFC080));
+  cmdMainMenu =
+      NewButton(c, "", " Return to Main Menu", {240, 8160, 1575, 855}, MenuButton("MS Sans Serif", 9.75, 0xFFFFFF));
   auto* frame = new BoxFrame(c);
   platform::SetBounds(frame, {2400, 1080, 12720 - 2400, 9480 - 1080});
   for (int k = 1; k <= 35; ++k) {
-    auto* box = new QCheckBox(QString::fromLatin1(kTypeCaptions[k]), c);
+    const std::string caption = "(" + std::to_string(k) + ") " + records::kProblemTypes[static_cast<size_t>(k)].name;
+    auto* box = new QCheckBox(QString::fromLatin1(caption), c);
     box->setObjectName(QString("chkProblem%1").arg(k));
     const double x = k <= 18 ? 2750 : 7940;
     const double y = 1440 + 440.0 * (k <= 18 ? k - 1 : k - 19);
@@ -367,30 +328,28 @@ void FrmTestMenu::closeEvent(QCloseEvent* e) {
 
 // ---- Test-length dialog --------------------------------------------------------------------------
 
-FrmTestMnu2::FrmTestMnu2() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+FrmTestMnu2::FrmTestMnu2() {
   setObjectName("frmTestMnu2");
   setWindowTitle("Test Menu");
-  setModal(true);
   setFixedSize(6600 / 15, 4200 / 15);
   platform::ApplyColors(this, 0xE0E0E0, -1);
   auto* panel = new QWidget(this);
   platform::SetBounds(panel, {240, 240, 6120, 2640});
   platform::ApplyColors(panel, 0xC0FFFF, -1);
-  auto* intro = MakeLabel(panel,
-                          "In the box below, enter the number of problems the test will contain.  The test problems "
-                          "will be randomly selected from the 35 problem types that are available.",
-                          {120, 120, 5880, 1200}, "MS Sans Serif", 9.75, true, -1, 0xFF0000,
-                          Qt::AlignLeft | Qt::AlignTop);
-  intro->setWordWrap(true);
-  MakeLabel(panel, "Number of problems in test:", {120, 1560, 3000, 375}, "MS Sans Serif", 9.75, true, -1, 0xFF0000,
-            Qt::AlignLeft | Qt::AlignVCenter);
+  NewLabel(panel, "",
+           "In the box below, enter the number of problems the test will contain.  The test problems "
+           "will be randomly selected from the 35 problem types that are available.",
+           {120, 120, 5880, 1200}, {.points = 9.75, .bold = true, .fore = 0xFF0000});
+  constexpr records::LabelStyle kLine{
+      .points = 9.75, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false, .fore = 0xFF0000};
+  NewLabel(panel, "", "Number of problems in test:", {120, 1560, 3000, 375}, kLine);
   txtNumProbs[1] = new QLineEdit(panel);
   txtNumProbs[1]->setObjectName("txtNumProbs1");
   platform::SetBounds(txtNumProbs[1], {3240, 1500, 900, 435});
-  MakeLabel(panel, "(Max: 35)", {4320, 1560, 1200, 375}, "MS Sans Serif", 9.75, true, -1, 0xFF0000,
-            Qt::AlignLeft | Qt::AlignVCenter);
-  cmdStart = MakeButton(this, "Start Test", {600, 3120, 2400, 735}, "MS Sans Serif", 9.75, 0xFFFFC0);
-  cmdMenu = MakeButton(this, "Return to Main Menu", {3600, 3120, 2400, 735}, "MS Sans Serif", 9.75, 0xC0C0FF);
+  NewLabel(panel, "", "(Max: 35)", {4320, 1560, 1200, 375}, kLine);
+  cmdStart = NewButton(this, "", "Start Test", {600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, 0xFFFFC0));
+  cmdMenu =
+      NewButton(this, "", "Return to Main Menu", {3600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, 0xC0C0FF));
   QObject::connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
   QObject::connect(cmdMenu, &QPushButton::clicked, this, [this] { cmdMenu_Click(); });
   gRequestedTestLength = 0;
@@ -410,16 +369,13 @@ void FrmTestMnu2::cmdStart_Click() {
     return;
   }
   gRequestedTestLength = static_cast<int>(n);
-  accept();
+  Unload();
 }
 
 void FrmTestMnu2::cmdMenu_Click() {
   gReturnToMainMenu = 1;
-  accept();
+  Unload();
 }
-
-// No close box: Esc does not leave the dialog.
-void FrmTestMnu2::reject() {}
 
 // ---- Windows ----------------------------------------------------------------------------------
 

@@ -2,8 +2,8 @@
 // The program's main windows: the main menu, the practice menu and the test runner, and the
 // test-length dialog.
 #include "platform/Form.h"
+#include "records/FormKit.h"
 
-#include <QDialog>
 #include <array>
 
 class QAction;
@@ -88,7 +88,8 @@ class FrmTestMenu : public platform::Form {
   bool unloading_ = false;
 };
 
-class FrmTestMnu2 : public QDialog {
+// No close box: only its two buttons leave it.
+class FrmTestMnu2 : public records::FixedForm {
  public:
   FrmTestMnu2();
   std::array<QLineEdit*, 2> txtNumProbs{};  // index 1
@@ -96,9 +97,6 @@ class FrmTestMnu2 : public QDialog {
   QPushButton* cmdMenu;
   void cmdStart_Click();
   void cmdMenu_Click();
-
- protected:
-  void reject() override;
 };
 
 // The windows, created on first use.

@@ -6,6 +6,7 @@
 #include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
+#include "records/FormKit.h"
 #include "shell/Contract.h"
 
 #include <QCloseEvent>
@@ -46,33 +47,22 @@ FrmCorrect::FrmCorrect(QWidget* parent)
   picIncorrect->SetPicture(VerdictPicture("incorrect"));
   picIncorrect->setVisible(false);
 
-  lblInfo1 = new QLabel("Your answer is:", this);
-  lblInfo1->setObjectName("lblInfo1");
-  platform::SetBounds(lblInfo1, {720, 600, 1935, 330});
-  platform::ApplyFont(lblInfo1, "Arial", 12, true);
-  platform::ApplyColors(lblInfo1, -1, platform::kBlack);
-
-  lblInfo2 = new QLabel(this);
-  lblInfo2->setObjectName("lblInfo2");
-  platform::SetBounds(lblInfo2, {720, 960, 1935, 495});
-  platform::ApplyFont(lblInfo2, "Arial", 18, true);
-  lblInfo2->setAlignment(Qt::AlignCenter);
-
-  lblInfo3 = new QLabel("Please select one of the choices to the right", this);
-  lblInfo3->setObjectName("lblInfo3");
-  platform::SetBounds(lblInfo3, {720, 1920, 1815, 1335});
-  platform::ApplyFont(lblInfo3, "MS Sans Serif", 12, true);
-  platform::ApplyColors(lblInfo3, -1, platform::kBlue);
-  lblInfo3->setWordWrap(true);
-  lblInfo3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblInfo1 = records::NewLabel(this, "lblInfo1", "Your answer is:", {720, 600, 1935, 330},
+                               {.font = "Arial", .points = 12, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter,
+                                .wrap = false, .fore = platform::kBlack});
+  lblInfo2 = records::NewLabel(this, "lblInfo2", "", {720, 960, 1935, 495},
+                               {.font = "Arial", .points = 18, .bold = true, .align = Qt::AlignCenter, .wrap = false});
+  lblInfo3 = records::NewLabel(this, "lblInfo3", "Please select one of the choices to the right",
+                               {720, 1920, 1815, 1335}, {.points = 12, .bold = true, .fore = platform::kBlue});
 
   const char* captions[5] = {"Try problem again", "Try a Different   Problem", "See Explanation of Problem",
                              "Return to PRACTICE MODE MENU", "        Return to          MAIN MENU"};
   const double tops[5] = {400, 1347, 2309, 3255, 4200};
   for (int i = 0; i < 5; ++i) {
     // The blanks inside two captions make them wrap onto two lines, as the design wants.
-    auto* b = platform::MakeCaptionButton(this, captions[i], {3000, tops[i], 2175, 615}, "MS Sans Serif", 9.75);
-    b->setObjectName(QString("cmdOption%1").arg(i));
+    const std::string name = "cmdOption" + std::to_string(i);
+    auto* b = records::NewButton(this, name.c_str(), captions[i], {3000, tops[i], 2175, 615},
+                                 {.points = 9.75, .bold = true, .wrap = true});
     QObject::connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
     cmdOption[static_cast<size_t>(i)] = b;
   }

@@ -6,6 +6,7 @@
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "records/FormKit.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
 
@@ -56,14 +57,6 @@ platform::Surface* HiddenPicture(QWidget* parent, const char* name, const char* 
   return s;
 }
 
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const platform::Bounds& b) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  platform::SetBounds(l, b);
-  platform::ApplyFont(l, "MS Sans Serif", 9.75, true);
-  return l;
-}
-
 }  // namespace
 
 std::vector<std::string> DpiInstructionLines(int version) {
@@ -112,14 +105,10 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   picAlert->SetBackColor(kGround);
   picAlert->SetPicture(DialogPicture("dpialert"));
 
-  lblTop = NewLabel(this, "lblTop", QString(), {2040, 600, 9375, 3015});
-  lblTop->setWordWrap(true);
-  lblTop->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-  lblWinVersion = NewLabel(this, "lblWinVersion", "Windows Version", {240, 4080, 1575, 615});
-  lblWinVersion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // Labels wrap at their width, as the classic ones did.
-  lblWinVersion->setWordWrap(true);
+  lblTop = records::NewLabel(this, "lblTop", "", {2040, 600, 9375, 3015}, {.points = 9.75, .bold = true});
+  lblWinVersion = records::NewLabel(this, "lblWinVersion", "Windows Version", {240, 4080, 1575, 615},
+                                    {.points = 9.75, .bold = true});
 
   frmWinVersion = new QGroupBox(this);
   frmWinVersion->setObjectName("frmWinVersion");
@@ -143,15 +132,11 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   picInstructions->SetBounds(2160, 3840, 9300, 3810);
 
   // The caption wraps onto two lines inside the button, as the design has it.
-  cmdPrint = platform::MakeCaptionButton(this, "Print These Instructions", {3750, 8100, 1935, 735}, "MS Sans Serif", 12);
-  cmdPrint->setObjectName("cmdPrint");
+  cmdPrint = records::NewButton(this, "cmdPrint", "Print These Instructions", {3750, 8100, 1935, 735},
+                                {.points = 12, .bold = true, .wrap = true});
   QObject::connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
-  cmdClose = new QPushButton("Close", this);
-  cmdClose->setObjectName("cmdClose");
-  platform::SetBounds(cmdClose, {7500, 8100, 1815, 735});
-  platform::ApplyFont(cmdClose, "MS Sans Serif", 12, true);
-  cmdClose->setAutoDefault(false);
+  cmdClose = records::NewButton(this, "cmdClose", "Close", {7500, 8100, 1815, 735}, {.points = 12, .bold = true});
   QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
   // The stored pictures wait below the visible area.
@@ -159,7 +144,7 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   picWinVista = HiddenPicture(this, "picWinVista", "dpivista", 13440);
   picWin7 = HiddenPicture(this, "picWin7", "dpiwin7", 17280);
 
-  PlaceDialog(this, 11820, 9255);
+  records::PlaceForm(this, 11820, 9255);
   Form_Load();
 }
 
@@ -172,7 +157,7 @@ void FrmDPIAlert::InitStuff() {
 void FrmDPIAlert::Form_Load() {
   InitStuff();
   // Until a version is chosen, the introduction points at the choices without naming one.
-  lblTop->setText(LabelText(Intro("appear when you select ")));
+  lblTop->setText(records::ShownText(Intro("appear when you select ")));
   const std::string v = platform::UCase(gWindowsVersion);
   if (v == "XP")
     optWinVersion[1]->setChecked(true);
@@ -185,7 +170,7 @@ void FrmDPIAlert::Form_Load() {
 void FrmDPIAlert::optWinVersion_Click(int index) {
   const platform::Surface* source = index == 1 ? picWinXP : index == 2 ? picWinVista : picWin7;
   picInstructions->SetPicture(source->Picture());
-  lblTop->setText(LabelText(intro_.at(static_cast<size_t>(index))));
+  lblTop->setText(records::ShownText(intro_.at(static_cast<size_t>(index))));
 }
 
 int FrmDPIAlert::SelectedVersion() const {

@@ -1,7 +1,6 @@
 #include "shell/frmTestResults.h"
 
 #include "display/Engine.h"
-#include "platform/Form.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -11,7 +10,6 @@
 #include "shell/App.h"
 #include "shell/Contract.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,16 +48,14 @@ constexpr LegendLine kLegend[7] = {{"", 0},
                                    {" Basic geometry", 37},
                                    {" Word problems, functions, logic", 10}};
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text, double left, double top,
-                  double width, const std::string& face, double points, long back) {
-  auto* l = new QLabel(platform::Decode1252(text), parent);
-  l->setObjectName(name);
-  platform::ApplyFont(l, face, points, true);
-  platform::ApplyColors(l, back, kBlue);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+// A head as tall as its text: given a width, it wraps onto as many lines as that width needs;
+// without one, it is one line as wide as its text.
+QLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text, double left, double top, double width,
+                  const char* face, double points, long back) {
+  QLabel* l =
+      records::NewLabel(parent, name, text, {left, top, width, 0},
+                        {.font = face, .points = points, .bold = true, .wrap = width > 0, .back = back, .fore = kBlue});
   if (width > 0) {
-    // A head given a width wraps onto as many lines as that width needs.
-    l->setWordWrap(true);
     const int px = platform::PixelRound(width / platform::TwipsPerPixel);
     platform::SetBounds(l, {left, top, width, static_cast<double>(l->heightForWidth(px) * platform::TwipsPerPixel)});
   } else {
@@ -72,10 +68,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text, do
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const std::string& caption, double left, double top) {
   // The leading blanks of a caption centre its wrapped lines.
-  auto* b = platform::MakeCaptionButton(parent, caption, {left, top, 1575, 615}, "MS Sans Serif", 9.75);
-  b->setObjectName(name);
-  platform::ApplyColors(b, kCyan, -1);
-  return b;
+  return records::NewButton(parent, name, caption, {left, top, 1575, 615},
+                            {.points = 9.75, .bold = true, .wrap = true, .back = kCyan});
 }
 
 platform::Surface* MakeSurface(QWidget* parent, const char* name, double left, double top, double width,
@@ -130,17 +124,14 @@ int SkillPercent(int correct, int count) {
   return static_cast<int>(platform::Int(static_cast<double>(s) * 100.0));
 }
 
-FrmTestResults::FrmTestResults(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+FrmTestResults::FrmTestResults(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmTestResults");
-  setModal(true);
   Form_Load();
 }
 
 void FrmTestResults::Form_Load() {
   setWindowTitle(kTitle);
-  setFixedSize(static_cast<int>(kClientWidth / platform::TwipsPerPixel),
-               static_cast<int>(kClientHeight / platform::TwipsPerPixel));
+  records::PlaceForm(this, kClientWidth, kClientHeight);
   platform::ApplyColors(this, kPaleYellow, -1);
 
   // The list view.
@@ -198,14 +189,6 @@ void FrmTestResults::Form_Load() {
       SkillOfType[static_cast<size_t>(t)][static_cast<size_t>(slot)] =
           static_cast<int>(platform::Val(platform::Mid(fields, at, 2)));
     }
-
-  // Centred on the screen, by the outer size of the window.
-  const platform::ScreenSize s = platform::Screen();
-  const long long fw = static_cast<long long>(kClientWidth) + platform::Form::kFrameWidthPx * platform::TwipsPerPixel;
-  const long long fh = static_cast<long long>(kClientHeight) + platform::Form::kFrameHeightPx * platform::TwipsPerPixel;
-  const long long left = static_cast<long long>(s.widthPx) * platform::TwipsPerPixel / 2 - fw / 2;
-  const long long top = static_cast<long long>(s.heightPx) * platform::TwipsPerPixel / 2 - fh / 2;
-  move(static_cast<int>(left / platform::TwipsPerPixel), static_cast<int>(top / platform::TwipsPerPixel));
 }
 
 void FrmTestResults::ShowListView(bool on) {
@@ -321,27 +304,15 @@ void FrmTestResults::cmdProceed_Click() {
 
 void FrmTestResults::Leave(int showAgain) {
   gShowResultsAgain = showAgain;
-  left_ = true;
-  done(QDialog::Accepted);
+  Unload();
 }
 
 void FrmTestResults::cmdShowAgain_Click() { Leave(1); }
 
 void FrmTestResults::cmdMainMenu_Click() { Leave(0); }
 
-// No close box: Esc and the window manager's close leave the form where it is.
-void FrmTestResults::reject() {}
-
-void FrmTestResults::closeEvent(QCloseEvent* e) {
-  if (!left_) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
-
 void FrmTestResults::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
+  FixedForm::showEvent(e);
   if (!activated_) {
     activated_ = true;
     Form_Activate();

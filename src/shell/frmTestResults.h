@@ -2,7 +2,8 @@
 // The test results form: the list of the test's problems with the score, then the analysis of
 // the test by six skill groups. A fresh form is made for each showing; it has no close box, so
 // only its buttons leave it.
-#include <QDialog>
+#include "records/FormKit.h"
+
 #include <array>
 #include <string>
 
@@ -25,7 +26,7 @@ int SummaryPercent(int correct, int count);
 // Percent correct of a skill group: the quotient in single precision, truncated (7 of 10 is 69).
 int SkillPercent(int correct, int count);
 
-class FrmTestResults : public QDialog {
+class FrmTestResults : public records::FixedForm {
  public:
   explicit FrmTestResults(QWidget* parent = nullptr);
 
@@ -58,8 +59,6 @@ class FrmTestResults : public QDialog {
   void cmdMainMenu_Click();
 
  protected:
-  void reject() override;
-  void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
@@ -68,7 +67,6 @@ class FrmTestResults : public QDialog {
   void Leave(int showAgain);
 
   bool activated_ = false;
-  bool left_ = false;
 };
 
 }  // namespace shell

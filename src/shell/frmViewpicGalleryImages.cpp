@@ -7,6 +7,7 @@
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "records/FormKit.h"
 #include "shell/Dialogs.h"
 
 #include <QGroupBox>
@@ -32,22 +33,8 @@ const char* const kSourceNames[] = {"", "frmHoldPictures", "frmExpImages - picEx
 const PictureStoreId kSourceStores[] = {PictureStoreId::Gallery, PictureStoreId::Gallery, PictureStoreId::Exp,
                                         PictureStoreId::Hdg};
 
-QLabel* NewLabel(QWidget* parent, const char* name, const char* text, const platform::Bounds& b) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  platform::SetBounds(l, b);
-  platform::ApplyFont(l, "MS Sans Serif", 8.25, true);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return l;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption, const platform::Bounds& b) {
-  auto* c = new QPushButton(caption, parent);
-  c->setObjectName(name);
-  platform::SetBounds(c, b);
-  platform::ApplyFont(c, "MS Sans Serif", 8.25, true);
-  return c;
-}
+// Its labels are one line, centred on their height.
+constexpr records::LabelStyle kLine{.bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false};
 
 // True when the text, blanks aside (the number reader skips them), is one number and nothing
 // else: "12", "-3", "2.5", "1e1", "&H13". Anything that would read as a stray 0 is refused.
@@ -116,14 +103,14 @@ FrmViewpicGalleryImages::FrmViewpicGalleryImages(QWidget* parent)
   }
   optSource[1]->setChecked(true);
 
-  lblImageNumber = NewLabel(this, "lblImageNumber", "Enter Image Number", {4200, 240, 2295, 255});
+  lblImageNumber = records::NewLabel(this, "lblImageNumber", "Enter Image Number", {4200, 240, 2295, 255}, kLine);
   txtImageNumber = new QLineEdit(this);
   txtImageNumber->setObjectName("txtImageNumber");
   platform::SetBounds(txtImageNumber, {4200, 540, 1095, 375});
   platform::ApplyFont(txtImageNumber, "MS Sans Serif", 9.75, true);
 
-  cmdDisplay = NewButton(this, "cmdDisplay", "Display Image", {5520, 480, 1695, 495});
-  cmdDisplay->setDefault(true);
+  cmdDisplay = records::NewButton(this, "cmdDisplay", "Display Image", {5520, 480, 1695, 495},
+                                  {.bold = true, .autoDefault = true, .isDefault = true});
   QObject::connect(cmdDisplay, &QPushButton::clicked, this, [this] { cmdDisplay_Click(); });
 
   pic1 = new platform::Surface(this, "pic1");
@@ -144,14 +131,14 @@ FrmViewpicGalleryImages::FrmViewpicGalleryImages(QWidget* parent)
     QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { DrawVisiblePart(); });
   }
 
-  lblImageSize = NewLabel(this, "lblImageSize", "Image Width, Height (approx.)", {240, 6000, 2775, 255});
-  lblImageInfo = NewLabel(this, "lblImageInfo", "", {3060, 6000, 1575, 255});
+  lblImageSize =
+      records::NewLabel(this, "lblImageSize", "Image Width, Height (approx.)", {240, 6000, 2775, 255}, kLine);
+  lblImageInfo = records::NewLabel(this, "lblImageInfo", "", {3060, 6000, 1575, 255}, kLine);
 
-  cmdExit = NewButton(this, "cmdExit", "Exit", {5880, 5940, 1335, 495});
-  cmdExit->setAutoDefault(false);
+  cmdExit = records::NewButton(this, "cmdExit", "Exit", {5880, 5940, 1335, 495}, {.bold = true});
   QObject::connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 
-  PlaceDialog(this, 7710, 6600);
+  records::PlaceForm(this, 7710, 6600);
 }
 
 int FrmViewpicGalleryImages::SelectedSource() const {
