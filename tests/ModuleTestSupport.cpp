@@ -139,7 +139,7 @@ std::vector<std::string> NonBlankLines(const std::string& transcript) {
 bool InkNear(const QImage& image, int x, int y) {
   for (int dx = -1; dx <= 1; ++dx)
     for (int dy = -1; dy <= 1; ++dy)
-      if (Rgb(image, x + dx, y + dy) == 0) return true;
+      if (ColorAt(image, x + dx, y + dy) == platform::kBlack) return true;
   return false;
 }
 

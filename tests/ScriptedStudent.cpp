@@ -66,7 +66,7 @@ ScriptedStudent& ScriptedStudent::Choose(int option) {
                 DialogSeen seen{};
                 seen.verdictShown = !d->lblInfo2->isHidden();
                 seen.verdict = seen.verdictShown ? d->lblInfo2->text().toStdString() : std::string();
-                seen.verdictRgb = d->lblInfo2->palette().color(QPalette::WindowText).rgb() & 0xFFFFFFu;
+                seen.verdictColor = platform::ToBgr(d->lblInfo2->palette().color(QPalette::WindowText));
                 const QImage& shown = d->picResult->Picture();
                 seen.picture = shown.isNull()                       ? Picture::None
                                : shown == d->picCorrect->Picture()   ? Picture::Correct

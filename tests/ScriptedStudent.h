@@ -35,7 +35,7 @@ class ScriptedStudent : public QObject {
   struct DialogSeen {
     std::string verdict;  // lblInfo2's text, "" when hidden
     bool verdictShown;
-    unsigned verdictRgb;  // lblInfo2's text colour as 0xRRGGBB
+    long verdictColor;    // lblInfo2's text colour
     Picture picture;      // what picResult shows
     std::array<bool, 5> enabled;
   };

@@ -8,6 +8,7 @@
 #include "shell/RunState.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -37,7 +38,7 @@ void ProblemFormTest::SetUp() {
   FrmVNK& f = frmVNK();
   f.pnlLesson->SetBounds(1500, 60, 10080, 8835);
   f.pnlLesson->SetScaleMode(platform::ScaleMode::Pixels);
-  f.pnlLesson->SetBackColor(0xFF0000);
+  f.pnlLesson->SetBackColor(platform::kBlue);
   gCellWidth = 16;
   gCellHeight = 25;
   gLessonMarginX = 16;
@@ -69,12 +70,12 @@ void ProblemFormTest::ShowExplanationPage(int lines) {
     s->SetFontName("Courier New");
     s->SetFontBold(true);
     s->SetFontSize(20);
-    s->SetForeColor(0);
+    s->SetForeColor(platform::kBlack);
     s->setVisible(true);
   }
   f.picExpWindowScrolling->Cls();
   ExpSetTextPos(2, 1);
-  gExpTextColor = 0;
+  gExpTextColor = platform::kBlack;
   gExpCharWidth = 16;
   gExpLineHeight = 25;
   gExpMarginX = 8;
@@ -88,20 +89,20 @@ void FreshRun() {
   platform::ResetRunState();
 }
 
-unsigned Rgb(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFFu; }
+long ColorAt(const QImage& img, int x, int y) { return platform::ToBgr(QColor(img.pixel(x, y))); }
 
-bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb) {
+bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, long color) {
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x)
-      if (Rgb(img, x, y) != rgb) return false;
+      if (ColorAt(img, x, y) != color) return false;
   return true;
 }
 
-int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb) {
+int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, long color) {
   int n = 0;
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x)
-      if (Rgb(img, x, y) == rgb) ++n;
+      if (ColorAt(img, x, y) == color) ++n;
   return n;
 }
 

@@ -3,6 +3,7 @@
 // program-end and message-box seams, pixel helpers.
 #include "display/Engine.h"
 #include "display/frmVNK.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Random.h"
 
@@ -42,12 +43,17 @@ class ProblemFormTest : public ::testing::Test {
 // TearDown, before it is gone.
 void FreshRun();
 
-// RGB of a surface's pixel as 0xRRGGBB.
-unsigned Rgb(const QImage& img, int x, int y);
-// True when every pixel of the inclusive rectangle has the given 0xRRGGBB colour.
-bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb);
+// The colour of a pixel, a long of the palette (platform/Palette.h), as the program writes colours.
+long ColorAt(const QImage& img, int x, int y);
+// True when every pixel of the inclusive rectangle has the given colour.
+bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, long color);
 // Number of pixels of the inclusive rectangle with the given colour.
-int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned rgb);
+int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, long color);
+// Tests name their colours from the palette: a bare number (an RGB value, say) does not compile.
+bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned) = delete;
+bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, int) = delete;
+int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned) = delete;
+int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, int) = delete;
 // Where the artefacts of a test run go (screenshots).
 std::string ArtefactPath(const std::string& name);
 // True when the active modal window is the form of this name.

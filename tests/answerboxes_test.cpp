@@ -10,13 +10,13 @@
 
 using namespace display;
 using kwtest::AllPixels;
-using kwtest::Rgb;
+using kwtest::ColorAt;
 using platform::ProgramEnded;
 using platform::Surface;
 
 namespace {
 
-constexpr unsigned kAnswerGround = 0x80FFFF;  // RGB(128, 255, 255)
+constexpr long kAnswerGround = platform::kLightCyan;
 
 class AnswerLayout : public kwtest::ProblemFormTest {
  protected:
@@ -74,8 +74,8 @@ TEST_F(AnswerLayout, FourChoicesPositionBoxFiveButLeaveItHidden) {
   EXPECT_DOUBLE_EQ(box(5).Left(), 1740);
   EXPECT_DOUBLE_EQ(box(5).Top(), 7882.5);
   // No icon was moved into box 5: where box 4 shows its disc, box 5 keeps its ground.
-  EXPECT_NE(Rgb(box(4).Image(), 5 + 16, 6 + 16), kAnswerGround);
-  EXPECT_EQ(Rgb(box(5).Image(), 5 + 16, 6 + 16), kAnswerGround);
+  EXPECT_NE(ColorAt(box(4).Image(), 5 + 16, 6 + 16), kAnswerGround);
+  EXPECT_EQ(ColorAt(box(5).Image(), 5 + 16, 6 + 16), kAnswerGround);
 }
 
 TEST_F(AnswerLayout, UnsetChoiceCountShowsItsMessageAfterPositioning) {
@@ -143,7 +143,7 @@ TEST_F(AnswerLayout, IconMovesToTheLeftEdgeCentredOnTheInnerHeight) {
       const QImage& design = AnswerLetterPicture(k);
       bool same = true;
       for (int dy = 0; dy < 33 && same; ++dy)
-        for (int dx = 0; dx < 33 && same; ++dx) same = Rgb(img, 5 + dx, c.iconY + dy) == Rgb(design, 100 + dx, dy);
+        for (int dx = 0; dx < 33 && same; ++dx) same = ColorAt(img, 5 + dx, c.iconY + dy) == ColorAt(design, 100 + dx, dy);
       EXPECT_TRUE(same);
       EXPECT_TRUE(AllPixels(img, 100, 0, 133, 33, kAnswerGround));
       EXPECT_EQ(box(k).GetScaleMode(), platform::ScaleMode::Pixels);
@@ -155,7 +155,7 @@ TEST_F(AnswerLayout, ShowingClearsWhatWasDrawn) {
   ShowBoxes(5);
   LocateAnswer(1, 12, 55);
   PrintAnswerText(1, "old");
-  box(1).FillRectPx(200, 10, 220, 30, 0x0000FF);
+  box(1).FillRectPx(200, 10, 220, 30, platform::kRed);
   ShowBoxes(5);
   EXPECT_TRUE(box(1).Transcript().empty());
   EXPECT_TRUE(AllPixels(box(1).Image(), 200, 10, 219, 29, kAnswerGround));

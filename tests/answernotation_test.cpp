@@ -12,16 +12,16 @@
 using namespace display;
 using kwtest::AllPixels;
 using kwtest::CountPixels;
-using kwtest::Rgb;
+using kwtest::ColorAt;
 using platform::Chr;
 using platform::ProgramEnded;
 using platform::Surface;
 
 namespace {
 
-constexpr unsigned kBlack = 0x000000;
-constexpr unsigned kRed = 0xFF0000;
-constexpr unsigned kAnswerGround = 0x80FFFF;
+using platform::kBlack;
+using platform::kRed;
+constexpr long kAnswerGround = platform::kLightCyan;
 
 using Entry = std::tuple<int, int, std::string>;
 
@@ -139,7 +139,7 @@ TEST_F(AnswerNotation, FractionWidthAndCentring) {
     LocateAnswerCell(1, 2, 4);
     PrintAnswerFraction(1, c.num, c.den, c.minWidth);
     EXPECT_TRUE(AllPixels(box(1).Image(), 48, 39, c.barEnd, 41, kBlack));
-    EXPECT_EQ(Rgb(box(1).Image(), c.barEnd + 1, 40), kAnswerGround);
+    EXPECT_EQ(ColorAt(box(1).Image(), c.barEnd + 1, 40), kAnswerGround);
     EXPECT_EQ(Printed(1), c.printed);
     ExpectCursor(1, c.cursorX, 25);
   }
@@ -176,8 +176,8 @@ TEST_F(AnswerNotation, RadicalSignOverbarAndRadicand) {
   // The overbar's top lands on a half pixel (9.5): rows 10 and 11 are black either way.
   const QImage& img = box(1).Image();
   EXPECT_TRUE(AllPixels(img, 85, 10, 102, 11, kBlack));
-  EXPECT_EQ(Rgb(img, 103, 10), kAnswerGround);
-  EXPECT_EQ(Rgb(img, 103, 11), kAnswerGround);
+  EXPECT_EQ(ColorAt(img, 103, 10), kAnswerGround);
+  EXPECT_EQ(ColorAt(img, 103, 11), kAnswerGround);
 }
 
 TEST_F(AnswerNotation, RadicalPartsInOrder) {
@@ -202,13 +202,13 @@ TEST_F(AnswerNotation, RadicalPartsInOrder) {
 }
 
 TEST_F(AnswerNotation, PiIsDrawnWithOnePixelLinesInTheDrawingColour) {
-  box(1).SetForeColor(0x0000FF);
+  box(1).SetForeColor(kRed);
   PrintAnswerText(1, "2" + Chr(249));
   EXPECT_EQ(Printed(1), (std::vector<Entry>{{55, 12, "2"}, {71, 12, Chr(249)}}));
   ExpectCursor(1, 87, 12);
   const int x = 71, y = 12;
   const QImage& img = box(1).Image();
-  EXPECT_EQ(Rgb(img, x + 8, y + 9), kRed);
+  EXPECT_EQ(ColorAt(img, x + 8, y + 9), kRed);
   // The bar, both legs three pixels thick, and the feet.
   EXPECT_TRUE(AllPixels(img, x + 1, y + 8, x + 14, y + 10, kRed));
   EXPECT_TRUE(AllPixels(img, x + 3, y + 11, x + 5, y + 19, kRed));
@@ -221,7 +221,7 @@ TEST_F(AnswerNotation, PiIsDrawnWithOnePixelLinesInTheDrawingColour) {
 }
 
 TEST_F(AnswerNotation, CodeOneTwentySevenIsAnOrdinaryCharacter) {
-  box(1).SetForeColor(0x0000FF);
+  box(1).SetForeColor(kRed);
   PrintAnswerText(1, "a" + Chr(127));
   EXPECT_EQ(Printed(1), (std::vector<Entry>{{55, 12, "a" + Chr(127)}}));
   ExpectCursor(1, 87, 12);

@@ -87,7 +87,7 @@ TEST_F(CycleFlow, PracticeRunCountsOnlyFirstAnswersAndEndsAtTheMainMenu) {
   ASSERT_EQ(student.dialogs.size(), 5u);
   const std::vector<std::string> verdicts = {"Correct", "Incorrect", "Incorrect", "Incorrect", ""};
   for (size_t i = 0; i < verdicts.size(); ++i) EXPECT_EQ(student.dialogs[i].verdict, verdicts[i]) << i;
-  EXPECT_EQ(student.dialogs[1].verdictRgb, 0xFF0000u);
+  EXPECT_EQ(student.dialogs[1].verdictColor, platform::kRed);
   EXPECT_EQ(student.dialogs[1].picture, kwtest::ScriptedStudent::Picture::Incorrect);
   EXPECT_EQ(counterLines, (std::vector<std::string>{" Practice Probs Attempted: 1  Correct: 1 ",
                                                     " Practice Probs Attempted: 1  Correct: 1 ",

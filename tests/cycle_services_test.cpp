@@ -175,7 +175,7 @@ TEST_F(CycleServices, ClearHidesFiguresAndPutsTheCursorUnderTheHeading) {
   EXPECT_EQ(f().pnlLesson->FontName(), "Courier New");
   EXPECT_EQ(Px(f().pnlLesson->FontSize()), Px(20));
   EXPECT_TRUE(f().pnlLesson->FontBold());
-  EXPECT_EQ(f().pnlLesson->ForeColor(), 0xFFFFFF);
+  EXPECT_EQ(f().pnlLesson->ForeColor(), platform::kWhite);
 
   display::PrintRichText("next");
   const auto& printed = f().pnlLesson->Transcript();
@@ -210,7 +210,7 @@ TEST_F(CycleServices, HeadingsReadAsTheStudentSeesThem) {
     int first = img.width(), last = -1;
     for (int y = 5; y < 45; ++y)
       for (int x = 0; x < img.width(); ++x)
-        if (kwtest::Rgb(img, x, y) == 0x00FFFF) {
+        if (kwtest::ColorAt(img, x, y) == platform::kCyan) {
           first = std::min(first, x);
           last = std::max(last, x);
         }
@@ -249,13 +249,13 @@ TEST_F(CycleServices, ProblemFormLoadSetsMetricsAndAnswerBoxFonts) {
 
 TEST_F(CycleServices, HideExplanationWindowHidesEveryPartAndWhitensTheFigure) {
   SetUpExplanationWindow(3, 20, 4);
-  f().picGraphExp->SetBackColor(0x00FF00);
+  f().picGraphExp->SetBackColor(platform::kGreen);
   f().picGraphExp->setVisible(true);
   HideExplanationWindow();
   for (QWidget* w : std::initializer_list<QWidget*>{f().picExpWindowMain, f().picExpWindowScrolling,
                                                     f().picExpWindowHeading, f().vScrollExpWindow, f().picGraphExp})
     EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-  EXPECT_EQ(f().picGraphExp->BackColor(), 0xFFFFFF);
+  EXPECT_EQ(f().picGraphExp->BackColor(), platform::kWhite);
 }
 
 // ---- Explanation layouts ------------------------------------------------------------------
@@ -296,7 +296,7 @@ TEST_F(CycleServices, ExplanationLayoutsPlaceWindowPageAndScrollBar) {
     f().vScrollExpWindow->setValue(f().vScrollExpWindow->maximum());
     display::gExpX = display::gExpY = 0;
     display::gExpCharWidth = display::gExpLineHeight = display::gExpMarginX = 0;
-    display::gExpTextColor = 0xFFFFFF;
+    display::gExpTextColor = platform::kWhite;
 
     SetUpExplanationWindow(c.layout, c.lines, c.headingLines);
 
@@ -324,13 +324,13 @@ TEST_F(CycleServices, ExplanationLayoutsPlaceWindowPageAndScrollBar) {
       EXPECT_EQ(s->FontName(), "Courier New");
       EXPECT_TRUE(s->FontBold());
       EXPECT_EQ(Px(s->FontSize()), Px(20));
-      EXPECT_EQ(s->ForeColor(), 0);
+      EXPECT_EQ(s->ForeColor(), platform::kBlack);
     }
     EXPECT_FALSE(page.FontItalic());
     // The next explanation print starts on the page's second line, in black.
     EXPECT_EQ(display::gExpX, 8);
     EXPECT_EQ(display::gExpY, 29);
-    EXPECT_EQ(display::gExpTextColor, 0);
+    EXPECT_EQ(display::gExpTextColor, platform::kBlack);
     EXPECT_EQ(display::gExpCharWidth, 16);
     EXPECT_EQ(display::gExpLineHeight, 25);
     EXPECT_EQ(display::gExpMarginX, 8);
@@ -396,19 +396,19 @@ TEST_F(CycleServices, VerdictShowsPictureWordAndCounters) {
     int isCorrect;
     int retry;
     const char* verdict;
-    unsigned rgb;
+    long color;
     kwtest::ScriptedStudent::Picture picture;
     int attempted, correct;
   };
   using P = kwtest::ScriptedStudent::Picture;
   // Each case starts from 4 attempted, 2 correct.
   const Case cases[] = {
-      {-1, 0, "Correct", 0x0000FF, P::Correct, 5, 3},
-      {0, 0, "Incorrect", 0xFF0000, P::Incorrect, 5, 2},
-      {-1, 1, "Correct", 0x0000FF, P::Correct, 4, 2},
-      {0, 1, "Incorrect", 0xFF0000, P::Incorrect, 4, 2},
+      {-1, 0, "Correct", platform::kBlue, P::Correct, 5, 3},
+      {0, 0, "Incorrect", platform::kRed, P::Incorrect, 5, 2},
+      {-1, 1, "Correct", platform::kBlue, P::Correct, 4, 2},
+      {0, 1, "Incorrect", platform::kRed, P::Incorrect, 4, 2},
       // Only -1 means right.
-      {1, 0, "Incorrect", 0xFF0000, P::Incorrect, 5, 2},
+      {1, 0, "Incorrect", platform::kRed, P::Incorrect, 5, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.isCorrect) + " retry " + std::to_string(c.retry));
@@ -423,7 +423,7 @@ TEST_F(CycleServices, VerdictShowsPictureWordAndCounters) {
     const auto& seen = student.dialogs[0];
     EXPECT_TRUE(seen.verdictShown);
     EXPECT_EQ(seen.verdict, c.verdict);
-    EXPECT_EQ(seen.verdictRgb, c.rgb);
+    EXPECT_EQ(seen.verdictColor, c.color);
     EXPECT_EQ(seen.picture, c.picture);
     EXPECT_EQ(seen.enabled, (std::array<bool, 5>{true, true, true, true, true}));
     EXPECT_EQ(gProbsAttempted, c.attempted);

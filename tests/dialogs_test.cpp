@@ -75,9 +75,9 @@ TEST_F(FixedTextDialogs, TheSplashShowsItsEditionWhiteOnRed) {
   FrmLogo f;
   SetLogoTexts(f);
   const QPalette p = f.lblVersion->palette();
-  EXPECT_EQ(p.color(QPalette::WindowText), QColor(255, 255, 255));
-  EXPECT_EQ(p.color(QPalette::Window), QColor(255, 0, 0));
-  EXPECT_EQ(f.palette().color(QPalette::Window), QColor(0xCF, 0xD5, 0xED));
+  EXPECT_EQ(p.color(QPalette::WindowText), platform::FromBgr(platform::kWhite));
+  EXPECT_EQ(p.color(QPalette::Window), platform::FromBgr(platform::kRed));
+  EXPECT_EQ(f.palette().color(QPalette::Window), platform::FromBgr(platform::kMistBlue));
 }
 
 TEST_F(FixedTextDialogs, TheOverviewHasThreeTabsWithTheirTextsInOrder) {
@@ -155,7 +155,7 @@ TEST_F(FixedTextDialogs, TheWelcomeParagraphsAreSeparatedByTwoCarriageReturnsAnd
   ASSERT_EQ(shown.size(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(shown[i].toStdString(), paragraphs[static_cast<size_t>(i)]);
   EXPECT_FALSE(f.Label2->text().contains('\r'));
-  EXPECT_EQ(f.Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(f.Label1->palette().color(QPalette::WindowText), platform::FromBgr(platform::kRed));
 }
 
 // Esc and the window manager's close leave a dialog without a close box open; its button

@@ -11,46 +11,49 @@
 
 using namespace display;
 using kwtest::AllPixels;
-using kwtest::Rgb;
+using kwtest::ColorAt;
 using platform::ProgramEnded;
 using platform::Surface;
 
 namespace {
 
-constexpr unsigned kWhite = 0xFFFFFF;
-constexpr unsigned kBlack = 0x000000;
-constexpr unsigned kLightCyan = 0x00FFFF;
-constexpr unsigned kPageGround = 0xC0FFFF;  // &HFFFFC0
+using platform::kBlack;
+using platform::kBlue;
+using platform::kCyan;
+using platform::kGreen;
+using platform::kRed;
+using platform::kWhite;
+constexpr long kPageGround = platform::kPaleCyan;
 
 class FigureBoxes : public kwtest::ProblemFormTest {
  protected:
   // A pattern that is not the same shifted by any offset: two halves and two odd corners.
   static void PaintPattern(Surface& box) {
     const int w = box.InnerWidthPx(), h = box.InnerHeightPx();
-    box.FillRectPx(0, 0, w / 2, h, 0x0000FF);
-    box.FillRectPx(w / 2, 0, w, h, 0xFF0000);
-    box.FillRectPx(0, 0, 3, 2, 0x00FF00);
-    box.FillRectPx(w - 1, h - 1, w, h, 0xFFFFFF);
+    box.FillRectPx(0, 0, w / 2, h, kRed);
+    box.FillRectPx(w / 2, 0, w, h, kBlue);
+    box.FillRectPx(0, 0, 3, 2, kGreen);
+    box.FillRectPx(w - 1, h - 1, w, h, kWhite);
   }
   // True when the block of the page at (x, y) holds the source's pixels, as far as both reach.
   static bool PageHolds(const QImage& pageImg, int x, int y, const QImage& src) {
     const int w = std::min(src.width(), pageImg.width() - x), h = std::min(src.height(), pageImg.height() - y);
     for (int dy = 0; dy < h; ++dy)
       for (int dx = 0; dx < w; ++dx)
-        if (Rgb(pageImg, x + dx, y + dy) != Rgb(src, dx, dy)) return false;
+        if (ColorAt(pageImg, x + dx, y + dy) != ColorAt(src, dx, dy)) return false;
     return true;
   }
   // Pixels of an outline from (l, t) to (r, b), both corners included.
-  static bool Outline(const QImage& img, int l, int t, int r, int b, unsigned rgb) {
-    return AllPixels(img, l, t, r, t, rgb) && AllPixels(img, l, b, r, b, rgb) && AllPixels(img, l, t, l, b, rgb) &&
-           AllPixels(img, r, t, r, b, rgb);
+  static bool Outline(const QImage& img, int l, int t, int r, int b, long color) {
+    return AllPixels(img, l, t, r, t, color) && AllPixels(img, l, b, r, b, color) && AllPixels(img, l, t, l, b, color) &&
+           AllPixels(img, r, t, r, b, color);
   }
 };
 
 TEST_F(FigureBoxes, PlaceGraphSetsTwipsBoundsAndClearsTheBox) {
   Surface& g = *form().picGraph;
   g.setVisible(false);
-  g.FillRectPx(0, 0, g.InnerWidthPx(), g.InnerHeightPx(), 0x0000FF);
+  g.FillRectPx(0, 0, g.InnerWidthPx(), g.InnerHeightPx(), kRed);
   PrintOnGraph(30, 30, "old");
 
   PlaceGraph(4, 3, 34, 3);
@@ -81,14 +84,14 @@ TEST_F(FigureBoxes, PlaceGraph2DUsesTheSameCellOffsetAsPlaceGraph) {
 TEST_F(FigureBoxes, PlaceExpGraphPlacesInPagePixelsWithoutClearing) {
   ShowExplanationPage();
   Surface& g = *form().picGraphExp;
-  g.FillRectPx(0, 0, 5, 5, 0x0000FF);
+  g.FillRectPx(0, 0, 5, 5, kRed);
   PlaceExpGraph(3, 2, 10, 4);
   EXPECT_DOUBLE_EQ(g.Left(), 24);
   EXPECT_DOUBLE_EQ(g.Top(), 54);
   EXPECT_DOUBLE_EQ(g.Width(), 160);
   EXPECT_DOUBLE_EQ(g.Height(), 100);
   EXPECT_EQ(g.geometry(), QRect(24, 54, 160, 100));
-  EXPECT_EQ(Rgb(g.Image(), 2, 2), 0xFF0000u);
+  EXPECT_EQ(ColorAt(g.Image(), 2, 2), kRed);
 }
 
 TEST_F(FigureBoxes, LabelsLandAtTheirPointInTheBoxScale) {
@@ -135,15 +138,15 @@ TEST_F(CoordinatePlane, GridLinesOnWholeNumbersAndAxesThroughZeroWithoutText) {
     if (k == 0) continue;
     SCOPED_TRACE(k);
     // Vertical line X = k, seen between two horizontal lines; horizontal line Y = k likewise.
-    EXPECT_EQ(Rgb(img, Px(k), Py(3.5)), kLightCyan);
-    EXPECT_EQ(Rgb(img, Px(-3.5), Py(k)), kLightCyan);
+    EXPECT_EQ(ColorAt(img, Px(k), Py(3.5)), kCyan);
+    EXPECT_EQ(ColorAt(img, Px(-3.5), Py(k)), kCyan);
   }
   // Lines reach half a unit past the outermost lines and no further.
-  EXPECT_EQ(Rgb(img, Px(-5), Py(5.4)), kLightCyan);
-  EXPECT_EQ(Rgb(img, Px(-5), Py(6)), kWhite);
-  EXPECT_EQ(Rgb(img, Px(6), Py(-5)), kWhite);
+  EXPECT_EQ(ColorAt(img, Px(-5), Py(5.4)), kCyan);
+  EXPECT_EQ(ColorAt(img, Px(-5), Py(6)), kWhite);
+  EXPECT_EQ(ColorAt(img, Px(6), Py(-5)), kWhite);
   // Between the lines the box keeps its ground.
-  EXPECT_EQ(Rgb(img, Px(2.5), Py(2.5)), kWhite);
+  EXPECT_EQ(ColorAt(img, Px(2.5), Py(2.5)), kWhite);
   // The axes are black through 0 along the grid's span.
   EXPECT_TRUE(AllPixels(img, Px(0), Py(5.4), Px(0), Py(-5.4), kBlack));
   EXPECT_TRUE(AllPixels(img, Px(-5.4), Py(0), Px(5.4), Py(0), kBlack));
@@ -167,7 +170,7 @@ TEST_F(CoordinatePlane, LabelsPrintAtTheirFixedPoints) {
 
 TEST_F(FigureBoxes, CopyFromHiddenGraphLandsInThePageWithABlackFrame) {
   ShowExplanationPage();
-  page().SetForeColor(0x0000FF);  // the frame stays black whatever the page's colour
+  page().SetForeColor(kRed);  // the frame stays black whatever the page's colour
   PlaceGraph(4, 3, 10, 4);
   Surface& g = *form().picGraph;
   g.setVisible(false);
@@ -199,12 +202,12 @@ TEST_F(FigureBoxes, EachSourceCopiesItsOwnBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     page().Cls();
-    c.box->FillRectPx(3, 4, 11, 13, 0x123456);
+    c.box->FillRectPx(3, 4, 11, 13, platform::Rgb(0x56, 0x34, 0x12));
     CopyFigureToExplanation(c.source, 3, 3, 0);
     EXPECT_TRUE(PageHolds(page().Image(), 32, 50, c.box->Image()));
-    EXPECT_EQ(Rgb(page().Image(), 32 + 5, 50 + 6), 0x563412u);
+    EXPECT_EQ(ColorAt(page().Image(), 32 + 5, 50 + 6), platform::Rgb(0x56, 0x34, 0x12));
     // No frame without frame 1.
-    EXPECT_EQ(Rgb(page().Image(), 30, 48), kPageGround);
+    EXPECT_EQ(ColorAt(page().Image(), 30, 48), kPageGround);
   }
 }
 
@@ -247,10 +250,10 @@ TEST_F(FigureBoxes, GalleryCoverFillsFromItsPercentageDown) {
   const QImage& pic = GalleryPicture(kGlyphSheetIndex);
   ASSERT_EQ(pic.height(), 425);
   Surface& box = *form().picGalleryImage[2];
-  PlaceGalleryImage(2, kGlyphSheetIndex, 4, 3, 0, 40.0, 0x0000FF);
+  PlaceGalleryImage(2, kGlyphSheetIndex, 4, 3, 0, 40.0, kRed);
   // 40 % of 425 rows is 170.
-  EXPECT_TRUE(AllPixels(box.Image(), 0, 170, pic.width() - 1, 424, 0xFF0000));
-  for (int x = 0; x < pic.width(); ++x) ASSERT_EQ(Rgb(box.Image(), x, 169), Rgb(pic, x, 169)) << x;
+  EXPECT_TRUE(AllPixels(box.Image(), 0, 170, pic.width() - 1, 424, kRed));
+  for (int x = 0; x < pic.width(); ++x) ASSERT_EQ(ColorAt(box.Image(), x, 169), ColorAt(pic, x, 169)) << x;
 }
 
 TEST_F(FigureBoxes, GalleryBorderStyleTwoEndsTheProgramBeforeAnythingChanges) {

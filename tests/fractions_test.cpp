@@ -10,16 +10,17 @@
 using namespace display;
 using kwtest::AllPixels;
 using kwtest::CountPixels;
-using kwtest::Rgb;
+using kwtest::ColorAt;
 using platform::Chr;
 using platform::ProgramEnded;
 
 namespace {
 
-constexpr unsigned kBlue = 0x0000FF;
-constexpr unsigned kWhite = 0xFFFFFF;
-constexpr unsigned kGreen = 0x00FF00;
-constexpr unsigned kBlack = 0x000000;
+using platform::kBlack;
+using platform::kBlue;
+using platform::kGreen;
+using platform::kRed;
+using platform::kWhite;
 
 // Where the transcript shows a text; (-1, -1) when it is not there.
 std::pair<int, int> Where(const platform::Surface& s, const std::string& text) {
@@ -31,14 +32,14 @@ std::pair<int, int> Where(const platform::Surface& s, const std::string& text) {
 class Fractions : public kwtest::ProblemFormTest {};
 
 TEST_F(Fractions, LessonFractionStacksNumeratorBarAndDenominator) {
-  lesson().SetForeColor(0x00FF00);  // the bar takes the panel's current colour
+  lesson().SetForeColor(kGreen);  // the bar takes the panel's current colour
   SetTextPos(5, 3);
   PrintFraction("3", "12");
   const QImage& img = lesson().Image();
   EXPECT_TRUE(AllPixels(img, 48, 94, 79, 96, kGreen));
   // Nothing of the bar outside its rectangle: the blanked cells around it stay blue.
-  EXPECT_EQ(Rgb(img, 47, 95), kBlue);
-  EXPECT_EQ(Rgb(img, 80, 95), kBlue);
+  EXPECT_EQ(ColorAt(img, 47, 95), kBlue);
+  EXPECT_EQ(ColorAt(img, 80, 95), kBlue);
   EXPECT_TRUE(AllPixels(img, 48, 84, 79, 93, kBlue));
   EXPECT_TRUE(AllPixels(img, 48, 97, 79, 108, kBlue));
   EXPECT_EQ(Where(lesson(), "3"), std::make_pair(56, 55));
@@ -54,7 +55,7 @@ TEST_F(Fractions, LessonFractionStacksNumeratorBarAndDenominator) {
 }
 
 TEST_F(Fractions, TheFractionBlanksItsThreeRowsFirst) {
-  lesson().FillRectPx(0, 0, 200, 200, 0x00FF00);
+  lesson().FillRectPx(0, 0, 200, 200, kGreen);
   SetTextPos(5, 3);
   PrintFraction("3", "12");
   // Rows 4, 5 and 6 over columns 3 and 4: erase bands y 59..133 except where drawn.
@@ -71,7 +72,7 @@ TEST_F(Fractions, MinimumWidthCentresBothPartsByHalfColumns) {
   const auto den = Where(lesson(), "12");
   EXPECT_EQ(den.first >= 0 ? den.first : Where(lesson(), "1").first, 72);  // column 4.5
   EXPECT_TRUE(AllPixels(lesson().Image(), 48, 94, 127, 96, kWhite));
-  EXPECT_EQ(Rgb(lesson().Image(), 128, 95), kBlue);
+  EXPECT_EQ(ColorAt(lesson().Image(), 128, 95), kBlue);
   EXPECT_EQ(gLessonX, 128);
   EXPECT_EQ(gLessonY, 80);
 }
@@ -94,7 +95,7 @@ TEST_F(Fractions, BarOffsetLiftsOnlyTheBar) {
   const QImage& img = lesson().Image();
   EXPECT_TRUE(AllPixels(img, 48, 81, 55, 83, kWhite));
   EXPECT_TRUE(AllPixels(img, 72, 81, 79, 83, kWhite));
-  EXPECT_EQ(Rgb(img, 50, 84), kBlue);
+  EXPECT_EQ(ColorAt(img, 50, 84), kBlue);
   EXPECT_EQ(CountPixels(img, 48, 94, 79, 96, kWhite), 0);
   EXPECT_EQ(Where(lesson(), "3"), std::make_pair(56, 55));
   EXPECT_EQ(Where(lesson(), "4"), std::make_pair(56, 105));
@@ -113,7 +114,7 @@ TEST_F(Fractions, LessonBarsRoundHalvesToEven) {
   };
   for (const auto& c : cases) {
     lesson().Cls();
-    lesson().SetForeColor(0xFFFFFF);
+    lesson().SetForeColor(kWhite);
     DrawFractionBar(c.row, c.col1, c.col2, c.thickness);
     const QImage& img = lesson().Image();
     EXPECT_TRUE(AllPixels(img, c.x1, c.y1, c.x2, c.y2, kWhite)) << "row " << c.row;
@@ -123,42 +124,42 @@ TEST_F(Fractions, LessonBarsRoundHalvesToEven) {
 }
 
 TEST_F(Fractions, DrawBarUsesItsOwnColour) {
-  lesson().SetForeColor(0xFFFFFF);
-  DrawBar(4, 1, 2, 3, 0x0000FF);  // &HFF is red
-  EXPECT_TRUE(AllPixels(lesson().Image(), 16, 68, 47, 70, 0xFF0000));
-  EXPECT_EQ(lesson().ForeColor(), 0xFFFFFF);
+  lesson().SetForeColor(kWhite);
+  DrawBar(4, 1, 2, 3, kRed);
+  EXPECT_TRUE(AllPixels(lesson().Image(), 16, 68, 47, 70, kRed));
+  EXPECT_EQ(lesson().ForeColor(), kWhite);
 }
 
 TEST_F(Fractions, ExplanationBarRunsToTheLeftEdgeOfTheNextColumn) {
   ShowExplanationPage();
-  ExpDrawBar(2, 1, 3, 0, 3);
+  ExpDrawBar(2, 1, 3, kBlack, 3);
   const QImage& img = page().Image();
   // (8, 41.5)-(56, 43.5): three rows starting at 41 or 42, whichever way the half goes.
   EXPECT_TRUE(AllPixels(img, 8, 42, 56, 43, kBlack));
   EXPECT_EQ(CountPixels(img, 0, 30, 80, 55, kBlack), 49 * 3);
-  EXPECT_NE(Rgb(img, 7, 42), kBlack);
-  EXPECT_NE(Rgb(img, 57, 42), kBlack);
+  EXPECT_NE(ColorAt(img, 7, 42), kBlack);
+  EXPECT_NE(ColorAt(img, 57, 42), kBlack);
 }
 
 TEST_F(Fractions, ExplanationBoxOutlinesCellsAndLeavesAThinPen) {
   ShowExplanationPage();
   // Corners (24, 41.5) and (88, 91.5): the sides at x 24 and 88, one pixel wide.
-  ExpDrawBox(2, 2, 4, 5, 0, 1);
+  ExpDrawBox(2, 2, 4, 5, kBlack, 1);
   const QImage& img = page().Image();
   EXPECT_TRUE(AllPixels(img, 24, 45, 24, 88, kBlack));
   EXPECT_TRUE(AllPixels(img, 88, 45, 88, 88, kBlack));
   EXPECT_EQ(CountPixels(img, 25, 45, 87, 88, kBlack), 0);
-  EXPECT_NE(Rgb(img, 23, 60), kBlack);
-  EXPECT_NE(Rgb(img, 89, 60), kBlack);
+  EXPECT_NE(ColorAt(img, 23, 60), kBlack);
+  EXPECT_NE(ColorAt(img, 89, 60), kBlack);
 
   page().SetDrawWidth(2);
-  ExpDrawBox(6, 2, 7, 5, 0, 3);
+  ExpDrawBox(6, 2, 7, 5, kBlack, 3);
   EXPECT_EQ(page().DrawWidth(), 1);
 }
 
 TEST_F(Fractions, ExplanationFractionPrintsExponentsAndABlackBar) {
   ShowExplanationPage();
-  page().SetForeColor(0x0000FF);
+  page().SetForeColor(kRed);
   ExpSetTextPos(6, 3);  // (40, 129)
   ExpPrintFraction("x^2^", "4");
   EXPECT_EQ(Where(page(), "x"), std::make_pair(40, 104));

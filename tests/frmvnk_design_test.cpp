@@ -14,6 +14,13 @@
 #include <string>
 
 using display::FrmVNK;
+using platform::kBlack;
+using platform::kBlue;
+using platform::kLightCyan;
+using platform::kPaleCyan;
+using platform::kPaleYellow;
+using platform::kRed;
+using platform::kWhite;
 using platform::ScaleMode;
 using platform::Surface;
 
@@ -46,31 +53,31 @@ TEST_F(FrmVNKDesign, PictureBoxesAsDesigned) {
   FrmVNK& v = f();
   QWidget* form = v.Client();
   std::vector<BoxRow> rows = {
-      {"pnlLesson", v.pnlLesson, form, 120, 0, 9375, 5875, 0xFF0000, 0xFFFFFF, "Arial", 18, true, ScaleMode::Pixels, 1},
-      {"picExpWindowHeading", v.picExpWindowHeading, v.pnlLesson, P(6240), P(2760), P(1575), P(375), 0xFFFFFF, 0,
+      {"pnlLesson", v.pnlLesson, form, 120, 0, 9375, 5875, kBlue, kWhite, "Arial", 18, true, ScaleMode::Pixels, 1},
+      {"picExpWindowHeading", v.picExpWindowHeading, v.pnlLesson, P(6240), P(2760), P(1575), P(375), kWhite, kBlack,
        "Arial", 18, false, ScaleMode::Pixels, 1},
-      {"picExpWindowMain", v.picExpWindowMain, v.pnlLesson, P(6240), P(3240), P(1575), P(975), 0xFFFFC0, 0, "Arial", 18,
+      {"picExpWindowMain", v.picExpWindowMain, v.pnlLesson, P(6240), P(3240), P(1575), P(975), kPaleCyan, kBlack, "Arial", 18,
        false, ScaleMode::Pixels, 1},
-      {"picExpWindowScrolling", v.picExpWindowScrolling, v.picExpWindowMain, P(360), P(120), P(1095), P(375), 0xFFFFC0,
-       0, "Arial", 18, false, ScaleMode::Pixels, 0},
-      {"picGraphExp", v.picGraphExp, v.picExpWindowScrolling, P(1500), P(1500), P(750), P(750), 0xFFFFFF, 0,
+      {"picExpWindowScrolling", v.picExpWindowScrolling, v.picExpWindowMain, P(360), P(120), P(1095), P(375), kPaleCyan,
+       kBlack, "Arial", 18, false, ScaleMode::Pixels, 0},
+      {"picGraphExp", v.picGraphExp, v.picExpWindowScrolling, P(1500), P(1500), P(750), P(750), kWhite, kBlack,
        "MS Sans Serif", 9.75, false, ScaleMode::Pixels, 1},
-      {"picGraph", v.picGraph, form, 720, 720, 735, 615, 0xFFFFFF, 0, "MS Sans Serif", 9.75, true, ScaleMode::Twips, 1},
+      {"picGraph", v.picGraph, form, 720, 720, 735, 615, kWhite, kBlack, "MS Sans Serif", 9.75, true, ScaleMode::Twips, 1},
       // Boxes placed directly on the form take the form's font.
-      {"picGalleryImage(1)", v.picGalleryImage[1], form, 250, 600, 135, 100, 0xFF0000, 0, "Courier New", 14.25, false,
+      {"picGalleryImage(1)", v.picGalleryImage[1], form, 250, 600, 135, 100, kBlue, kBlack, "Courier New", 14.25, false,
        ScaleMode::Twips, 1},
-      {"picGalleryImage(2)", v.picGalleryImage[2], form, 360, 1560, 135, 225, 0xFF0000, 0, "Courier New", 14.25, false,
+      {"picGalleryImage(2)", v.picGalleryImage[2], form, 360, 1560, 135, 225, kBlue, kBlack, "Courier New", 14.25, false,
        ScaleMode::Twips, 1},
   };
   const double answerLeft[6] = {0, 3480, 4440, 4920, 5400, 5880};
   const double answerWidth[6] = {0, 735, 375, 375, 375, 1575};
   for (int i = 1; i <= 5; ++i) {
     rows.push_back({"picAnswer(" + std::to_string(i) + ")", v.picAnswer[i], form, answerLeft[i], 6840, answerWidth[i],
-                    615, 0xFFFF80, 0, "Courier New", 20.25, false, ScaleMode::Pixels, 1});
-    rows.push_back({"picGraph2D(" + std::to_string(i) + ")", v.picGraph2D[i], form, 9600, 360.0 * i, 795, 255, 0xFFFFFF,
-                    0, "MS Sans Serif", 8.25, false, ScaleMode::Twips, 1});
+                    615, kLightCyan, kBlack, "Courier New", 20.25, false, ScaleMode::Pixels, 1});
+    rows.push_back({"picGraph2D(" + std::to_string(i) + ")", v.picGraph2D[i], form, 9600, 360.0 * i, 795, 255, kWhite,
+                    kBlack, "MS Sans Serif", 8.25, false, ScaleMode::Twips, 1});
     rows.push_back({"picAnswerBox(" + std::to_string(i) + ")", v.picAnswerBox[i], v.pnlLesson, P(720),
-                    P(2040 + 720.0 * (i - 1)), P(1575), P(495), 0xFFFF80, 0, "Courier New", 20.25, false,
+                    P(2040 + 720.0 * (i - 1)), P(1575), P(495), kLightCyan, kBlack, "Courier New", 20.25, false,
                     ScaleMode::Pixels, 1});
   }
   for (const BoxRow& r : rows) {
@@ -124,10 +131,10 @@ TEST_F(FrmVNKDesign, LabelsButtonsAndHiddenControls) {
   EXPECT_EQ(v.vScrollExpWindow->parentWidget(), v.pnlLesson);
   EXPECT_EQ(v.cmdProceed->text(), "Click to Proceed");
   EXPECT_TRUE(v.lblSelectBest->alignment() & Qt::AlignHCenter);
-  EXPECT_EQ(v.lblSelectBest->palette().color(QPalette::Window), QColor(255, 255, 192));
-  EXPECT_EQ(v.lblSelectBest->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-  EXPECT_EQ(v.lblPracticeResults->palette().color(QPalette::Window), QColor(255, 255, 255));
-  EXPECT_EQ(v.lblPracticeResults->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(v.lblSelectBest->palette().color(QPalette::Window), platform::FromBgr(kPaleYellow));
+  EXPECT_EQ(v.lblSelectBest->palette().color(QPalette::WindowText), platform::FromBgr(kBlue));
+  EXPECT_EQ(v.lblPracticeResults->palette().color(QPalette::Window), platform::FromBgr(kWhite));
+  EXPECT_EQ(v.lblPracticeResults->palette().color(QPalette::WindowText), platform::FromBgr(kRed));
 
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(v.cmdAnswer[i]->text(), QString(QChar('A' + i - 1)));

@@ -17,10 +17,12 @@ namespace {
 using namespace display;
 using platform::Chr;
 
-constexpr unsigned kBlue = 0x0000FF;      // the lesson panel's ground, as RGB
-constexpr unsigned kPageCyan = 0xC0FFFF;  // the page's &HFFFFC0
-constexpr unsigned kRed = 0xFF0000;
-constexpr unsigned kGreen = 0x00FF00;
+using platform::kBlack;
+using platform::kBlue;  // the lesson panel's ground
+using platform::kGreen;
+using platform::kRed;
+using platform::kWhite;
+constexpr long kPageCyan = platform::kPaleCyan;  // the page's ground
 
 std::string Repeat(int n, const std::string& s) {
   std::string out;
@@ -30,18 +32,18 @@ std::string Repeat(int n, const std::string& s) {
 
 void FillAll(platform::Surface& s, long bgr) { s.FillRectPx(0, 0, s.InnerWidthPx(), s.InnerHeightPx(), bgr); }
 
-int CountAll(const platform::Surface& s, unsigned rgb) {
-  return kwtest::CountPixels(s.Image(), 0, 0, s.InnerWidthPx() - 1, s.InnerHeightPx() - 1, rgb);
+int CountAll(const platform::Surface& s, long color) {
+  return kwtest::CountPixels(s.Image(), 0, 0, s.InnerWidthPx() - 1, s.InnerHeightPx() - 1, color);
 }
 
 // True when the 16 x 25 block of img at (x, y) equals the sheet's block at (sx, sy) in its
 // first rows and is the ground colour in the rest.
-::testing::AssertionResult BlockIsSheet(const QImage& img, int x, int y, int sx, int sy, int rows, unsigned ground) {
+::testing::AssertionResult BlockIsSheet(const QImage& img, int x, int y, int sx, int sy, int rows, long ground) {
   const QImage& sheet = GalleryPicture(kGlyphSheetIndex);
   for (int dy = 0; dy < 25; ++dy)
     for (int dx = 0; dx < 16; ++dx) {
-      const unsigned want = dy < rows ? (sheet.pixel(sx + dx, sy + dy) & 0xFFFFFFu) : ground;
-      const unsigned got = kwtest::Rgb(img, x + dx, y + dy);
+      const long want = dy < rows ? kwtest::ColorAt(sheet, sx + dx, sy + dy) : ground;
+      const long got = kwtest::ColorAt(img, x + dx, y + dy);
       if (got != want)
         return ::testing::AssertionFailure() << "pixel (" << dx << "," << dy << ") is " << std::hex << got
                                              << ", want " << want;
@@ -54,21 +56,21 @@ class GlyphsTest : public kwtest::ProblemFormTest {};
 // ---- Erasing ----------------------------------------------------------------------------------
 
 TEST_F(GlyphsTest, DrawStringErasesExactlyItsCellsInBlue) {
-  FillAll(lesson(), 0xFF);  // red
+  FillAll(lesson(), kRed);
   SetTextPos(3, 1);         // (16, 30)
   DrawString(Repeat(40, Chr(255)));
   const QImage& img = lesson().Image();
   EXPECT_TRUE(kwtest::AllPixels(img, 16, 34, 655, 58, kBlue));
   EXPECT_EQ(CountAll(lesson(), kBlue), 640 * 25);
   for (auto [x, y] : std::vector<std::pair<int, int>>{{656, 40}, {15, 40}, {100, 33}, {100, 59}})
-    EXPECT_EQ(kwtest::Rgb(img, x, y), kRed) << x << "," << y;
+    EXPECT_EQ(kwtest::ColorAt(img, x, y), kRed) << x << "," << y;
   EXPECT_EQ(gLessonX, 16);
   EXPECT_EQ(gLessonY, 30);
 }
 
 TEST_F(GlyphsTest, ExpDrawStringErasesInThePagesCurrentBackColour) {
   ShowExplanationPage();
-  FillAll(page(), 0xFF);
+  FillAll(page(), kRed);
   ExpSetTextPos(2, 1);  // (8, 29)
   ExpDrawString(Repeat(3, Chr(255)));
   EXPECT_TRUE(kwtest::AllPixels(page().Image(), 8, 33, 54, 57, kPageCyan));
@@ -77,15 +79,15 @@ TEST_F(GlyphsTest, ExpDrawStringErasesInThePagesCurrentBackColour) {
   EXPECT_EQ(gExpY, 29);
 
   // The brush follows the page's BackColor at each call.
-  page().SetBackColor(0xFFFFFF);
-  FillAll(page(), 0xFF);
+  page().SetBackColor(kWhite);
+  FillAll(page(), kRed);
   ExpDrawString(Chr(255));
-  EXPECT_EQ(CountAll(page(), 0xFFFFFF), 15 * 25);
+  EXPECT_EQ(CountAll(page(), kWhite), 15 * 25);
 }
 
 TEST_F(GlyphsTest, ExpDrawStringWithNoEraseDrawsOverWhatIsThere) {
   ShowExplanationPage();
-  FillAll(page(), 0xFF);
+  FillAll(page(), kRed);
   ExpSetTextPos(2, 1);
   const QImage before = page().Image().copy();
   gExpNoErase = 1;
@@ -93,7 +95,7 @@ TEST_F(GlyphsTest, ExpDrawStringWithNoEraseDrawsOverWhatIsThere) {
   EXPECT_EQ(page().Image(), before);
   ExpDrawString("ab" + Chr(253));
   EXPECT_EQ(CountAll(page(), kPageCyan), 0);
-  EXPECT_GT(CountAll(page(), 0x000000), 0);
+  EXPECT_GT(CountAll(page(), kBlack), 0);
   gExpNoErase = 0;
 }
 
@@ -147,7 +149,7 @@ TEST_F(GlyphsTest, RunsAreDrawnCellByCell) {
 
   // Beyond 20 runs nothing more is drawn, but every cell is erased.
   lesson().Cls();
-  FillAll(lesson(), 0xFF);
+  FillAll(lesson(), kRed);
   DrawString(Repeat(11, "a" + Chr(253)));
   EXPECT_EQ(lesson().Transcript().size(), 20u);
   EXPECT_EQ(kwtest::CountPixels(lesson().Image(), 16, 34, 16 + 22 * 16 - 1, 58, kRed), 0);
@@ -185,11 +187,11 @@ const std::vector<FigureCase>& Figures() {
 TEST_F(GlyphsTest, FiguresTakeTheForeColourInTheirCell) {
   for (const FigureCase& f : Figures()) {
     lesson().Cls();
-    SetLessonColor(0xFF00);  // green
+    SetLessonColor(kGreen);
     SetTextPos(4, 3);        // (48, 55)
     DrawString(Chr(f.code));
     const QImage& img = lesson().Image();
-    for (auto [dx, dy] : f.points) EXPECT_EQ(kwtest::Rgb(img, 48 + dx, 55 + dy), kGreen) << f.code << " at " << dx << "," << dy;
+    for (auto [dx, dy] : f.points) EXPECT_EQ(kwtest::ColorAt(img, 48 + dx, 55 + dy), kGreen) << f.code << " at " << dx << "," << dy;
     // Nothing of the figure strays more than its pen's reach from the cell.
     const int inside = kwtest::CountPixels(img, 46, 53, 65, 81, kGreen);
     EXPECT_EQ(CountAll(lesson(), kGreen), inside) << f.code;
@@ -203,30 +205,30 @@ TEST_F(GlyphsTest, FilledSquareAndBarLandInTheirCells) {
   SetTextPos(3, 1);  // (16, 30)
   DrawString("x" + Chr(253) + "y");
   const QImage& img = lesson().Image();
-  EXPECT_TRUE(kwtest::AllPixels(img, 36, 42, 43, 49, 0xFFFFFF));
+  EXPECT_TRUE(kwtest::AllPixels(img, 36, 42, 43, 49, kWhite));
   for (auto [x, y] : std::vector<std::pair<int, int>>{{35, 45}, {44, 45}, {40, 41}, {40, 50}})
-    EXPECT_EQ(kwtest::Rgb(img, x, y), kBlue) << x << "," << y;
+    EXPECT_EQ(kwtest::ColorAt(img, x, y), kBlue) << x << "," << y;
 
   lesson().Cls();
   DrawString(Chr(219));
-  EXPECT_TRUE(kwtest::AllPixels(lesson().Image(), 23, 36, 25, 54, 0xFFFFFF));
-  EXPECT_EQ(kwtest::Rgb(lesson().Image(), 22, 45), kBlue);
-  EXPECT_EQ(kwtest::Rgb(lesson().Image(), 26, 45), kBlue);
+  EXPECT_TRUE(kwtest::AllPixels(lesson().Image(), 23, 36, 25, 54, kWhite));
+  EXPECT_EQ(kwtest::ColorAt(lesson().Image(), 22, 45), kBlue);
+  EXPECT_EQ(kwtest::ColorAt(lesson().Image(), 26, 45), kBlue);
 }
 
 TEST_F(GlyphsTest, DegreeSignIsASmallOAndTheSizeComesBack) {
   SetTextPos(4, 3);
   DrawString(Chr(216));
   EXPECT_EQ(lesson().FontSize(), 20.25);
-  const int ink = CountAll(lesson(), 0xFFFFFF);
+  const int ink = CountAll(lesson(), kWhite);
   EXPECT_GT(ink, 0);
   // Raised: it starts 3 pixels above the cell origin and stays in the cell's upper part.
-  EXPECT_EQ(kwtest::CountPixels(lesson().Image(), 48, 52, 63, 70, 0xFFFFFF), ink);
+  EXPECT_EQ(kwtest::CountPixels(lesson().Image(), 48, 52, 63, 70, kWhite), ink);
 }
 
 TEST_F(GlyphsTest, HardBlankAndFiguresOnThePage) {
   ShowExplanationPage();
-  page().SetForeColor(0xFF);  // red
+  page().SetForeColor(kRed);
   ExpSetTextPos(2, 1);        // (8, 29)
   ExpDrawString(Chr(255) + Chr(253) + Chr(219));
   const QImage& img = page().Image();
@@ -240,27 +242,27 @@ TEST_F(GlyphsTest, HardBlankAndFiguresOnThePage) {
 // ---- Pi from the glyph sheet ------------------------------------------------------------------
 
 TEST_F(GlyphsTest, PiIsCopiedWhiteOnBlueWhateverTheForeColour) {
-  for (long fore : {0xFFFFFFL, 0xFFL, 0L}) {
+  for (long fore : {kWhite, kRed, kBlack}) {
     lesson().Cls();
     SetLessonColor(fore);
     SetTextPos(3, 5);  // (80, 30)
     DrawString(Chr(249));
     // The sheet's row below pi's cell belongs to the next band: the copy's last row is ground.
     EXPECT_TRUE(BlockIsSheet(lesson().Image(), 80, 34, 576, 251, 24, kBlue)) << std::hex << fore;
-    EXPECT_GT(kwtest::CountPixels(lesson().Image(), 80, 34, 95, 58, 0xFFFFFF), 20);
+    EXPECT_GT(kwtest::CountPixels(lesson().Image(), 80, 34, 95, 58, kWhite), 20);
     EXPECT_EQ(lesson().Transcript().size(), 1u);
   }
 }
 
 TEST_F(GlyphsTest, PiIsCopiedBlackOnLightCyanOnThePage) {
   ShowExplanationPage();
-  for (long fore : {0L, 0xFFL}) {
+  for (long fore : {kBlack, kRed}) {
     page().Cls();
     page().SetForeColor(fore);
     ExpSetTextPos(3, 4);  // (56, 54)
     ExpDrawString("a" + Chr(249));
     EXPECT_TRUE(BlockIsSheet(page().Image(), 72, 58, 576, 401, 24, kPageCyan)) << std::hex << fore;
-    EXPECT_GT(kwtest::CountPixels(page().Image(), 72, 58, 87, 82, 0x000000), 20);
+    EXPECT_GT(kwtest::CountPixels(page().Image(), 72, 58, 87, 82, kBlack), 20);
   }
 }
 

@@ -49,8 +49,8 @@ TEST_F(MissingModule, InATestTheProblemFormIsPaintedBehindTheMessage) {
   EXPECT_EQ(seen.text.toStdString(), "Problem type 1 has no module here.");
   ASSERT_FALSE(seen.form.isNull());
   // The form's grey beside the lesson panel, and the panel's blue.
-  EXPECT_EQ(kwtest::Rgb(seen.form, seen.besidePanel.x(), seen.besidePanel.y()), 0xC0C0C0u);
-  EXPECT_EQ(kwtest::Rgb(seen.form, seen.onPanel.x(), seen.onPanel.y()), 0x0000FFu);
+  EXPECT_EQ(kwtest::ColorAt(seen.form, seen.besidePanel.x(), seen.besidePanel.y()), platform::kLightGray);
+  EXPECT_EQ(kwtest::ColorAt(seen.form, seen.onPanel.x(), seen.onPanel.y()), platform::kBlue);
 }
 
 }  // namespace

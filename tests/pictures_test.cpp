@@ -2,14 +2,26 @@
 // its pi cells, which the engine lifts out whole, and the answer boxes' letter pictures.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <map>
 #include <vector>
 
 #include "display/PictureStore.h"
+#include "platform/Geometry.h"
+#include "platform/Palette.h"
 
 namespace {
+
+using platform::kBlack;
+using platform::kBlue;
+using platform::kLightCyan;
+using platform::kPaleCyan;
+using platform::kWhite;
+
+// A palette colour as the pixel value a picture holds.
+QRgb PixelOf(long color) { return platform::FromBgr(color).rgb(); }
 
 constexpr int kCellW = 16;
 constexpr int kCellH = 25;
@@ -23,8 +35,8 @@ struct BandCase {
 };
 
 const BandCase kPiBands[] = {
-    {"white on blue", 200, qRgb(0, 0, 255), qRgb(255, 255, 255)},
-    {"black on light cyan", 350, qRgb(192, 255, 255), qRgb(0, 0, 0)},
+    {"white on blue", 200, PixelOf(kBlue), PixelOf(kWhite)},
+    {"black on pale cyan", 350, PixelOf(kPaleCyan), PixelOf(kBlack)},
 };
 
 // Runs of ink along row y of the cell at x.
@@ -50,7 +62,7 @@ TEST(GlyphSheet, HasItsSizeAndEachBandIsMostlyItsGround) {
   const struct {
     int top;
     QRgb ground;
-  } bands[] = {{200, qRgb(0, 0, 255)}, {275, qRgb(255, 255, 255)}, {350, qRgb(192, 255, 255)}};
+  } bands[] = {{200, PixelOf(kBlue)}, {275, PixelOf(kWhite)}, {350, PixelOf(kPaleCyan)}};
   for (const auto& band : bands) {
     std::map<QRgb, int> counts;
     for (int y = band.top; y < band.top + 3 * kCellH; ++y)
@@ -98,7 +110,7 @@ TEST(GlyphSheet, PiCellsHoldOnlyGroundAndAPiShape) {
 }
 
 TEST(AnswerLetterPictures, LetterDiscsSitInTheSquareOnTheGround) {
-  const QRgb ground = qRgb(128, 255, 255);
+  const QRgb ground = PixelOf(kLightCyan);
   std::vector<QImage> seen;
   for (int i = 1; i <= 5; ++i) {
     SCOPED_TRACE(i);
@@ -114,8 +126,8 @@ TEST(AnswerLetterPictures, LetterDiscsSitInTheSquareOnTheGround) {
         if (x < 100) {
           ASSERT_EQ(c, ground) << "at " << x << "," << y;
         } else {
-          white = white || c == qRgb(255, 255, 255);
-          if (c == qRgb(0, 0, 0)) black |= QRect(x, y, 1, 1);
+          white = white || c == PixelOf(kWhite);
+          if (c == PixelOf(kBlack)) black |= QRect(x, y, 1, 1);
         }
       }
     }

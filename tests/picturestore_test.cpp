@@ -86,12 +86,12 @@ TEST(PictureStores, ASecondRequestGivesTheSameLoadedPicture) {
 }
 
 // Pixels of the picture within `inset` of an edge that are not the ground.
-int OffGroundNearEdges(const QImage& img, int inset, unsigned ground) {
+int OffGroundNearEdges(const QImage& img, int inset, long ground) {
   int n = 0;
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
       if ((x < inset || y < inset || x >= img.width() - inset || y >= img.height() - inset) &&
-          kwtest::Rgb(img, x, y) != ground)
+          kwtest::ColorAt(img, x, y) != ground)
         ++n;
   return n;
 }
@@ -101,17 +101,17 @@ TEST(PictureStores, ExplanationPagesAreDarkTextOnLightCyanInsideTheirFrame) {
     SCOPED_TRACE(i);
     const QImage& img = display::ExpPicture(i);
     ASSERT_FALSE(img.isNull());
-    EXPECT_EQ(OffGroundNearEdges(img, 4, 0xC0FFFF), 0);
-    const int ink = kwtest::CountPixels(img, 0, 0, img.width() - 1, img.height() - 1, 0x000000);
+    EXPECT_EQ(OffGroundNearEdges(img, 4, platform::kPaleCyan), 0);
+    const int ink = kwtest::CountPixels(img, 0, 0, img.width() - 1, img.height() - 1, platform::kBlack);
     EXPECT_GT(ink, 2000);  // a few lines of bold type at least
-    std::map<unsigned, int> colours;
+    std::map<long, int> colours;
     for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x) ++colours[kwtest::Rgb(img, x, y)];
+      for (int x = 0; x < img.width(); ++x) ++colours[kwtest::ColorAt(img, x, y)];
     const auto most = std::max_element(colours.begin(), colours.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_EQ(most->first, 0xC0FFFFu) << "the ground is the page's main colour";
+    EXPECT_EQ(most->first, platform::kPaleCyan) << "the ground is the page's main colour";
     // The page's last third is not left empty: the text runs down the page.
-    EXPECT_GT(kwtest::CountPixels(img, 0, img.height() * 2 / 3, img.width() - 1, img.height() - 1, 0x000000), 100);
+    EXPECT_GT(kwtest::CountPixels(img, 0, img.height() * 2 / 3, img.width() - 1, img.height() - 1, platform::kBlack), 100);
   }
 }
 
@@ -120,12 +120,12 @@ TEST(PictureStores, HeadingsAreRedOnWhiteWithinTheHeadingBox) {
     SCOPED_TRACE(i);
     const QImage& img = display::HdgPicture(i);
     ASSERT_FALSE(img.isNull());
-    const int red = kwtest::CountPixels(img, 0, 0, 599, 109, 0xFF0000);
-    const int white = kwtest::CountPixels(img, 0, 0, 599, 109, 0xFFFFFF);
+    const int red = kwtest::CountPixels(img, 0, 0, 599, 109, platform::kRed);
+    const int white = kwtest::CountPixels(img, 0, 0, 599, 109, platform::kWhite);
     EXPECT_EQ(red + white, 600 * 110) << "only red text on white";
     EXPECT_GT(red, 3000);
     // The heading box shows 108 rows; the text keeps clear of every edge of it.
-    EXPECT_EQ(OffGroundNearEdges(img.copy(0, 0, 600, 108), 4, 0xFFFFFF), 0);
+    EXPECT_EQ(OffGroundNearEdges(img.copy(0, 0, 600, 108), 4, platform::kWhite), 0);
   }
   // Heading 5 says the same as heading 3; headings 2, 3 and 4 all differ.
   EXPECT_TRUE(display::HdgPicture(5) == display::HdgPicture(3));
@@ -134,7 +134,7 @@ TEST(PictureStores, HeadingsAreRedOnWhiteWithinTheHeadingBox) {
 }
 
 TEST(PictureStores, AreaFiguresShowTheInnerFigureInYellowAndTheBandBetweenInCyan) {
-  constexpr unsigned kBlue = 0x0000FF, kLightCyan = 0xC0FFFF, kCyan = 0x00FFFF, kYellow = 0xFFFF00;
+  using platform::kBlue, platform::kCyan, platform::kPaleCyan, platform::kYellow;
   // Points in the 182 x 191 figure, centred at (91, 95): inside the inner figure, in the band
   // between the figures, and outside both.
   const struct {
@@ -150,16 +150,16 @@ TEST(PictureStores, AreaFiguresShowTheInnerFigureInYellowAndTheBandBetweenInCyan
     SCOPED_TRACE(c.index);
     const QImage& onBlue = display::GalleryPicture(c.index);
     const QImage& onCyan = display::GalleryPicture(c.index + 3);
-    EXPECT_EQ(kwtest::Rgb(onBlue, c.innerX, c.innerY), kYellow);
-    EXPECT_EQ(kwtest::Rgb(onBlue, c.bandX, c.bandY), kCyan);
-    EXPECT_EQ(kwtest::Rgb(onBlue, 1, 1), kBlue);
-    EXPECT_EQ(kwtest::Rgb(onBlue, 180, 189), kBlue);
+    EXPECT_EQ(kwtest::ColorAt(onBlue, c.innerX, c.innerY), kYellow);
+    EXPECT_EQ(kwtest::ColorAt(onBlue, c.bandX, c.bandY), kCyan);
+    EXPECT_EQ(kwtest::ColorAt(onBlue, 1, 1), kBlue);
+    EXPECT_EQ(kwtest::ColorAt(onBlue, 180, 189), kBlue);
     // The explanation's copy is the same figure with the ground changed.
     int differ = 0;
     for (int y = 0; y < 191; ++y)
       for (int x = 0; x < 182; ++x) {
-        const unsigned a = kwtest::Rgb(onBlue, x, y), b = kwtest::Rgb(onCyan, x, y);
-        if (a == kBlue ? b != kLightCyan : a != b) ++differ;
+        const long a = kwtest::ColorAt(onBlue, x, y), b = kwtest::ColorAt(onCyan, x, y);
+        if (a == kBlue ? b != kPaleCyan : a != b) ++differ;
       }
     EXPECT_EQ(differ, 0);
   }

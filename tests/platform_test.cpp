@@ -20,6 +20,11 @@
 namespace {
 
 using platform::Chr;
+using platform::kBlack;
+using platform::kBlue;
+using platform::kGreen;
+using platform::kRed;
+using platform::kWhite;
 using platform::Surface;
 
 // ---- Number texts ---------------------------------------------------------------------------
@@ -265,7 +270,7 @@ class SurfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     box.SetBounds(0, 0, 40 * platform::TwipsPerPixel, 30 * platform::TwipsPerPixel);
-    box.SetBackColor(0xFFFFFF);
+    box.SetBackColor(kWhite);
   }
   Surface box{nullptr, "box"};
 };
@@ -288,50 +293,50 @@ TEST(Palette, NamesAreClassicBgrLongs) {
 TEST_F(SurfaceTest, FillRectIsExclusiveAndBoxFilledInclusive) {
   ASSERT_EQ(box.InnerWidthPx(), 40);
   ASSERT_EQ(box.InnerHeightPx(), 30);
-  box.FillRectPx(2, 3, 5, 7, 0xFF);  // red
-  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, 0xFF0000), 3 * 4);
-  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 2, 3, 4, 6, 0xFF0000));
+  box.FillRectPx(2, 3, 5, 7, kRed);
+  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kRed), 3 * 4);
+  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 2, 3, 4, 6, kRed));
 
   box.Cls();
-  box.BoxFilled(2, 3, 5, 7, 0xFF0000);  // blue
-  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, 0x0000FF), 4 * 5);
-  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 2, 3, 5, 7, 0x0000FF));
+  box.BoxFilled(2, 3, 5, 7, kBlue);
+  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kBlue), 4 * 5);
+  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 2, 3, 5, 7, kBlue));
 }
 
 TEST_F(SurfaceTest, DrawingSurvivesHidingAndCopiesFromAHiddenBox) {
-  box.FillRectPx(0, 0, 10, 10, 0xFF00);
+  box.FillRectPx(0, 0, 10, 10, kGreen);
   box.setVisible(false);
   EXPECT_FALSE(box.Shown());
-  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, 0x00FF00), 100);
+  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kGreen), 100);
 
   Surface target(nullptr, "target");
   target.SetBounds(0, 0, 30 * platform::TwipsPerPixel, 30 * platform::TwipsPerPixel);
-  target.SetBackColor(0xFF);
-  box.SetBackColor(0xFF0000);  // erases the box: blue
-  box.FillRectPx(0, 0, 10, 10, 0xFF00);
+  target.SetBackColor(kRed);
+  box.SetBackColor(kBlue);  // erases the box
+  box.FillRectPx(0, 0, 10, 10, kGreen);
   // The source reaches 5 pixels past the box's right edge: those read as its back colour.
   target.BitBlt(3, 4, 12, 8, box, 33, 2);
   const QImage& img = target.Image();
-  EXPECT_TRUE(kwtest::AllPixels(img, 3, 4, 9, 11, 0x0000FF));
-  EXPECT_TRUE(kwtest::AllPixels(img, 10, 4, 14, 11, 0x0000FF));
-  EXPECT_EQ(kwtest::CountPixels(img, 0, 0, 29, 29, 0x0000FF), 12 * 8);
+  EXPECT_TRUE(kwtest::AllPixels(img, 3, 4, 9, 11, kBlue));
+  EXPECT_TRUE(kwtest::AllPixels(img, 10, 4, 14, 11, kBlue));
+  EXPECT_EQ(kwtest::CountPixels(img, 0, 0, 29, 29, kBlue), 12 * 8);
 
   target.Cls();
   target.BitBlt(0, 0, 10, 10, box, 5, 5);
-  EXPECT_TRUE(kwtest::AllPixels(target.Image(), 0, 0, 4, 4, 0x00FF00));
-  EXPECT_TRUE(kwtest::AllPixels(target.Image(), 5, 0, 9, 9, 0x0000FF));
+  EXPECT_TRUE(kwtest::AllPixels(target.Image(), 0, 0, 4, 4, kGreen));
+  EXPECT_TRUE(kwtest::AllPixels(target.Image(), 5, 0, 9, 9, kBlue));
 }
 
 TEST_F(SurfaceTest, ClsKeepsTheStoredPicture) {
   QImage picture(6, 5, QImage::Format_RGB32);
-  picture.fill(QColor(0, 255, 0));
+  picture.fill(platform::FromBgr(kGreen));
   box.SetPicture(picture);
-  box.FillRectPx(0, 0, 40, 30, 0xFF);
+  box.FillRectPx(0, 0, 40, 30, kRed);
   box.SetCurrentX(12);
   box.TextOutPx(20, 10, "x");
   box.Cls();
-  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 0, 0, 5, 4, 0x00FF00));
-  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, 0xFFFFFF), 40 * 30 - 30);
+  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 0, 0, 5, 4, kGreen));
+  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kWhite), 40 * 30 - 30);
   EXPECT_EQ(box.CurrentX(), 0);
   EXPECT_TRUE(box.Transcript().empty());
 }
@@ -343,7 +348,7 @@ TEST_F(SurfaceTest, TextOutPlacesTheCellTopLeftAndRecordsTheText) {
   box.SetFontSize(20);
   EXPECT_EQ(box.FontSize(), 20.25);
   EXPECT_EQ(box.TextWidthPx("MMMM"), 64);
-  box.SetForeColor(0);
+  box.SetForeColor(kBlack);
   box.TextOutPx(10, 12, "MM");
   ASSERT_EQ(box.Transcript().size(), 1u);
   EXPECT_EQ(box.Transcript()[0].x, 10);
@@ -351,9 +356,9 @@ TEST_F(SurfaceTest, TextOutPlacesTheCellTopLeftAndRecordsTheText) {
   EXPECT_EQ(box.Transcript()[0].text, "MM");
   // The ink of capitals lies between the cell's top and its baseline, inside the two cells.
   const QImage& img = box.Image();
-  const int ink = kwtest::CountPixels(img, 0, 0, 119, 59, 0x000000);
+  const int ink = kwtest::CountPixels(img, 0, 0, 119, 59, kBlack);
   EXPECT_GT(ink, 0);
-  EXPECT_EQ(kwtest::CountPixels(img, 10, 13, 41, 12 + box.FontAscentPx(), 0x000000), ink);
+  EXPECT_EQ(kwtest::CountPixels(img, 10, 13, 41, 12 + box.FontAscentPx(), kBlack), ink);
 }
 
 TEST(SurfaceChildren, SitInsideTheBorderOfTheirBox) {

@@ -13,15 +13,19 @@
 using namespace display;
 using kwtest::AllPixels;
 using kwtest::CountPixels;
-using kwtest::Rgb;
+using kwtest::ColorAt;
 using platform::Chr;
 using platform::ProgramEnded;
 
 namespace {
 
-constexpr unsigned kBlue = 0x0000FF;
-constexpr unsigned kWhite = 0xFFFFFF;
-constexpr unsigned kBlack = 0x000000;
+using platform::kBlack;
+using platform::kBlue;
+using platform::kCyan;
+using platform::kGreen;
+using platform::kRed;
+using platform::kWhite;
+using platform::kYellow;
 
 using Placed = std::vector<std::pair<int, std::string>>;  // (x, text) in drawing order
 
@@ -43,7 +47,7 @@ class Radicals : public kwtest::ProblemFormTest {};
 
 TEST_F(Radicals, SignRadicandAndOverbarFollowTheOutsidePart) {
   // The overbar takes the lesson text colour, whatever the panel's current colour is.
-  lesson().SetForeColor(0x00FFFF);
+  lesson().SetForeColor(kYellow);
   SetTextPos(3, 1);
   PrintRadicalExpression("2`3`x");
   EXPECT_EQ(PlacedOn(lesson()), (Placed{{16, "2"}, {32, kSign}, {48, "3"}, {64, "x"}}));
@@ -141,7 +145,7 @@ TEST_F(Radicals, ExplanationRadicandCountsItsColumnsWithoutCarets) {
   // The overbar: from 0.9 into the sign's cell to the left edge of the column after the radicand.
   const QImage& img = page().Image();
   EXPECT_TRUE(AllPixels(img, 87, 27, 392, 28, kBlack));
-  EXPECT_NE(Rgb(img, 393, 28), kBlack);
+  EXPECT_NE(ColorAt(img, 393, 28), kBlack);
   // The two 2s after the brackets are exponents, unlike the 2 of X2.
   std::vector<int> twos;
   for (const auto& e : page().Transcript())
@@ -160,7 +164,7 @@ TEST_F(ShadowText, ABadColumnOrDepthEndsBeforeAnythingIsDrawn) {
   } cases[] = {{0, 0}, {41, 0}, {-2, 0}, {1, 4}, {-1, -1}};
   const QImage before = lesson().Image();
   for (const auto& c : cases) {
-    EXPECT_THROW(PrintShadowText(0, "TITLE", 2, c.col, "Arial", true, false, 24, 0xFFFF00, 0xFFFFFF, c.depth, 0),
+    EXPECT_THROW(PrintShadowText(0, "TITLE", 2, c.col, "Arial", true, false, 24, kCyan, kWhite, c.depth, 0),
                  ProgramEnded)
         << c.col << " / " << c.depth;
   }
@@ -179,18 +183,18 @@ TEST_F(ShadowText, ABadColumnOrDepthEndsBeforeAnythingIsDrawn) {
 }
 
 TEST_F(ShadowText, PrintsAtTheCellAndPutsTheLessonFontBack) {
-  SetLessonColor(0x00FFFF);
+  SetLessonColor(kYellow);
   SetLessonFont("Arial", false, 12);
   SetTextPos(7, 9);
-  PrintShadowText(0, "Heading", 4, 3, "Times New Roman", false, true, 24, 0x00FF00, 0xFFFFFF, 0, 0);
+  PrintShadowText(0, "Heading", 4, 3, "Times New Roman", false, true, 24, kGreen, kWhite, 0, 0);
   EXPECT_EQ(Where(lesson(), "Heading"), std::make_pair(48, 55));
-  EXPECT_GT(CountPixels(lesson().Image(), 48, 55, 200, 95, 0x00FF00), 20);
+  EXPECT_GT(CountPixels(lesson().Image(), 48, 55, 200, 95, kGreen), 20);
   EXPECT_EQ(lesson().FontName(), "Courier New");
   EXPECT_TRUE(lesson().FontBold());
   EXPECT_FALSE(lesson().FontItalic());
   EXPECT_NEAR(lesson().FontSize(), 20, 0.25);  // read back as made: 27 px
-  EXPECT_EQ(lesson().ForeColor(), 0xFFFFFF);
-  EXPECT_EQ(gLessonTextColor, 0xFFFFFF);
+  EXPECT_EQ(lesson().ForeColor(), kWhite);
+  EXPECT_EQ(gLessonTextColor, kWhite);
   // The text cursor is not moved.
   EXPECT_EQ(gLessonX, 144);
   EXPECT_EQ(gLessonY, 130);
@@ -198,7 +202,7 @@ TEST_F(ShadowText, PrintsAtTheCellAndPutsTheLessonFontBack) {
 
 TEST_F(ShadowText, CentresOnTheInnerWidthInTheHeadingFontAndAnEmptyNameMeansTimesNewRoman) {
   const std::string text = "PROBLEM TYPE 5";
-  PrintShadowText(0, text, 2, -1, "", true, false, 24, 0xFFFF00, 0xFFFFFF, 0, 0);
+  PrintShadowText(0, text, 2, -1, "", true, false, 24, kCyan, kWhite, 0, 0);
   const auto at = Where(lesson(), text);
   lesson().SetFontName("Times New Roman");
   lesson().SetFontSize(24);
@@ -211,13 +215,13 @@ TEST_F(ShadowText, CentresOnTheInnerWidthInTheHeadingFontAndAnEmptyNameMeansTime
 }
 
 TEST_F(ShadowText, DepthTwoDrawsTwoShadowCopiesThenTheHeadingLast) {
-  const long color = 0x0000FF, shadow = 0x00FF00;  // red heading, green shadow
+  const long color = kRed, shadow = kGreen;
   PrintShadowText(0, "HEAD", 4, 3, "Arial", true, false, 24, color, shadow, 0, 0);
   std::set<std::pair<int, int>> alone;  // the red pixels of the heading drawn once at (48, 55)
   const QImage once = lesson().Image();
   for (int y = 40; y < 110; ++y)
     for (int x = 30; x < 160; ++x)
-      if (Rgb(once, x, y) == 0xFF0000) alone.insert({x, y});
+      if (ColorAt(once, x, y) == kRed) alone.insert({x, y});
   ASSERT_GT(alone.size(), 50u);
 
   lesson().Cls();
@@ -231,10 +235,10 @@ TEST_F(ShadowText, DepthTwoDrawsTwoShadowCopiesThenTheHeadingLast) {
   int green = 0;
   for (int y = 40; y < 110; ++y)
     for (int x = 30; x < 160; ++x) {
-      const unsigned rgb = Rgb(img, x, y);
+      const long color = ColorAt(img, x, y);
       // Red exactly where the heading lies moved 2 left and 2 down.
-      EXPECT_EQ(rgb == 0xFF0000, alone.count({x + 2, y - 2}) == 1) << x << "," << y;
-      if (rgb == 0x00FF00) {
+      EXPECT_EQ(color == kRed, alone.count({x + 2, y - 2}) == 1) << x << "," << y;
+      if (color == kGreen) {
         ++green;
         EXPECT_TRUE(alone.count({x, y}) || alone.count({x + 1, y - 1})) << x << "," << y;
       }
@@ -243,10 +247,10 @@ TEST_F(ShadowText, DepthTwoDrawsTwoShadowCopiesThenTheHeadingLast) {
 }
 
 TEST_F(ShadowText, ACentredHeadingWithCaretsStartsOneCellRightAndRaisesItsExponents) {
-  PrintShadowText(0, "x2 + 1", 2, -1, "Arial", true, false, 24, 0xFFFF00, 0xFFFFFF, 0, 0);
+  PrintShadowText(0, "x2 + 1", 2, -1, "Arial", true, false, 24, kCyan, kWhite, 0, 0);
   const int plainX = lesson().Transcript().at(0).x;
   lesson().Cls();
-  PrintShadowText(0, "x^2^ + 1", 2, -1, "Arial", true, false, 24, 0xFFFF00, 0xFFFFFF, 0, 0);
+  PrintShadowText(0, "x^2^ + 1", 2, -1, "Arial", true, false, 24, kCyan, kWhite, 0, 0);
   const auto& t = lesson().Transcript();
   ASSERT_EQ(t.size(), 6u);  // one character at a time, carets left out
   EXPECT_EQ(t[0].text, "x");
@@ -265,30 +269,30 @@ TEST_F(ShadowText, ACentredHeadingWithCaretsStartsOneCellRightAndRaisesItsExpone
 
 TEST_F(ShadowText, ExplanationHeadingKeepsItsFontAndColourAfterwards) {
   ShowExplanationPage();
-  ExpPrintShadowText("Step 1", 25.5, 16.5, "Arial", true, false, 18, 0x0000FF, 0, 0);
+  ExpPrintShadowText("Step 1", 25.5, 16.5, "Arial", true, false, 18, kRed, kBlack, 0);
   EXPECT_EQ(Where(page(), "Step 1"), std::make_pair(16, 26));  // halves to even
   EXPECT_EQ(page().FontName(), "Arial");
   EXPECT_TRUE(page().FontBold());
   EXPECT_EQ(page().FontSize(), 18);
-  EXPECT_EQ(page().ForeColor(), 0x0000FF);
+  EXPECT_EQ(page().ForeColor(), kRed);
   EXPECT_EQ(gExpX, 8);
   EXPECT_EQ(gExpY, 29);
 
   // With an exponent last, the last size used stays; an empty name means Times New Roman.
-  ExpPrintShadowText("x^2^", 50, 16, "", false, false, 18, 0, 0, 0);
+  ExpPrintShadowText("x^2^", 50, 16, "", false, false, 18, kBlack, kBlack, 0);
   EXPECT_EQ(page().FontName(), "Times New Roman");
   EXPECT_EQ(page().FontSize(), 12);
-  EXPECT_EQ(page().ForeColor(), 0);
+  EXPECT_EQ(page().ForeColor(), kBlack);
 }
 
 TEST_F(ShadowText, ExplanationHeadingCentresOnThePageWidth) {
   ShowExplanationPage();
-  ExpPrintShadowText("Summary", 25, -1, "Arial", true, false, 18, 0, 0, 0);
+  ExpPrintShadowText("Summary", 25, -1, "Arial", true, false, 18, kBlack, kBlack, 0);
   const int width = page().TextWidthPx("Summary");  // the heading font is still set
   EXPECT_NEAR(Where(page(), "Summary").first, (page().InnerWidthPx() - width) / 2.0, 0.5);
   // Both ends of the allowed range print where they are told.
-  ExpPrintShadowText("A", 100, 1, "Arial", true, false, 18, 0, 0, 0);
-  ExpPrintShadowText("B", 100, 40, "Arial", true, false, 18, 0, 0, 0);
+  ExpPrintShadowText("A", 100, 1, "Arial", true, false, 18, kBlack, kBlack, 0);
+  ExpPrintShadowText("B", 100, 40, "Arial", true, false, 18, kBlack, kBlack, 0);
   EXPECT_EQ(Where(page(), "A"), std::make_pair(1, 100));
   EXPECT_EQ(Where(page(), "B"), std::make_pair(40, 100));
 }

@@ -27,13 +27,19 @@ Placed Lines(const platform::Surface& s) {
 std::string Repeat(int n, char c) { return std::string(static_cast<size_t>(n), c); }
 
 // Pixels of one colour in the cells of a line of text starting at (x, y).
-int InkIn(const platform::Surface& s, int x, int y, int cells, unsigned rgb) {
-  return kwtest::CountPixels(s.Image(), x, y, x + 16 * cells - 1, y + 29, rgb);
+int InkIn(const platform::Surface& s, int x, int y, int cells, long color) {
+  return kwtest::CountPixels(s.Image(), x, y, x + 16 * cells - 1, y + 29, color);
 }
 
-constexpr unsigned kWhite = 0xFFFFFF;
-constexpr unsigned kRed = 0xFF0000;
-constexpr unsigned kGreen = 0x00FF00;
+using platform::kBlack;
+using platform::kBlue;
+using platform::kCyan;
+using platform::kGray;
+using platform::kGreen;
+using platform::kMagenta;
+using platform::kRed;
+using platform::kWhite;
+using platform::kYellow;
 
 class RichTextTest : public kwtest::ProblemFormTest {
  protected:
@@ -61,8 +67,8 @@ TEST_F(RichTextTest, ColourEscapesOnTheLessonPanel) {
   struct Case {
     std::string text;
     Placed placed;
-    unsigned ink;     // the colour the text must show
-    unsigned absent;  // a colour it must not show
+    long ink;     // the colour the text must show
+    long absent;  // a colour it must not show
   };
   const std::vector<Case> cases = {
       {"\\rAB", {{16, 30, "AB"}}, kRed, kWhite},
@@ -86,14 +92,14 @@ TEST_F(RichTextTest, ColourEscapesOnTheLessonPanel) {
 }
 
 TEST_F(RichTextTest, SegmentsSwitchColourMidLineAndBack) {
-  SetLessonColor(0xFFFF);  // yellow default
+  SetLessonColor(kYellow);  // the default
   PrintRichText("A\\gB\\zC\\WD");
   EXPECT_EQ(Lines(lesson()), (Placed{{16, 30, "A"}, {32, 30, "B"}, {48, 30, "C"}, {64, 30, "D"}}));
-  EXPECT_GT(InkIn(lesson(), 16, 30, 1, 0xFFFF00), 0);
+  EXPECT_GT(InkIn(lesson(), 16, 30, 1, kYellow), 0);
   EXPECT_GT(InkIn(lesson(), 32, 30, 1, kGreen), 0);
-  EXPECT_GT(InkIn(lesson(), 48, 30, 1, 0xFFFF00), 0);
+  EXPECT_GT(InkIn(lesson(), 48, 30, 1, kYellow), 0);
   EXPECT_GT(InkIn(lesson(), 64, 30, 1, kWhite), 0);
-  EXPECT_EQ(lesson().ForeColor(), 0xFFFF);
+  EXPECT_EQ(lesson().ForeColor(), kYellow);
   // A drawn symbol after a colour change takes the new colour.
   PrintRichText("\\g" + Chr(253));
   EXPECT_TRUE(kwtest::AllPixels(lesson().Image(), 20, 67, 27, 74, kGreen));
@@ -112,22 +118,23 @@ TEST_F(RichTextTest, UnknownColourLetterEndsTheProgramBeforeDrawing) {
 }
 
 TEST_F(ExpRichTextTest, EveryColourLetterOnThePage) {
-  gExpTextColor = 0x808080;
+  gExpTextColor = kGray;
   struct Case {
     char letter;
-    unsigned rgb;
+    long color;
   };
-  const std::vector<Case> cases = {{'b', 0x0000FF}, {'c', 0x00FFFF}, {'g', 0x00FF00}, {'k', 0x000000},
-                                   {'m', 0xFF00FF}, {'r', 0xFF0000}, {'w', 0xFFFFFF}, {'y', 0xFFFF00},
-                                   {'z', 0x808080}, {'M', 0xFF00FF}, {'K', 0x000000}};
+  const std::vector<Case> cases = {{'b', kBlue}, {'c', kCyan},    {'g', kGreen},
+                                   {'k', kBlack}, {'m', kMagenta}, {'r', kRed},
+                                   {'w', kWhite}, {'y', kYellow},  {'z', kGray},
+                                   {'M', kMagenta}, {'K', kBlack}};
   for (const Case& c : cases) {
     page().Cls();
-    page().SetForeColor(0xFF);
+    page().SetForeColor(kRed);
     ExpSetTextPos(1, 1);
     ExpPrintRichText("x\\" + std::string(1, c.letter) + "AB");
-    EXPECT_GT(InkIn(page(), 8, 4, 1, 0x808080), 0) << c.letter;  // the default before the escape
-    EXPECT_GT(InkIn(page(), 24, 4, 2, c.rgb), 0) << c.letter;
-    EXPECT_EQ(page().ForeColor(), 0x808080);
+    EXPECT_GT(InkIn(page(), 8, 4, 1, kGray), 0) << c.letter;  // the default before the escape
+    EXPECT_GT(InkIn(page(), 24, 4, 2, c.color), 0) << c.letter;
+    EXPECT_EQ(page().ForeColor(), kGray);
     EXPECT_EQ(gExpY, 29);
   }
   EXPECT_EQ(gExpRichBusy, 0);
@@ -273,14 +280,14 @@ TEST_F(RichTextTest, LimitsAreHardCuts) {
 // ---- Plain paragraphs -------------------------------------------------------------------------
 
 TEST_F(ExpRichTextTest, ParagraphTrimsBlanksAndSplitsAtReturns) {
-  page().FillRectPx(0, 0, page().InnerWidthPx(), page().InnerHeightPx(), 0xFF);
+  page().FillRectPx(0, 0, page().InnerWidthPx(), page().InnerHeightPx(), kRed);
   ExpPrintParagraph("abc  " + CR + "de");
   EXPECT_EQ(Lines(page()), (Placed{{8, 4, "abc"}, {8, 29, "de"}}));
   EXPECT_EQ(gExpY, 54);
   EXPECT_EQ(gExpX, 8);
   // Only the cells of "abc" were erased: the trailing blanks were dropped.
-  EXPECT_EQ(kwtest::Rgb(page().Image(), 56, 20), kRed);
-  EXPECT_NE(kwtest::Rgb(page().Image(), 54, 20), kRed);
+  EXPECT_EQ(kwtest::ColorAt(page().Image(), 56, 20), kRed);
+  EXPECT_NE(kwtest::ColorAt(page().Image(), 54, 20), kRed);
 }
 
 TEST_F(ExpRichTextTest, ParagraphWrapsAtTheWidth) {

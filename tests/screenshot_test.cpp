@@ -15,7 +15,7 @@ class Screenshot : public kwtest::ProblemFormTest {};
 
 TEST_F(Screenshot, QuestionBoxesPlaneAndExplanation) {
   FrmVNK& f = form();
-  PrintShadowText(0, "PROBLEM TYPE 5", 2, -1, "Arial", true, false, 24, 0xFFFF00, 0xFFFFFF, 0, 0);
+  PrintShadowText(0, "PROBLEM TYPE 5", 2, -1, "Arial", true, false, 24, platform::kCyan, platform::kWhite, 0, 0);
   SetTextPos(3, 1);
   PrintRichText("If \\yx = 3\\z, which of the following equals x^2^ + 2x + 1 " + Chr(221) + " " + Chr(249) +
                 "r^2^?");

@@ -236,7 +236,7 @@ class HeadingTest : public kwtest::ProblemFormTest {
     box.SetFontName("Courier New");
     box.SetFontBold(true);
     box.SetFontSize(20);
-    box.SetForeColor(0);
+    box.SetForeColor(platform::kBlack);
     box.setVisible(true);
     box.Cls();
     ExpHeadingSetTextPos(1, 1);
@@ -272,12 +272,12 @@ TEST_F(HeadingTest, WrapsAt44Characters) {
 
 TEST_F(HeadingTest, DrawStringErasesItsBandAndDrawsSymbolsAsLetters) {
   platform::Surface& box = Heading();
-  box.FillRectPx(0, 0, box.InnerWidthPx(), box.InnerHeightPx(), 0xFF);  // red
+  box.FillRectPx(0, 0, box.InnerWidthPx(), box.InnerHeightPx(), platform::kRed);
   ExpHeadingSetTextPos(2, 1);  // (8, 29)
   ExpHeadingDrawString("   ");
   const QImage& img = box.Image();
-  EXPECT_TRUE(kwtest::AllPixels(img, 8, 33, 54, 57, 0xFFFFFF));
-  EXPECT_EQ(kwtest::CountPixels(img, 0, 0, box.InnerWidthPx() - 1, box.InnerHeightPx() - 1, 0xFFFFFF), 47 * 25);
+  EXPECT_TRUE(kwtest::AllPixels(img, 8, 33, 54, 57, platform::kWhite));
+  EXPECT_EQ(kwtest::CountPixels(img, 0, 0, box.InnerWidthPx() - 1, box.InnerHeightPx() - 1, platform::kWhite), 47 * 25);
   EXPECT_EQ(gExpHeadX, 8);
   EXPECT_EQ(gExpHeadY, 29);
 
@@ -289,10 +289,10 @@ TEST_F(HeadingTest, DrawStringErasesItsBandAndDrawsSymbolsAsLetters) {
 }
 
 TEST_F(HeadingTest, HeadingColour) {
-  SetExpHeadingColor(255);
-  EXPECT_EQ(Heading().ForeColor(), 255);
+  SetExpHeadingColor(platform::kRed);
+  EXPECT_EQ(Heading().ForeColor(), platform::kRed);
   ExpHeadingDrawString("AB");
-  EXPECT_GT(kwtest::CountPixels(Heading().Image(), 8, 4, 39, 33, 0xFF0000), 0);
+  EXPECT_GT(kwtest::CountPixels(Heading().Image(), 8, 4, 39, 33, platform::kRed), 0);
 }
 
 // ---- Lesson font and colour -------------------------------------------------------------------
@@ -306,9 +306,9 @@ TEST_F(TextScreenTest, FontAndColourRoutines) {
   EXPECT_FALSE(lesson().FontItalic());
   EXPECT_EQ(lesson().FontSize(), 14.25);
 
-  SetLessonColor(0xFF00);
-  EXPECT_EQ(lesson().ForeColor(), 0xFF00);
-  EXPECT_EQ(gLessonTextColor, 0xFF00);
+  SetLessonColor(platform::kGreen);
+  EXPECT_EQ(lesson().ForeColor(), platform::kGreen);
+  EXPECT_EQ(gLessonTextColor, platform::kGreen);
 
   SetFontSize(10);
   EXPECT_EQ(lesson().FontSize(), 9.75);
@@ -319,8 +319,8 @@ TEST_F(TextScreenTest, FontAndColourRoutines) {
   EXPECT_EQ(lesson().FontName(), "Courier New");
   EXPECT_TRUE(lesson().FontBold());
   EXPECT_EQ(lesson().FontSize(), 20.25);
-  EXPECT_EQ(lesson().ForeColor(), 0xFFFFFF);
-  EXPECT_EQ(gLessonTextColor, 0xFFFFFF);
+  EXPECT_EQ(lesson().ForeColor(), platform::kWhite);
+  EXPECT_EQ(gLessonTextColor, platform::kWhite);
 }
 
 }  // namespace

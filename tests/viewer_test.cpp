@@ -34,8 +34,8 @@ class Viewer : public ::testing::Test {
     for (int by = 0; by < box.height(); ++by)
       for (int bx = 0; bx < box.width(); ++bx) {
         const bool inside = x + bx < picture.width() && y + by < picture.height();
-        const unsigned want = inside ? kwtest::Rgb(picture, x + bx, y + by) : 0xE0E0E0;
-        if (kwtest::Rgb(box, bx, by) != want) return false;
+        const long want = inside ? kwtest::ColorAt(picture, x + bx, y + by) : platform::kPaleGray;
+        if (kwtest::ColorAt(box, bx, by) != want) return false;
       }
     return true;
   }
@@ -53,7 +53,7 @@ TEST_F(Viewer, OpensOnTheGalleryStoreWithItsControls) {
   EXPECT_EQ(f.cmdExit->text().toStdString(), "Exit");
   EXPECT_EQ(f.lblImageNumber->text().toStdString(), "Enter Image Number");
   EXPECT_EQ(f.lblImageSize->text().toStdString(), "Image Width, Height (approx.)");
-  EXPECT_EQ(f.pic1->BackColor(), 0xE0E0E0);
+  EXPECT_EQ(f.pic1->BackColor(), platform::kPaleGray);
   EXPECT_EQ(f.pic1->Width(), 6975);
   EXPECT_EQ(f.pic1->Height(), 3735);
 }
@@ -72,7 +72,7 @@ TEST_F(Viewer, OptionThreeWithFourShowsTheInformationHeading) {
   EXPECT_TRUE(seams.messages.empty());
   EXPECT_TRUE(f.Shown() == display::HdgPicture(4));
   EXPECT_TRUE(BoxShows(display::HdgPicture(4), 0, 0));
-  EXPECT_GT(kwtest::CountPixels(f.pic1->Image(), 0, 0, f.pic1->InnerWidthPx() - 1, 107, 0xFF0000), 1000);
+  EXPECT_GT(kwtest::CountPixels(f.pic1->Image(), 0, 0, f.pic1->InnerWidthPx() - 1, 107, platform::kRed), 1000);
   EXPECT_EQ(f.lblImageInfo->text().toStdString(), "599, 109");
 }
 

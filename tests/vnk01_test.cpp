@@ -180,7 +180,7 @@ TEST_F(Vnk01, ThePicturesAndTheExplanation) {
   int differing = 0;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x)
-      differing += kwtest::Rgb(page, 16 * 26 + x, 50 + y) != (picture.pixel(x, y) & 0xFFFFFFu);
+      differing += kwtest::ColorAt(page, 16 * 26 + x, 50 + y) != kwtest::ColorAt(picture, x, y);
   EXPECT_EQ(differing, 0);
   const std::vector<std::string> lines = kwtest::NonBlankLines(text);
   ASSERT_GE(lines.size(), 2u);

@@ -176,7 +176,7 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
         .When([&] { return !f.cmdProceed->isHidden(); },
               [&] {
                 page = f.picExpWindowScrolling->TranscriptText();
-                figurePixels = kwtest::CountPixels(f.picExpWindowScrolling->Image(), 16, 25, 16 + 543, 25 + 74, 0);
+                figurePixels = kwtest::CountPixels(f.picExpWindowScrolling->Image(), 16, 25, 16 + 543, 25 + 74, platform::kBlack);
               })
         .Proceed()
         .Choose(4);

@@ -175,9 +175,9 @@ TEST_F(Vnk07, TheFiguresShowTheCircleAndTheTriangle) {
   ASSERT_FALSE(figure.isNull());
   for (const QPoint& p : onCircle) EXPECT_TRUE(kwtest::InkNear(figure, p.x(), p.y())) << p.x() << "," << p.y();
   for (const QPoint& p : onSide) EXPECT_TRUE(kwtest::InkNear(figure, p.x(), p.y())) << p.x() << "," << p.y();
-  for (const QPoint& p : empty) EXPECT_EQ(kwtest::Rgb(figure, p.x(), p.y()), 0xFFFFFFu);
+  for (const QPoint& p : empty) EXPECT_EQ(kwtest::ColorAt(figure, p.x(), p.y()), platform::kWhite);
   ASSERT_FALSE(example.isNull());
-  EXPECT_EQ(kwtest::Rgb(example, 3, 3), 0xFFFF80u);
+  EXPECT_EQ(kwtest::ColorAt(example, 3, 3), platform::kLightYellow);
   for (const QPoint& p : exampleCircle) EXPECT_TRUE(kwtest::InkNear(example, p.x(), p.y()));
   EXPECT_TRUE(headingPicture);
   EXPECT_NE(heading.find("EXPLANATION: PROBLEM TYPE 7"), std::string::npos);

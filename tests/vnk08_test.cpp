@@ -120,9 +120,9 @@ TEST_F(Vnk08, TheFigureShowsTheGridTheAxesAndTheLine) {
   QImage figure, page;
   struct Probe {
     double x, y;
-    unsigned rgb;
+    long color;
   };
-  const unsigned black = 0x000000, cyan = 0x00FFFF, white = 0xFFFFFF;
+  const long black = platform::kBlack, cyan = platform::kCyan, white = platform::kWhite;
   // On the line Y = .25X-3: (-2,-3.5) and (2,-2.5); grid (3, 1.5) and (-4.5, 2); axes (0, 3.5) and
   // (-2.5, 0); nothing at (-2.5, 2.5).
   const Probe probes[] = {{-2, -3.5, black}, {2, -2.5, black}, {3, 1.5, cyan},    {-4.5, 2, cyan},
@@ -161,8 +161,8 @@ TEST_F(Vnk08, TheFigureShowsTheGridTheAxesAndTheLine) {
   ASSERT_FALSE(page.isNull());
   for (size_t i = 0; i < at.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(kwtest::Rgb(figure, at[i].x(), at[i].y()), probes[i].rgb);
-    EXPECT_EQ(kwtest::Rgb(page, copyX + at[i].x(), copyY + at[i].y()), probes[i].rgb);
+    EXPECT_EQ(kwtest::ColorAt(figure, at[i].x(), at[i].y()), probes[i].color);
+    EXPECT_EQ(kwtest::ColorAt(page, copyX + at[i].x(), copyY + at[i].y()), probes[i].color);
   }
   // The frame is whole, also beside the longest line of the explanation.
   EXPECT_TRUE(kwtest::AllPixels(page, frameX, frameTop, frameX, frameBottom, black));

@@ -194,7 +194,7 @@ TEST_F(Vnk13, NoteIsYellowAndRaisedHalfARow) {
   // and the empty rows after those ending in "." or "?"; the empty line after row 13 leaves the
   // cursor on row 15, so the note begins on row 14.5, pixel y 5 + 25 (14.5 - 2) = 317.5, and its
   // second line a row lower.
-  const auto yellowIn = [&](int y1, int y2) { return kwtest::CountPixels(lesson, 16, y1, 640, y2, 0xFFFF00); };
+  const auto yellowIn = [&](int y1, int y2) { return kwtest::CountPixels(lesson, 16, y1, 640, y2, platform::kYellow); };
   EXPECT_EQ(yellowIn(5, 317), 0);
   EXPECT_GT(yellowIn(318, 342), 0);
   EXPECT_GT(yellowIn(343, 367), 0);

@@ -164,17 +164,17 @@ TEST_F(Vnk26, TheBarsStandAsHighAsTheProfits) {
   problems::GenerateProblemType21();
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(image.isNull());
-  const unsigned black = 0x000000, white = 0xFFFFFF;
+  const long black = platform::kBlack, white = platform::kWhite;
   for (size_t i = 1; i <= 6; ++i) {
     SCOPED_TRACE(i);
     const int x = static_cast<int>(xs[i]);
     int blackAcross = 0;
-    for (int dx = -2; dx <= 2; ++dx) blackAcross += kwtest::Rgb(image, x + dx, static_cast<int>(bottom)) == black;
+    for (int dx = -2; dx <= 2; ++dx) blackAcross += kwtest::ColorAt(image, x + dx, static_cast<int>(bottom)) == black;
     EXPECT_EQ(blackAcross, 2);
-    EXPECT_EQ(kwtest::Rgb(image, x, static_cast<int>(top[i])), black);
-    EXPECT_EQ(kwtest::Rgb(image, x, static_cast<int>(above[i])), white);
+    EXPECT_EQ(kwtest::ColorAt(image, x, static_cast<int>(top[i])), black);
+    EXPECT_EQ(kwtest::ColorAt(image, x, static_cast<int>(above[i])), white);
   }
-  for (int v = 0; v <= 10; ++v) EXPECT_EQ(kwtest::Rgb(image, static_cast<int>(std::lround(gridX)), static_cast<int>(std::lround(gridY[v]))), black) << v;
+  for (int v = 0; v <= 10; ++v) EXPECT_EQ(kwtest::ColorAt(image, static_cast<int>(std::lround(gridX)), static_cast<int>(std::lround(gridY[v]))), black) << v;
 }
 
 // The levels of the six bars as the graph shows them: the highest level whose bar is still
@@ -186,7 +186,7 @@ std::array<int, 7> LevelsSeen() {
   for (int i = 1; i <= 6; ++i) {
     const int x = static_cast<int>(g.ToPxX(17.0 * (i - 1) + 13));
     for (int l = 1; l <= 10; ++l)
-      if (kwtest::Rgb(image, x, static_cast<int>(g.ToPxY(10.0 * l + 3.5))) == 0) levels[static_cast<size_t>(i)] = l;
+      if (kwtest::ColorAt(image, x, static_cast<int>(g.ToPxY(10.0 * l + 3.5))) == platform::kBlack) levels[static_cast<size_t>(i)] = l;
   }
   return levels;
 }
@@ -394,9 +394,9 @@ TEST_F(Vnk21, TheFigureAndTheExplanation) {
     EXPECT_TRUE(kwtest::InkNear(figure, p.x(), p.y())) << p.x() << "," << p.y();
     EXPECT_TRUE(kwtest::InkNear(page, x0 + p.x(), y0 + p.y())) << p.x() << "," << p.y();
   }
-  for (const QPoint& p : blank) EXPECT_EQ(kwtest::Rgb(figure, p.x(), p.y()), 0xFFFFFFu) << p.x() << "," << p.y();
-  EXPECT_TRUE(kwtest::AllPixels(page, x0 - 2, y0 - 2, x0 - 2, y0 + h + 1, 0));
-  EXPECT_TRUE(kwtest::AllPixels(page, x0 - 2, y0 - 2, x0 + figure.width() + 1, y0 - 2, 0));
+  for (const QPoint& p : blank) EXPECT_EQ(kwtest::ColorAt(figure, p.x(), p.y()), platform::kWhite) << p.x() << "," << p.y();
+  EXPECT_TRUE(kwtest::AllPixels(page, x0 - 2, y0 - 2, x0 - 2, y0 + h + 1, platform::kBlack));
+  EXPECT_TRUE(kwtest::AllPixels(page, x0 - 2, y0 - 2, x0 + figure.width() + 1, y0 - 2, platform::kBlack));
   const std::vector<std::string> want = {
       "The given coordinates",   "of D are (2,1).",          "Since the length",        "of DA is 7",
       "and the length of DC is 6", "we know the coordinates", "of B are (8,8).",         "The coordinates of the",

@@ -110,7 +110,7 @@ TEST_F(Vnk24, TheQuestionAndTheFigure) {
   EXPECT_EQ(at[" 1"], place[2]);
   EXPECT_EQ(at[" 2"], place[3]);
   // Red ink beside the two labelled angles only.
-  const unsigned red = 0xFF0000;
+  const long red = platform::kRed;
   for (int i = 1; i <= 8; ++i) {
     const int n = kwtest::CountPixels(image, place[i].x(), place[i].y(), place[i].x() + 14, place[i].y() + 10, red);
     if (i == 2 || i == 3)
@@ -211,7 +211,7 @@ TEST_F(Vnk24, PracticeRunThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(kwtest::ExpectRightWrongTourDialogs(student));
   EXPECT_TRUE(headingPicture);
   ASSERT_FALSE(example.isNull());
-  EXPECT_EQ(kwtest::Rgb(example, 3, 3), 0xFFFF80u);
+  EXPECT_EQ(kwtest::ColorAt(example, 3, 3), platform::kLightYellow);
   // After the explanation the lesson panel keeps its heading.
   EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 24"), std::string::npos);
   const std::vector<std::string> shown = kwtest::NonBlankLines(seen.page);
