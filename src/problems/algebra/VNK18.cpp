@@ -59,10 +59,6 @@ namespace {
 
 using platform::Replace;
 
-// Module-level: "Try problem again" keeps the key of the first showing.
-int gKeepKeyFlag = 0;
-int gSavedKeyIndex = 0;
-
 // A square-root term: "-" for a negative coefficient, its digits unless 1, "\/", the radicand's
 // digits unless 1; 0 is "0".
 std::string RadicalTermText(int c, int n) {
@@ -122,6 +118,10 @@ class Vnk18 final : public shell::LetterAnswerFrame {
   std::array<int, 4> symbolPick{};
   std::string parityWord;
   std::string question;  // type 18's ChoiceText(9)
+  // "Try problem again" shows the key of the first showing: the retry stays within one call, and
+  // the next showing clears the flag, so neither value outlives the call.
+  int keepKeyFlag = 0;
+  int savedKeyIndex = 0;
 
   int radicalForm = 0;
   std::array<int, 6> radicalFactor{};
@@ -167,7 +167,7 @@ void Vnk18::PoseQuestion() {
     return;
   }
   // "Try problem again" shows the same boxes with the key of the first showing.
-  if (choiceAction == 1) gKeepKeyFlag = 1;
+  if (choiceAction == 1) keepKeyFlag = 1;
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("You may assume that all variables are positive.");
   display::PrintLine("");
@@ -386,11 +386,11 @@ void Vnk18::ShowFourChoiceBoxes() {
   display::SetAnswerFont(4, "Times New Roman", true, 18);
   display::PrintAnswerText(4, "None of the above");
   display::ResetAnswerFont(4);
-  if (gKeepKeyFlag == 0) {
-    gSavedKeyIndex = keyIndex;
+  if (keepKeyFlag == 0) {
+    savedKeyIndex = keyIndex;
   } else {
-    keyIndex = gSavedKeyIndex;
-    gKeepKeyFlag = 0;
+    keyIndex = savedKeyIndex;
+    keepKeyFlag = 0;
   }
   rowValue = 16;
   keyWord = "NONE";

@@ -89,7 +89,7 @@ class Vnk33 final : public shell::IndexAnswerFrame {
 bool Vnk33::TypeSetUp(int type) {
   display::gWrapWidth = 36;
   raiseTestListIndex = true;
-  // The one module object serves both types for the whole run: type 34 supplies its own box order.
+  // Type 34 supplies its own box order.
   ownBoxOrder = type == 34;
   if (type == 33) {
     explanation = {.layout = 1, .lines = 23};
@@ -430,7 +430,7 @@ void Vnk33::ExplainPowerFractions() {
 }  // namespace
 
 void GenerateProblemType33() {
-  static Vnk33 module;
+  Vnk33 module;
   module.Run();
 }
 

@@ -27,21 +27,6 @@ const std::string kPiSign = "\xF9";
 std::string F(double x) { return Format(x); }
 double R3(double x) { return display::RoundTo3(x); }
 
-// The figure pair table: outer and inner figure of pair p in entries 2p - 1 and 2p, the names
-// of figures 1..3 in entries 19..21, the relation phrases in 27 and 28.
-std::array<std::string, 35> FigurePairTable;
-
-void FillFigurePairTable() {
-  FigurePairTable.fill("");
-  const std::array<const char*, 8> pairs = {"1", "2", "1", "3", "2", "1", "2", "3"};
-  for (size_t i = 0; i < pairs.size(); ++i) FigurePairTable[i + 1] = pairs[i];
-  FigurePairTable[19] = "circle";
-  FigurePairTable[20] = "square";
-  FigurePairTable[21] = "triangle";
-  FigurePairTable[27] = " is circumscribed about a ";
-  FigurePairTable[28] = " is inscribed in a ";
-}
-
 // How an item of a worked text is printed.
 enum class How { RT, RAD, Blank, LoweredRT, LoweredRAD };
 struct Item {
@@ -62,12 +47,29 @@ class Vnk01 final : public shell::LetterAnswerFrame {
  private:
   std::vector<std::string> Statement() const;
   std::vector<Item> WorkedText() const;
+  void FillFigurePairTable();
+
+  // The figure pair table: outer and inner figure of pair p in entries 2p - 1 and 2p, the names
+  // of figures 1..3 in entries 19..21, the relation phrases in 27 and 28. Filled again at each
+  // generation, so nothing of it outlives the call.
+  std::array<std::string, 35> FigurePairTable{};
 
   int pair = 1;      // 1 COS, 3 SOC, 4 SOT
   double a = 1;      // the given dimension
   int coin = 0;      // 1 names the inner figure first
   std::string first, second, relation, dimensionWord, code, givenKind;
 };
+
+void Vnk01::FillFigurePairTable() {
+  FigurePairTable.fill("");
+  const std::array<const char*, 8> pairs = {"1", "2", "1", "3", "2", "1", "2", "3"};
+  for (size_t i = 0; i < pairs.size(); ++i) FigurePairTable[i + 1] = pairs[i];
+  FigurePairTable[19] = "circle";
+  FigurePairTable[20] = "square";
+  FigurePairTable[21] = "triangle";
+  FigurePairTable[27] = " is circumscribed about a ";
+  FigurePairTable[28] = " is inscribed in a ";
+}
 
 bool Vnk01::TypeSetUp(int) {
   explanation = {.lines = 60};

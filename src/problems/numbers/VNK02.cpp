@@ -181,7 +181,7 @@ void Vnk02::Explain() {
 }  // namespace
 
 void GenerateProblemType02() {
-  static Vnk02 module;
+  Vnk02 module;
   module.Run();
 }
 

@@ -341,7 +341,7 @@ void Vnk40::ExplainStatement() {
 }  // namespace
 
 void GenerateProblemType40() {
-  static Vnk40 module;
+  Vnk40 module;
   module.Run();
 }
 

@@ -170,7 +170,7 @@ void Vnk03::Explain() {
 }  // namespace
 
 void GenerateProblemType03() {
-  static Vnk03 module;
+  Vnk03 module;
   module.Run();
 }
 

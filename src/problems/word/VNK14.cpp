@@ -162,7 +162,7 @@ void Vnk14::Explain() {
 }  // namespace
 
 void GenerateProblemType14() {
-  static Vnk14 module;
+  Vnk14 module;
   module.Run();
 }
 

@@ -200,7 +200,7 @@ void Vnk30::Explain() {
 }  // namespace
 
 void GenerateProblemType30() {
-  static Vnk30 module;
+  Vnk30 module;
   module.Run();
 }
 

@@ -237,7 +237,7 @@ void Vnk31::Explain() {
 }  // namespace
 
 void GenerateProblemType31() {
-  static Vnk31 module;
+  Vnk31 module;
   module.Run();
 }
 
