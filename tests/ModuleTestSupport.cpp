@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace kwtest {
@@ -212,13 +213,14 @@ void QuickAnswerer::Tick() {
   QTest::mouseClick(f.picAnswer[static_cast<size_t>(box_())], Qt::LeftButton);
 }
 
-void ExpectPracticeVerdictsAgree(int problems, const std::function<int()>& right, const std::function<void()>& generate) {
+void ExpectPracticeVerdictsAgree(int problems, const std::function<int()>& right, const std::function<void()>& generate,
+                                 int boxes) {
   int problemsLeft = problems, expectRight = 0, verdicts = 0;
   QuickAnswerer answerer(
       [&] {
         const int box = right();
         expectRight = problemsLeft % 2;
-        return expectRight ? box : box % 5 + 1;
+        return expectRight ? box : box % boxes + 1;
       },
       [&](const std::string& verdict) {
         ++verdicts;
@@ -253,28 +255,36 @@ SweepCounts Sweep(const SweepSpec& spec) {
   platform::DefaultRandom rng(spec.seed);
   platform::SetRandomSource(&rng);
   SweepCounts counts{};
-  auto shownNow = [] { return Shown{AnswerBoxTexts(), display::frmVNK().pnlLesson->TranscriptText()}; };
+  const auto boxes = static_cast<size_t>(spec.boxes);
+  // What every problem must show, then the checker's box.
+  auto judge = [&](const std::string& problem) {
+    const Shown shown{AnswerBoxTexts(), display::frmVNK().pnlLesson->TranscriptText()};
+    SCOPED_TRACE(problem + ":\n" + shown.lesson + "\nboxes: " + shown.boxes[1] + " | " + shown.boxes[2] + " | " +
+                 shown.boxes[3] + " | " + shown.boxes[4] + " | " + shown.boxes[5]);
+    if (spec.distinctBoxes) {
+      EXPECT_EQ(std::set<std::string>(shown.boxes.begin() + 1, shown.boxes.begin() + 1 + spec.boxes).size(), boxes);
+    }
+    if (spec.boxes < 5) {
+      EXPECT_FALSE(display::frmVNK().picAnswer[5]->Shown());
+    }
+    const int right = spec.right(shown);
+    EXPECT_TRUE(right >= 1 && right <= spec.boxes) << "no box or two boxes right";
+    return right;
+  };
   shell::gTestMode = 1;
   shell::gTestLength = 1;
   shell::gTestProblemNumber = 1;
   for (int n = 0; n < spec.problems && !::testing::Test::HasFailure(); ++n) {
     shell::gTestResultCount = 0;
-    const int clicked = n % 5 + 1;
+    const int clicked = n % spec.boxes + 1;
     int right = 0, mode = 0;
     QuickAnswerer answerer([&] {
-      const Shown shown = shownNow();
       mode = shell::gAnswerClickMode;
-      SCOPED_TRACE("problem " + std::to_string(n) + ":\n" + shown.lesson + "\nboxes: " + shown.boxes[1] + " | " +
-                   shown.boxes[2] + " | " + shown.boxes[3] + " | " + shown.boxes[4] + " | " + shown.boxes[5]);
-      if (spec.distinctBoxes) {
-        EXPECT_EQ(std::set<std::string>(shown.boxes.begin() + 1, shown.boxes.end()).size(), 5u);
-      }
-      right = spec.right(shown);
-      EXPECT_TRUE(right >= 1 && right <= 5) << "no box or two boxes right";
+      right = judge("problem " + std::to_string(n));
       return clicked;
     });
     spec.entry();
-    ++counts[static_cast<size_t>(right >= 1 && right <= 5 ? right : 0)];
+    ++counts[static_cast<size_t>(right >= 1 && right <= spec.boxes ? right : 0)];
     auto asRecorded = [mode](int box) { return mode == 1 ? BoxLetter(box) : std::to_string(box); };
     EXPECT_EQ(shell::gTestResultCount, 1) << "problem " << n;
     EXPECT_EQ(shell::gTestCorrectAnswers[1], asRecorded(right)) << "problem " << n;
@@ -285,29 +295,18 @@ SweepCounts Sweep(const SweepSpec& spec) {
   }
   shell::gTestMode = 0;
   shell::gTestLength = 0;
-  if (spec.practice > 0 && !::testing::Test::HasFailure())
-    ExpectPracticeVerdictsAgree(spec.practice, [&] { return spec.right(shownNow()); }, spec.entry);
+  if (spec.practice > 0 && !::testing::Test::HasFailure()) {
+    int n = 0;
+    ExpectPracticeVerdictsAgree(
+        spec.practice,
+        [&] {
+          const int right = judge("practice problem " + std::to_string(n++));
+          return right >= 1 && right <= spec.boxes ? right : 1;
+        },
+        spec.entry, spec.boxes);
+  }
   platform::SetRandomSource(&before);
   return counts;
-}
-
-std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeText, const std::function<void()>& generate,
-                                               const std::function<std::set<int>(const QuickStudent::Seen&)>& rightBoxes) {
-  auto right = [&](const Shown& shown) {
-    EXPECT_EQ(shown.boxes[5], "None of the above");
-    const std::set<int> boxes = rightBoxes(QuickStudent::Seen{shown.boxes, shown.lesson, 0});
-    return boxes.empty() ? 5 : boxes.size() == 1 ? *boxes.begin() : 0;
-  };
-  const SweepCounts counts = Sweep({.entry = generate,
-                                    .seed = std::hash<std::string>{}(typeText),
-                                    .right = right,
-                                    .problems = n,
-                                    .practice = 0,
-                                    .typeText = typeText});
-  std::map<std::string, int> keys;
-  for (int box = 1; box <= 5; ++box)
-    if (counts[static_cast<size_t>(box)] > 0) keys[BoxLetter(box)] = counts[static_cast<size_t>(box)];
-  return keys;
 }
 
 int OnlyRightBoxOrNone(const Shown& shown, const std::function<bool(const std::string& box)>& isRight) {
@@ -341,29 +340,16 @@ void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std:
   EXPECT_EQ(shell::gProblemSeed, seedAfter);
 }
 
-std::map<std::string, int> SweepLetterType(
-    int n, const std::string& typeText, const std::function<void()>& generate,
-    const std::function<int(const std::string& lesson, const std::array<std::string, 6>& boxes)>& rightBox) {
-  const std::map<std::string, int> keys = SweepLetterProblems(n, typeText, generate, [&](const QuickStudent::Seen& seen) {
-    const int right = rightBox(seen.lesson, seen.boxes);
-    EXPECT_NE(right, 0) << "more than one box right";
-    return right >= 1 && right <= 4 ? std::set<int>{right} : std::set<int>{};
-  });
-  if (!::testing::Test::HasFailure())
-    ExpectPracticeVerdictsAgree(
-        300, [&] { return rightBox(display::frmVNK().pnlLesson->TranscriptText(), AnswerBoxTexts()); }, generate);
-  return keys;
+void ExpectEveryBoxRight(const SweepCounts& counts, int last) {
+  for (int box = 1; box <= last; ++box) EXPECT_GT(counts[static_cast<size_t>(box)], 0) << "key " << box;
 }
 
-int BoxShowingNumber(const std::array<std::string, 6>& boxes, double value, double tolerance, const std::string& form) {
+int BoxShowingNumber(const Shown& shown, double value, double tolerance, const std::string& form) {
   const std::regex pattern(form);
-  int right = 5;
-  for (int k = 1; k <= 4; ++k) {
-    const std::string& box = boxes[static_cast<size_t>(k)];
+  return OnlyRightBoxOrNone(shown, [&](const std::string& box) {
     EXPECT_TRUE(std::regex_match(box, pattern)) << box;
-    if (std::fabs(platform::Val(box) - value) < tolerance) right = right == 5 ? k : 0;
-  }
-  return right;
+    return std::fabs(platform::Val(box) - value) < tolerance;
+  });
 }
 
 void AppRunTest::SetUp() {

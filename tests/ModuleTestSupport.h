@@ -19,8 +19,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -129,8 +127,9 @@ class QuickAnswerer : public QObject {
 };
 
 // Practises `problems` problems, answering alternately right (the box right() names) and wrong
-// (the box after it), then leaves; every verdict must agree with the answer.
-void ExpectPracticeVerdictsAgree(int problems, const std::function<int()>& right, const std::function<void()>& generate);
+// (the box after it, of `boxes`), then leaves; every verdict must agree with the answer.
+void ExpectPracticeVerdictsAgree(int problems, const std::function<int()>& right, const std::function<void()>& generate,
+                                 int boxes = 5);
 
 // Answers every problem as soon as its boxes are shown by clicking the box pick() names,
 // noting what the form showed. For tests only: it clicks without waiting between problems.
@@ -167,12 +166,13 @@ class QuickStudent : public QObject {
 // the answer out without the module's code, checks what else it likes with EXPECT_*, and
 // returns the right box 1..5 (0: no box or two boxes right, a failure). Sweep seeds the real
 // generator with seed, sets nothing else (a module serving several types reads gProblemType:
-// set it first), and runs `problems` one-problem tests, the student clicking boxes 1..5 in turn:
-// each must show five different box texts (unless distinctBoxes is false) and record the
-// checker's box as key (a letter or a number, as the type answers), the clicked box as answer,
-// and typeText as type when given. Then `practice` problems in practice, answered right and
-// wrong in turn: every verdict must agree. It stops at the first failure and leaves the random
-// source as it found it.
+// set it first), and runs `problems` one-problem tests, the student clicking boxes 1..5 in turn
+// (1..4 for a type of four boxes, whose box 5 must stay hidden): each must show different box
+// texts (unless distinctBoxes is false) and record the checker's box as key (a letter or a
+// number, as the type answers), the clicked box as answer, and typeText as type when given. Then
+// `practice` problems in practice, checked the same way and answered right and wrong in turn:
+// every verdict must agree. It stops at the first failure and leaves the random source as it
+// found it.
 struct Shown {
   std::array<std::string, 6> boxes;  // entry 0 unused
   std::string lesson;
@@ -185,6 +185,7 @@ struct SweepSpec {
   int practice = 300;
   std::string typeText;
   bool distinctBoxes = true;
+  int boxes = 5;
 };
 // How often each box was the right one in the tests (entry 0: problems whose checker found none).
 using SweepCounts = std::array<int, 6>;
@@ -192,16 +193,11 @@ SweepCounts Sweep(const SweepSpec& spec);
 // For checkers of types whose box 5 is "None of the above": the only box of 1..4 whose text
 // isRight accepts, 5 when none does, 0 when two do.
 int OnlyRightBoxOrNone(const Shown& shown, const std::function<bool(const std::string& box)>& isRight);
-// The same sweep for a letter type whose checker gives the set of boxes 1..4 that are right (none:
-// "None of the above", box 5), without the practice part; keys by letter. New sweeps call Sweep.
-std::map<std::string, int> SweepLetterProblems(int n, const std::string& typeText, const std::function<void()>& generate,
-                                               const std::function<std::set<int>(const QuickStudent::Seen&)>& rightBoxes);
-// SweepLetterProblems over n problems, then ExpectPracticeVerdictsAgree over 300, both judged by
-// rightBox(lesson, boxes): the box (1..4) that shows the right answer, 5 when none does, 0 when
-// more than one does. Returns the keys met.
-std::map<std::string, int> SweepLetterType(
-    int n, const std::string& typeText, const std::function<void()>& generate,
-    const std::function<int(const std::string& lesson, const std::array<std::string, 6>& boxes)>& rightBox);
+// The same for a box that shows a number: the only box of 1..4 whose number lies within tolerance
+// of value; every box text must read as the whole of form (a regular expression).
+int BoxShowingNumber(const Shown& shown, double value, double tolerance, const std::string& form);
+// Each box of 1..last was the right one at least once in the sweep.
+void ExpectEveryBoxRight(const SweepCounts& counts, int last = 5);
 
 // True when a pixel within one of (x, y) is black: a drawn line of width 1 whatever the rounding.
 bool InkNear(const QImage& image, int x, int y);
@@ -214,9 +210,6 @@ QPoint PixelOf(const platform::Surface& box, double x, double y);
 ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
                                               int box, void (*entry)());
 
-// For SweepLetterType: the box (1..4) whose number lies within tolerance of value, 5 when none
-// does, 0 when more than one does; every box text must read as the whole of form.
-int BoxShowingNumber(const std::array<std::string, 6>& boxes, double value, double tolerance, const std::string& form);
 
 // ---- Runs through the real windows --------------------------------------------------------
 

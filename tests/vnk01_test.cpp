@@ -18,8 +18,6 @@
 
 #include <QPushButton>
 #include <cmath>
-#include <map>
-#include <set>
 
 using kwtest::ArrangementDraws;
 using kwtest::Join;
@@ -243,24 +241,20 @@ double AreaSeen(const std::string& lesson) {
 }
 
 TEST_F(Vnk01, EveryDrawnProblemHasOneRightBoxAndANewDimension) {
-  platform::DefaultRandom rng(101);
-  platform::SetRandomSource(&rng);
   double last = 0;
-  const auto keys = kwtest::SweepLetterProblems(2000, "1", problems::GenerateProblemType01,
-                                                [&last](const kwtest::QuickStudent::Seen& seen) {
-                                                  const std::string text = kwtest::Joined(seen.lesson);
-                                                  const double given = platform::Val(text.substr(text.find(" is ", text.find("The ")) + 4));
-                                                  EXPECT_NE(given, last);
-                                                  last = given;
-                                                  std::set<int> right;
-                                                  const double area = AreaSeen(seen.lesson);
-                                                  for (int k = 1; k <= 4; ++k)
-                                                    if (std::fabs(platform::Val(seen.boxes[static_cast<size_t>(k)]) - area) < 0.0015)
-                                                      right.insert(k);
-                                                  return right;
-                                                });
-  EXPECT_EQ(keys.size(), 4u);
-  EXPECT_EQ(keys.count("E"), 0u);
+  auto right = [&last](const kwtest::Shown& shown) {
+    const std::string text = kwtest::Joined(shown.lesson);
+    const double given = platform::Val(text.substr(text.find(" is ", text.find("The ")) + 4));
+    EXPECT_NE(given, last);
+    last = given;
+    const double area = AreaSeen(shown.lesson);
+    return kwtest::OnlyRightBoxOrNone(
+        shown, [&](const std::string& box) { return std::fabs(platform::Val(box) - area) < 0.0015; });
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType01, .seed = 101, .right = right, .practice = 0, .typeText = "1"});
+  kwtest::ExpectEveryBoxRight(keys, 4);
+  EXPECT_EQ(keys[5], 0);
 }
 
 TEST_F(Vnk01, PracticeRunThroughTheRealWindows) {

@@ -269,7 +269,7 @@ TEST_F(Vnk04, EveryDrawnProblemHasOneRightBox) {
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
       {.entry = problems::GenerateProblemType04, .seed = 20240604, .right = right, .problems = 3000, .typeText = "4"});
-  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
+  kwtest::ExpectEveryBoxRight(keys);
   // Four letters asked symbolically, five numerically, each with and without the key "E".
   EXPECT_EQ(kinds.size(), 18u);
 }

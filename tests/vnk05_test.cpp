@@ -239,7 +239,7 @@ TEST_F(Vnk05, EveryDrawnProblemCountsTheGreaterNumbers) {
   };
   const kwtest::SweepCounts keys =
       kwtest::Sweep({.entry = problems::GenerateProblemType05, .seed = 20240605, .right = right});
-  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
+  kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(forms.size(), 5u);  // .nn%, d.d%, nn%, /10 and /100
 }
 

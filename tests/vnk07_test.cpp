@@ -18,8 +18,6 @@
 
 #include <QPushButton>
 #include <cmath>
-#include <map>
-#include <set>
 
 using kwtest::ArrangementDraws;
 using kwtest::Join;
@@ -225,21 +223,21 @@ double MeasureSeen(const std::string& lesson) {
 }
 
 TEST_F(Vnk07, EveryDrawnProblemHasOneRightAnswer) {
-  platform::DefaultRandom rng(707);
-  platform::SetRandomSource(&rng);
-  const auto keys = kwtest::SweepLetterProblems(3000, "7", problems::GenerateProblemType07,
-                                                [](const kwtest::QuickStudent::Seen& seen) {
-                                                  std::set<int> right;
-                                                  const double m = MeasureSeen(seen.lesson);
-                                                  for (int k = 1; k <= 4; ++k) {
-                                                    const std::string& t = seen.boxes[static_cast<size_t>(k)];
-                                                    // Every box keeps its unit.
-                                                    EXPECT_EQ(t.substr(t.size() - 8), " degrees") << t;
-                                                    if (platform::Val(t) == m) right.insert(k);
-                                                  }
-                                                  return right;
-                                                });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    const double m = MeasureSeen(shown.lesson);
+    return kwtest::OnlyRightBoxOrNone(shown, [&](const std::string& t) {
+      // Every box keeps its unit.
+      EXPECT_EQ(t.substr(t.size() - 8), " degrees") << t;
+      return platform::Val(t) == m;
+    });
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType07,
+                                                  .seed = 707,
+                                                  .right = right,
+                                                  .problems = 3000,
+                                                  .practice = 0,
+                                                  .typeText = "7"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // A practice run: right, the same problem again, the explanation, a new problem (whose text is

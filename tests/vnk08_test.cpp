@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <cmath>
 #include <map>
-#include <set>
 
 using platform::DrawFor;
 using namespace shell;
@@ -236,26 +235,14 @@ std::string LettersOnTheDrawnLine(const Boxes& boxes) {
 }
 
 TEST_F(Vnk08, EveryDrawnLineHasExactlyOneEquationOnIt) {
-  platform::DefaultRandom rng(808);
-  platform::SetRandomSource(&rng);
-  std::map<std::string, int> keys;
-  for (int n = 0; n < 1500 && !HasFailure(); ++n) {
-    gTestResultCount = 0;
-    std::string right;
-    kwtest::QuickAnswerer answerer([&] {
-      const Boxes boxes = kwtest::AnswerBoxTexts();
-      std::set<std::string> distinct(boxes.begin() + 1, boxes.begin() + 5);
-      EXPECT_EQ(distinct.size(), 4u);
-      EXPECT_FALSE(display::frmVNK().picAnswer[5]->Shown());
-      right = LettersOnTheDrawnLine(boxes);
-      return n % 4 + 1;
-    });
-    problems::GenerateProblemType08();
-    ASSERT_EQ(right.size(), 1u) << "problem " << n << ": " << right;
-    EXPECT_EQ(gTestCorrectAnswers[1], right) << "problem " << n;
-    ++keys[right];
-  }
-  EXPECT_EQ(keys.size(), 4u);
+  auto right = [](const kwtest::Shown& shown) {
+    const std::string letters = LettersOnTheDrawnLine(shown.boxes);
+    EXPECT_EQ(letters.size(), 1u) << letters;
+    return letters.size() == 1 ? letters[0] - 'A' + 1 : 0;
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType08, .seed = 808, .right = right, .problems = 1500, .practice = 0, .boxes = 4});
+  kwtest::ExpectEveryBoxRight(keys, 4);
 }
 
 // ---- Type 16 ------------------------------------------------------------------------------
@@ -430,18 +417,14 @@ double DistanceSeen(const std::string& lesson) {
 }
 
 TEST_F(Vnk16, EveryDrawnTriangleHasOneRightBox) {
-  platform::DefaultRandom rng(1616);
-  platform::SetRandomSource(&rng);
-  const auto keys = kwtest::SweepLetterProblems(2000, "16", problems::GenerateProblemType08,
-                                                [](const kwtest::QuickStudent::Seen& seen) {
-                                                  std::set<int> right;
-                                                  const double d = DistanceSeen(seen.lesson);
-                                                  for (int k = 1; k <= 4; ++k)
-                                                    if (std::fabs(platform::Val(seen.boxes[static_cast<size_t>(k)]) - d) < 0.01)
-                                                      right.insert(k);
-                                                  return right;
-                                                });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    const double d = DistanceSeen(shown.lesson);
+    return kwtest::OnlyRightBoxOrNone(shown,
+                                      [&](const std::string& box) { return std::fabs(platform::Val(box) - d) < 0.01; });
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType08, .seed = 1616, .right = right, .practice = 0, .typeText = "16"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // ---- Runs through the real windows ----------------------------------------------------------

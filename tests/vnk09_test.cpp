@@ -250,7 +250,7 @@ TEST_F(Vnk09, EveryDrawnProblemHasOneRightFormula) {
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
       {.entry = problems::GenerateProblemType09, .seed = 20240609, .right = right, .problems = 3000, .typeText = "9"});
-  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
+  kwtest::ExpectEveryBoxRight(keys);
   // Four forms, each with and without the key "E".
   EXPECT_EQ(kinds.size(), 8u);
 }

@@ -447,7 +447,7 @@ void ExpectEveryLetterKeyed(int type, const std::function<int(const kwtest::Show
                                                   .seed = 20110303 + static_cast<std::uint64_t>(type),
                                                   .right = right,
                                                   .typeText = std::to_string(type)});
-  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 TEST_F(Vnk11Sweep, EverySequenceHasDistinctBoxesAndOneRightAnswer) {

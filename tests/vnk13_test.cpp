@@ -246,15 +246,14 @@ double StoryAnswer(const std::string& lesson) {
 }
 
 TEST_F(Vnk13, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
-  platform::DefaultRandom real(13130513);
-  platform::SetRandomSource(&real);
-  const auto keys =
-      kwtest::SweepLetterType(2000, "13", problems::GenerateProblemType13, [](const auto& lesson, const auto& boxes) {
-        const double v = StoryAnswer(lesson);
-        EXPECT_GT(v, 0);
-        return kwtest::BoxShowingNumber(boxes, v, 1e-6, R"(\d+)");
-      });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    const double v = StoryAnswer(shown.lesson);
+    EXPECT_GT(v, 0);
+    return kwtest::BoxShowingNumber(shown, v, 1e-6, R"(\d+)");
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType13, .seed = 13130513, .right = right, .typeText = "13"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // ---- Whole runs through the real windows ----------------------------------------------------

@@ -193,8 +193,6 @@ TEST_F(Vnk15, Explanation) {
 // ---- Sweep with the real generator ---------------------------------------------------------
 
 TEST_F(Vnk15, EveryProblemShowsTheFourStatementsAndRecordsTheTrueOne) {
-  platform::DefaultRandom real(15151015);
-  platform::SetRandomSource(&real);
   std::map<std::string, int> functions;
   functions[kBar + "x2-x" + kBar] = 1;
   functions["(x2-x)"] = 2;
@@ -206,35 +204,38 @@ TEST_F(Vnk15, EveryProblemShowsTheFourStatementsAndRecordsTheTrueOne) {
   functions["1/x"] = 8;
   const std::map<std::string, int> domains = {
       {"For all x in (0,1)", 1}, {"For all x in (1,2)", 2}, {"For x=-1/2", 3}, {"For x=-3/2", 4}};
-  int next = 0;
-  kwtest::QuickStudent student([&] { return next++ % 4 + 1; });
-  std::map<std::string, int> keys;
-  for (int i = 0; i < 1000; ++i) {
-    AsTestProblem(1, 1, 0);
-    problems::GenerateProblemType15();
-    ASSERT_EQ(student.seen.size(), static_cast<size_t>(i) + 1);
-    const auto& seen = student.seen.back();
-    const Lines q = QuestionLines(seen.lesson);
-    ASSERT_GE(q.size(), 2u);
+  auto right = [&](const kwtest::Shown& shown) {
+    const Lines q = QuestionLines(shown.lesson);
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(q[0], m, std::regex("Let Q1 be the function (.+)\\."))) << q[0];
+    if (q.size() < 2 || !std::regex_match(q[0], m, std::regex("Let Q1 be the function (.+)\\."))) {
+      ADD_FAILURE() << "no Q1";
+      return 0;
+    }
     const int q1 = functions.at(m[1]);
-    ASSERT_TRUE(std::regex_match(q[1], m, std::regex("Let Q2 be the function (.+)\\."))) << q[1];
+    if (!std::regex_match(q[1], m, std::regex("Let Q2 be the function (.+)\\."))) {
+      ADD_FAILURE() << q[1];
+      return 0;
+    }
     const int q2 = functions.at(m[1]);
     EXPECT_NE(q1, q2);
-    ASSERT_TRUE(std::regex_match(seen.boxes[1], m, std::regex("(.+), Q1>Q2"))) << seen.boxes[1];
+    if (!std::regex_match(shown.boxes[1], m, std::regex("(.+), Q1>Q2"))) {
+      ADD_FAILURE() << shown.boxes[1];
+      return 0;
+    }
     const std::string w = m[1];
-    EXPECT_EQ(seen.boxes[2], w + ", Q1<Q2");
-    EXPECT_EQ(seen.boxes[3], w + ", Q1=Q2");
-    EXPECT_EQ(seen.boxes[4], "None of the above.");
-    const std::string key = kwtest::BoxLetter(Relation(q1, q2, domains.at(w)));
-    EXPECT_EQ(gTestCorrectAnswers[1], key);
-    EXPECT_EQ(gTestAnswers[1], kwtest::BoxLetter(seen.clicked));
-    EXPECT_EQ(gTestProblemTypes[1], "15");
-    ++keys[key];
-    if (HasFailure()) return;
-  }
-  EXPECT_EQ(keys.size(), 4u);
+    EXPECT_EQ(shown.boxes[2], w + ", Q1<Q2");
+    EXPECT_EQ(shown.boxes[3], w + ", Q1=Q2");
+    EXPECT_EQ(shown.boxes[4], "None of the above.");
+    return Relation(q1, q2, domains.at(w));
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType15,
+                                                  .seed = 15151015,
+                                                  .right = right,
+                                                  .problems = 1000,
+                                                  .practice = 0,
+                                                  .typeText = "15",
+                                                  .boxes = 4});
+  kwtest::ExpectEveryBoxRight(keys, 4);
 }
 
 // ---- The seed --------------------------------------------------------------------------------

@@ -254,7 +254,7 @@ TEST_F(Vnk17, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   };
   const kwtest::SweepCounts keys =
       kwtest::Sweep({.entry = problems::GenerateProblemType17, .seed = 19990517, .right = right, .typeText = "17"});
-  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
+  kwtest::ExpectEveryBoxRight(keys);
   EXPECT_GT(aboveHundred, 0);
 }
 

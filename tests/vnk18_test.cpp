@@ -19,7 +19,6 @@
 #include <cmath>
 #include <optional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -310,52 +309,17 @@ int RightPowerBox(const std::string& lesson, const std::array<std::string, 6>& b
 // recorded in a test and the practice verdicts agree with it.
 TEST_F(Vnk18, EveryDrawnPowerProblemHasOneRightBox) {
   gProblemType = 18;
-  platform::DefaultRandom rng(20240618);
-  platform::SetRandomSource(&rng);
-  std::map<int, int> keys;
-  auto judged = [&] {
-    const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
-    EXPECT_EQ(boxes[4], "None of the above");
-    EXPECT_FALSE(display::frmVNK().picAnswer[5]->isVisible());
-    EXPECT_EQ(std::set<std::string>(boxes.begin() + 1, boxes.begin() + 5).size(), 4u);
-    const int right = RightPowerBox(display::frmVNK().pnlLesson->TranscriptText(), boxes);
-    EXPECT_NE(right, 0) << "several boxes right";
-    return right;
+  auto right = [](const kwtest::Shown& shown) {
+    EXPECT_EQ(shown.boxes[4], "None of the above");
+    return RightPowerBox(shown.lesson, shown.boxes);
   };
-  gTestLength = 1;
-  for (int i = 0; i < 3000 && !HasFailure(); ++i) {
-    gTestProblemNumber = 1;
-    gTestResultCount = 0;
-    int right = 0;
-    const int clicked = i % 4 + 1;
-    kwtest::QuickAnswerer answerer([&] {
-      right = judged();
-      return clicked;
-    });
-    problems::GenerateProblemType18();
-    EXPECT_EQ(gTestCorrectAnswers[1], kwtest::BoxLetter(right))
-        << "problem " << i << "\n" << display::frmVNK().pnlLesson->TranscriptText() << "\n" << kwtest::AnswerBoxTexts()[1]
-        << " | " << kwtest::AnswerBoxTexts()[2] << " | " << kwtest::AnswerBoxTexts()[3];
-    EXPECT_EQ(gTestAnswers[1], kwtest::BoxLetter(clicked));
-    EXPECT_EQ(gTestProblemTypes[1], "18");
-    ++keys[right];
-  }
-  EXPECT_EQ(keys.size(), 4u);
-  gTestLength = 0;
-  int left = 300, verdicts = 0, expectRight = 0;
-  kwtest::QuickAnswerer answerer(
-      [&] {
-        const int right = judged();
-        expectRight = left % 2;
-        return expectRight ? right : right % 4 + 1;
-      },
-      [&](const std::string& verdict) {
-        ++verdicts;
-        EXPECT_EQ(verdict, expectRight ? "Correct" : "Incorrect");
-        return --left > 0 ? 2 : 4;
-      });
-  problems::GenerateProblemType18();
-  EXPECT_EQ(verdicts, 300);
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType18,
+                                                  .seed = 20240618,
+                                                  .right = right,
+                                                  .problems = 3000,
+                                                  .typeText = "18",
+                                                  .boxes = 4});
+  kwtest::ExpectEveryBoxRight(keys, 4);
 }
 
 // ---- Type 25 -----------------------------------------------------------------------------
@@ -472,19 +436,21 @@ int RightRadicalBox(const std::string& lesson, const std::array<std::string, 6>&
 // distinct texts, the value of the question in exactly one box or none (then E).
 TEST_F(Vnk18, EveryDrawnRadicalProblemHasOneRightBox) {
   gProblemType = 25;
-  platform::DefaultRandom rng(20240625);
-  platform::SetRandomSource(&rng);
   std::map<std::string, int> kinds;
-  const std::map<std::string, int> keys =
-      kwtest::SweepLetterType(3000, "25", [] { problems::GenerateProblemType18(); },
-                              [&](const std::string& lesson, const std::array<std::string, 6>& boxes) {
-                                const int right = RightRadicalBox(lesson, boxes);
-                                const bool sum = lesson.find(" + ") != std::string::npos;
-                                EXPECT_EQ(lesson.find(" - "), std::string::npos) << lesson;
-                                ++kinds[std::string(sum ? "sum" : "product") + (right == 5 ? " E" : "")];
-                                return right;
-                              });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [&](const kwtest::Shown& shown) {
+    EXPECT_EQ(shown.boxes[5], "None of the above");
+    const int box = RightRadicalBox(shown.lesson, shown.boxes);
+    const bool sum = shown.lesson.find(" + ") != std::string::npos;
+    EXPECT_EQ(shown.lesson.find(" - "), std::string::npos) << shown.lesson;
+    ++kinds[std::string(sum ? "sum" : "product") + (box == 5 ? " E" : "")];
+    return box;
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType18,
+                                                  .seed = 20240625,
+                                                  .right = right,
+                                                  .problems = 3000,
+                                                  .typeText = "25"});
+  kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(kinds.size(), 4u);
 }
 

@@ -15,8 +15,6 @@
 #include "shell/Drivers.h"
 
 #include <cmath>
-#include <map>
-#include <set>
 
 using platform::DrawFor;
 using namespace shell;
@@ -234,13 +232,13 @@ int BoxOf(const std::string& letters) {
 }
 
 TEST_F(Vnk19, EveryDrawnProblemHasExactlyOneRightAnswer) {
-  platform::DefaultRandom rng(1919);
-  platform::SetRandomSource(&rng);
-  const auto keys = kwtest::SweepLetterType(3000, "19", problems::GenerateProblemType19,
-                                            [](const std::string& lesson, const Boxes& boxes) {
-                                              return BoxOf(RightLettersSeen(lesson, boxes));
-                                            });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    EXPECT_EQ(shown.boxes[5], "None of the above");
+    return BoxOf(RightLettersSeen(shown.lesson, shown.boxes));
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType19, .seed = 1919, .right = right, .problems = 3000, .typeText = "19"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // ---- Runs through the real windows ----------------------------------------------------------

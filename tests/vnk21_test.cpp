@@ -16,9 +16,7 @@
 #include "shell/Drivers.h"
 
 #include <QPushButton>
-#include <map>
 #include <utility>
-#include <set>
 
 using platform::DrawFor;
 using namespace shell;
@@ -227,13 +225,13 @@ int BoxOf(const std::string& letters) {
 }
 
 TEST_F(Vnk26, EveryDrawnProblemHasOneRightBox) {
-  platform::DefaultRandom rng(2626);
-  platform::SetRandomSource(&rng);
-  const auto keys = kwtest::SweepLetterType(2000, "26", problems::GenerateProblemType21,
-                                            [](const std::string& lesson, const Boxes& boxes) {
-                                              return BoxOf(RightLetterSeen(lesson, boxes));
-                                            });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    EXPECT_EQ(shown.boxes[5], "None of the above");
+    return BoxOf(RightLetterSeen(shown.lesson, shown.boxes));
+  };
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType21, .seed = 2626, .right = right, .typeText = "26"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // A practice run through the practice driver: a wrong answer, the same problem again answered
@@ -431,17 +429,13 @@ std::string PointSeen(const std::string& lesson) {
 }
 
 TEST_F(Vnk21, EveryDrawnRectangleHasOneRightBox) {
-  platform::DefaultRandom rng(2121);
-  platform::SetRandomSource(&rng);
-  const auto keys = kwtest::SweepLetterType(2000, "21", problems::GenerateProblemType21,
-                                            [](const std::string& lesson, const Boxes& boxes) {
-                                              std::string right;
-                                              const std::string point = PointSeen(lesson);
-                                              for (int k = 1; k <= 4; ++k)
-                                                if (boxes[static_cast<size_t>(k)] == point) right += kwtest::BoxLetter(k);
-                                              return BoxOf(right.empty() ? "E" : right);
-                                            });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    const std::string point = PointSeen(shown.lesson);
+    return kwtest::OnlyRightBoxOrNone(shown, [&](const std::string& box) { return box == point; });
+  };
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType21, .seed = 2121, .right = right, .typeText = "21"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 TEST_F(Vnk21, PracticeRunThroughTheRealWindows) {

@@ -376,25 +376,23 @@ double FactoryAnswer(const std::string& lesson) {
 }
 
 TEST_F(Vnk22, EveryMixtureHasDistinctBoxesAndOneRightAnswer) {
-  platform::DefaultRandom real(20200520);
-  platform::SetRandomSource(&real);
   gProblemType = 20;
-  const auto keys =
-      kwtest::SweepLetterType(2000, "20", problems::GenerateProblemType22, [](const auto& lesson, const auto& boxes) {
-        return kwtest::BoxShowingNumber(boxes, MixtureAnswer(lesson), 0.0006, kPlain);
-      });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    return kwtest::BoxShowingNumber(shown, MixtureAnswer(shown.lesson), 0.0006, kPlain);
+  };
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType22, .seed = 20200520, .right = right, .typeText = "20"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 TEST_F(Vnk22, EveryFactoryProblemHasDistinctBoxesAndOneRightAnswer) {
-  platform::DefaultRandom real(22220522);
-  platform::SetRandomSource(&real);
   gProblemType = 22;
-  const auto keys =
-      kwtest::SweepLetterType(2000, "22", problems::GenerateProblemType22, [](const auto& lesson, const auto& boxes) {
-        return kwtest::BoxShowingNumber(boxes, FactoryAnswer(lesson), 0.0006, kPlain);
-      });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    return kwtest::BoxShowingNumber(shown, FactoryAnswer(shown.lesson), 0.0006, kPlain);
+  };
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType22, .seed = 22220522, .right = right, .typeText = "22"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // ---- Whole runs through the real windows ----------------------------------------------------

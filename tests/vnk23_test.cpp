@@ -202,13 +202,12 @@ double AskedDimension(const std::string& lesson) {
 }
 
 TEST_F(Vnk23, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
-  platform::DefaultRandom real(23230523);
-  platform::SetRandomSource(&real);
-  const auto keys =
-      kwtest::SweepLetterType(2000, "23", problems::GenerateProblemType23, [](const auto& lesson, const auto& boxes) {
-        return kwtest::BoxShowingNumber(boxes, AskedDimension(lesson), 1e-6, R"(\d+)");
-      });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    return kwtest::BoxShowingNumber(shown, AskedDimension(shown.lesson), 1e-6, R"(\d+)");
+  };
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType23, .seed = 23230523, .right = right, .typeText = "23"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // ---- Whole runs through the real windows ----------------------------------------------------

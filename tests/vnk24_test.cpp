@@ -162,22 +162,16 @@ std::string RightLetterSeen() {
 }
 
 TEST_F(Vnk24, EveryDrawnPairHasTheKeyOfItsSizes) {
-  platform::DefaultRandom rng(2424);
-  platform::SetRandomSource(&rng);
-  std::map<std::string, int> keys;
-  for (int n = 0; n < 1000 && !HasFailure(); ++n) {
-    gTestResultCount = 0;
-    std::string right;
-    kwtest::QuickAnswerer answerer([&] {
-      right = RightLetterSeen();
-      return n % 4 + 1;
-    });
-    problems::GenerateProblemType24();
-    EXPECT_EQ(gTestCorrectAnswers[1], right) << "problem " << n;
-    ++keys[right];
-  }
-  EXPECT_EQ(keys.size(), 3u);
-  EXPECT_EQ(keys.count("D"), 0u);
+  auto right = [](const kwtest::Shown&) { return RightLetterSeen()[0] - 'A' + 1; };
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType24,
+                                                  .seed = 2424,
+                                                  .right = right,
+                                                  .problems = 1000,
+                                                  .practice = 0,
+                                                  .typeText = "24",
+                                                  .boxes = 4});
+  kwtest::ExpectEveryBoxRight(keys, 3);
+  EXPECT_EQ(keys[4], 0);
 }
 
 TEST_F(Vnk24, PracticeRunThroughTheRealWindows) {

@@ -211,13 +211,12 @@ double FractionValue(const std::string& lesson) {
 }
 
 TEST_F(Vnk27, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
-  platform::DefaultRandom real(27270527);
-  platform::SetRandomSource(&real);
-  const auto keys =
-      kwtest::SweepLetterType(2000, "27", problems::GenerateProblemType27, [](const auto& lesson, const auto& boxes) {
-        return kwtest::BoxShowingNumber(boxes, FractionValue(lesson), 0.00006, R"(-?\d+(\.\d{1,4})?)");
-      });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    return kwtest::BoxShowingNumber(shown, FractionValue(shown.lesson), 0.00006, R"(-?\d+(\.\d{1,4})?)");
+  };
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType27, .seed = 27270527, .right = right, .typeText = "27"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // ---- Whole runs through the real windows ----------------------------------------------------

@@ -220,19 +220,12 @@ double PartyAnswer(const std::string& lesson) {
 }
 
 TEST_F(Vnk28, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
-  platform::DefaultRandom real(28280628);
-  platform::SetRandomSource(&real);
-  const auto keys = kwtest::SweepLetterProblems(2000, "28", problems::GenerateProblemType28, [](const auto& seen) {
-    const double v = PartyAnswer(seen.lesson);
-    std::set<int> right;
-    for (int k = 1; k <= 4; ++k) {
-      const std::string& box = seen.boxes[static_cast<size_t>(k)];
-      EXPECT_TRUE(std::regex_match(box, std::regex(R"(\d+)"))) << box;
-      if (platform::Val(box) == v) right.insert(k);
-    }
-    return right;
-  });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    return kwtest::BoxShowingNumber(shown, PartyAnswer(shown.lesson), 1e-9, R"(\d+)");
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType28, .seed = 28280628, .right = right, .practice = 0, .typeText = "28"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // ---- Whole runs through the real windows ----------------------------------------------------

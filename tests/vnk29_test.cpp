@@ -205,7 +205,7 @@ TEST_F(Vnk29, EveryDrawnProblemHasOneFactorAmongTheBoxes) {
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
       {.entry = problems::GenerateProblemType29, .seed = 20240629, .right = right, .problems = 3000, .typeText = "29"});
-  for (int box = 1; box <= 5; ++box) EXPECT_GT(keys[static_cast<size_t>(box)], 0) << "key " << box;
+  kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(kinds.size(), 4u);
 }
 

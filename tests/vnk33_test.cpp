@@ -19,7 +19,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -408,64 +407,23 @@ TEST_F(Vnk33, WorkedPowerFractionsShowQuestionBoxesKeyAndExplanation) {
   }
 }
 
-// Problems of type drawn by the real generator, n in a test (answered with boxes 1..5 in turn)
-// and 300 in practice (answered alternately right and wrong), each judged by what the student
-// sees: rightBox(lesson, boxes) is the box that shows the right answer, 5 when none does, 0 when
-// several do. Five distinct box texts with "None of the above" in box 5; the recorded key and the
-// verdicts agree. Returns how often each key box came.
-std::map<int, int> SweepIndexType(int type, int n,
-                                  const std::function<int(const std::string&, const std::array<std::string, 6>&)>& rightBox) {
-  std::map<int, int> keys;
-  gProblemType = type;
-  auto judged = [&] {
-    const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
-    const std::string lesson = display::frmVNK().pnlLesson->TranscriptText();
-    EXPECT_TRUE(boxes[5] == "None of the above" || boxes[5] == "None of\nthe above") << boxes[5];
-    EXPECT_EQ(std::set<std::string>(boxes.begin() + 1, boxes.end()).size(), 5u) << lesson;
-    const int right = rightBox(lesson, boxes);
-    EXPECT_NE(right, 0) << "several boxes right: " << lesson;
-    return right;
-  };
-  gTestMode = 1;
-  gTestLength = 1;
-  gTestProblemNumber = 1;
-  for (int i = 0; i < n && !::testing::Test::HasFailure(); ++i) {
-    gTestResultCount = 0;
-    int right = 0;
-    const int clicked = i % 5 + 1;
-    kwtest::QuickAnswerer answerer([&] {
-      right = judged();
-      return clicked;
-    });
-    problems::GenerateProblemType33();
-    EXPECT_EQ(gTestCorrectAnswers[1], std::to_string(right)) << "problem " << i;
-    EXPECT_EQ(gTestAnswers[1], std::to_string(clicked));
-    EXPECT_EQ(gTestProblemTypes[1], std::to_string(type));
-    ++keys[right];
-  }
-  gTestMode = 0;
-  gTestLength = 0;
-  kwtest::ExpectPracticeVerdictsAgree(300, judged, [] { problems::GenerateProblemType33(); });
-  return keys;
-}
-
 // Type 33: the expression evaluated independently; every form met, with and without the key
 // None of the above.
 TEST_F(Vnk33, EveryDrawnExpressionHasOneRightBox) {
-  platform::DefaultRandom rng(20240633);
-  platform::SetRandomSource(&rng);
+  gProblemType = 33;
   std::map<std::string, int> seen;
-  const std::map<int, int> keys = SweepIndexType(33, 3000, [&](const std::string& lesson, const std::array<std::string, 6>& boxes) {
-    const Evaluation e = ReadEvaluation(lesson);
+  auto right = [&](const kwtest::Shown& shown) {
+    const Evaluation e = ReadEvaluation(shown.lesson);
     EXPECT_TRUE(e.value.has_value()) << e.expression;
-    int right = 5, count = 0;
-    for (int k = 1; k <= 4; ++k)
-      if (e.value && boxes[static_cast<size_t>(k)] == std::to_string(*e.value)) right = k, ++count;
+    const int box = kwtest::OnlyRightBoxOrNone(
+        shown, [&](const std::string& text) { return e.value && text == std::to_string(*e.value); });
     ++seen[std::string(e.withB ? "ab" : "a") + (e.expression.find('(') != std::string::npos ? "()" : "") +
-           (right == 5 ? " none" : "")];
-    return count > 1 ? 0 : right;
-  });
-  EXPECT_EQ(keys.size(), 5u);
+           (box == 5 ? " none" : "")];
+    return box;
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType33, .seed = 20240633, .right = right, .problems = 3000, .typeText = "33"});
+  kwtest::ExpectEveryBoxRight(keys);
   // One letter, two letters, parentheses; each with and without the key None of the above.
   EXPECT_EQ(seen.size(), 6u);
 }
@@ -473,17 +431,19 @@ TEST_F(Vnk33, EveryDrawnExpressionHasOneRightBox) {
 // Type 34: every fraction evaluated at two points; both questions, both kinds, and the key None
 // of the above met.
 TEST_F(Vnk33, EveryDrawnPowerFractionHasOneRightBox) {
-  platform::DefaultRandom rng(20240634);
-  platform::SetRandomSource(&rng);
+  gProblemType = 34;
   std::map<std::string, int> seen;
-  const std::map<int, int> keys = SweepIndexType(34, 3000, [&](const std::string& lesson, const std::array<std::string, 6>& boxes) {
-    const int right = RightPowerBox(lesson, boxes);
-    const bool twoTerms = GivenFraction(lesson)[0].find_first_of("+-", 1) != std::string::npos;
-    ++seen[std::string(lesson.find(" NOT ") != std::string::npos ? "not" : "plain") + (twoTerms ? " two terms" : "") +
-           (right == 5 ? " none" : "")];
-    return right;
-  });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [&](const kwtest::Shown& shown) {
+    EXPECT_EQ(shown.boxes[5], "None of\nthe above");
+    const int box = RightPowerBox(shown.lesson, shown.boxes);
+    const bool twoTerms = GivenFraction(shown.lesson)[0].find_first_of("+-", 1) != std::string::npos;
+    ++seen[std::string(shown.lesson.find(" NOT ") != std::string::npos ? "not" : "plain") +
+           (twoTerms ? " two terms" : "") + (box == 5 ? " none" : "")];
+    return box;
+  };
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType33, .seed = 20240634, .right = right, .problems = 3000, .typeText = "34"});
+  kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(seen.size(), 8u);
 }
 

@@ -142,20 +142,17 @@ std::array<double, 2> Distances(const std::string& lesson) {
 }
 
 TEST_F(Vnk35, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
-  platform::DefaultRandom real(35350535);
-  platform::SetRandomSource(&real);
-  const auto keys =
-      kwtest::SweepLetterType(2000, "35", problems::GenerateProblemType35, [](const auto& lesson, const auto& boxes) {
-        const auto x = Distances(lesson);
-        int right = 5;
-        for (int k = 1; k <= 4; ++k) {
-          const auto v = ChoiceValues(boxes[static_cast<size_t>(k)]);
-          // Either order would be a right answer.
-          if ((v[0] == x[0] && v[1] == x[1]) || (v[0] == x[1] && v[1] == x[0])) right = right == 5 ? k : 0;
-        }
-        return right;
-      });
-  EXPECT_EQ(keys.size(), 5u);
+  auto right = [](const kwtest::Shown& shown) {
+    const auto x = Distances(shown.lesson);
+    return kwtest::OnlyRightBoxOrNone(shown, [&](const std::string& box) {
+      const auto v = ChoiceValues(box);
+      // Either order would be a right answer.
+      return (v[0] == x[0] && v[1] == x[1]) || (v[0] == x[1] && v[1] == x[0]);
+    });
+  };
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType35, .seed = 35350535, .right = right, .typeText = "35"});
+  kwtest::ExpectEveryBoxRight(keys);
 }
 
 // ---- Whole runs through the real windows ----------------------------------------------------

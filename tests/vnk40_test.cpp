@@ -473,7 +473,7 @@ TEST_F(Vnk40, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
                                                     .practice = 200,
                                                     .typeText = std::to_string(type)});
     // Every box was the key, "None of the above" about one time in five.
-    for (int k = 1; k <= 5; ++k) EXPECT_GT(keys[static_cast<size_t>(k)], 0) << k;
+    kwtest::ExpectEveryBoxRight(keys);
     EXPECT_NEAR(keys[5] / 2000.0, 0.2, 0.04);
   }
 }
