@@ -3,6 +3,7 @@
 #include "display/PictureStore.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -18,6 +19,13 @@
 
 namespace shell {
 
+using platform::kBlue;
+using platform::kLightGray;
+using platform::kMistBlue;
+using platform::kPaleBlue;
+using platform::kPaleYellow;
+using platform::kRed;
+using platform::kWhite;
 using records::NewButton;
 using records::NewLabel;
 
@@ -41,7 +49,7 @@ QImage DialogPicture(const char* name) {
 FrmLogo::FrmLogo(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmLogo");
   setWindowTitle(QString::fromLatin1(kTitle));
-  constexpr long kGround = 0xEDD5CF;
+  constexpr long kGround = kMistBlue;
   platform::ApplyColors(this, kGround, -1);
 
   frame_ = new QFrame(this);
@@ -58,13 +66,13 @@ FrmLogo::FrmLogo(QWidget* parent) : FixedForm(parent) {
   lblProgramName = NewLabel(frame_, "lblProgramName", "", {120, 240, 6735, 555},
                             {.font = "Verdana", .points = 20.25, .bold = true, .align = centred, .wrap = false});
   Label2[0] = NewLabel(frame_, "Label2_0", "", {120, 780, 6735, 285},
-                       {.points = 9.75, .bold = true, .align = centred, .fore = 0xFF0000});
+                       {.points = 9.75, .bold = true, .align = centred, .fore = kBlue});
   lblVersion =
       NewLabel(frame_, "lblVersion", "", {2520, 1560, 4215, 420},
-               {.points = 12, .bold = true, .align = centred, .wrap = false, .back = 0x0000FF, .fore = 0xFFFFFF});
+               {.points = 12, .bold = true, .align = centred, .wrap = false, .back = kRed, .fore = kWhite});
   Label1 = NewLabel(frame_, "Label1", "", {2520, 2160, 4215, 300},
                     {.font = "Arial", .points = 9.75, .bold = true, .italic = true, .align = centred, .wrap = false,
-                     .fore = 0xFF0000});
+                     .fore = kBlue});
 
   Command1 = NewButton(frame_, "Command1", "Click to Continue", {4920, 3240, 1815, 495}, kDialogButton);
   QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -97,7 +105,7 @@ void SetLogoTexts(FrmLogo& f) {
 FrmHelp::FrmHelp(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmHelp");
   setWindowTitle("Program Overview");
-  constexpr long kGround = 0xFFC0C0;
+  constexpr long kGround = kPaleBlue;
   platform::ApplyColors(this, kGround, -1);
 
   sstabHelp = new QTabWidget(this);
@@ -244,13 +252,13 @@ std::string WelcomeMessage() {
 FrmWelcome::FrmWelcome(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmWelcome");
   setWindowTitle("Welcome");
-  platform::ApplyColors(this, 0xC0C0C0, -1);
+  platform::ApplyColors(this, kLightGray, -1);
   Label1 = NewLabel(this, "Label1", "", {240, 240, 6720, 495},
-                    {.points = 13.5, .bold = true, .align = Qt::AlignCenter, .fore = 0x0000FF});
+                    {.points = 13.5, .bold = true, .align = Qt::AlignCenter, .fore = kRed});
   auto* panel = new QFrame(this);
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Sunken);
-  platform::ApplyColors(panel, 0xC0FFFF, -1);
+  platform::ApplyColors(panel, kPaleYellow, -1);
   platform::SetBounds(panel, {240, 840, 6720, 3000});
   Label2 = NewLabel(panel, "Label2", "", {120, 120, 6480, 2760}, {.points = 9.75, .bold = true});
   cmdOK = NewButton(this, "cmdOK", "OK", {2700, 4080, 1815, 495}, kDialogButton);

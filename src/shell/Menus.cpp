@@ -3,6 +3,7 @@
 #include "display/Engine.h"
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
@@ -37,6 +38,16 @@ namespace {
 FrmMainMenu* gMain = nullptr;
 FrmPracticeMenu* gPractice = nullptr;
 
+using platform::kBlack;
+using platform::kBlue;
+using platform::kLightBlue;
+using platform::kPaleCyan;
+using platform::kPaleGray;
+using platform::kPaleYellow;
+using platform::kPink;
+using platform::kRed;
+using platform::kSkyBlue;
+using platform::kWhite;
 using records::NewButton;
 using records::NewLabel;
 
@@ -44,7 +55,7 @@ constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 
 // The menus' buttons: bold captions that wrap, black on a coloured face.
 records::ButtonStyle MenuButton(const char* font, double points, long back) {
-  return {.font = font, .points = points, .bold = true, .wrap = true, .back = back, .fore = 0};
+  return {.font = font, .points = points, .bold = true, .wrap = true, .back = back, .fore = kBlack};
 }
 
 // The rectangle of four lines around the check boxes, drawn on the client area.
@@ -55,7 +66,7 @@ class BoxFrame : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(platform::FromBgr(kBlack), 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 };
@@ -68,23 +79,23 @@ FrmMainMenu::FrmMainMenu() {
   setObjectName("frmMainMenu");
   setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   SetCaption("Numbrook Software Series");
-  SetBackColor(0xFFFFC0);
+  SetBackColor(kPaleCyan);
   QWidget* c = Client();
   lblSeries = NewLabel(c, "", "", {75, 360, 12840, 615},
-                       {.points = 13.5, .bold = true, .align = kCentred, .wrap = false, .fore = 0});
-  lblTitle =
-      NewLabel(c, "", "", {0, 960, 12900, 1260},
-               {.font = "Times New Roman", .points = 48, .bold = true, .align = kCentred, .wrap = false, .fore = 0});
+                       {.points = 13.5, .bold = true, .align = kCentred, .wrap = false, .fore = kBlack});
+  lblTitle = NewLabel(c, "", "", {0, 960, 12900, 1260},
+                      {.font = "Times New Roman", .points = 48, .bold = true, .align = kCentred, .wrap = false,
+                       .fore = kBlack});
   lblMainMenu = NewLabel(c, "", "Main Menu", {0, 2520, 12975, 615},
                          {.font = "Arial", .points = 24, .bold = true, .italic = true, .align = kCentred, .wrap = false,
-                          .back = 0xC0FFFF, .fore = 0xFF});
+                          .back = kPaleYellow, .fore = kRed});
   auto* panel = new QWidget(c);
   platform::SetBounds(panel, {2640, 3720, 7575, 4215});
-  platform::ApplyColors(panel, 0xFF9101, -1);
-  cmdPractice = NewButton(panel, "", "Practice Mode", {600, 720, 2820, 2640}, MenuButton("Arial", 20.25, 0xFFFFC0));
+  platform::ApplyColors(panel, kSkyBlue, -1);
+  cmdPractice = NewButton(panel, "", "Practice Mode", {600, 720, 2820, 2640}, MenuButton("Arial", 20.25, kPaleCyan));
   cmdTest =
-      NewButton(panel, "", "      Test       Mode", {4200, 720, 2820, 2640}, MenuButton("Arial", 20.25, 0xFFFFC0));
-  cmdExit = NewButton(c, "", " End Program", {11040, 8520, 1620, 1080}, MenuButton("MS Sans Serif", 13.5, 0xC0FFFF));
+      NewButton(panel, "", "      Test       Mode", {4200, 720, 2820, 2640}, MenuButton("Arial", 20.25, kPaleCyan));
+  cmdExit = NewButton(c, "", " End Program", {11040, 8520, 1620, 1080}, MenuButton("MS Sans Serif", 13.5, kPaleYellow));
 
   mnuFile = MenuBar()->addMenu("&File");
   mnuFileExit = mnuFile->addAction("E&xit");
@@ -212,23 +223,23 @@ FrmPracticeMenu::FrmPracticeMenu() {
   setObjectName("frmPracticeMenu");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
   SetCaption(kTitle);
-  SetBackColor(0xFFFFC0);
+  SetBackColor(kPaleCyan);
   SetFormBounds(0, 0, 13380, 10635);
   platform::CenterForm(*this);
   QWidget* c = Client();
   lblHeading =
       NewLabel(c, "", "Practice Mode Menu", {5160, 240, 4500, 495},
-               {.font = "Arial", .points = 20.25, .bold = true, .align = kCentred, .wrap = false, .fore = 0xFF0000});
+               {.font = "Arial", .points = 20.25, .bold = true, .align = kCentred, .wrap = false, .fore = kBlue});
   auto* panel = new QWidget(c);
   platform::SetBounds(panel, {120, 1080, 2160, 4000});
-  platform::ApplyColors(panel, 0xC0FFFF, -1);
+  platform::ApplyColors(panel, kPaleYellow, -1);
   lblInstructions = NewLabel(panel, "",
                              "To do practice problems, click the check box next to the problem type. Then click "
                              "\"Do Problem\".",
-                             {120, 240, 1920, 3000}, {.font = "Arial", .points = 12, .bold = true, .fore = 0xFF});
-  cmdDoProblem = NewButton(c, "", "Do Problem", {240, 5280, 1575, 1575}, MenuButton("Arial", 13.5, 0xFFC080));
+                             {120, 240, 1920, 3000}, {.font = "Arial", .points = 12, .bold = true, .fore = kRed});
+  cmdDoProblem = NewButton(c, "", "Do Problem", {240, 5280, 1575, 1575}, MenuButton("Arial", 13.5, kLightBlue));
   cmdMainMenu =
-      NewButton(c, "", " Return to Main Menu", {240, 8160, 1575, 855}, MenuButton("MS Sans Serif", 9.75, 0xFFFFFF));
+      NewButton(c, "", " Return to Main Menu", {240, 8160, 1575, 855}, MenuButton("MS Sans Serif", 9.75, kWhite));
   auto* frame = new BoxFrame(c);
   platform::SetBounds(frame, {2400, 1080, 12720 - 2400, 9480 - 1080});
   for (int k = 1; k <= 35; ++k) {
@@ -239,7 +250,7 @@ FrmPracticeMenu::FrmPracticeMenu() {
     const double y = 1440 + 440.0 * (k <= 18 ? k - 1 : k - 19);
     platform::SetBounds(box, {x, y, 4500, 240});
     platform::ApplyFont(box, "MS Sans Serif", 9.75, true);
-    platform::ApplyColors(box, 0xFFFFC0, 0);
+    platform::ApplyColors(box, kPaleCyan, kBlack);
     QObject::connect(box, &QCheckBox::clicked, this, [this, k] { chkProblem_Click(k); });
     chkProblem[static_cast<size_t>(k)] = box;
   }
@@ -291,7 +302,7 @@ FrmTestMenu::FrmTestMenu() {
   setObjectName("frmTestMenu");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   SetCaption(kTitle);
-  SetBackColor(0xFFFFC0);
+  SetBackColor(kPaleCyan);
   SetFormBounds(0, 0, 13380, 10635);
   platform::CenterForm(*this);
   Timer1 = new QTimer(this);
@@ -332,24 +343,24 @@ FrmTestMnu2::FrmTestMnu2() {
   setObjectName("frmTestMnu2");
   setWindowTitle("Test Menu");
   setFixedSize(6600 / 15, 4200 / 15);
-  platform::ApplyColors(this, 0xE0E0E0, -1);
+  platform::ApplyColors(this, kPaleGray, -1);
   auto* panel = new QWidget(this);
   platform::SetBounds(panel, {240, 240, 6120, 2640});
-  platform::ApplyColors(panel, 0xC0FFFF, -1);
+  platform::ApplyColors(panel, kPaleYellow, -1);
   NewLabel(panel, "",
            "In the box below, enter the number of problems the test will contain.  The test problems "
            "will be randomly selected from the 35 problem types that are available.",
-           {120, 120, 5880, 1200}, {.points = 9.75, .bold = true, .fore = 0xFF0000});
+           {120, 120, 5880, 1200}, {.points = 9.75, .bold = true, .fore = kBlue});
   constexpr records::LabelStyle kLine{
-      .points = 9.75, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false, .fore = 0xFF0000};
+      .points = 9.75, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false, .fore = kBlue};
   NewLabel(panel, "", "Number of problems in test:", {120, 1560, 3000, 375}, kLine);
   txtNumProbs[1] = new QLineEdit(panel);
   txtNumProbs[1]->setObjectName("txtNumProbs1");
   platform::SetBounds(txtNumProbs[1], {3240, 1500, 900, 435});
   NewLabel(panel, "", "(Max: 35)", {4320, 1560, 1200, 375}, kLine);
-  cmdStart = NewButton(this, "", "Start Test", {600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, 0xFFFFC0));
+  cmdStart = NewButton(this, "", "Start Test", {600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPaleCyan));
   cmdMenu =
-      NewButton(this, "", "Return to Main Menu", {3600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, 0xC0C0FF));
+      NewButton(this, "", "Return to Main Menu", {3600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPink));
   QObject::connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
   QObject::connect(cmdMenu, &QPushButton::clicked, this, [this] { cmdMenu_Click(); });
   gRequestedTestLength = 0;
