@@ -1,10 +1,13 @@
-# Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
+# Two commands do all set-up on a fresh Debian machine: `make run` and `make test` (on a machine
+# without make, `bash make.sh run` and `bash make.sh test`).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The order of the single-process run; give SEED=n to repeat one.
 SEED ?= $(shell echo $$(( $$(date +%s) % 99999 + 1 )))
+# The tests built with AddressSanitizer and UndefinedBehaviorSanitizer live apart.
+ASAN_DIR ?= build-asan
 
-.PHONY: all deps configure build run test bench pictures clean
+.PHONY: all deps configure build run test sanitize bench pictures clean
 
 all: build
 
@@ -25,6 +28,20 @@ test: build
 	@echo "Whole suite in one process, shuffled with seed $(SEED) (make test SEED=$(SEED) repeats it)"
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/kwtests --gtest_shuffle --gtest_random_seed=$(SEED) --gtest_brief=1
 
+# The whole suite under the sanitizers, shuffled, as one process per processor: any memory error,
+# undefined behaviour or leak of ours fails it (the font and main-loop libraries' own leaks at
+# exit are suppressed).
+sanitize: deps
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKW_SANITIZE=ON -DKW_BUILD_BENCH=OFF >/dev/null
+	@$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS) --target kwtests
+	@echo "Whole suite under the sanitizers in $(JOBS) shards, shuffled with seed $(SEED)"
+	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen bash scripts/run-shards.sh $(ASAN_DIR)/tests/kwtests $(JOBS) $(SEED)
+
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:hard_rss_limit_mb=4000 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+
 bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/kwbench
 
@@ -32,4 +49,4 @@ pictures: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/kwpictures pictures
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -9,6 +9,8 @@
 
 #include "RecordFixtures.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -355,12 +357,15 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   LockHolder other(In("records.dat"));
   ASSERT_TRUE(other.holding());
 
+  // What earlier work left queued is handled now, so the processor time below is the wait's own.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
   bool eventHandled = false;
   QTimer::singleShot(0, [&] { eventHandled = true; });
   rusage r0{};
   ::getrusage(RUSAGE_THREAD, &r0);
   const auto t0 = std::chrono::steady_clock::now();
-  const auto r = AppendRecord(Record(2, 2), 300);
+  const auto r = AppendRecord(Record(2, 2), 600);
   const auto wall = std::chrono::steady_clock::now() - t0;
   rusage r1{};
   ::getrusage(RUSAGE_THREAD, &r1);
@@ -369,7 +374,7 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   EXPECT_NE(r.message.find("in use by another copy of the program"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("will be saved as soon as the file is free"), std::string::npos) << r.message;
   EXPECT_TRUE(eventHandled) << "events must be handled while waiting for the lock";
-  EXPECT_GE(wall, std::chrono::milliseconds(300));
+  EXPECT_GE(wall, std::chrono::milliseconds(600));
   EXPECT_LT(wall, std::chrono::seconds(10));
   const auto cpuUs = [](const rusage& u) {
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000LL + u.ru_utime.tv_usec + u.ru_stime.tv_usec;

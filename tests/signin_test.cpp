@@ -394,6 +394,9 @@ std::vector<std::string> FoundInMemory(const std::string& needle) {
     if (std::sscanf(line.c_str(), "%lx-%lx %7s %*s %*s %*s %511s", &from, &to, perms, path) < 3) continue;
     const std::string name = path;
     if (std::string(perms).substr(0, 2) != "rw" || !(name.empty() || name == "[heap]")) continue;
+    // A gigabyte or more is the address sanitizer's shadow, which mirrors the heap's state in
+    // terabytes of mostly untouched pages and holds no bytes of it.
+    if (to - from >= (1ul << 30)) continue;
     // In pieces that overlap by the needle's length, so none is missed at a seam.
     constexpr unsigned long kPiece = 1 << 20;
     for (unsigned long at = from; at < to; at += kPiece) {
@@ -419,8 +422,13 @@ TEST_F(NetworkSignIn, NoCopyOfAStoredOrTypedPasswordStaysInMemoryAfterSignIn) {
     for (const char* c = plain; *c; ++c) s += static_cast<char>(*c + kPasswordShift);
     return s;
   };
-  std::string roster = Pad("Lee", 21) + "5 7 " + shifted("Q7ZK3X") + Pad("Mo", 21) + "6 7 " + shifted("W4RT9B") +
-                       Pad("Sam", 21) + "3 7 " + std::string(6, ' ');
+  // Built in place: a string that grows as it is built would leave copies of its start behind.
+  std::string roster;
+  roster.reserve(128);
+  for (const std::string& part : {Pad("Lee", 21), std::string("5 7 "), shifted("Q7ZK3X"), Pad("Mo", 21),
+                                  std::string("6 7 "), shifted("W4RT9B"), Pad("Sam", 21), std::string("3 7 "),
+                                  std::string(6, ' ')})
+    roster += part;
   // Written without a stream buffer, which would keep a copy of its own.
   const int fd = ::open((folder.Path() + "/students.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);

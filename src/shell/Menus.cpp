@@ -175,7 +175,6 @@ void FrmMainMenu::cmdPractice_Click() {
 
 void FrmMainMenu::cmdTest_Click() {
   auto* runner = new FrmTestMenu();
-  runner->setAttribute(Qt::WA_DeleteOnClose);
   runner->show();
   hide();
   runner->Timer1->start();
@@ -300,6 +299,8 @@ void FrmPracticeMenu::closeEvent(QCloseEvent* e) {
 
 FrmTestMenu::FrmTestMenu() {
   setObjectName("frmTestMenu");
+  // Made afresh for each test and gone when the test is over.
+  setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   SetCaption(kTitle);
   SetBackColor(kPaleCyan);
