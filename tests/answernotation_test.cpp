@@ -19,8 +19,7 @@ using platform::Surface;
 
 namespace {
 
-using platform::kBlack;
-using platform::kRed;
+using namespace platform::palette;
 constexpr long kAnswerGround = platform::kLightCyan;
 
 using Entry = std::tuple<int, int, std::string>;

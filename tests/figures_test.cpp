@@ -17,12 +17,7 @@ using platform::Surface;
 
 namespace {
 
-using platform::kBlack;
-using platform::kBlue;
-using platform::kCyan;
-using platform::kGreen;
-using platform::kRed;
-using platform::kWhite;
+using namespace platform::palette;
 constexpr long kPageGround = platform::kPaleCyan;
 
 class FigureBoxes : public kwtest::ProblemFormTest {

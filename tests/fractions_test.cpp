@@ -16,11 +16,7 @@ using platform::ProgramEnded;
 
 namespace {
 
-using platform::kBlack;
-using platform::kBlue;
-using platform::kGreen;
-using platform::kRed;
-using platform::kWhite;
+using namespace platform::palette;
 
 // Where the transcript shows a text; (-1, -1) when it is not there.
 std::pair<int, int> Where(const platform::Surface& s, const std::string& text) {

@@ -14,13 +14,7 @@
 #include <string>
 
 using display::FrmVNK;
-using platform::kBlack;
-using platform::kBlue;
-using platform::kLightCyan;
-using platform::kPaleCyan;
-using platform::kPaleYellow;
-using platform::kRed;
-using platform::kWhite;
+using namespace platform::palette;
 using platform::ScaleMode;
 using platform::Surface;
 

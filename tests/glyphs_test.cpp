@@ -17,11 +17,8 @@ namespace {
 using namespace display;
 using platform::Chr;
 
-using platform::kBlack;
+using namespace platform::palette;
 using platform::kBlue;  // the lesson panel's ground
-using platform::kGreen;
-using platform::kRed;
-using platform::kWhite;
 constexpr long kPageCyan = platform::kPaleCyan;  // the page's ground
 
 std::string Repeat(int n, const std::string& s) {

@@ -14,11 +14,7 @@
 
 namespace {
 
-using platform::kBlack;
-using platform::kBlue;
-using platform::kLightCyan;
-using platform::kPaleCyan;
-using platform::kWhite;
+using namespace platform::palette;
 
 // A palette colour as the pixel value a picture holds.
 QRgb PixelOf(long color) { return platform::FromBgr(color).rgb(); }

@@ -20,11 +20,7 @@
 namespace {
 
 using platform::Chr;
-using platform::kBlack;
-using platform::kBlue;
-using platform::kGreen;
-using platform::kRed;
-using platform::kWhite;
+using namespace platform::palette;
 using platform::Surface;
 
 // ---- Number texts ---------------------------------------------------------------------------

@@ -19,13 +19,7 @@ using platform::ProgramEnded;
 
 namespace {
 
-using platform::kBlack;
-using platform::kBlue;
-using platform::kCyan;
-using platform::kGreen;
-using platform::kRed;
-using platform::kWhite;
-using platform::kYellow;
+using namespace platform::palette;
 
 using Placed = std::vector<std::pair<int, std::string>>;  // (x, text) in drawing order
 

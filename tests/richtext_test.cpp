@@ -31,15 +31,7 @@ int InkIn(const platform::Surface& s, int x, int y, int cells, long color) {
   return kwtest::CountPixels(s.Image(), x, y, x + 16 * cells - 1, y + 29, color);
 }
 
-using platform::kBlack;
-using platform::kBlue;
-using platform::kCyan;
-using platform::kGray;
-using platform::kGreen;
-using platform::kMagenta;
-using platform::kRed;
-using platform::kWhite;
-using platform::kYellow;
+using namespace platform::palette;
 
 class RichTextTest : public kwtest::ProblemFormTest {
  protected:

@@ -12,13 +12,7 @@
 
 namespace display {
 
-using platform::kBlack;
-using platform::kBlue;
-using platform::kLightCyan;
-using platform::kPaleCyan;
-using platform::kPaleYellow;
-using platform::kRed;
-using platform::kWhite;
+using namespace platform::palette;
 using platform::ScaleMode;
 using platform::Surface;
 

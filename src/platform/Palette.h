@@ -10,6 +10,9 @@ constexpr long Rgb(int red, int green, int blue) {
   return static_cast<long>(red) | (static_cast<long>(green) << 8) | (static_cast<long>(blue) << 16);
 }
 
+// A file that draws with many of them says `using namespace platform::palette;`.
+inline namespace palette {
+
 // The sixteen colours of QBColor, in its order (0..15).
 inline constexpr long kBlack = Rgb(0, 0, 0);
 inline constexpr long kNavy = Rgb(0, 0, 128);
@@ -47,5 +50,7 @@ inline constexpr long kFaintGray = Rgb(231, 231, 231);
 inline constexpr long kMidGray = Rgb(132, 132, 132);
 inline constexpr long kDarkGray = Rgb(64, 64, 64);
 inline constexpr long kWarmGray = Rgb(212, 208, 200);
+
+}  // namespace palette
 
 }  // namespace platform

@@ -19,13 +19,7 @@
 
 namespace shell {
 
-using platform::kBlue;
-using platform::kLightGray;
-using platform::kMistBlue;
-using platform::kPaleBlue;
-using platform::kPaleYellow;
-using platform::kRed;
-using platform::kWhite;
+using namespace platform::palette;
 using records::NewButton;
 using records::NewLabel;
 

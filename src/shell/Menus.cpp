@@ -38,16 +38,7 @@ namespace {
 FrmMainMenu* gMain = nullptr;
 FrmPracticeMenu* gPractice = nullptr;
 
-using platform::kBlack;
-using platform::kBlue;
-using platform::kLightBlue;
-using platform::kPaleCyan;
-using platform::kPaleGray;
-using platform::kPaleYellow;
-using platform::kPink;
-using platform::kRed;
-using platform::kSkyBlue;
-using platform::kWhite;
+using namespace platform::palette;
 using records::NewButton;
 using records::NewLabel;
 

@@ -19,13 +19,7 @@ namespace shell {
 
 namespace {
 
-using platform::kBlue;
-using platform::kCyan;
-using platform::kPaleGreen;
-using platform::kPaleYellow;
-using platform::kPeach;
-using platform::kWhite;
-using platform::kYellow;
+using namespace platform::palette;
 
 constexpr double kClientWidth = 10920;
 constexpr double kClientHeight = 7095;

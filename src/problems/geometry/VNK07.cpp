@@ -19,7 +19,7 @@ namespace problems {
 
 namespace {
 
-using platform::kLightYellow;
+using namespace platform::palette;
 
 // "340 degrees": the digits of a measure, no blank before them.
 std::string Degrees(double x) { return Digits(x) + " degrees"; }

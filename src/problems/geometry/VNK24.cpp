@@ -21,8 +21,7 @@ namespace problems {
 
 namespace {
 
-using platform::kLightYellow;
-using platform::kRed;
+using namespace platform::palette;
 
 // The eight angles that can be marked: size rank, code pair and label position.
 struct MarkedAngle {

@@ -22,8 +22,7 @@ namespace {
 using platform::Format;
 using platform::Str;
 
-using platform::kWhite;
-using platform::kYellow;
+using namespace platform::palette;
 
 // The place phrases of the second line, by number.
 const std::array<std::string, 5> kPlace = {"", "due west", "due east", "A ", "B, which is east of A, "};
