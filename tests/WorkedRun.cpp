@@ -24,6 +24,7 @@ WorkedRun RunWorked(void (*entry)(), int box, const std::string& shot, int proce
         .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
               [&run, shot, last = p == proceeds] {
                 run.pages.push_back(display::frmVNK().picExpWindowScrolling->TranscriptText());
+                run.pageImages.push_back(display::frmVNK().picExpWindowScrolling->Image().copy());
                 if (last) SaveScreenshot(shot + "-explanation.png");
               })
         .Proceed();

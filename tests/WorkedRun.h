@@ -2,6 +2,7 @@
 // One practice problem of an index-answer or letter-answer module, run through the real problem
 // form with the scripted student: the student answers, asks for the explanation, proceeds
 // through it and leaves for the practice menu. What the student saw is returned.
+#include <QImage>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,8 @@ struct WorkedRun {
   std::string verdict;
   // The explanation page's transcript at each "Click to Proceed", in order.
   std::vector<std::string> pages;
+  // And the page itself at each of them.
+  std::vector<QImage> pageImages;
   bool finished = false;
 };
 

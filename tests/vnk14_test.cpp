@@ -5,6 +5,8 @@
 #include "ScriptedStudent.h"
 #include "WorkedRun.h"
 
+#include "display/Engine.h"
+#include "display/Surfaces.h"
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/word/VNK14.h"
@@ -155,6 +157,28 @@ TEST_F(Vnk14, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
     const std::vector<std::string> last = kwtest::Lines(run.pages.back());
     EXPECT_NE(std::find(last.begin(), last.end(), c.sum), last.end()) << run.pages.back();
   }
+}
+
+// The line of the move at hand is written over the one before: nothing of the longer lines
+// before it may stay, not even the tops of their tall letters.
+TEST_F(Vnk14, TheMoveLineWrittenOverLeavesNothingOfTheOnesBefore) {
+  const WorkedCase& c = WorkedCases().front();
+  random.Push(Script(c.draws));
+  random.Push(kwtest::ArrangementDraws(c.order, 4));
+  const kwtest::WorkedRun run =
+      kwtest::RunWorked(problems::GenerateProblemType14, c.keyBox, "vnk14-overwrite", static_cast<int>(c.pages.size()));
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(run.pageImages.size(), 4u);
+  // Row 8 from the foot of row 7's band to the foot of its own, across the 40 columns, when the
+  // third move is shown.
+  const QRect band(8, 4 + 25 * 7 + 2, 16 * 40, 28);
+  const QImage written = run.pageImages[2].copy(band);
+  // The same line on a clean stretch of the page.
+  platform::Surface& page = display::Page();
+  page.FillRectPx(band.left(), band.top(), band.right() + 1, band.bottom() + 1, page.BackColor());
+  display::ExpSetTextPos(8, 1);
+  display::ExpPrintLine("3) He moves 5 feet north:");
+  EXPECT_EQ(written, page.Image().copy(band));
 }
 
 // Only box 1 takes the layout's offset of -3 pixels: its text starts at y 9, the others at 12.

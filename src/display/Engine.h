@@ -35,6 +35,10 @@ void ExpSetTextPos(double row, double col);
 void ExpUpdateCellPos();
 void ExpPrintLine();
 void ExpPrintLine(const std::string& text);
+// Clears a line of the page across its 40 columns, for a line written over in place: from the
+// top of the tallest letters, which stand above the band a drawn string clears, down to that
+// band's foot.
+void ExpClearLine(double row);
 void ExpPrintText();
 void ExpPrintText(const std::string& text);
 void ExpSetFontSize(double size);

@@ -4,6 +4,7 @@
 #include "display/Internal.h"
 #include "display/PictureStore.h"
 #include "display/Surfaces.h"
+#include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
@@ -159,6 +160,15 @@ void ExpDrawString(const std::string& text) {
     gBrush = 0;
   }
   RenderRuns(p, text, gExpX, gExpY, 16, PiStyle::Page);
+}
+
+void ExpClearLine(double row) {
+  auto& p = Page();
+  const int y = platform::PixelRound(4 + 25 * (row - 1));
+  gBrush = 1;
+  p.FillRectPx(8, y + 2, 8 + 16 * 40 - 1, y + 29, p.BackColor());
+  gBrush = 0;
+  p.Refresh();
 }
 
 void DrawGalleryGlyph(int code, int x, int y, int style) {

@@ -140,8 +140,7 @@ void Vnk14::Explain() {
   for (int i = 1; i <= moves; ++i) {
     const auto m = static_cast<size_t>(i);
     // One line at row 8 tells the move at hand, over the one before.
-    ExpSetTextPos(8, 1);
-    ExpPrintLine(platform::Space(40));
+    display::ExpClearLine(8);
     ExpSetTextPos(8, 1);
     ExpPrintParagraph(NumToText(i) + ") He moves " + NumToText(distance[m]) + " " + unit + " " + Direction(sign[m]) +
                       ":");
