@@ -396,16 +396,17 @@ void AppRunTest::StartTest(ScriptedStudent& s, int length) {
 
 void AppRunTest::LeaveTestResults(ScriptedStudent& s) { kwtest::LeaveTestResults(s); }
 
-void QueueExplainedTour(ScriptedStudent& s, int first, int retry, int next, ExplanationSeen& seen) {
+void QueueExplainedTour(ScriptedStudent& s, int first, int retry, int next, ExplanationSeen& seen,
+                        std::function<void()> look) {
   s.AnswerBox(first)
       .Choose(1)
       .AnswerBox(retry)
       .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&seen] {
-              seen.heading = display::frmVNK().pnlLesson->TranscriptText();
-              seen.page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-            })
+      .AtExplanation([&seen, look = std::move(look)] {
+        seen.heading = display::frmVNK().pnlLesson->TranscriptText();
+        seen.page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+        if (look) look();
+      })
       .Proceed()
       .Choose(2)
       .AnswerBox(next)

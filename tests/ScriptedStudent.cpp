@@ -80,12 +80,15 @@ ScriptedStudent& ScriptedStudent::Choose(int option) {
 
 ScriptedStudent& ScriptedStudent::Proceed(int times) {
   for (int t = 0; t < times; ++t)
-    When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-         [this] {
-           ++proceedClicks;
-           ClickWhereShown(display::frmVNK().cmdProceed);
-         });
+    AtExplanation([this] {
+      ++proceedClicks;
+      ClickWhereShown(display::frmVNK().cmdProceed);
+    });
   return *this;
+}
+
+ScriptedStudent& ScriptedStudent::AtExplanation(std::function<void()> look) {
+  return When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); }, std::move(look));
 }
 
 void ScriptedStudent::Tick() {

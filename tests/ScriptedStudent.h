@@ -24,6 +24,8 @@ class ScriptedStudent : public QObject {
   ScriptedStudent& Choose(int option);
   // Clicks "Click to Proceed" once it is shown.
   ScriptedStudent& Proceed(int times = 1);
+  // When the explanation waits at "Click to Proceed": look at it, before any click.
+  ScriptedStudent& AtExplanation(std::function<void()> look);
   // Runs f once ready() holds (f may open nested loops: it is queued).
   ScriptedStudent& When(std::function<bool()> ready, std::function<void()> f);
 

@@ -160,12 +160,11 @@ TEST_F(Vnk01, ThePicturesAndTheExplanation) {
             })
       .AnswerBox(1)
       .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              page = display::frmVNK().picExpWindowScrolling->Image();
-              text = display::frmVNK().picExpWindowScrolling->TranscriptText();
-              kwtest::SaveScreenshot("vnk01-explanation.png");
-            })
+      .AtExplanation([&] {
+        page = display::frmVNK().picExpWindowScrolling->Image();
+        text = display::frmVNK().picExpWindowScrolling->TranscriptText();
+        kwtest::SaveScreenshot("vnk01-explanation.png");
+      })
       .Proceed()
       .Choose(4);
   problems::GenerateProblemType01();
@@ -210,8 +209,7 @@ TEST_F(Vnk01, EachWorkedTextEndsWithTheKey) {
     std::string text;
     kwtest::ScriptedStudent student;
     student.AnswerBox(1).Choose(3)
-        .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-              [&] { text = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
+        .AtExplanation([&] { text = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
         .Proceed()
         .Choose(4);
     problems::GenerateProblemType01();

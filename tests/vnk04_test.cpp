@@ -285,22 +285,10 @@ TEST_F(Vnk04Runs, PracticeRunThroughTheRealWindows) {
   kwtest::ScriptedStudent student;
   kwtest::ExplanationSeen seen;
   bool pictures = false;
-  student.AnswerBox(1)
-      .Choose(1)
-      .AnswerBox(2)
-      .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              seen.heading = f.pnlLesson->TranscriptText();
-              seen.page = f.picExpWindowScrolling->TranscriptText();
-              pictures = kwtest::ExplanationShowsPictures(3, 12);
-              kwtest::SaveScreenshot("vnk04-explanation.png");
-            })
-      .Proceed()
-      .Choose(2)
-      .AnswerBox(3)
-      .Choose(4);
+  kwtest::QueueExplainedTour(student, 1, 2, 3, seen, [&] {
+    pictures = kwtest::ExplanationShowsPictures(3, 12);
+    kwtest::SaveScreenshot("vnk04-explanation.png");
+  });
   RunPractice(4);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);

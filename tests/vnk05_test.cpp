@@ -262,17 +262,16 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
       .Choose(2)
       .AnswerBox(1)
       .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              lessonDuringExplanation = f.pnlLesson->TranscriptText();
-              page = f.picExpWindowScrolling->TranscriptText();
-              headingPicture = f.picExpWindowHeading->Picture() ==
-                               display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
-              pagePicture = f.picExpWindowScrolling->Picture() ==
-                            display::ExpPicture(5).convertToFormat(QImage::Format_RGB32);
-              kwtest::SaveScreenshot("vnk05-explanation.png");
-            })
+      .AtExplanation([&] {
+        display::FrmVNK& f = display::frmVNK();
+        lessonDuringExplanation = f.pnlLesson->TranscriptText();
+        page = f.picExpWindowScrolling->TranscriptText();
+        headingPicture = f.picExpWindowHeading->Picture() ==
+                         display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
+        pagePicture = f.picExpWindowScrolling->Picture() ==
+                      display::ExpPicture(5).convertToFormat(QImage::Format_RGB32);
+        kwtest::SaveScreenshot("vnk05-explanation.png");
+      })
       .Proceed()
       .Choose(4);
   const int before = gSessionRecordCount;

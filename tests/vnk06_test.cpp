@@ -286,14 +286,13 @@ TEST_F(Vnk06, PracticeRunThroughTheRealWindows) {
       .When(awaited, grab("vnk06-letters.png"))
       .AnswerBox(5)
       .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              heading = f.pnlLesson->TranscriptText();
-              page = f.picExpWindowScrolling->TranscriptText();
-              pictureShown = f.picExpWindowScrolling->Shown();
-              grab("vnk06-explanation.png")();
-            })
+      .AtExplanation([&] {
+        display::FrmVNK& f = display::frmVNK();
+        heading = f.pnlLesson->TranscriptText();
+        page = f.picExpWindowScrolling->TranscriptText();
+        pictureShown = f.picExpWindowScrolling->Shown();
+        grab("vnk06-explanation.png")();
+      })
       .Proceed()
       .Choose(5);
   const int before = gSessionRecordCount;

@@ -154,18 +154,17 @@ TEST_F(Vnk07, TheFiguresShowTheCircleAndTheTriangle) {
             })
       .AnswerBox(2)
       .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              example = f.picGraphExp->Image();
-              EXPECT_TRUE(f.picGraphExp->Shown());
-              for (double t = 0; t < 6.28; t += 0.7)
-                exampleCircle.push_back(kwtest::PixelOf(*f.picGraphExp, 7 * std::cos(t), 7 * std::sin(t)));
-              page = f.picExpWindowScrolling->TranscriptText();
-              heading = f.pnlLesson->TranscriptText();
-              headingPicture = f.picExpWindowHeading->Picture() == display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
-              kwtest::SaveScreenshot("vnk07-explanation.png");
-            })
+      .AtExplanation([&] {
+        display::FrmVNK& f = display::frmVNK();
+        example = f.picGraphExp->Image();
+        EXPECT_TRUE(f.picGraphExp->Shown());
+        for (double t = 0; t < 6.28; t += 0.7)
+          exampleCircle.push_back(kwtest::PixelOf(*f.picGraphExp, 7 * std::cos(t), 7 * std::sin(t)));
+        page = f.picExpWindowScrolling->TranscriptText();
+        heading = f.pnlLesson->TranscriptText();
+        headingPicture = f.picExpWindowHeading->Picture() == display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
+        kwtest::SaveScreenshot("vnk07-explanation.png");
+      })
       .Proceed()
       .Choose(4);
   problems::GenerateProblemType07();

@@ -140,17 +140,16 @@ TEST_F(Vnk08, TheFigureShowsTheGridTheAxesAndTheLine) {
             })
       .AnswerBox(1)
       .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              page = display::frmVNK().picExpWindowScrolling->Image();
-              const platform::Surface& g = *display::frmVNK().picGraph;
-              copyX = 16 * 24;
-              copyY = 25;
-              frameX = copyX - 2;
-              frameTop = copyY - 2;
-              frameBottom = copyY + g.InnerHeightPx() + 1;
-              kwtest::SaveScreenshot("vnk08-explanation.png");
-            })
+      .AtExplanation([&] {
+        page = display::frmVNK().picExpWindowScrolling->Image();
+        const platform::Surface& g = *display::frmVNK().picGraph;
+        copyX = 16 * 24;
+        copyY = 25;
+        frameX = copyX - 2;
+        frameTop = copyY - 2;
+        frameBottom = copyY + g.InnerHeightPx() + 1;
+        kwtest::SaveScreenshot("vnk08-explanation.png");
+      })
       .Proceed()
       .Choose(4);
   gProblemSeed = 0;
@@ -175,8 +174,7 @@ TEST_F(Vnk08, TheExplanationWorksTheSlopeOut) {
   std::string pageText;
   kwtest::ScriptedStudent student;
   student.AnswerBox(2).Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] { pageText = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
+      .AtExplanation([&] { pageText = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
       .Proceed()
       .Choose(4);
   problems::GenerateProblemType08();
@@ -351,11 +349,10 @@ TEST_F(Vnk16, TheExplanationWorksTheDistanceOut) {
     student.When([] { return gAnswerClickMode != 0; }, [] { kwtest::SaveScreenshot("vnk16-question.png"); })
         .AnswerBox(2)
         .Choose(3)
-        .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-              [&] {
-                pageText = display::frmVNK().picExpWindowScrolling->TranscriptText();
-                kwtest::SaveScreenshot("vnk16-explanation.png");
-              })
+        .AtExplanation([&] {
+          pageText = display::frmVNK().picExpWindowScrolling->TranscriptText();
+          kwtest::SaveScreenshot("vnk16-explanation.png");
+        })
         .Proceed()
         .Choose(4);
     problems::GenerateProblemType08();

@@ -265,21 +265,10 @@ TEST_F(Vnk09Runs, PracticeRunThroughTheRealWindows) {
   kwtest::ScriptedStudent student;
   kwtest::ExplanationSeen seen;
   bool pictures = false;
-  student.AnswerBox(1)
-      .Choose(1)
-      .AnswerBox(2)
-      .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              seen.heading = f.pnlLesson->TranscriptText();
-              pictures = kwtest::ExplanationShowsPictures(4, 28);
-              kwtest::SaveScreenshot("vnk09-explanation.png");
-            })
-      .Proceed()
-      .Choose(2)
-      .AnswerBox(1)
-      .Choose(4);
+  kwtest::QueueExplainedTour(student, 1, 2, 1, seen, [&] {
+    pictures = kwtest::ExplanationShowsPictures(4, 28);
+    kwtest::SaveScreenshot("vnk09-explanation.png");
+  });
   RunPractice(9);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);

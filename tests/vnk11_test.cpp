@@ -491,8 +491,7 @@ TEST_F(Vnk11Runs, PracticeOfBothTypes) {
       .Choose(2)
       .AnswerBox(1)
       .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); })
+      .AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); })
       .Proceed()
       .Choose(4);
   // Back at the practice menu the module left -3, so type 10 draws once to seed.

@@ -266,24 +266,12 @@ TEST_F(Vnk13Runs, Practice) {
   random.Push(StoryDraws({false, 2, 560, {300, 350, 410, 290, 330}, {3, 7, 1, 5, 9}, 1, 1, {3, 1, 4}}));
   random.Push(StoryDraws({true, 2, 360, {90, 30, 40, 50, 60}, {9, 1, 2, 3, 4}, 2, 1, {1, 2, 3}}));
   kwtest::ScriptedStudent student;
-  std::string heading, page;
+  kwtest::ExplanationSeen seen;
   bool pictures = false;
-  student.AnswerBox(1)
-      .Choose(1)
-      .AnswerBox(2)
-      .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              heading = f.pnlLesson->TranscriptText();
-              page = f.picExpWindowScrolling->TranscriptText();
-              pictures = kwtest::ExplanationShowsPictures(3, 16);
-              kwtest::SaveScreenshot("vnk13-explanation.png");
-            })
-      .Proceed()
-      .Choose(2)
-      .AnswerBox(5)
-      .Choose(4);
+  kwtest::QueueExplainedTour(student, 1, 2, 5, seen, [&] {
+    pictures = kwtest::ExplanationShowsPictures(3, 16);
+    kwtest::SaveScreenshot("vnk13-explanation.png");
+  });
   RunPractice(13);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
@@ -294,8 +282,8 @@ TEST_F(Vnk13Runs, Practice) {
   EXPECT_EQ(student.dialogs[3].verdict, "Incorrect");
   kwtest::ExpectRetriedThenNewAnswers(student, {"", "410", "300", "290", "350", "None of the above"},
                                       {"", "3240", "360", "720", "1080", "None of the above"});
-  EXPECT_NE(heading.find("EXPLANATION: PROBLEM TYPE 13"), std::string::npos);
-  EXPECT_EQ(page, "");
+  EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 13"), std::string::npos);
+  EXPECT_EQ(seen.page, "");
   EXPECT_TRUE(pictures);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);

@@ -246,21 +246,12 @@ TEST_F(Vnk26, PracticeRunThroughTheRealWindows) {
   kwtest::ScriptedStudent student;
   bool headingPicture = false, pagePicture = false;
   kwtest::ExplanationSeen seen;
-  student.AnswerBox(1).Choose(1).AnswerBox(2).Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              seen.heading = f.pnlLesson->TranscriptText();
-              headingPicture = f.picExpWindowHeading->Picture() ==
-                               display::HdgPicture(3).convertToFormat(QImage::Format_RGB32);
-              pagePicture = f.picExpWindowScrolling->Picture() ==
-                            display::ExpPicture(26).convertToFormat(QImage::Format_RGB32);
-              kwtest::SaveScreenshot("vnk26-explanation.png");
-            })
-      .Proceed()
-      .Choose(2)
-      .AnswerBox(1)
-      .Choose(4);
+  kwtest::QueueExplainedTour(student, 1, 2, 1, seen, [&] {
+    display::FrmVNK& f = display::frmVNK();
+    headingPicture = f.picExpWindowHeading->Picture() == display::HdgPicture(3).convertToFormat(QImage::Format_RGB32);
+    pagePicture = f.picExpWindowScrolling->Picture() == display::ExpPicture(26).convertToFormat(QImage::Format_RGB32);
+    kwtest::SaveScreenshot("vnk26-explanation.png");
+  });
   RunPractice(26);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
@@ -376,12 +367,11 @@ TEST_F(Vnk21, TheFigureAndTheExplanation) {
             })
       .AnswerBox(4)
       .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              page = display::frmVNK().picExpWindowScrolling->Image();
-              text = display::frmVNK().picExpWindowScrolling->TranscriptText();
-              kwtest::SaveScreenshot("vnk21-explanation.png");
-            })
+      .AtExplanation([&] {
+        page = display::frmVNK().picExpWindowScrolling->Image();
+        text = display::frmVNK().picExpWindowScrolling->TranscriptText();
+        kwtest::SaveScreenshot("vnk21-explanation.png");
+      })
       .Proceed()
       .Choose(4);
   problems::GenerateProblemType21();

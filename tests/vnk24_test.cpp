@@ -185,20 +185,12 @@ TEST_F(Vnk24, PracticeRunThroughTheRealWindows) {
   kwtest::ExplanationSeen seen;
   QImage example;
   bool headingPicture = false;
-  student.AnswerBox(1).Choose(1).AnswerBox(2).Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              seen.heading = f.pnlLesson->TranscriptText();
-              seen.page = f.picExpWindowScrolling->TranscriptText();
-              example = f.picGraphExp->Image();
-              headingPicture = f.picExpWindowHeading->Picture() == display::HdgPicture(3).convertToFormat(QImage::Format_RGB32);
-              kwtest::SaveScreenshot("vnk24-explanation.png");
-            })
-      .Proceed()
-      .Choose(2)
-      .AnswerBox(3)
-      .Choose(4);
+  kwtest::QueueExplainedTour(student, 1, 2, 3, seen, [&] {
+    display::FrmVNK& f = display::frmVNK();
+    example = f.picGraphExp->Image();
+    headingPicture = f.picExpWindowHeading->Picture() == display::HdgPicture(3).convertToFormat(QImage::Format_RGB32);
+    kwtest::SaveScreenshot("vnk24-explanation.png");
+  });
   RunPractice(24);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);

@@ -165,25 +165,13 @@ TEST_F(Vnk35Runs, Practice) {
   random.Push(WalkDraws({1, 3, 5, 16, {kDistractors}, 1, 1, {3, 1, 4}}));
   random.Push(WalkDraws({6, 2, 3, 15, {kDistractors}, 1, 0, {1, 2, 3}}));
   kwtest::ScriptedStudent student;
-  std::string heading, page;
+  kwtest::ExplanationSeen seen;
   bool pictures = false;
-  student.When([] { return kwtest::AnswerAwaited(); }, [] { kwtest::SaveScreenshot("vnk35-question.png"); })
-      .AnswerBox(1)
-      .Choose(1)
-      .AnswerBox(2)
-      .Choose(3)
-      .When([] { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              heading = f.pnlLesson->TranscriptText();
-              page = f.picExpWindowScrolling->TranscriptText();
-              pictures = kwtest::ExplanationShowsPictures(4, 29);
-              kwtest::SaveScreenshot("vnk35-explanation.png");
-            })
-      .Proceed()
-      .Choose(2)
-      .AnswerBox(4)
-      .Choose(4);
+  student.When([] { return kwtest::AnswerAwaited(); }, [] { kwtest::SaveScreenshot("vnk35-question.png"); });
+  kwtest::QueueExplainedTour(student, 1, 2, 4, seen, [&] {
+    pictures = kwtest::ExplanationShowsPictures(4, 29);
+    kwtest::SaveScreenshot("vnk35-explanation.png");
+  });
   RunPractice(35);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
@@ -195,8 +183,8 @@ TEST_F(Vnk35Runs, Practice) {
   kwtest::ExpectRetriedThenNewAnswers(
       student, {"", " 10/3 or 13/3", " 7 or 11/3", " 11/3 or 14/3", " 19/3 or 3", "None of the above"},
       {"", " 19/2 or 9/2", " 5 or 13/2", " 11/2 or 7", " 6 or 15/2", "None of the above"});
-  EXPECT_NE(heading.find("EXPLANATION: PROBLEM TYPE 35"), std::string::npos);
-  EXPECT_EQ(page, "");
+  EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 35"), std::string::npos);
+  EXPECT_EQ(seen.page, "");
   EXPECT_TRUE(pictures);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
