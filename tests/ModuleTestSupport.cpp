@@ -397,11 +397,12 @@ void AppRunTest::StartTest(ScriptedStudent& s, int length) {
 void AppRunTest::LeaveTestResults(ScriptedStudent& s) { kwtest::LeaveTestResults(s); }
 
 void QueueExplainedTour(ScriptedStudent& s, int first, int retry, int next, ExplanationSeen& seen,
-                        std::function<void()> look) {
+                        std::function<void()> look, int proceeds) {
   s.AnswerBox(first)
       .Choose(1)
       .AnswerBox(retry)
       .Choose(3)
+      .Proceed(proceeds - 1)
       .AtExplanation([&seen, look = std::move(look)] {
         seen.heading = display::frmVNK().pnlLesson->TranscriptText();
         seen.page = display::frmVNK().picExpWindowScrolling->TranscriptText();

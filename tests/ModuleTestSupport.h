@@ -218,11 +218,11 @@ struct ExplanationSeen {
   std::string heading;
   std::string page;
 };
-// Queues a practice tour: box first, "try again" and box retry, the explanation (noted in seen,
-// then looked at by look when given), "Click to Proceed", a different problem answered with box
-// next, and leave for the menu.
+// Queues a practice tour: box first, "try again" and box retry, the explanation (its last page
+// of proceeds noted in seen, then looked at by look when given), "Click to Proceed", a different
+// problem answered with box next, and leave for the menu.
 void QueueExplainedTour(ScriptedStudent& s, int first, int retry, int next, ExplanationSeen& seen,
-                        std::function<void()> look = {});
+                        std::function<void()> look = {}, int proceeds = 1);
 // That tour's four dialogs when the first answer is right and the other two wrong.
 void ExpectRightWrongTourDialogs(const ScriptedStudent& s);
 // The answers of that tour: the retry saw the first problem again, then the next one.

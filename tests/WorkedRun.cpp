@@ -21,12 +21,11 @@ WorkedRun RunWorked(void (*entry)(), int box, const std::string& shot, int proce
   student.When(AnswerAwaited, [shot] { SaveScreenshot(shot + "-question.png"); }).AnswerBox(box).Choose(3);
   for (int p = 1; p <= proceeds; ++p) {
     student
-        .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-              [&run, shot, last = p == proceeds] {
-                run.pages.push_back(display::frmVNK().picExpWindowScrolling->TranscriptText());
-                run.pageImages.push_back(display::frmVNK().picExpWindowScrolling->Image().copy());
-                if (last) SaveScreenshot(shot + "-explanation.png");
-              })
+        .AtExplanation([&run, shot, last = p == proceeds] {
+          run.pages.push_back(display::frmVNK().picExpWindowScrolling->TranscriptText());
+          run.pageImages.push_back(display::frmVNK().picExpWindowScrolling->Image().copy());
+          if (last) SaveScreenshot(shot + "-explanation.png");
+        })
         .Proceed();
   }
   student.Choose(4);
@@ -91,21 +90,7 @@ ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, i
                                    int proceeds) {
   ScriptedStudent student;
   ExplanationSeen seen;
-  if (proceeds == 1) {
-    QueueExplainedTour(student, right, wrong, next, seen);
-  } else {
-    student.AnswerBox(right).Choose(1).AnswerBox(wrong).Choose(3).Proceed(proceeds - 1);
-    student
-        .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-              [&seen] {
-                seen.heading = display::frmVNK().pnlLesson->TranscriptText();
-                seen.page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-              })
-        .Proceed()
-        .Choose(2)
-        .AnswerBox(next)
-        .Choose(4);
-  }
+  QueueExplainedTour(student, right, wrong, next, seen, {}, proceeds);
   shell::RunPractice(type);
   EXPECT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);

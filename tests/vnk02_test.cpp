@@ -159,11 +159,10 @@ TEST_F(Vnk02, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
     student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
         .AnswerBox(c.keyBox)
         .Choose(3)
-        .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-              [&] {
-                page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-                kwtest::SaveScreenshot(shot + "-explanation.png");
-              })
+        .AtExplanation([&] {
+          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+          kwtest::SaveScreenshot(shot + "-explanation.png");
+        })
         .Proceed()
         .Choose(4);
     problems::GenerateProblemType02();

@@ -87,8 +87,7 @@ class Vnk11 : public kwtest::ModuleTest {
     gProblemSeed = 0;
     kwtest::ScriptedStudent student;
     Lines page;
-    student.AnswerBox(box).Choose(3).When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-                                          [&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); });
+    student.AnswerBox(box).Choose(3).AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); });
     student.Proceed().Choose(4);
     problems::GenerateProblemType11();
     EXPECT_TRUE(student.Finished());

@@ -164,13 +164,12 @@ TEST_F(Vnk15, Explanation) {
   student.When(kwtest::AnswerAwaited, [] { kwtest::SaveScreenshot("vnk15-question.png"); })
       .AnswerBox(2)
       .Choose(3)
-      .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              display::FrmVNK& f = display::frmVNK();
-              page = f.picExpWindowScrolling->TranscriptText();
-              heading = f.picExpWindowHeading->Picture() == display::HdgPicture(2).convertToFormat(QImage::Format_RGB32);
-              kwtest::SaveScreenshot("vnk15-explanation.png");
-            })
+      .AtExplanation([&] {
+        display::FrmVNK& f = display::frmVNK();
+        page = f.picExpWindowScrolling->TranscriptText();
+        heading = f.picExpWindowHeading->Picture() == display::HdgPicture(2).convertToFormat(QImage::Format_RGB32);
+        kwtest::SaveScreenshot("vnk15-explanation.png");
+      })
       .Proceed()
       .When([] { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); },
             [&] { lessonAfter = display::frmVNK().pnlLesson->TranscriptText(); })

@@ -171,8 +171,7 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
     const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
     kwtest::ScriptedStudent student;
     Lines page;
-    student.AnswerBox(keyBox).Choose(3).When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-                                             [&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); });
+    student.AnswerBox(keyBox).Choose(3).AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); });
     student.Proceed().Choose(4);
     problems::GenerateProblemType17();
     ASSERT_TRUE(student.Finished());

@@ -155,11 +155,10 @@ TEST_F(Vnk18, RetryKeepsTheBoxesAndTheKey) {
       .Choose(1)
       .AnswerBox(1)
       .Choose(3)
-      .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              pictures = kwtest::ExplanationShowsPictures(4, 25);
-              kwtest::SaveScreenshot("vnk18-explanation.png");
-            })
+      .AtExplanation([&] {
+        pictures = kwtest::ExplanationShowsPictures(4, 25);
+        kwtest::SaveScreenshot("vnk18-explanation.png");
+      })
       .Proceed()
       .Choose(2)
       .AnswerBox(4)
@@ -376,11 +375,10 @@ TEST_F(Vnk18, WorkedRadicalProblemsShowQuestionBoxesKeyAndExplanation) {
     student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
         .AnswerBox(c.key[0] - 'A' + 1)
         .Choose(3)
-        .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-              [&] {
-                page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-                kwtest::SaveScreenshot(shot + "-explanation.png");
-              })
+        .AtExplanation([&] {
+          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+          kwtest::SaveScreenshot(shot + "-explanation.png");
+        })
         .Proceed()
         .Choose(4);
     problems::GenerateProblemType18();

@@ -90,11 +90,10 @@ Shown Practise(platform::ScriptedRandom& random, int type, const std::vector<flo
   Shown shown;
   student.AnswerBox(box)
       .Choose(3)
-      .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              shown.page = TranscriptLines(*display::frmVNK().picExpWindowScrolling);
-              if (!screenshot.empty()) kwtest::SaveScreenshot(screenshot);
-            })
+      .AtExplanation([&] {
+        shown.page = TranscriptLines(*display::frmVNK().picExpWindowScrolling);
+        if (!screenshot.empty()) kwtest::SaveScreenshot(screenshot);
+      })
       .Proceed()
       .Choose(4);
   problems::GenerateProblemType22();

@@ -130,8 +130,7 @@ TEST_F(Vnk23, ProblemsQuestionsBoxesKeysAndExplanations) {
     Lines page;
     student.AnswerBox(c.keyBox)
         .Choose(3)
-        .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-              [&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); })
+        .AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); })
         .Proceed()
         .Choose(4);
     problems::GenerateProblemType23();

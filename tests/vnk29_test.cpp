@@ -164,11 +164,10 @@ TEST_F(Vnk29, WorkedProblemsShowTrinomialBoxesKeyAndExplanation) {
     student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
         .AnswerBox(keyBox)
         .Choose(3)
-        .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-              [&] {
-                page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-                kwtest::SaveScreenshot(shot + "-explanation.png");
-              })
+        .AtExplanation([&] {
+          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+          kwtest::SaveScreenshot(shot + "-explanation.png");
+        })
         .Proceed()
         .Choose(4);
     problems::GenerateProblemType29();

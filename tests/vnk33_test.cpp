@@ -197,11 +197,10 @@ TEST_F(Vnk33, WorkedExpressionsShowQuestionBoxesKeyAndExplanation) {
     student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
         .AnswerBox(c.keyBox)
         .Choose(3)
-        .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-              [&] {
-                page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-                kwtest::SaveScreenshot(shot + "-explanation.png");
-              })
+        .AtExplanation([&] {
+          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+          kwtest::SaveScreenshot(shot + "-explanation.png");
+        })
         .Proceed()
         .Choose(4);
     problems::GenerateProblemType33();
@@ -380,11 +379,10 @@ TEST_F(Vnk33, WorkedPowerFractionsShowQuestionBoxesKeyAndExplanation) {
         .Choose(1)
         .AnswerBox(c.keyBox % 5 + 1)
         .Choose(3)
-        .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-              [&] {
-                page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-                kwtest::SaveScreenshot(shot + "-explanation.png");
-              })
+        .AtExplanation([&] {
+          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+          kwtest::SaveScreenshot(shot + "-explanation.png");
+        })
         .Proceed()
         .Choose(4);
     problems::GenerateProblemType33();

@@ -80,11 +80,10 @@ void RunWorked(platform::ScriptedRandom& random, int type, const WorkedCase& c, 
   student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
       .AnswerBox(c.keyBox)
       .Choose(3)
-      .When([] { return !display::frmVNK().cmdProceed->isHidden(); },
-            [&] {
-              page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-              kwtest::SaveScreenshot(shot + "-explanation.png");
-            })
+      .AtExplanation([&] {
+        page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+        kwtest::SaveScreenshot(shot + "-explanation.png");
+      })
       .Proceed()
       .Choose(4);
   problems::GenerateProblemType40();
