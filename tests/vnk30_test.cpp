@@ -6,13 +6,16 @@
 #include "WorkedRun.h"
 
 #include "display/frmVNK.h"
+#include "platform/Random.h"
 #include "platform/Surface.h"
 #include "problems/word/VNK30.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +108,33 @@ const std::vector<WorkedCase>& WorkedCases() {
        4,
        {"So you are looking for S.", "Were you given P?", "Yes.", "P = 66 & 2/3 %.",
         "The final answer is S = $1.80."}},
+      // Both ball prices and the original racket price given: P comes from the balls, and the
+      // asked reduced racket price is no given fact.
+      {"percentage worked out from the balls, reduced racket price asked",
+       {101, 5, 5, 1, false, {2, 3}, 1, 1, 0},
+       {2, 4, 1, 3},
+       {"Tennis rackets and balls are on sale.", "Both are reduced by the same percentage.",
+        "The original price of the", "tennis balls is $1.00.", "The reduced price of the", "tennis balls is $.75.",
+        "The original price of the", "tennis rackets is $20.20.", "What is the reduced price of the",
+        "tennis rackets?"},
+       {"", "$10.10", "$7.07", "$15.15", "$5.05", "None of the above"},
+       3,
+       {"So you are looking for R.", "Were you given P?", "No.  But S and R of balls", "were given:", "S = $1.00",
+        "R = $.75.  So", "P = (100%)($1.00-$.75)/$1.00", "= 25%.", "Using the equations above, continue",
+        "The final answer is R = $15.15."}},
+      // The same with the reduced racket price given and the original one asked.
+      {"percentage worked out from the balls, original racket price asked, none of the above",
+       {300, 3, 20, 2, true, {3, 2}, 2, 1, 0},
+       {1, 2, 3, 4},
+       {"Tennis rackets and balls are on sale.", "Both are reduced by the same percentage.",
+        "The reduced price of the", "tennis balls is $2.00.", "The original price of the", "tennis balls is $3.00.",
+        "The reduced price of the", "tennis rackets is $30.00.", "What is the original price of the",
+        "tennis rackets?"},
+       {"", "$2.40", "$36.00", "$22.16", "$21.00", "None of the above"},
+       5,
+       {"So you are looking for S.", "Were you given P?", "No.  But S and R of balls", "were given:", "S = $3.00",
+        "R = $2.00.  So", "P = (100%)($3.00-$2.00)/$3.00", "= 33 & 1/3 %.", "Using the equations above, continue",
+        "The final answer is S = $45.00."}},
   };
   return cases;
 }
@@ -247,6 +277,58 @@ TEST_F(Vnk30, EveryDrawnProblemKeysThePriceTheLessonGives) {
   EXPECT_EQ(asked.size(), 4u);
   EXPECT_GT(keys[5], 300);
   EXPECT_LT(keys[5], 500);
+}
+
+// Problems drawn by the real generator, each explained: without the percentage, P is worked out
+// from the kind whose original and reduced prices the lesson gives, so the asked price never
+// shows as a given one.
+TEST_F(Vnk30, EveryExplanationWorksPOutFromAKindWhosePricesAreGiven) {
+  platform::DefaultRandom rng(20260106);
+  platform::SetRandomSource(&rng);
+  constexpr size_t kProblems = 200;
+  kwtest::ScriptedStudent student;
+  std::vector<std::string> pages;
+  for (size_t i = 1; i <= kProblems; ++i)
+    student.AnswerBox(1)
+        .Choose(3)
+        .AtExplanation([&pages] { pages.push_back(display::frmVNK().picExpWindowScrolling->TranscriptText()); })
+        .Proceed()
+        .Choose(i < kProblems ? 2 : 4);
+  problems::GenerateProblemType30();
+  platform::SetRandomSource(&random);
+  ASSERT_TRUE(student.Finished());
+  ASSERT_EQ(pages.size(), kProblems);
+  ASSERT_EQ(student.answers.size(), kProblems);
+  std::map<std::string, int> kinds;
+  for (size_t i = 0; i < kProblems; ++i) {
+    const std::string lesson = kwtest::Joined(student.answers[i].lesson) + " ";
+    const std::vector<std::string> lines = kwtest::TrimmedLines(pages[i]);
+    SCOPED_TRACE(lesson + "\n" + pages[i]);
+    const auto no = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.rfind("No.  But S and R of ", 0) == 0; });
+    if (lesson.find("The prices are reduced by") != std::string::npos) {
+      EXPECT_TRUE(no == lines.end());
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "Yes."), lines.end());
+      continue;
+    }
+    ASSERT_TRUE(no != lines.end() && lines.end() - no > 3);
+    const std::string kind = no->substr(20);
+    ++kinds[kind];
+    ASSERT_TRUE(kind == "rackets" || kind == "balls") << kind;
+    EXPECT_EQ(lesson.find("tennis " + kind + "?"), std::string::npos) << "the kind asked about";
+    const long original = StatedPrice(lesson, "The original price of the tennis " + kind + " is");
+    const long reduced = StatedPrice(lesson, "The reduced price of the tennis " + kind + " is");
+    EXPECT_GT(original, 0);
+    EXPECT_GT(reduced, 0);
+    EXPECT_EQ(no[1], "were given:");
+    EXPECT_EQ(no[2].substr(0, 4), "S = ");
+    EXPECT_EQ(Cents(no[2].substr(4)), original);
+    EXPECT_EQ(no[3].substr(0, 4), "R = ");
+    EXPECT_EQ(Cents(no[3].substr(4, no[3].find(".  So") - 4)), reduced);
+  }
+  // Both kinds come up, and most problems give the percentage.
+  EXPECT_GT(kinds["rackets"], 5);
+  EXPECT_GT(kinds["balls"], 5);
 }
 
 class Vnk30Runs : public kwtest::WithRealDrivers<Vnk30> {};

@@ -174,8 +174,9 @@ void Vnk30::Explain() {
     BlankLine();
     ExpPrintParagraph("P = " + factText[kPercentFact] + ".");
   } else {
-    // Without the percentage the two given facts of one kind are its original and reduced prices.
-    const bool rackets = Given(1);
+    // Without the percentage, one kind has both its prices given; the third given fact is a
+    // single price of the other kind, which may well be a racket price.
+    const bool rackets = Given(1) && Given(2);
     const std::string& s = factText[rackets ? 1 : 4];
     const std::string& r = factText[rackets ? 2 : 5];
     ExpPrintParagraph(std::string("No.  But S and R of ") + (rackets ? "rackets" : "balls"));
