@@ -140,28 +140,39 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
        {" 47", " .47", " .423", " 33"},
        "A",
        {}},
-      // Scores of 70 and more with 60 questions: all three reach 48.
+      // Scores from 30 up with 60 questions: one of three reaches 48.
       {"variant 1",
        {1, 1, 2, {0, 2, 1, 0, 0}, {5, 8, 3, 0, 0}, 1, 0},
        {2, 1, 3, 4},
        {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 60 questions.",
-        "3 students' scores (number correct)", "were:", "75, 98, 83", "How many received a grade of at least",
+        "3 students' scores (number correct)", "were:", "35, 58, 43", "How many received a grade of at least",
         "B?"},
-       {" 1", " 3", " 2", " 0"},
+       {" 0", " 1", " 2", " 3"},
        "B",
        {"The general formula to use in this", "problem is:", "# right =",
         "  (# of problems)" + kDot + "(% required for", "B/100)", "Therefore, to get 80% correct the",
         "students must correctly answer:", "   60" + kHardBlank + kDot + kHardBlank + "80/100 = 48 questions.",
-        "Since 3 of these scores is/are at", "least 48, the answer is 3."}},
+        "Since 1 of these scores is/are at", "least 48, the answer is 1."}},
       // 90 questions need 72: one score of three; key "E" moves the count by 5.
       {"variant 1, key E",
        {1, 4, 2, {0, 0, 2, 0, 0}, {0, 1, 5, 0, 0}, 1, 0, 0},
        {1, 2, 3, 4},
        {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 90 questions.",
-        "3 students' scores (number correct)", "were:", "70, 71, 95", "How many received a grade of at least",
+        "3 students' scores (number correct)", "were:", "60, 61, 85", "How many received a grade of at least",
         "B?"},
        {" 6", " 0", " 2", " 3"},
        "E",
+       {}},
+      // The highest scores the draws can give, 28 above the base: with 70 questions they are 68,
+      // within the exam, and all four reach 56.
+      {"variant 1, highest scores",
+       {1, 2, 3, {2, 2, 2, 2, 0}, {8, 8, 8, 8, 0}, 1, 0},
+       {4, 3, 2, 1},
+       {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 70 questions.",
+        "4 students' scores (number correct)", "were:", "68, 68, 68, 68", "How many received a grade of at least",
+        "B?"},
+       {" 3", " 2", " 1", " 4"},
+       "D",
        {}},
   };
   for (const ExamCase& c : cases) {
@@ -171,6 +182,8 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
     const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
     kwtest::ScriptedStudent student;
     Lines page;
+    const std::string shot = "vnk17-" + std::to_string(&c - cases + 1) + "-question.png";
+    student.When(kwtest::AnswerAwaited, [shot] { kwtest::SaveScreenshot(shot); });
     student.AnswerBox(keyBox).Choose(3).AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); });
     student.Proceed().Choose(4);
     problems::GenerateProblemType17();
@@ -225,6 +238,8 @@ double ExamAnswer(const std::string& lesson) {
   if (text.find("How many received") != std::string::npos) {
     EXPECT_TRUE(std::regex_search(text, m, std::regex(R"((\d) students' scores)")));
     EXPECT_EQ(scores.size(), static_cast<size_t>(std::stoi(m[1])));
+    // A score is a number of questions answered right.
+    for (double s : scores) EXPECT_LE(s, N) << "a score above the exam's " << N << " questions";
     return static_cast<double>(std::count_if(scores.begin(), scores.end(), [&](double s) { return s >= 0.8 * N; }));
   }
   if (std::regex_search(text, m, std::regex(R"(John answered (\d+) percent of the first (\d+) questions)"))) {

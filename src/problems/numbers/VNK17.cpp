@@ -78,7 +78,8 @@ void Vnk17::Generate() {
   N = 50 + 10 * static_cast<int>(R[1]);
   DrawDistinctNumbers(3);
   n = P[1] + offset;
-  const int base = variant == 1 ? 70 : N - 30;
+  // Scores run from N - 30 to N - 2: never more than the exam has questions.
+  const int base = N - 30;
 
   // Five tens and five units come from DrawNumbers; a sixth score draws its own.
   std::array<int, 7> tens{}, units{};
