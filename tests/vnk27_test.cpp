@@ -131,8 +131,20 @@ TEST_F(Vnk27, ProblemsStatementsBoxesAndExplanations) {
        {"Let d = denominator and let n = numerator.", " ", "The first statement is equivalent to",
         "d = -n+3, so our fraction is n/(-n+3).        ", " ", "The second statement gives us this:",
         "   (n+3)/(-n+3) = 1/2.", " ", "Cross multiply to get 2n+6 = -n+3, or", "3n+3 = 0.", " ",
-        "Solve this equation to obtain", "n = -1, and hence d =  4.", " ", "So the fraction is n/d =-1 / 4",
+        "Solve this equation to obtain", "n = -1, and hence d =  4.", " ", "So the fraction is n/d = -1 / 4",
         "and has a value of -.25."}},
+      // A negative statement value stands a blank away from "is", as any other does.
+      {"negative sum, denominator plus twice the numerator",
+       {{{{2, 0, 0, 0}, 1}}, {{4, 3, 2}, {7, 7, 7}, {1, 1, 1}}, 3, {1, 2, 3}},
+       {"The denominator plus twice the", "numerator is -1.", "If you add 3 to the numerator,",
+        "and add 3 to the denominator,", "the result is 1/2."},
+       {"-1", "0.6667", "0.6429", "0"},
+       1,
+       {"Let d = denominator and let n = numerator.", " ", "The first statement is equivalent to",
+        "d = -2n-1, so our fraction is n/(-2n-1).        ", " ", "The second statement gives us this:",
+        "   (n+3)/(-2n-1+3) = 1/2.", " ", "Cross multiply to get 2n+6 = -2n+2, or", "4n+4 = 0.", " ",
+        "Solve this equation to obtain", "n = -1, and hence d =  1.", " ", "So the fraction is n/d = -1 / 1",
+        "and has a value of -1."}},
   };
   for (const FractionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,6 +223,8 @@ double FractionValue(const std::string& lesson) {
 
 TEST_F(Vnk27, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   auto right = [](const kwtest::Shown& shown) {
+    // Every number of the statements stands a blank away from the word before it.
+    EXPECT_FALSE(std::regex_search(shown.lesson, std::regex(R"([A-Za-z]-\d)")));
     return kwtest::BoxShowingNumber(shown, FractionValue(shown.lesson), 0.00006, R"(-?\d+(\.\d{1,4})?)");
   };
   const kwtest::SweepCounts keys =

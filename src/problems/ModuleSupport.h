@@ -26,6 +26,10 @@ inline const std::string kAngle = "\xD9";      // the angle sign
 // An empty paragraph of the explanation.
 inline void BlankLine() { display::ExpPrintParagraph(""); }
 
+// A number after a word: one blank whatever its sign ("is 5", "is -1"), where Str would glue a
+// minus sign to the word ("is-1").
+inline std::string SpacedNumber(int x) { return " " + display::NumToText(x); }
+
 // A number's digits as Str writes them, without the sign or the blank before them: 3, .5, 1.667.
 inline std::string Digits(double x) { return platform::Str(x).substr(1); }
 

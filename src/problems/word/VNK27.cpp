@@ -104,9 +104,10 @@ void Vnk27::Generate() {
     relation += Str(-S) + " less than";
   else
     relation += " equal to";
+  const std::string isS = " is" + SpacedNumber(S) + ".";
   switch (form) {
-    case 0: statement[0] = "The sum of the numerator and the"; statement[1] = "denominator is" + Str(S) + "."; break;
-    case 1: statement[0] = "The " + W1 + " plus twice the "; statement[1] = W2 + " is" + Str(S) + "."; break;
+    case 0: statement[0] = "The sum of the numerator and the"; statement[1] = "denominator" + isS; break;
+    case 1: statement[0] = "The " + W1 + " plus twice the "; statement[1] = W2 + isS; break;
     case 4: statement[0] = relation; statement[1] = " twice the " + W2 + "."; break;
     case 5: statement[0] = relation; statement[1] = " three times the " + W2 + "."; break;
     default: statement[0] = relation; statement[1] = "the " + W2 + "."; break;
@@ -178,7 +179,7 @@ void Vnk27::Explain() {
   lines[7] = linear(c1 + f * c2, c1 * A2 - c2 * (S + A1)) + " = 0.";
   lines[8] = "Solve this equation to obtain";
   lines[9] = x2 + " = " + Str(V2) + ", and hence " + x1 + " = " + Str(V1) + ".";
-  lines[10] = "So the fraction is n/d =" + Str(N) + " /" + Str(D) + kReturn + "and has a value of " +
+  lines[10] = "So the fraction is n/d =" + SpacedNumber(N) + " /" + Str(D) + kReturn + "and has a value of " +
               Str(display::RoundTo4(static_cast<double>(N) / D)) + ".";
   for (size_t i : {1, 3, 5, 7, 9}) lines[i] += kReturn;
 
