@@ -205,15 +205,17 @@ TEST_F(Vnk31, TheWidestStockListsKeepTheirColumnsApart) {
                 [&] {
                   lesson = display::frmVNK().pnlLesson->Image();
                   printed = display::frmVNK().pnlLesson->Transcript();
-                  if (form.variant == 4) kwtest::SaveScreenshot("vnk31-two-columns-" + std::to_string(rows[0]) + ".png");
+                  if (form.variant == 4)
+                    kwtest::SaveScreenshot("vnk31-two-columns-" + std::to_string(rows[0]) + ".png");
                 })
           .AnswerBox(1)
           .Choose(4);
       problems::GenerateProblemType31();
       ASSERT_TRUE(student.Finished());
       EXPECT_EQ(random.Remaining(), 0u);
-      auto cellLeft = [](double col) { return static_cast<int>(display::gLessonMarginX + display::gCellWidth * (col - 1)); };
-      auto cellTop = [](double row) { return static_cast<int>(display::gLessonMarginY + display::gCellHeight * (row - 2)); };
+      using display::gCellHeight, display::gCellWidth;
+      auto cellLeft = [](int col) { return display::gLessonMarginX + gCellWidth * (col - 1); };
+      auto cellTop = [](int row) { return display::gLessonMarginY + gCellHeight * (row - 2); };
       for (int i = 1; i <= 6; ++i) {
         SCOPED_TRACE(i);
         const auto line = static_cast<size_t>(i);
@@ -230,9 +232,7 @@ TEST_F(Vnk31, TheWidestStockListsKeepTheirColumnsApart) {
         for (int row = 6; row <= 8; ++row) {
           // The cell before the second column, between the two entries of the row.
           const int x = cellLeft(19), y = cellTop(row);
-          EXPECT_EQ(kwtest::CountPixels(lesson, x, y, x + display::gCellWidth - 1, y + display::gCellHeight + 3,
-                                        platform::kWhite),
-                    0)
+          EXPECT_EQ(kwtest::CountPixels(lesson, x, y, x + gCellWidth - 1, y + gCellHeight + 3, platform::kWhite), 0)
               << "row " << row;
         }
     }
