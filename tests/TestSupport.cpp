@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QListWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -109,6 +110,19 @@ int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, long color) {
 std::string ArtefactPath(const std::string& name) {
   QDir().mkpath(KW_ARTEFACT_DIR);
   return std::string(KW_ARTEFACT_DIR) + "/" + name;
+}
+
+int RowsShownWhole(const QListWidget& list) {
+  const QRect shown = list.viewport()->rect();
+  int whole = 0;
+  for (int i = 0; i < list.count(); ++i) {
+    const QRect row = list.visualItemRect(list.item(i));
+    if (!row.intersects(shown)) continue;
+    EXPECT_TRUE(shown.contains(row)) << "row " << i + 1 << " is cut: " << row.top() << ".." << row.bottom() << " of 0.."
+                                     << shown.bottom();
+    ++whole;
+  }
+  return whole;
 }
 
 bool ModalIs(const char* name) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QListWidget;
+
 namespace kwtest {
 
 // Records message boxes and turns the program's end into a ProgramEnded exception.
@@ -56,6 +58,9 @@ int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned) = d
 int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, int) = delete;
 // Where the artefacts of a test run go (screenshots).
 std::string ArtefactPath(const std::string& name);
+// The rows a list box shows at its present scroll position; a row shown only in part fails the
+// test.
+int RowsShownWhole(const QListWidget& list);
 // True when the active modal window is the form of this name.
 bool ModalIs(const char* name);
 

@@ -183,6 +183,27 @@ TEST(Captions, EveryLabelTextOfEveryFormFitsItsLabel) {
     }
 }
 
+// ---- List boxes show whole rows ---------------------------------------------------------------
+
+// Filled with more entries than it can show, every list box of every form shows only whole rows.
+TEST(ListBoxes, EveryListBoxOfEveryFormShowsWholeRowsOnly) {
+  kwtest::AllForms all;
+  int lists = 0;
+  for (QWidget* form : all.forms)
+    for (QListWidget* list : kwtest::ShownChildren<QListWidget>(form)) {
+      SCOPED_TRACE(kwtest::NameOf(list));
+      ++lists;
+      list->clear();
+      for (int i = 1; i <= 60; ++i) list->addItem(QString("Entry %1 Xg").arg(i));
+      QApplication::processEvents();
+      const int whole = kwtest::RowsShownWhole(*list);
+      EXPECT_GE(whole, 1);
+      EXPECT_LT(whole, list->count());
+      form->grab().save(QString::fromStdString(kwtest::ArtefactPath("list-" + kwtest::NameOf(list) + ".png")));
+    }
+  EXPECT_GT(lists, 0);
+}
+
 class CounterLine : public kwtest::ModuleTest {};
 
 // The counter is one line of its label, also with two-digit counts.

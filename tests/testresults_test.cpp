@@ -348,6 +348,30 @@ TEST_F(TestResultsForm, ShowAgainGivesAFreshFormInTheListView) {
   EXPECT_EQ(shell::gTestCorrect, 1);
 }
 
+// A long test fills more rows than the list shows: the rows it shows are whole ones, at the top
+// of the list and once the student has gone to its end.
+TEST_F(TestResultsForm, TheListShowsWholeRowsOnly) {
+  std::vector<Answered> problems;
+  for (int t = 1; t <= 35; ++t) problems.push_back({std::to_string(t), "A", t % 2 ? "A" : "B"});
+  Record(problems);
+  Showing([](FrmTestResults& f) {
+    QListWidget& list = *f.List1;
+    ASSERT_EQ(list.count(), 35);
+    for (bool atEnd : {false, true}) {
+      SCOPED_TRACE(atEnd ? "at the end" : "at the top");
+      if (atEnd) QTest::keyClick(&list, Qt::Key_End);
+      QApplication::processEvents();
+      const int whole = kwtest::RowsShownWhole(list);
+      EXPECT_GE(whole, 10);
+      EXPECT_LT(whole, list.count());
+      const char* shot = atEnd ? "testresults-end.png" : "testresults-top.png";
+      f.grab().save(QString::fromStdString(kwtest::ArtefactPath(shot)));
+    }
+    QTest::mouseClick(f.cmdProceed, Qt::LeftButton);
+    QTest::mouseClick(f.cmdMainMenu, Qt::LeftButton);
+  });
+}
+
 TEST_F(TestResultsForm, EscapeAndWindowCloseDoNotLeave) {
   shell::gShowResultsAgain = 0;
   Showing([](FrmTestResults& f) {

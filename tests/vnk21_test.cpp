@@ -175,6 +175,60 @@ TEST_F(Vnk26, TheBarsStandAsHighAsTheProfits) {
   for (int v = 0; v <= 10; ++v) EXPECT_EQ(kwtest::ColorAt(image, static_cast<int>(std::lround(gridX)), static_cast<int>(std::lround(gridY[v]))), black) << v;
 }
 
+// Runs of columns [first, last] in which some pixel of rows y1..y2 is not white; runs closer
+// than gap blank columns apart are one run (the letters of one word).
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, int x1, int x2, int y1, int y2, int gap) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = x1; x <= x2; ++x) {
+    if (kwtest::CountPixels(image, x, y1, x, y2, platform::kWhite) == y2 - y1 + 1) continue;
+    if (!runs.empty() && x - runs.back().second <= gap + 1)
+      runs.back().second = x;
+    else
+      runs.push_back({x, x});
+  }
+  return runs;
+}
+
+// Each year stands centred under its own bar, whatever face the box's font has: the label's
+// ink and the bar's ink share their centre within a pixel or two.
+TEST_F(Vnk26, EachYearStandsUnderItsBar) {
+  const std::array<int, 6> levels = {4, 1, 7, 10, 3, 6};
+  for (const char* face : {"MS Sans Serif", "Courier New", "Times New Roman", "Arial", "Verdana", "No Such Face"}) {
+    SCOPED_TRACE(face);
+    display::frmVNK().picGraph->SetFontName(face);
+    random.Push(Script({1, 1, levels, 5}));
+    gTestResultCount = 0;
+    gProblemSeed = 0;
+    QImage image;
+    int barRow = 0, labelTop = 0, axis = 0;
+    kwtest::ScriptedStudent student;
+    student
+        .When([] { return gAnswerClickMode != 0; },
+              [&] {
+                const platform::Surface& g = *display::frmVNK().picGraph;
+                image = g.Image();
+                // Below the first grid line every bar stands and no line runs across.
+                barRow = static_cast<int>(g.ToPxY(5));
+                labelTop = static_cast<int>(g.ToPxY(0)) + 2;
+                axis = static_cast<int>(g.ToPxX(0));
+              })
+        .AnswerBox(1);
+    problems::GenerateProblemType21();
+    ASSERT_TRUE(student.Finished());
+    ASSERT_FALSE(image.isNull());
+    // Right of the axis, clear of the amounts printed left of it.
+    const auto bars = InkRuns(image, axis + 2, image.width() - 1, barRow, barRow, 0);
+    const auto labels = InkRuns(image, axis + 2, image.width() - 1, labelTop, image.height() - 1, 3);
+    ASSERT_EQ(bars.size(), 6u);
+    ASSERT_EQ(labels.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+      SCOPED_TRACE(1978 + static_cast<int>(i));
+      const double bar = (bars[i].first + bars[i].second) / 2.0, label = (labels[i].first + labels[i].second) / 2.0;
+      EXPECT_NEAR(label, bar, 2.0);
+    }
+  }
+}
+
 // The levels of the six bars as the graph shows them: the highest level whose bar is still
 // black just below its top.
 std::array<int, 7> LevelsSeen() {

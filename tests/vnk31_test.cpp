@@ -5,6 +5,7 @@
 #include "ScriptedStudent.h"
 #include "WorkedRun.h"
 
+#include "display/DisplayState.h"
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/word/VNK31.h"
@@ -72,14 +73,14 @@ struct WorkedCase {
 
 const std::vector<WorkedCase>& WorkedCases() {
   static const std::vector<WorkedCase> cases = {
-      // Counts 5 algebra, C physics, 7 tax, E Gribbleton, 17 self-help, G sci fi; pairs (2,3),
+      // Counts 5 algebra, C physics, 7 tax, E Gribble, 17 self-help, G sci fi; pairs (2,3),
       // (1,5), (3,1), (5,4), (6,2) added.
       {"equivalence form, plus",
        {{1, 3, 10, 8, 6, 11}, {0, 1, 0, 1, 0, 1}, {5, 9, 7, 12, 17, 2}, false, {2, 1, 3, 5, 6}, {{3, 5, 1, 4, 2}}, {1}},
        {2, 4, 1, 3},
        5,
        {"A library contains the following:", "5 algebra books", "C physics books", "7 tax books",
-        "E Gribbleton books", "17 self-help books", "G sci fi books", "What is equivalent to the following:",
+        "E Gribble books", "17 self-help books", "G sci fi books", "What is equivalent to the following:",
         "   The number of physics books plus", "   the number of tax books?"},
        {"", "22", "17 + E", "C + 7", "12", "None of the above"},
        3,
@@ -87,7 +88,7 @@ const std::vector<WorkedCase>& WorkedCases() {
         "\"the number of biology books\"), in a", "the number of algebra books is 5", "the number of physics books is C",
         "the number of sci fi books is G", "we can see that:", "C + 7", "is equivalent to",
         "The number of physics books plus", "the number of tax books"}},
-      // Counts B prayer, 7 pet-care, 12 biology, E computer, 4 Olla Pindle, G algebra; the first
+      // Counts B prayer, 7 pet-care, 12 biology, E computer, 4 Pindle, G algebra; the first
       // try names pair 5's line twice and is refused, the second does too and stands. Pairs
       // (1,6), (2,3), (3,4), (4,1), (5,5) subtracted: the asked pair 5 reads 0 and no box shows it.
       {"meaning form, minus, none of the above",
@@ -100,15 +101,15 @@ const std::vector<WorkedCase>& WorkedCases() {
         {3, 5}},
        {4, 3, 2, 1},
        8,
-       {"A library contains the following:", "B prayer booksE computer books", "7 pet-care books4 Olla Pindle books",
+       {"A library contains the following:", "B prayer booksE computer books", "7 pet-care books4 Pindle books",
         "12 biology booksG algebra books", "If x is 0, then x represents which", "of the following?"},
        {"", "The number of computer books minus\nthe number of prayer books",
         "The number of biology books minus\nthe number of computer books",
         "The number of pet-care books minus\nthe number of biology books",
         "The number of prayer books minus\nthe number of algebra books", "None of the above"},
        5,
-       {"\"the number of Gribbleton books\"), in", "the number of Olla Pindle books is 4", "we can see that:",
-        "The number of Olla Pindle books minus", "the number of Olla Pindle books", "is equivalent to 0.",
+       {"\"the number of Gribble books\"), in a", "the number of Pindle books is 4", "we can see that:",
+        "The number of Pindle books minus", "the number of Pindle books", "is equivalent to 0.",
         "So the answer was \"None of the above\"."}},
   };
   return cases;
@@ -170,6 +171,71 @@ TEST_F(Vnk31, BoxTextsStandWhereTheirFormPutsThem) {
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(y, want[c]) << WorkedCases()[c].what;
   }
+}
+
+// The widest stock list of each form: every kind of book, in each column, after a two-digit
+// count. Each entry stands whole on its own row, and in the two-column list the column before
+// the second column stays blank, so the two never run into each other.
+TEST_F(Vnk31, TheWidestStockListsKeepTheirColumnsApart) {
+  // Every category row comes once in lines 1..3 and once in lines 4..6.
+  const std::vector<std::vector<int>> rowSets = {
+      {1, 2, 3, 4, 5, 6}, {4, 5, 6, 1, 2, 3}, {7, 8, 9, 10, 11, 1}, {10, 11, 1, 7, 8, 9}};
+  struct Form {
+    const char* what;
+    int variant;
+    std::array<int, 7> column;  // lines 1..6
+    std::array<int, 7> row;
+  };
+  const Form forms[] = {
+      {"one column", 1, {0, 1, 1, 1, 1, 1, 1}, {0, 6, 7, 8, 9, 10, 11}},
+      {"two columns", 4, {0, 1, 1, 1, 20, 20, 20}, {0, 6, 7, 8, 6, 7, 8}},
+  };
+  for (const Form& form : forms)
+    for (const std::vector<int>& rows : rowSets) {
+      SCOPED_TRACE(std::string(form.what) + ", first row " + std::to_string(rows[0]));
+      // Counts 15..20 on lines 1..6; pairs (1,2), (2,3), .., (5,6) give five different sums.
+      random.Push(Script({rows, {0, 0, 0, 0, 0, 0}, {15, 16, 17, 18, 19, 20}, false, {1, 2, 3, 4, 5},
+                          {{2, 3, 4, 5, 6}}, {form.variant}}));
+      random.Push(kwtest::ArrangementDraws({1, 2, 3, 4}, 4));
+      QImage lesson;
+      std::vector<platform::Surface::TranscriptEntry> printed;
+      kwtest::ScriptedStudent student;
+      student
+          .When(kwtest::AnswerAwaited,
+                [&] {
+                  lesson = display::frmVNK().pnlLesson->Image();
+                  printed = display::frmVNK().pnlLesson->Transcript();
+                  if (form.variant == 4)
+                    kwtest::SaveScreenshot("vnk31-two-columns-" + std::to_string(rows[0]) + ".png");
+                })
+          .AnswerBox(1)
+          .Choose(4);
+      problems::GenerateProblemType31();
+      ASSERT_TRUE(student.Finished());
+      EXPECT_EQ(random.Remaining(), 0u);
+      using display::gCellHeight, display::gCellWidth;
+      auto cellLeft = [](int col) { return display::gLessonMarginX + gCellWidth * (col - 1); };
+      auto cellTop = [](int row) { return display::gLessonMarginY + gCellHeight * (row - 2); };
+      for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto line = static_cast<size_t>(i);
+        const int x = cellLeft(form.column[line]), y = cellTop(form.row[line]);
+        const std::string count = std::to_string(14 + i) + " ";
+        int found = 0;
+        for (const auto& e : printed)
+          if (e.y == y && e.x == x && e.text.rfind(count, 0) == 0 && e.text.size() >= 10 &&
+              e.text.substr(e.text.size() - 6) == " books")
+            ++found;
+        EXPECT_EQ(found, 1);
+      }
+      if (form.column[4] == 20)
+        for (int row = 6; row <= 8; ++row) {
+          // The cell before the second column, between the two entries of the row.
+          const int x = cellLeft(19), y = cellTop(row);
+          EXPECT_EQ(kwtest::CountPixels(lesson, x, y, x + gCellWidth - 1, y + gCellHeight + 3, platform::kWhite), 0)
+              << "row " << row;
+        }
+    }
 }
 
 TEST_F(Vnk31, AnotherProblemTypeEndsTheProgram) {

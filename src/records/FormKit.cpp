@@ -110,6 +110,14 @@ QListWidget* NewList(QWidget* parent, const char* name, const platform::Bounds& 
   platform::ApplyFont(l, font, points, bold);
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   l->setSortingEnabled(false);
+  // A list box shows whole rows only: it takes the height of the rows that fit whole in the
+  // height asked for, as the classic list box sizes itself.
+  l->addItem(QStringLiteral("Xg"));
+  const int row = l->sizeHintForRow(0);
+  delete l->takeItem(0);
+  const int frame = 2 * l->frameWidth();
+  const int rows = std::max(1, (l->height() - frame) / std::max(1, row));
+  platform::SetBounds(l, {b.left, b.top, b.width, (frame + rows * row) * platform::ContainerUnitsPerPixel(l)});
   return l;
 }
 

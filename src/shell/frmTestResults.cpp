@@ -141,10 +141,7 @@ void FrmTestResults::Form_Load() {
     Label1[i] = MakeLabel(this, name.c_str(), heads[i], headLeft[i], headTop[i], headWidth[i], "MS Sans Serif", 9.75,
                           kPaleYellow);
   }
-  List1 = new QListWidget(this);
-  List1->setObjectName("List1");
-  platform::ApplyFont(List1, "Courier New", 11.25, true);
-  platform::SetBounds(List1, {240, 1560, 10335, 3200});
+  List1 = records::NewList(this, "List1", {240, 1560, 10335, 3200}, "Courier New", 11.25, true);
   Label5 = MakeLabel(this, "Label5", "Test Summary", 3950, 4850, 0, "Arial", 15.75, kYellow);
   picSummary = MakeSurface(this, "picSummary", 3095, 5200, 3900, 1000, "Courier New", 12, kPaleGreen);
   cmdProceed = MakeButton(this, "cmdProceed", "Proceed", 4225, 6350);

@@ -28,6 +28,9 @@ struct Point {
 // "(x,y)" with both coordinates in their plain form: (3,5), (5.5,4).
 std::string FormatPoint(Point p) { return "(" + Format(p.x) + "," + Format(p.y) + ")"; }
 
+// Where the bar of year 1977 + i stands in the profit graph's scale.
+double BarX(int i) { return 17.0 * (i - 1) + 13; }
+
 // The last piece of a line that ExpPrintText has begun.
 void PrintPointLine(Point p) { display::ExpPrintLine(FormatPoint(p) + "."); }
 
@@ -331,14 +334,16 @@ void Vnk21::DrawProfitGraph() {
     g.SetCurrentY(v + 3);
     g.Print(std::string(label.size() == 1 ? 4 : label.size() == 2 ? 2 : 0, ' ') + label);
   }
-  g.SetCurrentX(5);
-  g.SetCurrentY(-7);
-  g.Print("1978  1979  1980  1981  1982  1983");
-  g.SetDrawWidth(2);
+  // Each year is centred under its bar by its own width: blanks between the years would line
+  // them up with the bars in one face and size only.
   for (int i = 1; i <= 6; ++i) {
-    const double x = 17.0 * (i - 1) + 13;
-    g.Line(x, 0, x, 10.0 * ProfitLevel[static_cast<size_t>(i)] + 5);
+    const std::string year = Format(1977 + i);
+    g.SetCurrentX(BarX(i) - g.TextWidth(year) / 2);
+    g.SetCurrentY(-7);
+    g.Print(year);
   }
+  g.SetDrawWidth(2);
+  for (int i = 1; i <= 6; ++i) g.Line(BarX(i), 0, BarX(i), 10.0 * ProfitLevel[static_cast<size_t>(i)] + 5);
   g.SetDrawWidth(1);
   g.Refresh();
 }

@@ -26,10 +26,11 @@ using display::NumToText;
 constexpr char kBreak = '\r';
 
 // Rows 8 and 9 stand for a comic strip's title and a children's author's pen name: names made
-// up for the program.
-const std::array<const char*, 12> kBookCategories = {"",        "algebra",  "prayer",     "physics",
-                                                     "pet-care", "biology", "self-help", "computer",
-                                                     "Gribbleton", "Olla Pindle", "tax", "sci fi"};
+// up for the program. No word is longer than 9 characters, so that a two-digit count, the word
+// and " books" leave a blank before the second column of the two-column list.
+const std::array<const char*, 12> kBookCategories = {"",         "algebra",   "prayer",   "physics",
+                                                     "pet-care", "biology",   "self-help", "computer",
+                                                     "Gribble",  "Pindle",    "tax",       "sci fi"};
 
 // A count read as a number: a letter reads as 0, and every number is at least 1.
 bool IsNumber(const std::string& count) { return platform::Val(count) != 0; }
