@@ -337,6 +337,44 @@ TEST_F(CycleServices, ExplanationLayoutsPlaceWindowPageAndScrollBar) {
   }
 }
 
+TEST_F(CycleServices, ScrollingPageGrowsToTheLastLineWrittenAndTheBarReachesIt) {
+  struct Case {
+    int layout, lines, headingLines;
+    double row;         // the row the module writes last
+    double pageHeight;  // the page then
+  };
+  // A page holds the lines it was set up for; a line written further down adds a line of page
+  // under it, one written further still as many as it needs.
+  const Case cases[] = {
+      {2, 26, 4, 26, 675}, {2, 26, 4, 27, 700}, {2, 26, 4, 30, 775}, {3, 20, 4, 20, 525}, {3, 20, 4, 24, 625},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("layout " + std::to_string(c.layout) + ", row " + std::to_string(c.row));
+    ClearProblemWindow();
+    SetUpExplanationWindow(c.layout, c.lines, c.headingLines);
+    Surface& page = *f().picExpWindowScrolling;
+    const Surface& viewport = *f().picExpWindowMain;
+    QScrollBar& bar = *f().vScrollExpWindow;
+    bar.setValue(30);
+    display::ExpSetTextPos(c.row, 1);
+    display::ExpPrintLine("Mg = 12");
+    EXPECT_EQ(page.Height(), c.pageHeight);
+    // The student's place on the page is kept; the bar's range runs to the page's new end.
+    EXPECT_EQ(bar.value(), 30);
+    EXPECT_EQ(page.Top(), -30);
+    EXPECT_EQ(bar.maximum(), c.pageHeight - viewport.Height());
+    // At the end of the range the line stands whole inside the viewport.
+    bar.setValue(bar.maximum());
+    const int rowTop = 4 + 25 * (static_cast<int>(c.row) - 1);
+    const QImage& img = page.Image();
+    int ink = 0;
+    for (int y = rowTop; y < img.height(); ++y)
+      if (kwtest::CountPixels(img, 0, y, img.width() - 1, y, platform::kBlack) > 0) ink = y + 1;
+    EXPECT_GT(ink, rowTop + 20);
+    EXPECT_LE(ink + page.Top(), viewport.InnerHeightPx());
+  }
+}
+
 TEST_F(CycleServices, ViewportAloneLayoutLeavesPageAndCursor) {
   HideExplanationWindow();
   display::ExpSetTextPos(7, 3);

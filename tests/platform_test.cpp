@@ -12,6 +12,7 @@
 #include <QColor>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -355,6 +356,111 @@ TEST_F(SurfaceTest, TextOutPlacesTheCellTopLeftAndRecordsTheText) {
   const int ink = kwtest::CountPixels(img, 0, 0, 119, 59, kBlack);
   EXPECT_GT(ink, 0);
   EXPECT_EQ(kwtest::CountPixels(img, 10, 13, 41, 12 + box.FontAscentPx(), kBlack), ink);
+}
+
+// ---- A page that grows downward ------------------------------------------------------------
+
+// A page of 100 x 50 pixels in a pixel-scaled box, growing by steps of 25 so that 4 rows stay clear
+// below its ink, and a fixed page of 100 x 400 that gets the same drawing.
+class GrowingPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    holder.SetBounds(0, 0, 200 * platform::TwipsPerPixel, 500 * platform::TwipsPerPixel);
+    page = new Surface(&holder, "page");
+    tall = new Surface(&holder, "tall");
+    page->SetBounds(0, 0, 100, 50);
+    tall->SetBounds(0, 0, 100, 400);
+    for (Surface* s : {page, tall}) {
+      s->SetBackColor(kPaleCyan);
+      s->SetForeColor(kBlack);
+      s->SetFontName("Courier New");
+      s->SetFontBold(true);
+      s->SetFontSize(20);
+    }
+    page->SetGrowDown(25, 4);
+    page->onGrow = [this] { ++grown; };
+  }
+  // The row below the lowest pixel that is not the back colour.
+  static int InkBottom(const Surface& s) {
+    const QImage& img = s.Image();
+    for (int y = img.height() - 1; y >= 0; --y)
+      if (kwtest::CountPixels(img, 0, y, img.width() - 1, y, kPaleCyan) < img.width()) return y + 1;
+    return 0;
+  }
+  Surface holder{nullptr, "holder"};
+  Surface* page = nullptr;
+  Surface* tall = nullptr;
+  int grown = 0;
+};
+
+TEST_F(GrowingPage, GrowsByWholeStepsToHoldItsInkAndLosesNone) {
+  QImage green(20, 20, QImage::Format_RGB32);
+  green.fill(platform::FromBgr(kGreen));
+  QImage ground(20, 20, QImage::Format_RGB32);
+  ground.fill(platform::FromBgr(kPaleCyan));
+  QImage picture(100, 90, QImage::Format_RGB32);
+  picture.fill(platform::FromBgr(kRed));
+  struct Case {
+    const char* what;
+    std::function<void(Surface&)> draw;
+  };
+  const Case cases[] = {
+      {"text on the page", [](Surface& s) { s.TextOutPx(0, 0, "Mg"); }},
+      {"an erase below the page", [](Surface& s) { s.FillRectPx(0, 40, 100, 200, kPaleCyan); }},
+      {"blanks below the page", [](Surface& s) { s.TextOutPx(0, 100, "   "); }},
+      {"a fill ending at the clear rows", [](Surface& s) { s.FillRectPx(0, 40, 10, 46, kRed); }},
+      {"a fill one row into them", [](Surface& s) { s.FillRectPx(0, 40, 10, 47, kRed); }},
+      {"text wholly below the page", [](Surface& s) { s.TextOutPx(0, 100, "Mg"); }},
+      {"a line down the page and past it", [](Surface& s) { s.Line(5, 10, 5, 130, kBlack); }},
+      {"a copied figure below", [&green](Surface& s) { s.BitBlt(30, 60, 20, 20, green, 0, 0); }},
+      {"a copy of bare ground below", [&ground](Surface& s) { s.BitBlt(30, 60, 20, 20, ground, 0, 0); }},
+      {"a stored picture taller than the page", [&picture](Surface& s) { s.SetPicture(picture); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    page->SetBounds(0, 0, 100, 50);
+    for (Surface* s : {page, tall}) {
+      s->ClearPicture();
+      s->Cls();
+    }
+    grown = 0;
+    c.draw(*page);
+    c.draw(*tall);
+    const int ink = InkBottom(*tall);
+    // The fixed page's height when the ink fits; else whole steps, the last one needed.
+    const int want = ink + 4 <= 50 ? 50 : 50 + 25 * ((ink + 4 - 50 + 24) / 25);
+    EXPECT_EQ(page->InnerHeightPx(), want);
+    EXPECT_EQ(page->Height(), want);
+    EXPECT_EQ(grown, want > 50 ? 1 : 0);
+    // Nothing was lost: the page shows what the tall page shows, down to its end.
+    EXPECT_EQ(page->Image(), tall->Image().copy(0, 0, 100, want));
+  }
+}
+
+TEST_F(GrowingPage, KeepsWhatWasDrawnAndGrowsOnlyWhenAskedTo) {
+  page->FillRectPx(0, 0, 100, 10, kRed);
+  page->TextOutPx(0, 60, "M");
+  EXPECT_EQ(page->Height(), 100);
+  EXPECT_TRUE(kwtest::AllPixels(page->Image(), 0, 0, 99, 9, kRed));
+  EXPECT_TRUE(kwtest::AllPixels(page->Image(), 0, 50, 99, 59, kPaleCyan));
+
+  // A fixed page loses what falls below it, as a picture box does.
+  page->SetGrowDown(0, 4);
+  page->TextOutPx(0, 200, "M");
+  EXPECT_EQ(page->Height(), 100);
+  EXPECT_EQ(grown, 1);
+}
+
+TEST_F(GrowingPage, GrowsUnderAChildBoxShownBelowIt) {
+  auto* figure = new Surface(page, "figure");
+  figure->setVisible(false);
+  figure->SetBounds(10, 70, 30, 40);
+  EXPECT_EQ(page->Height(), 50) << "a hidden box is not seen";
+  figure->setVisible(true);
+  EXPECT_EQ(page->Height(), 125);
+  figure->SetBounds(10, 130, 30, 40);
+  EXPECT_EQ(page->Height(), 175);
+  EXPECT_EQ(grown, 2);
 }
 
 TEST(SurfaceChildren, SitInsideTheBorderOfTheirBox) {

@@ -67,6 +67,8 @@ double Surface::Height() const { return bounds_.height; }
 void Surface::ApplyGeometry() {
   platform::SetBounds(this, bounds_);
   ResizeImage(std::max(0, width() - 2 * BorderPx()), std::max(0, height() - 2 * BorderPx()));
+  if (shown_)
+    if (auto* box = dynamic_cast<Surface*>(parentWidget())) box->ChildShown(*this);
 }
 
 void Surface::ResizeImage(int w, int h) {
@@ -97,6 +99,41 @@ void Surface::SetBorderStyle(int style) {
 void Surface::setVisible(bool visible) {
   shown_ = visible;
   QWidget::setVisible(visible);
+  if (visible)
+    if (auto* box = dynamic_cast<Surface*>(parentWidget())) box->ChildShown(*this);
+}
+
+void Surface::SetGrowDown(int step, int margin) {
+  growStep_ = std::max(0, step);
+  growMargin_ = std::max(0, margin);
+}
+
+void Surface::ReachDown(int bottom) {
+  const int h = image_.height();
+  if (growStep_ == 0 || bottom + growMargin_ <= h) return;
+  const int steps = (bottom + growMargin_ - h + growStep_ - 1) / growStep_;
+  SetHeight(Height() + steps * growStep_ * ContainerUnitsPerPixel(this));
+  if (onGrow) onGrow();
+}
+
+int Surface::InkBottomOf(const QImage& img) const {
+  const QImage rgb = img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
+  const QRgb back = FromBgr(backColor_).rgb();
+  for (int y = rgb.height() - 1; y >= 0; --y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x)
+      if ((line[x] & 0xFFFFFF) != (back & 0xFFFFFF)) return y + 1;
+  }
+  return 0;
+}
+
+void Surface::ReachDownWith(const QImage& piece, int dy) {
+  if (growStep_ == 0 || dy + piece.height() + growMargin_ <= image_.height()) return;
+  if (const int ink = InkBottomOf(piece); ink > 0) ReachDown(dy + ink);
+}
+
+void Surface::ChildShown(const QWidget& child) {
+  if (growStep_ > 0) ReachDown(child.geometry().bottom() + 1 - BorderPx());
 }
 
 void Surface::SetBackColor(long bgr) {
@@ -321,9 +358,23 @@ void Surface::Print(const std::string& text) {
 void Surface::Record(int x, int y, const std::string& text) { transcript_.push_back({x, y, text}); }
 
 void Surface::TextOutPx(int x, int y, const std::string& text, bool record) {
-  if (text.empty() || image_.isNull()) return;
+  if (text.empty()) return;
   CurrentFont();
   FontEntry& e = Entry(*static_cast<const FontEntry*>(fontEntry_));
+  if (growStep_ > 0 && foreColor_ != backColor_) {
+    int low = 0;
+    if (underline_ || strike_) {
+      low = y + QFontMetrics(font_).height();
+    } else {
+      for (char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (!e.known[b]) e.Learn(b);
+        for (const Span& sp : e.spans[b]) low = std::max(low, y + sp.y + 1);
+      }
+    }
+    if (low > 0) ReachDown(low);
+  }
+  if (image_.isNull()) return;
   if (underline_ || strike_) {
     // Rare: let the painter draw the lines under or through the text.
     QPainter& p = Painter();
@@ -354,11 +405,14 @@ void Surface::TextOutPx(int x, int y, const std::string& text, bool record) {
 }
 
 void Surface::FillRectPx(int left, int top, int right, int bottom, long bgr) {
-  if (right <= left || bottom <= top || image_.isNull()) return;
+  if (right <= left || bottom <= top) return;
+  if (bgr != backColor_) ReachDown(bottom);
+  if (image_.isNull()) return;
   Painter().fillRect(QRect(left, top, right - left, bottom - top), FromBgr(bgr));
 }
 
 void Surface::LinePx(int x1, int y1, int x2, int y2, long color) {
+  if (color != backColor_) ReachDown(std::max(y1, y2) + drawWidth_ / 2 + 1);
   if (image_.isNull()) return;
   const QColor qc = FromBgr(color);
   const QRgb rgb = qc.rgb();
@@ -415,15 +469,18 @@ void Surface::Box(double x1, double y1, double x2, double y2, long color) {
     FillRectPx(l, btm, r + 1, btm + 1, c);
     FillRectPx(l, t, l + 1, btm + 1, c);
     FillRectPx(r, t, r + 1, btm + 1, c);
-  } else if (!image_.isNull()) {
-    QPainter& p = Painter();
-    QPen pen(FromBgr(c));
-    painterPen_ = -1;
-    pen.setWidth(drawWidth_);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(l, t, r - l, btm - t));
+  } else {
+    if (c != backColor_) ReachDown(btm + drawWidth_ / 2 + 1);
+    if (!image_.isNull()) {
+      QPainter& p = Painter();
+      QPen pen(FromBgr(c));
+      painterPen_ = -1;
+      pen.setWidth(drawWidth_);
+      pen.setJoinStyle(Qt::MiterJoin);
+      p.setPen(pen);
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRect(l, t, r - l, btm - t));
+    }
   }
   currentX_ = x2;
   currentY_ = y2;
@@ -438,11 +495,14 @@ void Surface::BoxFilled(double x1, double y1, double x2, double y2, long color) 
 }
 
 void Surface::Circle(double cx, double cy, double r, long color) {
-  if (image_.isNull()) return;
   const QPointF c(ToPxX(cx), ToPxY(cy));
   const double rpx = std::fabs(ToPxX(cx + r) - ToPxX(cx));
+  const long ink = color < 0 ? foreColor_ : color;
+  if (ink != backColor_ || (fillStyle_ == 0 && fillColor_ != backColor_))
+    ReachDown(static_cast<int>(std::ceil(c.y() + rpx + drawWidth_ / 2.0)) + 1);
+  if (image_.isNull()) return;
   QPainter& p = Painter();
-  QPen pen(FromBgr(color < 0 ? foreColor_ : color));
+  QPen pen(FromBgr(ink));
   painterPen_ = -1;
   pen.setWidth(drawWidth_);
   p.setPen(pen);
@@ -461,6 +521,7 @@ void Surface::PSet(double x, double y, long color) {
 }
 
 void Surface::Cls() {
+  if (!picture_.isNull()) ReachDownWith(picture_, 0);
   if (!image_.isNull()) {
     EndPaint();
     image_.fill(FromBgr(backColor_));
@@ -478,34 +539,29 @@ void Surface::Cls() {
 
 void Surface::Refresh() { update(); }
 
-void Surface::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy) {
-  if (w <= 0 || h <= 0 || image_.isNull()) return;
+void Surface::CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground) {
+  if (w <= 0 || h <= 0) return;
   QImage piece(w, h, QImage::Format_RGB32);
-  piece.fill(FromBgr(backColor_));
+  piece.fill(FromBgr(ground));
   {
     QPainter q(&piece);
     q.setCompositionMode(QPainter::CompositionMode_Source);
     q.drawImage(-sx, -sy, src);
   }
+  ReachDownWith(piece, dy);
+  if (image_.isNull()) return;
   QPainter& p = Painter();
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.drawImage(dx, dy, piece);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void Surface::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy) {
+  CopyIn(dx, dy, w, h, src, sx, sy, backColor_);
+}
+
 void Surface::BitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
-  if (w <= 0 || h <= 0 || image_.isNull()) return;
-  QImage piece(w, h, QImage::Format_RGB32);
-  piece.fill(FromBgr(src.backColor_));
-  {
-    QPainter q(&piece);
-    q.setCompositionMode(QPainter::CompositionMode_Source);
-    q.drawImage(-sx, -sy, src.Image());
-  }
-  QPainter& p = Painter();
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(dx, dy, piece);
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  CopyIn(dx, dy, w, h, src.Image(), sx, sy, src.backColor_);
 }
 
 void Surface::SetPicture(const QImage& picture) {

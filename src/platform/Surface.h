@@ -151,6 +151,13 @@ class Surface : public QWidget {
   // Clicks (answer boxes take clicks only, never keyboard focus).
   std::function<void()> onClick;
 
+  // A page that grows downward, so that nothing drawn on it is lost below its bottom: ink that
+  // would land lower than margin pixels above the bottom (text, lines, boxes, copies, the stored
+  // picture, a shown child box) makes the box taller by whole steps first, and onGrow tells the
+  // owner. Painting in the back colour is an erase, not ink. A step of 0 keeps the size fixed.
+  void SetGrowDown(int step, int margin);
+  std::function<void()> onGrow;
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -170,7 +177,16 @@ class Surface : public QWidget {
   }
   QPoint ToPx(double x, double y) const;
   void LinePx(int x1, int y1, int x2, int y2, long color);
+  // A copy of a piece of src; pixels outside src read as ground.
+  void CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground);
   void Record(int x, int y, const std::string& text);
+  // Makes room for ink whose lowest pixel row is bottom - 1.
+  void ReachDown(int bottom);
+  // The row below the lowest pixel of img that differs from the back colour (0: none does).
+  int InkBottomOf(const QImage& img) const;
+  // Makes room for the ink of piece, about to be drawn at row dy.
+  void ReachDownWith(const QImage& piece, int dy);
+  void ChildShown(const QWidget& child);
 
   std::string name_;
   QImage image_;
@@ -200,6 +216,8 @@ class Surface : public QWidget {
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;  // user scale
   double currentX_ = 0, currentY_ = 0;
   std::vector<TranscriptEntry> transcript_;
+  int growStep_ = 0;
+  int growMargin_ = 0;
 };
 
 }  // namespace platform

@@ -54,6 +54,12 @@ void vScrollExpWindow_Change(int value) {
   page.SetTop(-value);
 }
 
+// The scroll bar reaches the page's end, however far the page has grown.
+void FitScrollRange() {
+  FrmVNK& f = frmVNK();
+  f.vScrollExpWindow->setRange(0, platform::CInt(f.picExpWindowScrolling->Height() - f.picExpWindowMain->Height()));
+}
+
 // File > Exit ends the program at once; the running run writes no record.
 void mnuFileExit_Click() { platform::EndProgram(true); }
 
@@ -117,6 +123,7 @@ void LoadProblemForm() {
   f.onAnswerClick = picAnswer_Click;
   f.onProceedClick = cmdProceed_Click;
   f.onScrollChange = vScrollExpWindow_Change;
+  f.picExpWindowScrolling->onGrow = FitScrollRange;
   f.onFileExit = mnuFileExit_Click;
   // Closing the window is File > Exit: a module must never be left polling a hidden form.
   f.onClose = mnuFileExit_Click;
@@ -256,12 +263,15 @@ void SetUpExplanationWindow(int layout, int lines, int headingLines) {
       page.SetFontItalic(false);
       page.SetFontUnderline(false);
       page.SetFontStrikethru(false);
+      // A scrolling page grows a line at a time to hold whatever the module writes below the
+      // lines it asked for (onGrow widens the scroll range). At the end of the range the
+      // viewport's border covers the page's last rows, so no ink may stand there.
+      page.SetGrowDown(scrolls ? 25 : 0, viewport.BorderPx() * 2);
     }
     if (scrolls) {
       platform::SetBounds(&bar, {viewport.Width() + left, vpTop, barW, vpH});
       bar.setVisible(true);
-      const int max = platform::CInt(page.Height() - viewport.Height());
-      bar.setRange(0, max);
+      FitScrollRange();
       bar.setPageStep(22);
       bar.setSingleStep(1);
       bar.setValue(0);
