@@ -1,6 +1,7 @@
 #include "shell/frmCorrect.h"
 
 #include "display/PictureStore.h"
+#include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
@@ -72,6 +73,8 @@ FrmCorrect::FrmCorrect(QWidget* parent)
 }
 
 void FrmCorrect::cmdOption_Click(int index) {
+  // Every option puts something else under the pointer: a new problem's boxes, a menu.
+  platform::MarkClickMovedOn();
   gFeedbackChoice = index + 1;
   gRetryProblem = gFeedbackChoice == 1 ? 1 : 0;
   done(gFeedbackChoice);
