@@ -1,6 +1,8 @@
-// A double click on a button that moves the problem cycle on acts once: the second press lands on
-// what came up under the pointer (a new problem's answer box, "Click to Proceed" again) and must
-// not answer a problem the student never saw, nor turn a page the student never saw.
+// A double click on what moves the problem cycle on acts once: the second press lands on what came
+// up under the pointer (a new problem's answer box, "Click to Proceed" again) and must not answer
+// a problem the student never saw, nor turn a page the student never saw. The verdict dialog's
+// "Try a Different   Problem", "Click to Proceed", "Start Test", "Do Problem" and, in a test, an
+// answer box.
 #include "ModuleTestSupport.h"
 #include "ScriptedStudent.h"
 
@@ -16,12 +18,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyleHints>
-#include <QLineEdit>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -45,6 +47,13 @@ class DoubleClick : public kwtest::ModuleTest {
     platform::SetRandomSource(nullptr);
   }
 };
+
+// True when an answer box of the problem form lies at that point of the screen.
+bool BoxUnder(QPoint at) {
+  display::FrmVNK& f = display::frmVNK();
+  QWidget* under = f.childAt(f.mapFromGlobal(at));
+  return std::find(f.picAnswer.begin() + 1, f.picAnswer.end(), under) != f.picAnswer.end();
+}
 
 bool DialogOpen() { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); }
 bool ProceedShown() { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); }
@@ -96,8 +105,7 @@ TEST_P(DoubleClickOnTryADifferentProblem, TakesNoAnswerForTheProblemThatCameUp) 
             })
       .When(kwtest::AnswerAwaited,
             [&] {
-              QWidget* under = f.childAt(f.mapFromGlobal(at));
-              boxUnderPointer = std::find(f.picAnswer.begin() + 1, f.picAnswer.end(), under) != f.picAnswer.end();
+              boxUnderPointer = BoxUnder(at);
               lessonAfter = f.pnlLesson->TranscriptText();
               // The second half of the double click, at the same point.
               Click(at, t0 + Interval() / 3);
@@ -172,7 +180,7 @@ TEST_F(DoubleClick, OnClickToProceedTurnsOnePage) {
   EXPECT_NE(pagesSeen[3], pagesSeen[2]) << "the later click turns it";
 }
 
-// ---- The buttons that pose the first problem -----------------------------------------------------
+// ---- Through the drivers: the buttons that pose a problem, and answers in a test ---------------
 
 // Counts the presses, double clicks and releases that reach a window or any control of it.
 class ButtonEventsReaching : public QObject {
@@ -193,7 +201,7 @@ class ButtonEventsReaching : public QObject {
 
 // "Start Test" and "Do Problem" put the first problem where the button was: the second press of
 // a double click on them reaches nothing of the problem form, and the problem waits for a click.
-class DoubleClickOnAMenuButton : public kwtest::AppRunTest {
+class DoubleClickThroughTheDrivers : public kwtest::AppRunTest {
  protected:
   void SetUp() override {
     AppRunTest::SetUp();
@@ -225,7 +233,7 @@ class DoubleClickOnAMenuButton : public kwtest::AppRunTest {
   bool answerTaken = true;
 };
 
-TEST_F(DoubleClickOnAMenuButton, StartTest) {
+TEST_F(DoubleClickThroughTheDrivers, OnStartTest) {
   auto* runner = new shell::FrmTestMenu();
   runner->show();
   runner->Timer1->start();
@@ -240,7 +248,7 @@ TEST_F(DoubleClickOnAMenuButton, StartTest) {
   EXPECT_EQ(gTestResultCount, 1) << "the later click answered the one problem";
 }
 
-TEST_F(DoubleClickOnAMenuButton, DoProblem) {
+TEST_F(DoubleClickThroughTheDrivers, OnDoProblem) {
   shell::FrmPracticeMenu& menu = shell::frmPracticeMenu();
   menu.show();
   kwtest::ScriptedStudent student;
@@ -252,6 +260,64 @@ TEST_F(DoubleClickOnAMenuButton, DoProblem) {
   EXPECT_FALSE(answerTaken);
   ASSERT_EQ(gSessionRecordCount, 1);
   EXPECT_EQ(gSessionRecords[1].substr(12, 7), "9902001") << "one problem attempted";
+}
+
+// In a test the next problem's boxes come up where the answered one's were: a double click on an
+// answer box answers one problem, and the next waits for a click of its own.
+TEST_F(DoubleClickThroughTheDrivers, OnAnAnswerBoxInATest) {
+  // Types 14 and 34, drawn in that order; then the problems' own draws.
+  platform::ScriptedRandom types({platform::DrawFor(13, 35), platform::DrawFor(32, 34)});
+  struct TypesThenProblems : platform::RandomSource {
+    platform::RandomSource* first;
+    platform::RandomSource* rest;
+    float Next() override {
+      auto* scripted = static_cast<platform::ScriptedRandom*>(first);
+      return scripted->Remaining() > 0 ? first->Next() : rest->Next();
+    }
+    void Restart(double seed) override { rest->Restart(seed); }
+    void Seed(std::uint64_t seed) override { rest->Seed(seed); }
+  } draws;
+  draws.first = &types;
+  draws.rest = &rng;
+  platform::SetRandomSource(&draws);
+  auto* runner = new shell::FrmTestMenu();
+  runner->show();
+  runner->Timer1->start();
+  kwtest::ScriptedStudent student;
+  auto dialog = [] { return static_cast<shell::FrmTestMnu2*>(QApplication::activeModalWidget()); };
+  auto awaiting = [](int number) { return [number] { return kwtest::AnswerAwaited() && gTestProblemNumber == number; }; };
+  bool boxUnderPointer = false;
+  int recordedAfterSecondPress = -1;
+  student.When([] { return ModalIs("frmTestMnu2"); },
+               [&] {
+                 dialog()->txtNumProbs[1]->setText("2");
+                 kwtest::ClickAt(dialog()->cmdStart);
+               })
+      .When(awaiting(1),
+            [&] {
+              at = Middle(display::frmVNK().picAnswer[1]);
+              t0 = kwtest::FreshMouseTime();
+              Click(at, t0);
+            })
+      .When(awaiting(2),
+            [&] {
+              boxUnderPointer = BoxUnder(at);
+              Click(at, t0 + Interval() / 3);
+              answerTaken = gResponse != "0" || gAnswerClickMode == 0;
+              recordedAfterSecondPress = gTestResultCount;
+            })
+      .When([&] { return awaiting(2)() || ModalIs("frmTestResults"); },
+            [&] {
+              if (awaiting(2)()) Click(at, t0 + Interval() / 3 + 2 * Interval());
+            });
+  kwtest::LeaveTestResults(student);
+  RunUntilDone(student);
+  EXPECT_TRUE(boxUnderPointer) << "an answer box of the second problem lies under the pointer";
+  EXPECT_FALSE(answerTaken);
+  EXPECT_EQ(recordedAfterSecondPress, 1);
+  EXPECT_EQ(gTestResultCount, 2) << "the later click answered the second problem";
+  EXPECT_EQ(gTestProblemTypes[1], "14");
+  EXPECT_EQ(gTestProblemTypes[2], "34");
 }
 
 }  // namespace
