@@ -7,6 +7,7 @@
 #include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
+#include "platform/WindowManager.h"
 #include "records/FormKit.h"
 #include "shell/Contract.h"
 
@@ -27,8 +28,8 @@ QImage VerdictPicture(const char* name) {
 }
 }  // namespace
 
-FrmCorrect::FrmCorrect(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
+  platform::MakeFixedDialog(this, false);
   setObjectName("frmCorrect");
   setWindowTitle(" ");
   setModal(true);
