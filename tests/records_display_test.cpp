@@ -459,11 +459,16 @@ TEST_F(RecordsFormTest, DisplayForAStudentOpensTheDialogCaptionedWithTheName) {
 TEST_F(RecordsFormTest, TheCloseBoxAndEscAreDone) {
   const struct {
     const char* way;
-    std::function<void(FrmDisplay&)> leave;
+    std::function<void(FrmDisplay&, QWidget& below)> leave;
   } ways[] = {
-      {"Done", [](FrmDisplay& d) { kwtest::ClickAt(d.cmdOK); }},
-      {"Esc", [](FrmDisplay& d) { QTest::keyClick(d.windowHandle(), Qt::Key_Escape); }},
-      {"the close box", [](FrmDisplay& d) { d.windowHandle()->close(); }},
+      {"Done", [](FrmDisplay& d, QWidget&) { kwtest::ClickAt(d.cmdOK); }},
+      {"Esc",
+       [](FrmDisplay& d, QWidget& below) {
+         QTest::keyPress(d.windowHandle(), Qt::Key_Escape);
+         // The key comes up over the window in front by then.
+         QTest::keyRelease(below.windowHandle(), Qt::Key_Escape);
+       }},
+      {"the close box", [](FrmDisplay& d, QWidget&) { d.windowHandle()->close(); }},
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
@@ -475,7 +480,7 @@ TEST_F(RecordsFormTest, TheCloseBoxAndEscAreDone) {
       FrmDisplay& d = frmDisplay();
       closeBox = d.windowFlags().testFlag(Qt::WindowCloseButtonHint);
       kwtest::ClickAt(d.optSortDir[2]);
-      w.leave(d);
+      w.leave(d, f);
       stayed = d.isVisible();
       if (d.isVisible()) d.cmdOK->click();  // so a failure cannot hang the test
     });

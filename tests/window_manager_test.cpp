@@ -106,7 +106,7 @@ TEST(FixedDialogs, AskForNoMinimiseOrMaximiseAndStandOverTheirOwner) {
     WhileShown(owner, c, [&](QDialog* d) {
       flags = d->windowFlags();
       standsOver = d->windowHandle()->transientParent();
-      c.leave(d)->click();
+      kwtest::ClickAt(c.leave(d));
     });
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -129,7 +129,7 @@ TEST(FixedDialogs, MinimisedTheyComeBackWithTheirOwner) {
       d->windowHandle()->setWindowStates(Qt::WindowMinimized);
       minimised = QTest::qWaitFor([&] { return seen.seen; }, 5000);
       back = QTest::qWaitFor([&] { return !d->isMinimized() && !owner.isMinimized() && d->isVisible(); }, 5000);
-      c.leave(d)->click();
+      kwtest::ClickAt(c.leave(d));
     });
     EXPECT_TRUE(minimised);
     EXPECT_TRUE(back);
@@ -360,7 +360,7 @@ int RunWindowManagerChild() {
     child.Check(QTest::qWaitForWindowActive(&owner, 10000), c.name, "owner active");
     WhileShown(owner, c, [&](QDialog* d) {
       child.Look(c, d, owner);
-      c.leave(d)->click();
+      kwtest::ClickAt(c.leave(d));
     });
   }
   return child.failures == 0 ? 0 : 1;
