@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,7 +54,7 @@ ScriptedStudent& ScriptedStudent::AnswerBox(int k) {
         AnswerSeen seen{k, {}, f.pnlLesson->TranscriptText()};
         for (size_t i = 1; i <= 5; ++i) seen.boxes[i] = f.picAnswer[i]->TranscriptText();
         answers.push_back(seen);
-        QTest::mouseClick(f.picAnswer[static_cast<size_t>(k)], Qt::LeftButton);
+        ClickAt(f.picAnswer[static_cast<size_t>(k)]);
       });
 }
 

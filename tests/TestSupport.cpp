@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QStyleHints>
 #include <QTest>
+#include <QWindow>
 #include <QWidget>
 
 namespace kwtest {
@@ -152,8 +155,33 @@ QWidget* ClickAt(QWidget* target, QPoint at) {
   QWidget* window = target->window();
   const QPoint p = InWindow(target, at);
   QWidget* hit = WidgetAt(target, at);
+  QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
   QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, p));
   return hit;
 }
+
+namespace {
+QWidget* TopWindowAt(QPoint global) {
+  auto covers = [global](QWidget* w) { return w && w->isVisible() && w->geometry().contains(global); };
+  if (QWidget* modal = QApplication::activeModalWidget(); covers(modal)) return modal;
+  if (QWidget* active = QApplication::activeWindow(); covers(active)) return active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (covers(w)) return w;
+  return nullptr;
+}
+}  // namespace
+
+void WindowSystemMouse(QEvent::Type type, QPoint global, int time) {
+  QWidget* top = TopWindowAt(global);
+  ASSERT_NE(top, nullptr) << "no window at " << global.x() << ", " << global.y();
+  QWindow* window = top->windowHandle();
+  const bool press = type == QEvent::MouseButtonPress;
+  qt_handleMouseEvent(window, window->mapFromGlobal(global), global, press ? Qt::LeftButton : Qt::NoButton,
+                      Qt::LeftButton, type, Qt::NoModifier, time);
+  // The clicks QTest makes afterwards come later still.
+  QTest::lastMouseTimestamp = std::max(QTest::lastMouseTimestamp, time + 1);
+}
+
+int FreshMouseTime() { return QTest::lastMouseTimestamp + 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
 }  // namespace kwtest

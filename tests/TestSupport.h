@@ -7,6 +7,7 @@
 #include "platform/Program.h"
 #include "platform/Random.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPoint>
 #include <gtest/gtest.h>
@@ -69,7 +70,17 @@ bool ModalIs(const char* name);
 QWidget* WidgetAt(QWidget* target, QPoint at = QPoint(-1, -1));
 // True when the widget at that point is target or a part of it (a caption drawn on a button).
 bool ReachesAt(QWidget* target, QPoint at = QPoint(-1, -1));
-// A left click at that point, delivered to whatever widget is there; returns that widget.
+// A left click at that point, delivered to whatever widget is there; returns that widget. Like a
+// user's, it comes after a pause longer than the desktop's double-click time, so no two clicks
+// of a test ever make a double click.
 QWidget* ClickAt(QWidget* target, QPoint at = QPoint(-1, -1));
+
+// A left-button press or release as the window system hands it over: at a point of the screen,
+// to the window on top there (a modal dialog over the window it blocks), stamped with the time
+// in milliseconds at which it was made. A press within the double-click time and distance of the
+// one before also brings the double-click event a real double click brings.
+void WindowSystemMouse(QEvent::Type type, QPoint global, int time);
+// A time for WindowSystemMouse past every click made so far (none of them pairs with it).
+int FreshMouseTime();
 
 }  // namespace kwtest

@@ -35,6 +35,8 @@ TEST(DataFolder, CopiedExecutableUsesItsOwnFolderAndTheNetworkEditionItsParent) 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("KW_DATA_FOLDER_PROBE", out);
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  // A shard's share of the tests must not decide whether the copy runs its one probe.
+  for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"}) env.remove(v);
   p.setProcessEnvironment(env);
   p.start(copy, {"--gtest_filter=DataFolderProbe.*"});
   ASSERT_TRUE(p.waitForFinished(60000));

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "display/frmVNK.h"
+#include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 #include <functional>
@@ -290,6 +293,94 @@ TEST_F(MessageBoxTitle, DoProblemWithNothingSelectedAsksWithoutATitle) {
   ASSERT_TRUE(answer.seen);
   EXPECT_TRUE(ShowsNoTitle(answer.title)) << "'" << answer.title.toStdString() << "'";
   EXPECT_TRUE(menu.isVisible());
+}
+
+// ---- The second press of a double click ----------------------------------------------------------
+
+// Counts the mouse events of one kind that reach an object (or, installed on the application,
+// every sighting of them before the program's own filters).
+class MouseCount : public QObject {
+ public:
+  explicit MouseCount(QEvent::Type type) : type_(type) {}
+  int n = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == type_) ++n;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+};
+
+// A window whose first button, once clicked, goes and leaves a second one in its place, the way a
+// new problem's answer box takes the place of the verdict dialog's button. The second press of a
+// quick double click must not reach what appeared; a press made later, or away from the first,
+// or after a click that moved nothing on, must.
+TEST(SecondPress, APressThatEndsADoubleClickDoesNotReachWhatTheFirstClickBroughtUp) {
+  const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+  const struct {
+    const char* what;
+    bool movesOn;  // the first button's handler marks its click
+    int after;     // ms from the first press to the second
+    int away;      // pixels to the right of the first press
+    bool reaches;
+  } cases[] = {
+      {"the second half of a double click", true, interval / 3, 0, false},
+      {"the second half, a little away", true, interval / 3, near, false},
+      {"a press after the double-click time", true, interval + 50, 0, true},
+      {"a quick press further away", true, interval / 3, near + 20, true},
+      {"a double click on a button that moved nothing on", false, interval / 3, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget window;
+    window.setGeometry(100, 100, 400, 200);
+    auto* first = new QPushButton("First", &window);
+    auto* next = new QPushButton("Next", &window);
+    for (QPushButton* b : {first, next}) b->setGeometry(50, 50, 200, 60);
+    next->hide();
+    int nextClicks = 0;
+    QObject::connect(first, &QPushButton::clicked, [&, movesOn = c.movesOn] {
+      if (movesOn) platform::MarkClickMovedOn();
+      first->hide();
+      next->show();
+    });
+    QObject::connect(next, &QPushButton::clicked, [&] { ++nextClicks; });
+    window.show();
+    MouseCount pressesAtNext(QEvent::MouseButtonPress), releasesAtNext(QEvent::MouseButtonRelease);
+    MouseCount doubleClicksAtNext(QEvent::MouseButtonDblClick), doubleClicksMade(QEvent::MouseButtonDblClick);
+    next->installEventFilter(&pressesAtNext);
+    next->installEventFilter(&releasesAtNext);
+    next->installEventFilter(&doubleClicksAtNext);
+    qApp->installEventFilter(&doubleClicksMade);
+
+    const QPoint at = first->mapToGlobal(first->rect().center());
+    const int t0 = kwtest::FreshMouseTime();
+    kwtest::WindowSystemMouse(QEvent::MouseButtonPress, at, t0);
+    kwtest::WindowSystemMouse(QEvent::MouseButtonRelease, at, t0 + 40);
+    ASSERT_TRUE(next->isVisible());
+    const QPoint second = at + QPoint(c.away, 0);
+    kwtest::WindowSystemMouse(QEvent::MouseButtonPress, second, t0 + c.after);
+    kwtest::WindowSystemMouse(QEvent::MouseButtonRelease, second, t0 + c.after + 40);
+    qApp->removeEventFilter(&doubleClicksMade);
+
+    EXPECT_EQ(nextClicks, c.reaches ? 1 : 0);
+    if (!c.reaches) {
+      EXPECT_GE(doubleClicksMade.n, 1) << "the window system made a double click of it";
+      EXPECT_EQ(pressesAtNext.n + releasesAtNext.n + doubleClicksAtNext.n, 0);
+    }
+    if (!c.movesOn) {
+      EXPECT_GE(doubleClicksAtNext.n, 1) << "an ordinary double click is delivered whole";
+    }
+    // A later deliberate click always acts.
+    const int t1 = t0 + c.after + 40 + 2 * interval;
+    kwtest::WindowSystemMouse(QEvent::MouseButtonPress, at, t1);
+    kwtest::WindowSystemMouse(QEvent::MouseButtonRelease, at, t1 + 40);
+    EXPECT_EQ(nextClicks, c.reaches ? 2 : 1);
+  }
 }
 
 }  // namespace

@@ -16,10 +16,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -417,15 +420,12 @@ TEST_F(RecordsFormTest, DisplayForAStudentOpensTheDialogCaptionedWithTheName) {
   f.lstStudents->setCurrentRow(0);  // Ann Lee, 1
   std::string caption;
   std::vector<std::string> rows;
-  bool nameEnabled = true, escKept = false, doneClosed = false;
+  bool nameEnabled = true, doneClosed = false;
   WhenModal([&] {
     FrmDisplay& d = frmDisplay();
     caption = platform::Encode1252(d.windowTitle());
     rows = d.Rows();
     nameEnabled = d.optSort[1]->isEnabled();
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&d, &esc);  // Esc does nothing
-    escKept = d.isVisible();
     d.optSort[2]->click();
     d.optSortDir[2]->click();
     d.cmdOK->click();
@@ -436,7 +436,6 @@ TEST_F(RecordsFormTest, DisplayForAStudentOpensTheDialogCaptionedWithTheName) {
   EXPECT_EQ(caption, "STUDENT RECORDS: Ann Lee");
   EXPECT_EQ(rows, RowsOf({3, 1, 7}));
   EXPECT_FALSE(nameEnabled);
-  EXPECT_TRUE(escKept);
   EXPECT_TRUE(doneClosed);
   EXPECT_FALSE(FrmDisplayLoaded());
   EXPECT_EQ(gSortDirection, 2) << "kept for the report";
@@ -453,6 +452,48 @@ TEST_F(RecordsFormTest, DisplayForAStudentOpensTheDialogCaptionedWithTheName) {
   EXPECT_EQ(caption, "STUDENT RECORDS: All Students");
   EXPECT_EQ(rows, RowsOf({6, 3, 1, 7, 5, 2, 4}));
   EXPECT_TRUE(seams.messages.empty());
+}
+
+// The dialog has a close box, and it and Esc act as "Done": the dialog is unloaded, the records
+// form is in front again, and the sort direction chosen is kept for the report.
+TEST_F(RecordsFormTest, TheCloseBoxAndEscAreDone) {
+  const struct {
+    const char* way;
+    std::function<void(FrmDisplay&, QWidget& below)> leave;
+  } ways[] = {
+      {"Done", [](FrmDisplay& d, QWidget&) { kwtest::ClickAt(d.cmdOK); }},
+      {"Esc",
+       [](FrmDisplay& d, QWidget& below) {
+         QTest::keyPress(d.windowHandle(), Qt::Key_Escape);
+         // The key comes up over the window in front by then.
+         QTest::keyRelease(below.windowHandle(), Qt::Key_Escape);
+       }},
+      {"the close box", [](FrmDisplay& d, QWidget&) { d.windowHandle()->close(); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    FrmRecords f;
+    f.show();
+    f.lstStudents->setCurrentRow(0);  // Ann Lee, 1
+    bool closeBox = false, stayed = false;
+    WhenModal([&] {
+      FrmDisplay& d = frmDisplay();
+      closeBox = d.windowFlags().testFlag(Qt::WindowCloseButtonHint);
+      kwtest::ClickAt(d.optSortDir[2]);
+      w.leave(d, f);
+      stayed = d.isVisible();
+      if (d.isVisible()) d.cmdOK->click();  // so a failure cannot hang the test
+    });
+    f.cmdSelected[1]->click();
+    EXPECT_TRUE(closeBox);
+    EXPECT_FALSE(stayed);
+    EXPECT_FALSE(FrmDisplayLoaded());
+    EXPECT_EQ(gSortDirection, 2);
+    // Only the display went: the records form below it is in front.
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), &f);
+    EXPECT_TRUE(seams.messages.empty());
+  }
 }
 
 TEST_F(RecordsFormTest, AStudentWithoutRecordsGetsNoDialogButAllStudentsDoes) {

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,12 +81,12 @@ std::vector<std::string> Items(const QListWidget* list) {
   return items;
 }
 
-TEST_F(SessionDialog, ShowsTheLinesUnderItsColumnLabelsAndReturnsOnlyThroughItsButton) {
+TEST_F(SessionDialog, ShowsTheLinesUnderItsColumnLabels) {
   const std::vector<std::string> run{std::string(), Rec("99", "05", "003", "002"), Rec("98", "00", "010", "007")};
   const ProblemTypeNames names = Names();
   std::vector<std::string> shown, labels;
   QString caption, font;
-  bool bold = false, openAfterEsc = false, openAfterClose = false;
+  bool bold = false;
   kwtest::ScriptedStudent student;
   auto dialog = [] { return dynamic_cast<records::FrmSessionResults*>(QApplication::activeModalWidget()); };
   student.When([&] { return dialog() != nullptr; },
@@ -97,12 +99,8 @@ TEST_F(SessionDialog, ShowsTheLinesUnderItsColumnLabelsAndReturnsOnlyThroughItsB
                  labels = {f->Label2->text().toStdString()};
                  for (QLabel* l : f->Label1) labels.push_back(l->text().toStdString());
                  labels.push_back(f->cmdMainMenu->text().toStdString());
-                 QTest::keyClick(f, Qt::Key_Escape);
-                 openAfterEsc = f->isVisible();
-                 f->close();
-                 openAfterClose = f->isVisible();
-               })
-      .When([&] { return dialog() != nullptr; }, [&] { dialog()->cmdMainMenu->click(); });
+                 kwtest::ClickAt(f->cmdMainMenu);
+               });
   records::ShowSessionResults(run, 2, names, "Kestrel/Wendle Math");
   ASSERT_TRUE(student.Finished());
   const std::vector<std::string> expected = {"  05  Arithmetic comparisons        3     2    66",
@@ -115,9 +113,44 @@ TEST_F(SessionDialog, ShowsTheLinesUnderItsColumnLabelsAndReturnsOnlyThroughItsB
                                                    "Number Attempted", "Number Correct", "Percent Correct",
                                                    " Return to Main Menu"};
   EXPECT_EQ(labels, expectedLabels);
-  EXPECT_TRUE(openAfterEsc);
-  EXPECT_TRUE(openAfterClose);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// It has a close box, and it and Esc return to the main menu as " Return to Main Menu" does.
+TEST_F(SessionDialog, TheCloseBoxAndEscReturnToTheMainMenu) {
+  const std::vector<std::string> run{std::string(), Rec("99", "05", "003", "002")};
+  const ProblemTypeNames names = Names();
+  const struct {
+    const char* way;
+    std::function<void(records::FrmSessionResults*)> leave;
+  } ways[] = {
+      {"Return to Main Menu", [](records::FrmSessionResults* f) { kwtest::ClickAt(f->cmdMainMenu); }},
+      {"Esc", [](records::FrmSessionResults* f) { QTest::keyClick(f->windowHandle(), Qt::Key_Escape); }},
+      {"the close box", [](records::FrmSessionResults* f) { f->windowHandle()->close(); }},
+  };
+  auto dialog = [] { return dynamic_cast<records::FrmSessionResults*>(QApplication::activeModalWidget()); };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    bool closeBox = false, stayed = false;
+    kwtest::ScriptedStudent student;
+    student.When([&] { return dialog() != nullptr; },
+                 [&] {
+                   closeBox = dialog()->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+                   w.leave(dialog());
+                 })
+        .When([] { return true; },
+              [&] {
+                // Still up: leave through the button, so a failure cannot hang the test.
+                if (records::FrmSessionResults* f = dialog()) {
+                  stayed = true;
+                  f->cmdMainMenu->click();
+                }
+              });
+    records::ShowSessionResults(run, 1, names);
+    EXPECT_TRUE(closeBox);
+    EXPECT_FALSE(stayed);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
 }
 
 TEST_F(SessionDialog, EachShowingReadsTheRecordsAsTheyAreThen) {

@@ -4,11 +4,15 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QtGlobal>
 
 namespace platform {
 
@@ -129,11 +133,99 @@ class ClassicStyle : public QProxyStyle {
   }
 };
 
+// Keeps the second press of a double click off whatever appeared under the pointer after the
+// first click moved the program on. The window system's own timestamps and screen positions
+// decide, as they decide what a double click is: a press handled late is judged by when it was
+// made. One event is seen once at its window and again at each widget it reaches; all sightings
+// of the same event are judged alike.
+class SecondPressGuard : public QObject {
+ public:
+  using QObject::QObject;
+
+  void Mark() {
+    if (click_.valid && clickReleased_) armed_ = click_;
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+        return OnButton(static_cast<QMouseEvent*>(e));
+      default:
+        return false;
+    }
+  }
+
+ private:
+  struct Press {
+    bool valid = false;
+    quint64 time = 0;
+    QPointF global;
+    Qt::MouseButton button = Qt::NoButton;
+  };
+
+  bool IsSecondHalf(const Press& p) const {
+    if (!armed_.valid || p.button != armed_.button || p.time < armed_.time) return false;
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const int near = hints->mouseDoubleClickDistance();
+    return p.time - armed_.time < static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+           qAbs(p.global.x() - armed_.global.x()) <= near && qAbs(p.global.y() - armed_.global.y()) <= near;
+  }
+
+  bool OnButton(QMouseEvent* m) {
+    const Press p{true, m->timestamp(), m->globalPosition(), m->button()};
+    if (swallowing_) {
+      const bool samePress = m->type() != QEvent::MouseButtonRelease && p.time == swallowed_.time;
+      const bool itsRelease = m->type() == QEvent::MouseButtonRelease && p.button == swallowed_.button;
+      if (samePress || itsRelease) {
+        if (itsRelease) swallowing_ = false;
+        m->accept();
+        return true;
+      }
+      // Another press: the swallowed one's release never came.
+      if (m->type() == QEvent::MouseButtonPress) swallowing_ = false;
+    }
+    if (m->type() == QEvent::MouseButtonRelease) {
+      if (click_.valid && p.button == click_.button) clickReleased_ = true;
+      return false;
+    }
+    if (m->type() != QEvent::MouseButtonPress || (click_.valid && p.time == click_.time)) return false;
+    const bool second = IsSecondHalf(p);
+    armed_.valid = false;
+    if (second) {
+      swallowing_ = true;
+      swallowed_ = p;
+      click_.valid = false;
+      m->accept();
+      return true;
+    }
+    click_ = p;
+    clickReleased_ = false;
+    return false;
+  }
+
+  Press click_;   // the last press that reached the program
+  bool clickReleased_ = false;
+  Press armed_;   // the press of the last click that moved the program on
+  bool swallowing_ = false;
+  Press swallowed_;
+};
+
+SecondPressGuard* gSecondPressGuard = nullptr;
+
 }  // namespace
 
 void InstallDesktopRules() {
   QApplication::setStyle(new ClassicStyle);
   qApp->installEventFilter(new LabelStacking(qApp));
+  gSecondPressGuard = new SecondPressGuard(qApp);
+  qApp->installEventFilter(gSecondPressGuard);
+}
+
+void MarkClickMovedOn() {
+  if (gSecondPressGuard) gSecondPressGuard->Mark();
 }
 
 }  // namespace platform

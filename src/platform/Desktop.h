@@ -4,10 +4,18 @@
 //   list and text boxes, frames) of its container, so it never covers or takes their clicks;
 // - a command button whose caption is wider than its face breaks it at its blanks onto more
 //   lines, centred, instead of cutting both ends off;
-// - a check box or option button takes a click anywhere on the control.
+// - a check box or option button takes a click anywhere on the control;
+// - a press that is the second half of a double click whose first click moved the program on
+//   (MarkClickMovedOn) does nothing, whatever lies under the pointer by then.
 // Installed once, right after the application object is made.
 namespace platform {
 
 void InstallDesktopRules();
+
+// Called by a click handler that moves the program on (a new problem, the next page, another
+// window in front): a second press within the desktop's double-click time and distance of this
+// click, with its double-click and release events, reaches no control. A later press, or one
+// further away, acts as usual.
+void MarkClickMovedOn();
 
 }  // namespace platform

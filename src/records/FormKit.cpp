@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 
 #include <QCloseEvent>
 #include <QInputDialog>
@@ -14,8 +15,6 @@
 namespace records {
 
 namespace {
-
-constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -35,7 +34,16 @@ bool Before(const ListEntry& a, const ListEntry& b) {
 
 }  // namespace
 
-FixedForm::FixedForm(QWidget* parent) : QDialog(parent, kNoCloseBox) { setModal(true); }
+FixedForm::FixedForm(QWidget* parent) : QDialog(parent) {
+  platform::MakeFixedDialog(this, false);
+  setModal(true);
+}
+
+void FixedForm::SetCloseButton(QPushButton* button) {
+  cancel_ = button;
+  closeBox_ = true;
+  platform::MakeFixedDialog(this, true);
+}
 
 void FixedForm::Unload() {
   unloading_ = true;
@@ -47,6 +55,7 @@ void FixedForm::reject() {
 }
 
 void FixedForm::closeEvent(QCloseEvent* e) {
+  if (!unloading_ && closeBox_) reject();
   if (!unloading_) {
     e->ignore();
     return;

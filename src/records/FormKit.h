@@ -1,7 +1,7 @@
 #pragma once
-// The one kit of the program's forms and dialogs: modal forms without a close box, placed in
-// twips; labels and buttons in classic fonts and colours; the input box; and list boxes whose
-// entries keep their key fields out of sight.
+// The one kit of the program's forms and dialogs: fixed modal forms, placed in twips; labels and
+// buttons in classic fonts and colours; the input box; and list boxes whose entries keep their key
+// fields out of sight.
 #include "platform/Geometry.h"
 
 #include <QDialog>
@@ -17,9 +17,10 @@ class QPushButton;
 
 namespace records {
 
-// A modal form without a close box and without minimise and maximise buttons, left only through
-// its own buttons. The window manager's close does nothing; Esc presses the form's cancel button,
-// or does nothing when the form has none, so nothing half-done is left behind.
+// A modal form without minimise and maximise buttons (platform::MakeFixedDialog), as a rule without
+// a close box, left only through its own buttons. The window manager's close does nothing; Esc
+// presses the form's cancel button, or does nothing when the form has none, so nothing half-done
+// is left behind. A form given a close button has a close box that presses it, as Esc does.
 class FixedForm : public QDialog {
  public:
   explicit FixedForm(QWidget* parent = nullptr);
@@ -27,6 +28,8 @@ class FixedForm : public QDialog {
   void Unload();
   void SetCancelButton(QPushButton* button) { cancel_ = button; }
   QPushButton* CancelButton() const { return cancel_; }
+  // Gives the form a close box; it and Esc act as a click on button. Before the form is shown.
+  void SetCloseButton(QPushButton* button);
 
  protected:
   void reject() override;
@@ -34,6 +37,7 @@ class FixedForm : public QDialog {
 
  private:
   QPushButton* cancel_ = nullptr;
+  bool closeBox_ = false;
   bool unloading_ = false;
 };
 

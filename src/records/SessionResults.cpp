@@ -76,6 +76,8 @@ FrmSessionResults::FrmSessionResults(const std::vector<std::string>& records, in
   lstSessionResults->setSelectionMode(QAbstractItemView::SingleSelection);
   cmdMainMenu = NewButton(this, "cmdMainMenu", " Return to Main Menu", {3480, 4560, 1335, 495}, {.bold = true});
   QObject::connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
+  // The close box and Esc return to the main menu.
+  SetCloseButton(cmdMainMenu);
 }
 
 void FrmSessionResults::Form_Load() { PlaceForm(this, 8610, 5085); }

@@ -74,8 +74,9 @@ FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
     optSortDir[static_cast<std::size_t>(i)] = Option(fraSortDir, name.c_str(), dirNames[i], {dirLeft[i], 240, 1200, 255});
   }
 
-  // No cancel button: Esc does nothing.
   cmdOK = NewButton(this, "cmdOK", "Done", {7560, 4560, 735, 375}, {.bold = true});
+  // The close box and Esc are "Done".
+  SetCloseButton(cmdOK);
 
   // A click from the student; a selection made in code calls the handler itself.
   for (int i = 1; i <= 4; ++i)

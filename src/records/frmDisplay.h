@@ -1,6 +1,6 @@
 #pragma once
 // The records display dialog: the sorted rows of the last load, with sort and direction options.
-// Modal, no close box; only "Done" leaves it (Esc does nothing).
+// Modal, no minimise or maximise button; "Done", its close box and Esc leave it.
 #include "records/FormKit.h"
 
 #include <array>

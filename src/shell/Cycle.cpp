@@ -3,6 +3,7 @@
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"
+#include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -45,9 +46,15 @@ void picAnswer_Click(int index) {
     return;
   }
   gAnswerClickMode = 0;
+  // In a test the next problem's boxes come up where this one's were.
+  platform::MarkClickMovedOn();
 }
 
-void cmdProceed_Click() { gResponse.assign(1, '1'); }
+void cmdProceed_Click() {
+  gResponse.assign(1, '1');
+  // The next page brings the button back under the pointer.
+  platform::MarkClickMovedOn();
+}
 
 void vScrollExpWindow_Change(int value) {
   Surface& page = *frmVNK().picExpWindowScrolling;

@@ -2,6 +2,7 @@
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"
+#include "platform/Desktop.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
@@ -263,6 +264,8 @@ void FrmPracticeMenu::cmdDoProblem_Click() {
     platform::MsgBox("You must select a problem", platform::vbOKOnly, std::string());
     return;
   }
+  // The problem and its boxes come up under the pointer.
+  platform::MarkClickMovedOn();
   // The problem form comes up before this menu goes, so the program always has a window in front.
   RunPractice(SelectedProblemType, [this] { hide(); });
   show();
@@ -372,6 +375,8 @@ void FrmTestMnu2::cmdStart_Click() {
     return;
   }
   gRequestedTestLength = static_cast<int>(n);
+  // The first problem and its boxes come up under the pointer.
+  platform::MarkClickMovedOn();
   Unload();
 }
 

@@ -1,11 +1,13 @@
 #include "shell/frmCorrect.h"
 
 #include "display/PictureStore.h"
+#include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
+#include "platform/WindowManager.h"
 #include "records/FormKit.h"
 #include "shell/Contract.h"
 
@@ -26,8 +28,8 @@ QImage VerdictPicture(const char* name) {
 }
 }  // namespace
 
-FrmCorrect::FrmCorrect(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
+  platform::MakeFixedDialog(this, false);
   setObjectName("frmCorrect");
   setWindowTitle(" ");
   setModal(true);
@@ -72,6 +74,8 @@ FrmCorrect::FrmCorrect(QWidget* parent)
 }
 
 void FrmCorrect::cmdOption_Click(int index) {
+  // Every option puts something else under the pointer: a new problem's boxes, a menu.
+  platform::MarkClickMovedOn();
   gFeedbackChoice = index + 1;
   gRetryProblem = gFeedbackChoice == 1 ? 1 : 0;
   done(gFeedbackChoice);

@@ -1,0 +1,323 @@
+// A double click on what moves the problem cycle on acts once: the second press lands on what came
+// up under the pointer (a new problem's answer box, "Click to Proceed" again) and must not answer
+// a problem the student never saw, nor turn a page the student never saw. The verdict dialog's
+// "Try a Different   Problem", "Click to Proceed", "Start Test", "Do Problem" and, in a test, an
+// answer box.
+#include "ModuleTestSupport.h"
+#include "ScriptedStudent.h"
+
+#include "display/frmVNK.h"
+#include "platform/Random.h"
+#include "platform/Surface.h"
+#include "problems/Dispatch.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Menus.h"
+#include "shell/frmCorrect.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleHints>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+using namespace shell;
+
+namespace {
+
+int Interval() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+QPoint Middle(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+// Press and release at a point of the screen, made at time t.
+void Click(QPoint at, int t) {
+  kwtest::WindowSystemMouse(QEvent::MouseButtonPress, at, t);
+  kwtest::WindowSystemMouse(QEvent::MouseButtonRelease, at, t + 40);
+}
+
+class DoubleClick : public kwtest::ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    // Problems as the program draws them, from the generator's fixed start.
+    platform::SetRandomSource(nullptr);
+  }
+};
+
+// True when an answer box of the problem form lies at that point of the screen.
+bool BoxUnder(QPoint at) {
+  display::FrmVNK& f = display::frmVNK();
+  QWidget* under = f.childAt(f.mapFromGlobal(at));
+  return std::find(f.picAnswer.begin() + 1, f.picAnswer.end(), under) != f.picAnswer.end();
+}
+
+bool DialogOpen() { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); }
+bool ProceedShown() { return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden(); }
+
+// Goes on as a student who wants out: through the rest of the explanation, then back to the
+// practice menu. A run that went wrong still ends this way instead of waiting for ever.
+void LeaveWhenDone(kwtest::ScriptedStudent& student) {
+  student.When([] { return ProceedShown() || DialogOpen(); },
+               [&student] {
+                 if (DialogOpen()) {
+                   kwtest::ClickAt(FrmCorrect::Current()->cmdOption[3]);
+                   return;
+                 }
+                 kwtest::ClickAt(display::frmVNK().cmdProceed);
+                 LeaveWhenDone(student);
+               });
+}
+
+// A type, and a seed of the generator (0: its fixed start) whose second problem puts an answer box
+// where "Try a Different   Problem" was.
+struct TypeAndSeed {
+  int type;
+  int seed;
+};
+
+void PrintTo(const TypeAndSeed& p, std::ostream* os) { *os << "type " << p.type << ", seed " << p.seed; }
+
+class DoubleClickOnTryADifferentProblem : public DoubleClick, public ::testing::WithParamInterface<TypeAndSeed> {};
+
+TEST_P(DoubleClickOnTryADifferentProblem, TakesNoAnswerForTheProblemThatCameUp) {
+  const int type = GetParam().type;
+  if (GetParam().seed != 0) platform::Randomize(static_cast<std::uint64_t>(GetParam().seed));
+  gProblemType = type;
+  display::FrmVNK& f = display::frmVNK();
+  QPoint at;
+  int t0 = 0;
+  bool boxUnderPointer = false, answerTaken = true, verdictAfterSecondPress = true;
+  int attemptedAfterFirst = -1, attemptedAfterSecondPress = -1, attemptedAfterLaterClick = -1;
+  std::string lessonBefore, lessonAfter;
+  kwtest::ScriptedStudent student;
+  student.AnswerBox(1)
+      .When(DialogOpen,
+            [&] {
+              attemptedAfterFirst = gProbsAttempted;
+              lessonBefore = f.pnlLesson->TranscriptText();
+              at = Middle(FrmCorrect::Current()->cmdOption[1]);
+              t0 = kwtest::FreshMouseTime();
+              Click(at, t0);
+            })
+      .When(kwtest::AnswerAwaited,
+            [&] {
+              boxUnderPointer = BoxUnder(at);
+              lessonAfter = f.pnlLesson->TranscriptText();
+              // The second half of the double click, at the same point.
+              Click(at, t0 + Interval() / 3);
+              answerTaken = gResponse != "0" || gAnswerClickMode == 0;
+              verdictAfterSecondPress = DialogOpen();
+              attemptedAfterSecondPress = gProbsAttempted;
+            })
+      .When([] { return kwtest::AnswerAwaited() || DialogOpen(); },
+            [&] {
+              // Had the second press answered, its verdict is up now.
+              if (DialogOpen()) return;
+              // A deliberate click on the same spot, later, answers.
+              if (boxUnderPointer)
+                Click(at, t0 + Interval() / 3 + 2 * Interval());
+              else
+                kwtest::ClickAt(f.picAnswer[1]);
+            })
+      .When(DialogOpen, [&] { attemptedAfterLaterClick = gProbsAttempted; });
+  LeaveWhenDone(student);
+  problems::DispatchProblemType(type);
+  EXPECT_TRUE(student.Finished());
+  EXPECT_NE(lessonAfter, lessonBefore) << "a new problem came up";
+  EXPECT_TRUE(boxUnderPointer) << "an answer box lies under the pointer";
+  EXPECT_FALSE(answerTaken);
+  EXPECT_FALSE(verdictAfterSecondPress);
+  EXPECT_EQ(attemptedAfterFirst, 1);
+  EXPECT_EQ(attemptedAfterSecondPress, 1);
+  EXPECT_EQ(attemptedAfterLaterClick, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DoubleClickOnTryADifferentProblem,
+                         ::testing::Values(TypeAndSeed{2, 0}, TypeAndSeed{14, 0}, TypeAndSeed{31, 1},
+                                           TypeAndSeed{34, 0}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
+
+// Type 14's explanation has a page per move: a double click on "Click to Proceed" turns one, and
+// a later click the next, so every page is seen.
+TEST_F(DoubleClick, OnClickToProceedTurnsOnePage) {
+  gProblemType = 14;
+  display::FrmVNK& f = display::frmVNK();
+  QPoint at;
+  int t0 = 0;
+  std::vector<std::string> pagesSeen;
+  bool proceededBySecondPress = true;
+  auto page = [&f] { return f.picExpWindowScrolling->TranscriptText(); };
+  kwtest::ScriptedStudent student;
+  student.AnswerBox(1).Choose(3);
+  student.AtExplanation([&] {
+    pagesSeen.push_back(page());
+    at = Middle(f.cmdProceed);
+    t0 = kwtest::FreshMouseTime();
+    Click(at, t0);
+  });
+  student.AtExplanation([&] {
+    pagesSeen.push_back(page());
+    Click(at, t0 + Interval() / 3);
+    proceededBySecondPress = gResponse != "0";
+  });
+  student.AtExplanation([&] {
+    pagesSeen.push_back(page());
+    // A deliberate click, later, turns the page.
+    Click(at, t0 + Interval() / 3 + 2 * Interval());
+  });
+  student.AtExplanation([&] { pagesSeen.push_back(page()); });
+  LeaveWhenDone(student);
+  problems::DispatchProblemType(14);
+  EXPECT_TRUE(student.Finished());
+  EXPECT_FALSE(proceededBySecondPress);
+  ASSERT_EQ(pagesSeen.size(), 4u);
+  EXPECT_NE(pagesSeen[1], pagesSeen[0]);
+  EXPECT_EQ(pagesSeen[2], pagesSeen[1]) << "the page the double click came to stays";
+  EXPECT_NE(pagesSeen[3], pagesSeen[2]) << "the later click turns it";
+}
+
+// ---- Through the drivers: the buttons that pose a problem, and answers in a test ---------------
+
+// Counts the presses, double clicks and releases that reach a window or any control of it.
+class ButtonEventsReaching : public QObject {
+ public:
+  explicit ButtonEventsReaching(QWidget* window) {
+    window->installEventFilter(this);
+    for (QWidget* w : window->findChildren<QWidget*>()) w->installEventFilter(this);
+  }
+  int n = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseButtonRelease) ++n;
+    return false;
+  }
+};
+
+// "Start Test" and "Do Problem" put the first problem where the button was: the second press of
+// a double click on them reaches nothing of the problem form, and the problem waits for a click.
+class DoubleClickThroughTheDrivers : public kwtest::AppRunTest {
+ protected:
+  void SetUp() override {
+    AppRunTest::SetUp();
+    platform::SetRandomSource(&rng);
+  }
+  // Double-clicks the button once ready() holds; then answers box 1 with a later click.
+  void DoubleClickThenAnswer(kwtest::ScriptedStudent& student, std::function<bool()> ready,
+                             std::function<QPushButton*()> button) {
+    student
+        .When(std::move(ready),
+              [this, button] {
+                at = Middle(button());
+                t0 = kwtest::FreshMouseTime();
+                Click(at, t0);
+              })
+        .When(kwtest::AnswerAwaited,
+              [this] {
+                ButtonEventsReaching form(&display::frmVNK());
+                Click(at, t0 + Interval() / 3);
+                reached = form.n;
+                answerTaken = gResponse != "0" || gAnswerClickMode == 0;
+              })
+        .AnswerBox(1);
+  }
+  platform::DefaultRandom rng{2024};
+  QPoint at;
+  int t0 = 0;
+  int reached = -1;
+  bool answerTaken = true;
+};
+
+TEST_F(DoubleClickThroughTheDrivers, OnStartTest) {
+  auto* runner = new shell::FrmTestMenu();
+  runner->show();
+  runner->Timer1->start();
+  kwtest::ScriptedStudent student;
+  auto dialog = [] { return static_cast<shell::FrmTestMnu2*>(QApplication::activeModalWidget()); };
+  student.When([] { return ModalIs("frmTestMnu2"); }, [&] { dialog()->txtNumProbs[1]->setText("1"); });
+  DoubleClickThenAnswer(student, [] { return ModalIs("frmTestMnu2"); }, [&] { return dialog()->cmdStart; });
+  kwtest::LeaveTestResults(student);
+  RunUntilDone(student);
+  EXPECT_EQ(reached, 0);
+  EXPECT_FALSE(answerTaken);
+  EXPECT_EQ(gTestResultCount, 1) << "the later click answered the one problem";
+}
+
+TEST_F(DoubleClickThroughTheDrivers, OnDoProblem) {
+  shell::FrmPracticeMenu& menu = shell::frmPracticeMenu();
+  menu.show();
+  kwtest::ScriptedStudent student;
+  student.When([] { return true; }, [&menu] { kwtest::ClickAt(menu.chkProblem[2]); });
+  DoubleClickThenAnswer(student, [&menu] { return menu.SelectedProblemType == 2; }, [&menu] { return menu.cmdDoProblem; });
+  student.Choose(4);
+  RunUntilDone(student);
+  EXPECT_EQ(reached, 0);
+  EXPECT_FALSE(answerTaken);
+  ASSERT_EQ(gSessionRecordCount, 1);
+  EXPECT_EQ(gSessionRecords[1].substr(12, 7), "9902001") << "one problem attempted";
+}
+
+// In a test the next problem's boxes come up where the answered one's were: a double click on an
+// answer box answers one problem, and the next waits for a click of its own.
+TEST_F(DoubleClickThroughTheDrivers, OnAnAnswerBoxInATest) {
+  // Types 14 and 34, drawn in that order; then the problems' own draws.
+  platform::ScriptedRandom types({platform::DrawFor(13, 35), platform::DrawFor(32, 34)});
+  struct TypesThenProblems : platform::RandomSource {
+    platform::RandomSource* first;
+    platform::RandomSource* rest;
+    float Next() override {
+      auto* scripted = static_cast<platform::ScriptedRandom*>(first);
+      return scripted->Remaining() > 0 ? first->Next() : rest->Next();
+    }
+    void Restart(double seed) override { rest->Restart(seed); }
+    void Seed(std::uint64_t seed) override { rest->Seed(seed); }
+  } draws;
+  draws.first = &types;
+  draws.rest = &rng;
+  platform::SetRandomSource(&draws);
+  auto* runner = new shell::FrmTestMenu();
+  runner->show();
+  runner->Timer1->start();
+  kwtest::ScriptedStudent student;
+  auto dialog = [] { return static_cast<shell::FrmTestMnu2*>(QApplication::activeModalWidget()); };
+  auto awaiting = [](int number) { return [number] { return kwtest::AnswerAwaited() && gTestProblemNumber == number; }; };
+  bool boxUnderPointer = false;
+  int recordedAfterSecondPress = -1;
+  student.When([] { return ModalIs("frmTestMnu2"); },
+               [&] {
+                 dialog()->txtNumProbs[1]->setText("2");
+                 kwtest::ClickAt(dialog()->cmdStart);
+               })
+      .When(awaiting(1),
+            [&] {
+              at = Middle(display::frmVNK().picAnswer[1]);
+              t0 = kwtest::FreshMouseTime();
+              Click(at, t0);
+            })
+      .When(awaiting(2),
+            [&] {
+              boxUnderPointer = BoxUnder(at);
+              Click(at, t0 + Interval() / 3);
+              answerTaken = gResponse != "0" || gAnswerClickMode == 0;
+              recordedAfterSecondPress = gTestResultCount;
+            })
+      .When([&] { return awaiting(2)() || ModalIs("frmTestResults"); },
+            [&] {
+              if (awaiting(2)()) Click(at, t0 + Interval() / 3 + 2 * Interval());
+            });
+  kwtest::LeaveTestResults(student);
+  RunUntilDone(student);
+  EXPECT_TRUE(boxUnderPointer) << "an answer box of the second problem lies under the pointer";
+  EXPECT_FALSE(answerTaken);
+  EXPECT_EQ(recordedAfterSecondPress, 1);
+  EXPECT_EQ(gTestResultCount, 2) << "the later click answered the second problem";
+  EXPECT_EQ(gTestProblemTypes[1], "14");
+  EXPECT_EQ(gTestProblemTypes[2], "34");
+}
+
+}  // namespace
