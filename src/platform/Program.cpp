@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QMessageBox>
 #include <QScreen>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -35,6 +36,47 @@ void RunEndTasks() {
     if (task) task();
 }
 }  // namespace
+
+namespace {
+const char* gStartingTitle = "";
+QtMessageHandler gToolkitHandler = nullptr;
+
+void SayDesktopNeeded(const char* why) {
+  std::fprintf(stderr,
+               "%s needs a desktop session to show its windows, and %s.\n"
+               "Start it from a terminal of a graphical desktop (X11 or Wayland).\n"
+               "Without a desktop, run the tests headless instead: make test\n",
+               gStartingTitle, why);
+  std::fflush(stderr);
+}
+
+// The toolkit gives up on a window system it cannot reach with a fatal message and an abort.
+void ExplainUnreachableDesktop(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+    SayDesktopNeeded("it could not reach one");
+    std::_Exit(1);
+  }
+  if (gToolkitHandler) gToolkitHandler(type, context, message);
+}
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+}  // namespace
+
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const char* title) {
+  gStartingTitle = title;
+  // A window system chosen by name (offscreen, say) is the user's own choice.
+  if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("QT_QPA_PLATFORM")) {
+    SayDesktopNeeded("none was found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    return nullptr;
+  }
+  gToolkitHandler = qInstallMessageHandler(ExplainUnreachableDesktop);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(gToolkitHandler);
+  return app;
+}
 
 void AddEndTask(std::function<void()> task) { gEndTasks.push_back(std::move(task)); }
 

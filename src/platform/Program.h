@@ -2,12 +2,20 @@
 // Program-wide seams: the one way the program ends, message boxes, the beep, event-loop yields,
 // and the screen size. main wires the real ones; tests replace them.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QApplication;
 class QWidget;
 
 namespace platform {
+
+// Makes the application object, or says plainly on stderr that the program needs a desktop session
+// (and how to run the tests without one) and gives nullptr: when no window system is named at all,
+// and when the one named cannot be reached, where the toolkit itself would abort with advice to
+// reinstall. argc must outlive the application.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const char* title);
 
 // Thrown by the test handler of EndProgram, so a test can observe the end.
 struct ProgramEnded {
