@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPointer>
+#include <QTimer>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
@@ -161,15 +163,83 @@ void ShowPainted(QWidget& window) {
   window.repaint();
 }
 
-void PaintOffScreen(QWidget& window) {
-  (void)window.winId();
-  window.ensurePolished();
-  // A pixmap takes the screen's own pixel format, so the glyphs drawn now are the ones the window
-  // draws later.
-  const qreal ratio = window.devicePixelRatioF();
-  QPixmap canvas(window.size() * ratio);
-  canvas.setDevicePixelRatio(ratio);
-  window.render(&canvas);
+namespace {
+class IdleSteps : public QObject {
+ public:
+  IdleSteps(QObject* owner, Steps steps) : steps_(std::move(steps)) {
+    // Not a child of the owner: the owner may go in the middle of a step.
+    QObject::connect(owner, &QObject::destroyed, this, [this] { Stop(); });
+    qApp->installEventFilter(this);
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { RunNext(); });
+    timer_.start();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::TouchBegin: Stop(); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  void RunNext() {
+    if (stopped_ || next_ >= steps_.size()) {
+      Stop();
+      return;
+    }
+    const auto step = std::move(steps_[next_++]);
+    step();
+  }
+  void Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    timer_.stop();
+    qApp->removeEventFilter(this);
+    deleteLater();
+  }
+
+  Steps steps_;
+  std::size_t next_ = 0;
+  bool stopped_ = false;
+  QTimer timer_;
+};
+
+// Controls that draw something of their own: a bare container only fills its background, which
+// nothing makes ready, and a large fill would be a long step.
+bool DrawsItsOwn(const QWidget* w) { return w->metaObject() != &QWidget::staticMetaObject; }
+}  // namespace
+
+void RunWhileIdle(QObject* owner, Steps steps) {
+  if (!steps.empty()) new IdleSteps(owner, std::move(steps));
+}
+
+Steps PaintOffScreenSteps(QWidget& window) {
+  const QPointer<QWidget> top(&window);
+  Steps steps{[top] {
+    if (!top) return;
+    (void)top->winId();
+    top->ensurePolished();
+  }};
+  // One control to a step, without its children.
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    if (!DrawsItsOwn(child)) continue;
+    steps.push_back([top, w = QPointer<QWidget>(child)] {
+      if (!top || !w || !w->isVisibleTo(top)) return;
+      // A pixmap takes the screen's own pixel format, so the glyphs drawn now are the ones the
+      // window draws later.
+      const qreal ratio = top->devicePixelRatioF();
+      QPixmap canvas(w->size() * ratio);
+      canvas.setDevicePixelRatio(ratio);
+      w->render(&canvas, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    });
+  }
+  return steps;
 }
 
 ScreenSize Screen() {
