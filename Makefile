@@ -7,7 +7,7 @@ SEED ?= $(shell echo $$(( $$(date +%s) % 99999 + 1 )))
 # The tests built with AddressSanitizer and UndefinedBehaviorSanitizer live apart.
 ASAN_DIR ?= build-asan
 
-.PHONY: all deps configure build run test sanitize bench pictures clean
+.PHONY: all deps desktop configure build run test sanitize bench pictures clean
 
 all: build
 
@@ -20,7 +20,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The program's windows need a desktop session; without one, say so before a long first build.
+desktop:
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+		echo "make run needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2; \
+		echo "Without one, run the tests headless instead: make test" >&2; \
+		exit 1; \
+	fi
+
+run: desktop build
 	@$(BUILD_DIR)/kwmath
 
 test: build
@@ -36,7 +44,7 @@ sanitize: deps
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKW_SANITIZE=ON -DKW_BUILD_BENCH=OFF >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS) --target kwtests
 	@echo "Whole suite under the sanitizers in $(JOBS) shards, shuffled with seed $(SEED)"
-	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen bash scripts/run-shards.sh $(ASAN_DIR)/tests/kwtests $(JOBS) $(SEED)
+	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen bash scripts/run-shards.sh $(ASAN_DIR)/tests/kwtests $(JOBS) $(SEED) $(ASAN_DIR)/shard-logs
 
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:hard_rss_limit_mb=4000 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

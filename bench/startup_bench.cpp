@@ -1,5 +1,6 @@
 // Start-up: the main menu from its construction to its first paint, beside a bare window of the
-// same size that does nothing; and the peak memory of a process with only that window up.
+// same size that does nothing; the peak memory of a process with only that window up; and the
+// standard edition's start through the splash, clicked at once or after a moment.
 #include "platform/Form.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -199,15 +201,21 @@ void BM_PeakMemoryReference(benchmark::State& state, QWidget* (*make)()) {
   Settle();
 }
 // The standard edition's start as a person meets it, run alone in a fresh process: the splash
-// form comes up, is read for a moment, "Click to Continue" is clicked, the main menu comes up.
-// Counts the splash's first paint from the launch and the main menu's from the click.
+// form comes up, is read for a moment (the argument, in ms; 1 is a click at once), "Click to
+// Continue" is clicked where it lies on the screen, the main menu comes up. Counts the splash's
+// first paint from the launch, and the main menu's from the moment the person clicked: a click
+// the program was too busy to take at once waits, and that wait is part of it.
 class SplashReader : public QObject {
  public:
-  SplashReader() { qApp->installEventFilter(this); }
+  explicit SplashReader(int readingMs) : readingMs_(readingMs) { qApp->installEventFilter(this); }
   ~SplashReader() override { qApp->removeEventFilter(this); }
   double splashPaintedAtMs = -1;
   double cpuAtClick = 0;
-  QElapsedTimer sinceClick;
+  double clickTakenAfterMs = -1;  // from the click to its delivery
+  // Nanoseconds from the person's click, -1 before it.
+  qint64 SinceClickNs() const {
+    return sinceSplash_.isValid() ? sinceSplash_.nsecsElapsed() - qint64{readingMs_} * 1000000 : -1;
+  }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -215,21 +223,27 @@ class SplashReader : public QObject {
     auto* splash = dynamic_cast<shell::FrmLogo*>(static_cast<QWidget*>(o)->window());
     if (!splash) return false;
     splashPaintedAtMs = WallClockMs();
-    QTimer::singleShot(kReadingMs, splash, [this, splash] {
-      sinceClick.start();
+    sinceSplash_.start();
+    QTimer::singleShot(readingMs_, Qt::PreciseTimer, splash, [this, splash] {
+      clickTakenAfterMs = static_cast<double>(SinceClickNs()) / 1e6;
       cpuAtClick = ThreadCpuMs();
-      splash->Command1->click();
+      // Whatever lies at the middle of the button takes the click.
+      const QPoint at = splash->Command1->mapTo(splash, splash->Command1->rect().center());
+      QWidget* hit = splash->childAt(at);
+      if (!hit) hit = splash;
+      QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(splash, at));
     });
     return false;
   }
 
  private:
-  static constexpr int kReadingMs = 300;
+  int readingMs_;
+  QElapsedTimer sinceSplash_;
 };
 
 void BM_PeakMemorySplashThenMainMenu(benchmark::State& state) {
   shell::SetScreenDpiSource([] { return 96L; });
-  SplashReader reader;
+  SplashReader reader(static_cast<int>(state.range(0)));
   qint64 clickToPaintNs = -1;
   double clickToPaintCpuMs = -1;
   for (auto _ : state) {
@@ -238,11 +252,12 @@ void BM_PeakMemorySplashThenMainMenu(benchmark::State& state) {
     PaintWatch watch(&m);
     m.show();
     if (WaitForPaint(watch)) {
-      clickToPaintNs = reader.sinceClick.nsecsElapsed();
+      clickToPaintNs = reader.SinceClickNs();
       clickToPaintCpuMs = ThreadCpuMs() - reader.cpuAtClick;
     }
   }
   state.counters["first_paint_cpu_ms"] = clickToPaintCpuMs;
+  state.counters["click_taken_after_ms"] = reader.clickTakenAfterMs;
   state.counters["splash_painted_at_ms"] = reader.splashPaintedAtMs;
   state.counters["painted_at_ms"] = WallClockMs();
   state.counters["first_paint_ms"] = static_cast<double>(clickToPaintNs) / 1e6;
@@ -251,7 +266,7 @@ void BM_PeakMemorySplashThenMainMenu(benchmark::State& state) {
   Settle();
   shell::SetScreenDpiSource(nullptr);
 }
-BENCHMARK(BM_PeakMemorySplashThenMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemorySplashThenMainMenu)->Arg(1)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_PeakMemoryReference, BareWindow, BareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemoryReference, OneButtonWindow, OneButtonWindow)

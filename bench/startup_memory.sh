@@ -3,8 +3,8 @@
 # the same size and with only a one-button window (the least any text costs): peak memory
 # (VmHWM), the time from the launch of the process to the window's first paint, and from the
 # window's construction to that paint. Also the standard edition's real start: the splash from
-# the launch, and the main menu from the click on "Click to Continue" (after the splash has been
-# read for a moment) to its paint, against the bare window's construction to paint.
+# the launch, and the main menu from the click on "Click to Continue" to its paint, against the
+# bare window's construction to paint; once clicked at once, once after 400 ms of reading.
 # Each run is a process of its own; medians at the end.
 #   bench/startup_memory.sh [path/to/kwbench] [runs]
 set -eu
@@ -37,7 +37,8 @@ while [ "$i" -lt "$runs" ]; do
   measure BM_PeakMemoryMainMenu "main menu"
   measure BM_PeakMemoryReference/BareWindow "bare window"
   measure BM_PeakMemoryReference/OneButtonWindow "one button"
-  measure BM_PeakMemorySplashThenMainMenu "splash" splash_painted_at_ms
+  measure BM_PeakMemorySplashThenMainMenu/1 "click at once" splash_painted_at_ms
+  measure BM_PeakMemorySplashThenMainMenu/400 "click later" splash_painted_at_ms
   i=$((i + 1))
 done
 
@@ -50,7 +51,7 @@ sort -t "$(printf '\t')" -k1,1 "$table" | awk -F '\t' '
   function flush() {
     if (name == "") return
     k = median(kbs, n); l = median(ls, n); w = median(ws, n); c = median(cs, n)
-    printf "%-11s VmHWM %6.0f kB (%4.1f MB)   launch to paint %6.1f ms   window to paint %5.1f ms (CPU %5.1f ms)   (%d runs)\n", name, k, k / 1024, l, w, c, n
+    printf "%-13s VmHWM %6.0f kB (%4.1f MB)   launch to paint %6.1f ms   window to paint %5.1f ms (CPU %5.1f ms)   (%d runs)\n", name, k, k / 1024, l, w, c, n
     L[name] = l; W[name] = w; C[name] = c
     delete kbs; delete ls; delete ws; delete cs; n = 0
   }
@@ -60,8 +61,10 @@ sort -t "$(printf '\t')" -k1,1 "$table" | awk -F '\t' '
     flush()
     if (L["bare window"] > 0) {
       printf "main menu / bare window: launch to paint %.2fx, window to paint %.1fx\n", L["main menu"] / L["bare window"], W["main menu"] / W["bare window"]
-      printf "splash / bare window: launch to paint %.2fx\n", L["splash"] / L["bare window"]
-      printf "main menu after \"Click to Continue\" (click to paint) / bare window (window to paint): %.2fx, in CPU time %.2fx\n", W["splash"] / W["bare window"], C["splash"] / C["bare window"]
+      printf "splash / bare window: launch to paint %.2fx\n", L["click at once"] / L["bare window"]
+      printf "main menu after \"Click to Continue\" (click to paint) / bare window (window to paint):\n"
+      printf "  clicked at once:        %.2fx, in CPU time %.2fx\n", W["click at once"] / W["bare window"], C["click at once"] / C["bare window"]
+      printf "  clicked after 400 ms:   %.2fx, in CPU time %.2fx\n", W["click later"] / W["bare window"], C["click later"] / C["bare window"]
       printf "main menu / bare window, window to paint in CPU time: %.2fx\n", C["main menu"] / C["bare window"]
     }
   }'

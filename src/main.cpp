@@ -1,5 +1,6 @@
 // Kestrel/Wendle Math. The edition is fixed when the executable is built.
 #include "platform/Desktop.h"
+#include "platform/Program.h"
 #include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Drivers.h"
@@ -12,7 +13,8 @@
 #endif
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  const auto app = platform::StartApplication(argc, argv, shell::kTitle);
+  if (!app) return 1;
   platform::InstallDesktopRules();
   // Every way the program ends goes through its own end; closing a window never quits it.
   QApplication::setQuitOnLastWindowClosed(false);

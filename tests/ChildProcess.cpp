@@ -2,10 +2,13 @@
 
 #include "platform/Program.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +70,62 @@ ChildOutcome RunInChild(const std::function<void()>& body, int timeoutMs) {
   out.exited = WIFEXITED(status);
   out.code = out.exited ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
   return out;
+}
+
+ProgramOutcome RunProgram(const std::string& path, const EnvironmentChanges& env,
+                          const std::vector<std::string>& args, int timeoutMs) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] : env) {
+    if (value)
+      environment.insert(QString::fromStdString(name), QString::fromStdString(*value));
+    else
+      environment.remove(QString::fromStdString(name));
+  }
+  QStringList arguments;
+  for (const std::string& a : args) arguments << QString::fromStdString(a);
+  QProcess p;
+  p.setProcessEnvironment(environment);
+  p.start(QString::fromStdString(path), arguments);
+  ProgramOutcome out;
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(5000);
+  } else {
+    out.exited = p.exitStatus() == QProcess::NormalExit;
+    out.code = out.exited ? p.exitCode() : -1;
+  }
+  out.out = p.readAllStandardOutput().toStdString();
+  out.err = p.readAllStandardError().toStdString();
+  return out;
+}
+
+namespace {
+std::map<std::string, std::function<int()>>& ChildEntries() {
+  static std::map<std::string, std::function<int()>> entries;
+  return entries;
+}
+constexpr const char* kChildEntryVariable = "KW_CHILD_ENTRY";
+}  // namespace
+
+bool RegisterChildEntry(const char* name, std::function<int()> entry) {
+  ChildEntries()[name] = std::move(entry);
+  return true;
+}
+
+std::optional<int> RunChildEntry() {
+  const char* name = std::getenv(kChildEntryVariable);
+  if (!name) return std::nullopt;
+  const auto it = ChildEntries().find(name);
+  if (it == ChildEntries().end()) {
+    std::fprintf(stderr, "no child entry %s\n", name);
+    return 2;
+  }
+  return it->second();
+}
+
+ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env) {
+  env[kChildEntryVariable] = name;
+  return RunProgram(QCoreApplication::applicationFilePath().toStdString(), env);
 }
 
 }  // namespace kwtest

@@ -1,7 +1,12 @@
 #pragma once
 // Runs a scenario that ends the program in a forked copy of the test process, so the real end
-// (files closed, process exit) can be observed from outside.
+// (files closed, process exit) can be observed from outside; and runs a program (this one, a copy
+// of it, an edition's executable) in a process of its own.
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kwtest {
 
@@ -17,5 +22,25 @@ struct ChildOutcome {
 // fills when earlier tests painted windows), a body that paints can wait on them for ever. Such
 // scenarios are safer as EXPECT_EXIT with the "threadsafe" death-test style, a fresh process.
 ChildOutcome RunInChild(const std::function<void()>& body, int timeoutMs = 20000);
+
+struct ProgramOutcome {
+  bool exited = false;  // ended by exit (not a signal, an abort, or the time running out)
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+// Changes to the environment the program starts with: a value sets the variable, nullopt removes it.
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+ProgramOutcome RunProgram(const std::string& path, const EnvironmentChanges& env,
+                          const std::vector<std::string>& args = {}, int timeoutMs = 60000);
+
+// Entry points of the test program that a test starts in a fresh process of it, in place of the
+// tests: KW_CHILD_ENTRY in the environment names the one to run; it returns the exit code.
+// Registered at static initialisation: const bool registered = RegisterChildEntry(...);
+bool RegisterChildEntry(const char* name, std::function<int()> entry);
+// main: the exit code of the entry the environment names, nullopt when none is named.
+std::optional<int> RunChildEntry();
+// Runs this test program as a fresh process on one of its entries.
+ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env = {});
 
 }  // namespace kwtest

@@ -10,12 +10,18 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 #include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kwtest {
 
@@ -91,6 +97,52 @@ void FreshRun() {
   records::ResetRunState();
   display::ResetRunState();
   platform::ResetRunState();
+}
+
+namespace {
+std::string gPrivateTemporaryFolder;
+pid_t gPrivateTemporaryFolderOwner = 0;
+
+void RemovePrivateTemporaryFolder() {
+  if (gPrivateTemporaryFolderOwner != ::getpid()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(gPrivateTemporaryFolder, ignored);
+}
+
+QtMessageHandler gToolkitMessages = nullptr;
+
+void WithoutOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+  if (gToolkitMessages) gToolkitMessages(type, context, message);
+}
+}  // namespace
+
+void UsePrivateTemporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/kwtests-XXXXXX";
+  if (!::mkdtemp(folder.data())) return;
+  // Tests that run a child as an ordinary user reach their folders through it.
+  ::chmod(folder.c_str(), 0711);
+  gPrivateTemporaryFolder = folder;
+  gPrivateTemporaryFolderOwner = ::getpid();
+  std::atexit(RemovePrivateTemporaryFolder);
+  ::setenv("TMPDIR", folder.c_str(), 1);
+  // Without a runtime folder of the session the toolkit makes one in the temporary folder, and
+  // leaves it there.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) {
+    const std::string own = folder + "/runtime";
+    if (::mkdir(own.c_str(), 0700) == 0) ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+  }
+}
+
+void LeaveOutOffscreenNotes() { gToolkitMessages = qInstallMessageHandler(WithoutOffscreenNotes); }
+
+bool WaitFor(const std::function<bool()>& cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return cond();
 }
 
 long ColorAt(const QImage& img, int x, int y) { return platform::ToBgr(QColor(img.pixel(x, y))); }

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPoint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -45,6 +46,19 @@ class ProblemFormTest : public ::testing::Test {
 // below). Runs before every test; a fixture whose seams point into itself runs it again in
 // TearDown, before it is gone.
 void FreshRun();
+
+// The test process's own temporary folder: every temporary folder of the run is made inside it,
+// and the process that made it removes it when it exits, however it exits (a test whose child
+// ends through exit never unwinds to the folders' destructors; a forked child leaves it to its
+// parent; a fresh copy of the program makes its own inside its parent's). Called in main, before
+// anything is made.
+void UsePrivateTemporaryFolder();
+// The offscreen platform's note that it cannot pass size limits to a window system, which it says
+// at every fixed-size window, is left out of the test output; every other message passes.
+void LeaveOutOffscreenNotes();
+
+// Runs the event loop until cond holds or the time is up; whether it holds.
+bool WaitFor(const std::function<bool()>& cond, int ms = 5000);
 
 // The colour of a pixel, a long of the palette (platform/Palette.h), as the program writes colours.
 long ColorAt(const QImage& img, int x, int y);

@@ -1,5 +1,6 @@
 // The data folder follows the real executable: a copy in another folder uses that folder, and the
 // network edition uses its parent.
+#include "ChildProcess.h"
 #include "TestSupport.h"
 
 #include "shell/StartUp.h"
@@ -7,20 +8,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
 
 namespace {
 
-// Runs only inside the copied test executable: writes what the data folder resolves to.
-TEST(DataFolderProbe, WritesTheResolvedFolders) {
+// Runs inside the copied test executable: writes what the data folder resolves to.
+[[maybe_unused]] const bool probeRegistered = kwtest::RegisterChildEntry("data-folder-probe", [] {
   const char* out = std::getenv("KW_DATA_FOLDER_PROBE");
-  if (!out) GTEST_SKIP() << "runs inside a copied executable only";
+  if (!out) return 2;
   std::ofstream f(out);
   f << shell::DataFolder(1) << "\n" << shell::DataFolder(3) << "\n";
-}
+  return f ? 0 : 1;
+});
 
 TEST(DataFolder, CopiedExecutableUsesItsOwnFolderAndTheNetworkEditionItsParent) {
   QTemporaryDir tree;
@@ -31,16 +32,11 @@ TEST(DataFolder, CopiedExecutableUsesItsOwnFolderAndTheNetworkEditionItsParent) 
   ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
   QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QString out = tree.path() + "/probe.txt";
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("KW_DATA_FOLDER_PROBE", out);
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  // A shard's share of the tests must not decide whether the copy runs its one probe.
-  for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"}) env.remove(v);
-  p.setProcessEnvironment(env);
-  p.start(copy, {"--gtest_filter=DataFolderProbe.*"});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+  const kwtest::ProgramOutcome probe =
+      kwtest::RunProgram(copy.toStdString(), {{"KW_CHILD_ENTRY", "data-folder-probe"},
+                                              {"KW_DATA_FOLDER_PROBE", out.toStdString()},
+                                              {"QT_QPA_PLATFORM", "offscreen"}});
+  ASSERT_TRUE(probe.exited && probe.code == 0) << probe.code << " " << probe.err;
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');

@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,12 +38,7 @@ using namespace shell;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& cond, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return cond();
-}
+using kwtest::WaitFor;
 
 // The test runner on screen (a finished one may linger hidden).
 FrmTestMenu* Runner() {

@@ -10,10 +10,14 @@
 #include "platform/Text.h"
 
 #include <QColor>
+#include <QObject>
+#include <QTest>
+#include <QWidget>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -258,6 +262,46 @@ TEST(ProgramSeams, EndProgramClosesFilesAndExits) {
         platform::EndProgram(true);
       },
       ::testing::ExitedWithCode(0), "records closed");
+}
+
+// ---- Work while the program waits -------------------------------------------------------------
+
+// Steps run one after another while nothing else happens; a press of a mouse button or a key, or
+// the end of their owner, gives up the ones left.
+TEST(IdleSteps, RunInOrderUntilTheStudentPressesOrTheirOwnerGoes) {
+  const struct {
+    const char* what;
+    std::function<void(QWidget& somewhere, std::unique_ptr<QObject>& owner)> duringStep2;
+    std::vector<int> ran;
+  } cases[] = {
+      {"left alone", [](QWidget&, std::unique_ptr<QObject>&) {}, {1, 2, 3, 4}},
+      {"a mouse button pressed", [](QWidget& w, std::unique_ptr<QObject>&) { QTest::mousePress(&w, Qt::LeftButton); },
+       {1, 2}},
+      {"a key pressed", [](QWidget& w, std::unique_ptr<QObject>&) { QTest::keyPress(&w, Qt::Key_Return); }, {1, 2}},
+      {"the owner gone", [](QWidget&, std::unique_ptr<QObject>& owner) { owner.reset(); }, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget somewhere;
+    auto owner = std::make_unique<QObject>();
+    std::vector<int> ran;
+    // Started once step 2 is over, it finishes only after the first steps would have.
+    QObject clock;
+    bool clockDone = false;
+    platform::Steps steps;
+    for (int i = 1; i <= 4; ++i) {
+      steps.push_back([&, i] {
+        ran.push_back(i);
+        if (i != 2) return;
+        c.duringStep2(somewhere, owner);
+        platform::RunWhileIdle(&clock, {[] {}, [] {}, [] {}, [] {}, [&] { clockDone = true; }});
+      });
+    }
+    platform::RunWhileIdle(owner.get(), std::move(steps));
+    EXPECT_TRUE(ran.empty()) << "the caller is not kept waiting";
+    ASSERT_TRUE(kwtest::WaitFor([&] { return clockDone; }));
+    EXPECT_EQ(ran, c.ran);
+  }
 }
 
 // ---- Surface ----------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,7 @@ using namespace shell;
 
 namespace {
 
-// Runs the event loop until cond holds or the time is up.
-bool WaitFor(const std::function<bool()>& cond, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return cond();
-}
+using kwtest::WaitFor;
 
 // A menu's entries top to bottom: "-" for a separator, "(off)" after a disabled entry.
 std::vector<std::string> Entries(const QMenu* m) {
@@ -198,12 +193,38 @@ TEST_F(StartUpTest, EachEditionShowsItsSplashThenTheMainMenuWithItsMenus) {
   }
 }
 
-// While the splash, already painted, waits for its click, the main menu gets its window and is
-// painted where nobody sees it, so it comes up at once after the click; the symbol glyph sheet
-// is not decoded for any of it.
+// Notes the widgets of the main menu painted while it is hidden, where nobody sees them.
+class OffScreenPaints : public QObject {
+ public:
+  OffScreenPaints() { qApp->installEventFilter(this); }
+  ~OffScreenPaints() override { qApp->removeEventFilter(this); }
+  std::set<const QWidget*> painted;
+  // Called at the first of them.
+  std::function<void()> atFirst;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint || !o->isWidgetType() || !MainMenuLoaded()) return false;
+    const auto* w = static_cast<const QWidget*>(o);
+    FrmMainMenu& m = frmMainMenu();
+    if (w->window() != &m || m.isVisible()) return false;
+    painted.insert(w);
+    if (painted.size() == 1 && atFirst) atFirst();
+    return false;
+  }
+};
+
+std::vector<const QWidget*> MainMenuControls(FrmMainMenu& m) {
+  return {m.lblSeries, m.lblTitle, m.lblMainMenu, m.cmdPractice, m.cmdTest, m.cmdExit, m.MenuBar()};
+}
+
+// While the splash, already painted, waits for its click, the main menu gets its window and each
+// of its controls is painted where nobody sees it, so it comes up at once after the click; the
+// symbol glyph sheet is not decoded for any of it.
 TEST_F(StartUpTest, WhileTheSplashWaitsTheMainMenuIsMadeReadyOffScreen) {
   gEdition = 1;
   gMainMenuActivated = 0;
+  OffScreenPaints offScreen;
   bool readyBeforeClick = false, hiddenBeforeClick = false;
   QElapsedTimer splashUp;
   QTimer watch;
@@ -213,7 +234,9 @@ TEST_F(StartUpTest, WhileTheSplashWaitsTheMainMenuIsMadeReadyOffScreen) {
     if (!splashUp.isValid()) splashUp.start();
     FrmMainMenu& m = frmMainMenu();
     // A person reads the splash for a while; without the menu made ready, click anyway.
-    readyBeforeClick = m.testAttribute(Qt::WA_WState_Created);
+    const auto controls = MainMenuControls(m);
+    readyBeforeClick = m.testAttribute(Qt::WA_WState_Created) &&
+                       std::all_of(controls.begin(), controls.end(), [&](const QWidget* c) { return offScreen.painted.count(c); });
     if (!readyBeforeClick && splashUp.elapsed() < 3000) return;
     watch.stop();
     hiddenBeforeClick = !m.isVisible();
@@ -224,6 +247,42 @@ TEST_F(StartUpTest, WhileTheSplashWaitsTheMainMenuIsMadeReadyOffScreen) {
   EXPECT_TRUE(readyBeforeClick);
   EXPECT_TRUE(hiddenBeforeClick);
   EXPECT_TRUE(frmMainMenu().isVisible());
+}
+
+// A student who clicks "Click to Continue" at once is not kept waiting while the main menu is
+// made ready: the click is taken after the control being painted, the rest is given up, and the
+// menu comes up whole all the same.
+TEST_F(StartUpTest, AClickAtOnceGivesUpMakingTheMainMenuReady) {
+  gEdition = 1;
+  gMainMenuActivated = 0;
+  OffScreenPaints offScreen;
+  std::size_t paintedBeforeClick = 0;
+  offScreen.atFirst = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* splash = dynamic_cast<FrmLogo*>(QApplication::activeModalWidget());
+      ASSERT_NE(splash, nullptr);
+      paintedBeforeClick = offScreen.painted.size();
+      kwtest::ClickAt(splash->Command1);
+    });
+  };
+  StartProgram();
+  FrmMainMenu& m = frmMainMenu();
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_GE(paintedBeforeClick, 1u);
+  EXPECT_EQ(offScreen.painted.size(), paintedBeforeClick) << "making the menu ready went on after the click";
+  const auto controls = MainMenuControls(m);
+  EXPECT_LT(std::count_if(controls.begin(), controls.end(), [&](const QWidget* c) { return offScreen.painted.count(c); }),
+            static_cast<long>(controls.size()));
+  ASSERT_TRUE(WaitFor([&] { return gMainMenuActivated == -1; }));
+  const QImage shot = m.grab().toImage();
+  shot.save(QString::fromStdString(kwtest::ArtefactPath("main_menu_after_a_click_at_once.png")));
+  // The title and the two large buttons are drawn.
+  for (const QWidget* c : {static_cast<const QWidget*>(m.lblTitle), static_cast<const QWidget*>(m.cmdPractice),
+                           static_cast<const QWidget*>(m.cmdTest)}) {
+    const QRect r = QRect(c->mapTo(&m, QPoint(0, 0)), c->size()) & shot.rect();
+    EXPECT_GT(kwtest::CountPixels(shot, r.left(), r.top(), r.right(), r.bottom(), platform::palette::kBlack), 50)
+        << c->objectName().toStdString();
+  }
 }
 
 // In a fresh program: the splash and the verdict dialog leave the glyph sheet undecoded; the

@@ -3,7 +3,7 @@
 // under a real X server with openbox (a window manager that draws a minimise button whatever it
 // is asked), in a copy of this test program started on a display of its own.
 #include "TestSupport.h"
-#include "WindowManagerChild.h"
+#include "ChildProcess.h"
 
 #include "platform/Form.h"
 #include "records/SessionResults.h"
@@ -224,9 +224,10 @@ TEST(FixedDialogs, UnderOpenboxAskForNoMinimiseAndComeBackWhenMinimised) {
 
   QProcess child;
   env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("KW_CHILD_ENTRY", "window-manager");
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {kwtest::kWindowManagerChildArgument});
+  child.start(QCoreApplication::applicationFilePath(), {});
   ASSERT_TRUE(child.waitForFinished(90000)) << "the copy under openbox hung";
   const std::string said = child.readAll().toStdString();
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << said;
@@ -344,8 +345,6 @@ class Child {
   xcb_connection_t* c_ = nullptr;
 };
 
-}  // namespace
-
 int RunWindowManagerChild() {
   Child child;
   if (!child.Connected()) {
@@ -365,5 +364,13 @@ int RunWindowManagerChild() {
   }
   return child.failures == 0 ? 0 : 1;
 }
+
+// Run by the test above in a copy of the test program started on its own X server: it shows the
+// fixed dialogs under the real window manager, checks what they ask of it and what it does with
+// them, and says so on its output (exit code 0: all held).
+[[maybe_unused]] const bool windowManagerChildRegistered =
+    RegisterChildEntry("window-manager", RunWindowManagerChild);
+
+}  // namespace
 
 }  // namespace kwtest

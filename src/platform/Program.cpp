@@ -8,8 +8,11 @@
 #include <QWindow>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPointer>
+#include <QTimer>
 #include <QMessageBox>
 #include <QScreen>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -35,6 +38,47 @@ void RunEndTasks() {
     if (task) task();
 }
 }  // namespace
+
+namespace {
+const char* gStartingTitle = "";
+QtMessageHandler gToolkitHandler = nullptr;
+
+void SayDesktopNeeded(const char* why) {
+  std::fprintf(stderr,
+               "%s needs a desktop session to show its windows, and %s.\n"
+               "Start it from a terminal of a graphical desktop (X11 or Wayland).\n"
+               "Without a desktop, run the tests headless instead: make test\n",
+               gStartingTitle, why);
+  std::fflush(stderr);
+}
+
+// The toolkit gives up on a window system it cannot reach with a fatal message and an abort.
+void ExplainUnreachableDesktop(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+    SayDesktopNeeded("it could not reach one");
+    std::_Exit(1);
+  }
+  if (gToolkitHandler) gToolkitHandler(type, context, message);
+}
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+}  // namespace
+
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const char* title) {
+  gStartingTitle = title;
+  // A window system chosen by name (offscreen, say) is the user's own choice.
+  if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("QT_QPA_PLATFORM")) {
+    SayDesktopNeeded("none was found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    return nullptr;
+  }
+  gToolkitHandler = qInstallMessageHandler(ExplainUnreachableDesktop);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(gToolkitHandler);
+  return app;
+}
 
 void AddEndTask(std::function<void()> task) { gEndTasks.push_back(std::move(task)); }
 
@@ -119,15 +163,83 @@ void ShowPainted(QWidget& window) {
   window.repaint();
 }
 
-void PaintOffScreen(QWidget& window) {
-  (void)window.winId();
-  window.ensurePolished();
-  // A pixmap takes the screen's own pixel format, so the glyphs drawn now are the ones the window
-  // draws later.
-  const qreal ratio = window.devicePixelRatioF();
-  QPixmap canvas(window.size() * ratio);
-  canvas.setDevicePixelRatio(ratio);
-  window.render(&canvas);
+namespace {
+class IdleSteps : public QObject {
+ public:
+  IdleSteps(QObject* owner, Steps steps) : steps_(std::move(steps)) {
+    // Not a child of the owner: the owner may go in the middle of a step.
+    QObject::connect(owner, &QObject::destroyed, this, [this] { Stop(); });
+    qApp->installEventFilter(this);
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { RunNext(); });
+    timer_.start();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::TouchBegin: Stop(); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  void RunNext() {
+    if (stopped_ || next_ >= steps_.size()) {
+      Stop();
+      return;
+    }
+    const auto step = std::move(steps_[next_++]);
+    step();
+  }
+  void Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    timer_.stop();
+    qApp->removeEventFilter(this);
+    deleteLater();
+  }
+
+  Steps steps_;
+  std::size_t next_ = 0;
+  bool stopped_ = false;
+  QTimer timer_;
+};
+
+// Controls that draw something of their own: a bare container only fills its background, which
+// nothing makes ready, and a large fill would be a long step.
+bool DrawsItsOwn(const QWidget* w) { return w->metaObject() != &QWidget::staticMetaObject; }
+}  // namespace
+
+void RunWhileIdle(QObject* owner, Steps steps) {
+  if (!steps.empty()) new IdleSteps(owner, std::move(steps));
+}
+
+Steps PaintOffScreenSteps(QWidget& window) {
+  const QPointer<QWidget> top(&window);
+  Steps steps{[top] {
+    if (!top) return;
+    (void)top->winId();
+    top->ensurePolished();
+  }};
+  // One control to a step, without its children.
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    if (!DrawsItsOwn(child)) continue;
+    steps.push_back([top, w = QPointer<QWidget>(child)] {
+      if (!top || !w || !w->isVisibleTo(top)) return;
+      // A pixmap takes the screen's own pixel format, so the glyphs drawn now are the ones the
+      // window draws later.
+      const qreal ratio = top->devicePixelRatioF();
+      QPixmap canvas(w->size() * ratio);
+      canvas.setDevicePixelRatio(ratio);
+      w->render(&canvas, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    });
+  }
+  return steps;
 }
 
 ScreenSize Screen() {

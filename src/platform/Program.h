@@ -2,12 +2,22 @@
 // Program-wide seams: the one way the program ends, message boxes, the beep, event-loop yields,
 // and the screen size. main wires the real ones; tests replace them.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class QApplication;
+class QObject;
 class QWidget;
 
 namespace platform {
+
+// Makes the application object, or says plainly on stderr that the program needs a desktop session
+// (and how to run the tests without one) and gives nullptr: when no window system is named at all,
+// and when the one named cannot be reached, where the toolkit itself would abort with advice to
+// reinstall. argc must outlive the application.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const char* title);
 
 // Thrown by the test handler of EndProgram, so a test can observe the end.
 struct ProgramEnded {
@@ -56,9 +66,15 @@ void WaitForEvents();
 // Shows a window and lets the event loop run until the window system has it on screen, painted,
 // so that work started next (a message box, a long draw) never stands before a blank window.
 void ShowPainted(QWidget& window);
-// Makes a hidden window's native window and paints it once where nobody sees it, so that its
-// fonts, glyphs and control pictures are ready when it is shown.
-void PaintOffScreen(QWidget& window);
+// Small pieces of work, each short enough that a click waiting behind one is not felt.
+using Steps = std::vector<std::function<void()>>;
+// Runs steps while the program waits for the student, one per pass of the event loop, so that
+// input is taken between any two; the first press of a mouse button or a key anywhere gives up
+// the steps left (the student wants something now), and so does the end of owner.
+void RunWhileIdle(QObject* owner, Steps steps);
+// Steps that make a hidden window's native window and paint each of its controls once where
+// nobody sees it, so that their fonts, glyphs and control pictures are ready when it is shown.
+Steps PaintOffScreenSteps(QWidget& window);
 
 // The screen in pixels (tests fix it).
 struct ScreenSize {

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace shell {
 
@@ -271,33 +270,36 @@ void FrmWelcome::cmdOK_Click() { Unload(); }
 // --- showing ---
 
 namespace {
-std::function<void()> gSplashIdleWork;
+platform::Steps gSplashIdleWork;
 
-// Runs the idle work once, after the splash's first paint, so the splash comes up first.
+// Starts the idle work after the splash's first paint, so the splash comes up first.
 class AfterFirstPaint : public QObject {
  public:
-  AfterFirstPaint(QWidget* w, std::function<void()> work) : QObject(w), work_(std::move(work)) { w->installEventFilter(this); }
+  AfterFirstPaint(QWidget* w, platform::Steps steps) : QObject(w), steps_(std::move(steps)) {
+    w->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Paint && work_) {
+    if (e->type() == QEvent::Paint && !steps_.empty()) {
       watched->removeEventFilter(this);
-      QTimer::singleShot(0, this, [work = std::move(work_)] { work(); });
+      platform::RunWhileIdle(this, std::move(steps_));
+      steps_.clear();
     }
     return false;
   }
 
  private:
-  std::function<void()> work_;
+  platform::Steps steps_;
 };
 }  // namespace
 
-void SetSplashIdleWork(std::function<void()> work) { gSplashIdleWork = std::move(work); }
+void SetSplashIdleWork(platform::Steps steps) { gSplashIdleWork = std::move(steps); }
 
 void ShowLogo() {
   FrmLogo f;
   SetLogoTexts(f);
-  if (gSplashIdleWork) new AfterFirstPaint(&f, gSplashIdleWork);
+  if (!gSplashIdleWork.empty()) new AfterFirstPaint(&f, gSplashIdleWork);
   f.exec();
 }
 

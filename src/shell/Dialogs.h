@@ -2,6 +2,7 @@
 // The small fixed-text dialogs: the splash form, the program overview, About, technical support
 // and the welcome greeting. Each is made afresh for each showing, shown modally and left only
 // through its one button; none has a close box.
+#include "platform/Program.h"
 #include "records/FormKit.h"
 
 #include <QImage>
@@ -89,8 +90,8 @@ std::string WelcomeMessage();
 
 // Each shows a fresh dialog modally and returns when its button has unloaded it.
 void ShowLogo();
-// Work to do while the splash form, once painted, waits for its click (nullptr: none).
-void SetSplashIdleWork(std::function<void()> work);
+// Work to do in steps while the splash form, once painted, waits for its click (none: nothing).
+void SetSplashIdleWork(platform::Steps steps);
 void ShowHelp();
 void ShowAbout();
 void ShowTechSupport();

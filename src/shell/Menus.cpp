@@ -28,7 +28,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -133,12 +132,11 @@ void FrmMainMenu::Form_Load() {
     mnuRecordsRecords->setEnabled(false);
     mnuRecordsStudents->setEnabled(false);
   }
-  // While the splash waits for its click, the menu is made ready to come up at once.
-  SetSplashIdleWork([menu = QPointer<FrmMainMenu>(this)] {
-    if (menu) platform::PaintOffScreen(*menu);
-  });
+  // While the splash waits for its click, the menu is made ready to come up at once, a control at
+  // a time, until the student clicks.
+  SetSplashIdleWork(platform::PaintOffScreenSteps(*this));
   SignIn(gEdition);
-  SetSplashIdleWork(nullptr);
+  SetSplashIdleWork({});
   LoadProblemCatalog();
   platform::Randomize();
 }
