@@ -124,7 +124,7 @@ class Recorder : public QObject {
     const int count = display::gChoiceCount >= 4 ? display::gChoiceCount : 5;
     const int box = (problem * 7 + tries_ * 3) % count + 1;
     log_ << "click " << box << "\n";
-    QTest::mouseClick(f.picAnswer[static_cast<size_t>(box)], Qt::LeftButton);
+    kwtest::ClickAt(f.picAnswer[static_cast<size_t>(box)]);
   }
 
   void OnPage(display::FrmVNK& f) {
@@ -137,7 +137,7 @@ class Recorder : public QObject {
       log_ << "pageimage " << ImageDigest(f.picExpWindowScrolling->Image()) << "\n";
       log_ << "render " << ImageDigest(f.grab().toImage()) << "\n";
     }
-    f.cmdProceed->click();
+    kwtest::ClickAt(f.cmdProceed);
   }
 
   void OnDialog(shell::FrmCorrect& d) {
@@ -168,7 +168,7 @@ class Recorder : public QObject {
       tries_ = 0;
       pages_ = 0;
     }
-    d.cmdOption[static_cast<size_t>(option - 1)]->click();
+    kwtest::ClickAt(d.cmdOption[static_cast<size_t>(option - 1)]);
   }
 
   std::ostringstream& log_;
