@@ -162,6 +162,10 @@ void OpenIndexModule::Explain() {
   if (explain) explain(*this);
 }
 
+void OpenIndexModule::ClearProblemState() {
+  if (clearProblemState) clearProblemState(*this);
+}
+
 void NoModule(int type) {
   platform::MsgBox("Problem type " + std::to_string(type) + " has no module here.");
   if (shell::gTestMode == 1) {

@@ -86,12 +86,11 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   OpenLetterModule(Generation generation, int type) : LetterAnswerFrame(generation), type_(type) {
     shell::gProblemType = type;
   }
-  using LetterAnswerFrame::answerLabels;
   using LetterAnswerFrame::answerLayout;
   using LetterAnswerFrame::boxCount;
   using LetterAnswerFrame::boxOrder;
   using LetterAnswerFrame::choiceKind;
-  using LetterAnswerFrame::choiceLetters;
+  using LetterAnswerFrame::ChoiceLetters;
   using LetterAnswerFrame::choiceText;
   using LetterAnswerFrame::coins;
   using LetterAnswerFrame::DrawDistinctNumbers;
@@ -107,7 +106,6 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   using LetterAnswerFrame::letteredYOffset;
   using LetterAnswerFrame::noneYOffset;
   using LetterAnswerFrame::P;
-  using LetterAnswerFrame::presetTextTable;
   using LetterAnswerFrame::R;
   using LetterAnswerFrame::redrawOnRefusal;
   using LetterAnswerFrame::rowValue;
@@ -135,7 +133,8 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
 
 // An index-answer module whose frame values a test sets: setUp runs in TypeSetUp (type 14),
 // newProblem in NewProblem after five choices "10".."50" and key 1 are set, pose after the
-// question line, explain as the explanation.
+// question line, explain as the explanation, clearProblemState where the frame clears the
+// module's working values.
 class OpenIndexModule : public shell::IndexAnswerFrame {
  public:
   explicit OpenIndexModule(int type = 14) : type_(type) { shell::gProblemType = type; }
@@ -146,10 +145,8 @@ class OpenIndexModule : public shell::IndexAnswerFrame {
   using IndexAnswerFrame::keyIndex;
   using IndexAnswerFrame::offsetCarriesToNextBox;
   using IndexAnswerFrame::ownBoxOrder;
-  using IndexAnswerFrame::problemTexts;
-  using IndexAnswerFrame::problemValues;
   using IndexAnswerFrame::raiseTestListIndex;
-  std::function<void(OpenIndexModule&)> setUp, newProblem, pose, explain;
+  std::function<void(OpenIndexModule&)> setUp, newProblem, pose, explain, clearProblemState;
   int problemsGenerated = 0;
 
  protected:
@@ -157,6 +154,7 @@ class OpenIndexModule : public shell::IndexAnswerFrame {
   void NewProblem() override;
   void PoseQuestion() override;
   void Explain() override;
+  void ClearProblemState() override;
 
  private:
   int type_;

@@ -31,8 +31,8 @@ class IndexVariants : public kwtest::ModuleTest {
   }
 };
 
-// Negative modes keep the module's order, 3 shuffles all five boxes; size 2 puts "None of the
-// above" in box 5, size 3 the fifth choice. The test record names the box that shows the key.
+// A negative mode keeps the module's order, 2 shuffles boxes 1..4; box 5 shows "None of the
+// above". The test record names the box that shows the key.
 TEST_F(IndexVariants, ChoiceModes) {
   struct Case {
     int mode;
@@ -44,8 +44,7 @@ TEST_F(IndexVariants, ChoiceModes) {
   const Case cases[] = {
       {-2, {}, {"", "10", "20", "30", "40", "None of the above"}, 5, "5"},
       {2, {4, 1, 3, 2}, {"", "40", "10", "30", "20", "None of the above"}, 1, "2"},
-      {3, {5, 3, 1, 4, 2}, {"", "50", "30", "10", "40", "20"}, 5, "1"},
-      {-3, {}, {"", "10", "20", "30", "40", "50"}, 4, "4"},
+      {2, {2, 4, 1, 3}, {"", "20", "40", "10", "30", "None of the above"}, 5, "5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -140,19 +139,25 @@ TEST_F(IndexVariants, TestAnswersRaiseTheTestListIndexWhenAsked) {
   }
 }
 
-// The problem values live through a retry and into the explanation; any other way on clears
-// them before the next problem.
+// The module's working values live through a retry and into the explanation; any other way on
+// clears them before the next problem.
 TEST_F(IndexVariants, ProblemValuesAreClearedUnlessTheProblemGoesOn) {
   for (int i = 0; i < 3; ++i) random.Push(ArrangementDraws({1, 2, 3, 4}, 4));
   OpenIndexModule m;
+  double value = 0;
+  std::string text;
   std::vector<double> atNew, atPose, atExplain;
-  m.newProblem = [&](OpenIndexModule& x) {
-    atNew.push_back(x.problemValues[3]);
-    x.problemValues[3] = 7;
-    x.problemTexts[3] = "seven";
+  m.newProblem = [&](OpenIndexModule&) {
+    atNew.push_back(value);
+    value = 7;
+    text = "seven";
   };
-  m.pose = [&](OpenIndexModule& x) { atPose.push_back(x.problemValues[3]); };
-  m.explain = [&](OpenIndexModule& x) { atExplain.push_back(x.problemValues[3]); };
+  m.clearProblemState = [&](OpenIndexModule&) {
+    value = 0;
+    text.clear();
+  };
+  m.pose = [&](OpenIndexModule&) { atPose.push_back(value); };
+  m.explain = [&](OpenIndexModule&) { atExplain.push_back(value); };
   kwtest::ScriptedStudent student;
   student.AnswerBox(1).Choose(1).AnswerBox(1).Choose(3).Proceed().Choose(2).AnswerBox(1).Choose(2).AnswerBox(1).Choose(4);
   m.Run();
@@ -160,8 +165,8 @@ TEST_F(IndexVariants, ProblemValuesAreClearedUnlessTheProblemGoesOn) {
   EXPECT_EQ(atNew, (std::vector<double>{0, 0, 0}));
   EXPECT_EQ(atPose, (std::vector<double>{7, 7, 7, 7}));
   EXPECT_EQ(atExplain, (std::vector<double>{7}));
-  EXPECT_EQ(m.problemValues[3], 0);
-  EXPECT_EQ(m.problemTexts[3], "");
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

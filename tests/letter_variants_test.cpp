@@ -504,27 +504,24 @@ TEST_F(LetterVariants, FixedOrderAndABoxOfTheModulesOwn) {
   EXPECT_EQ(gTestAnswers[1], "D");
 }
 
-// Kind -1 or 4 with five boxes: box 5 is shown empty and "E" is refused.
-TEST_F(LetterVariants, KindsMinusOneAndFourLeaveBoxFiveEmpty) {
-  for (int kind : {-1, 4}) {
-    SCOPED_TRACE(kind);
-    AsTestProblem(1, 1);
-    random.Push({DrawFor(0, 4), DrawFor(1, 4), DrawFor(2, 4)});
-    OpenLetterModule m(Generation::A, 13);
-    m.generate = [kind](OpenLetterModule& x) {
-      x.V = {0, 1, 2, 3, 4, 0};
-      x.choiceText = {"", "a", "b", "c", "d", "", "", "", "", "", ""};
-      x.choiceKind = kind;
-    };
-    kwtest::ScriptedStudent student;
-    student.When(kwtest::AnswerAwaited, [] { gResponse = "E"; });
-    student.AnswerBox(1);
-    m.Run();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(student.answers.at(0).boxes[5], "");
-    EXPECT_EQ(student.answers.at(0).boxes[1], kind == 4 ? "a" : "1");
-    EXPECT_EQ(gTestAnswers[1], "A");
-  }
+// Kind 4 with five boxes: box 5 is shown empty and "E" is refused.
+TEST_F(LetterVariants, KindFourLeavesBoxFiveEmpty) {
+  AsTestProblem(1, 1);
+  random.Push({DrawFor(0, 4), DrawFor(1, 4), DrawFor(2, 4)});
+  OpenLetterModule m(Generation::A, 13);
+  m.generate = [](OpenLetterModule& x) {
+    x.V = {0, 1, 2, 3, 4, 0};
+    x.choiceText = {"", "a", "b", "c", "d", "", "", "", "", "", ""};
+    x.choiceKind = 4;
+  };
+  kwtest::ScriptedStudent student;
+  student.When(kwtest::AnswerAwaited, [] { gResponse = "E"; });
+  student.AnswerBox(1);
+  m.Run();
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(student.answers.at(0).boxes[5], "");
+  EXPECT_EQ(student.answers.at(0).boxes[1], "a");
+  EXPECT_EQ(gTestAnswers[1], "A");
 }
 
 // Values a module keeps for the program run live on from one call to the next (and between the
@@ -543,14 +540,13 @@ TEST_F(LetterVariants, KeptValuesOutliveTheCall) {
       m.setUp = [&keep](OpenLetterModule& x) {
         x.keepValuesAs = keep;
         x.initEachProblem = false;
-        x.presetTextTable = false;
       };
       m.generate = [&](OpenLetterModule& x) {
         seenV1.push_back(x.V[1]);
-        seenText.push_back(x.text[3]);
+        seenText.push_back(x.text[7]);
         x.InitAnswerChoices();
         x.V = {0, x.V[1] + 10, 20, 30, 40, 0};
-        x.text[3] = x.text[3] + "*";
+        x.text[7] = x.text[7] + "*";
       };
       kwtest::ScriptedStudent student;
       student.AnswerBox(1);
@@ -562,34 +558,26 @@ TEST_F(LetterVariants, KeptValuesOutliveTheCall) {
   }
 }
 
-// InitAnswerChoices sets the letters; with presetTextTable false it leaves the text table as
-// the module filled it.
+// InitAnswerChoices presets the text table and resets the key word; the letters are the frame's.
 TEST_F(LetterVariants, InitAnswerChoicesLettersAndTheTextTable) {
-  for (bool preset : {true, false}) {
-    SCOPED_TRACE(preset);
-    AsTestProblem(1, 1);
-    random.Push(ArrangementDraws({1, 2, 3, 4}, 4));
-    OpenLetterModule m(Generation::B, 28);
-    m.setUp = [preset](OpenLetterModule& x) {
-      x.initEachProblem = false;
-      x.presetTextTable = preset;
-    };
-    m.generate = [](OpenLetterModule& x) {
-      x.text[1] = "phrase";
-      x.keyWord = "E";
-      x.InitAnswerChoices();
-      x.V = {0, 1, 2, 3, 4, 0};
-    };
-    kwtest::ScriptedStudent student;
-    student.AnswerBox(1);
-    m.Run();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(m.text[1], preset ? " " : "phrase");
-    EXPECT_EQ(m.text[5], preset ? "+" : "");
-    EXPECT_EQ(m.answerLabels[5], preset ? "" : "+");
-    EXPECT_EQ(m.choiceLetters, (std::array<std::string, 8>{"", "A", "B", "C", "D", "E", "F", "O"}));
-    EXPECT_EQ(gTestCorrectAnswers[1], "A");  // the key word was reset to " "
-  }
+  AsTestProblem(1, 1);
+  random.Push(ArrangementDraws({1, 2, 3, 4}, 4));
+  OpenLetterModule m(Generation::B, 28);
+  m.setUp = [](OpenLetterModule& x) { x.initEachProblem = false; };
+  m.generate = [](OpenLetterModule& x) {
+    x.text[1] = "phrase";
+    x.keyWord = "E";
+    x.InitAnswerChoices();
+    x.V = {0, 1, 2, 3, 4, 0};
+  };
+  kwtest::ScriptedStudent student;
+  student.AnswerBox(1);
+  m.Run();
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(m.text[1], " ");
+  EXPECT_EQ(m.text[5], "+");
+  EXPECT_EQ(OpenLetterModule::ChoiceLetters(), (std::array<std::string, 8>{"", "A", "B", "C", "D", "E", "F", "O"}));
+  EXPECT_EQ(gTestCorrectAnswers[1], "A");  // the key word was reset to " "
 }
 
 // With the real generator: a generation-A test problem that is not the last, called twice with

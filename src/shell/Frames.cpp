@@ -85,11 +85,6 @@ void IndexAnswerFrame::PrintChoice(int box, int choice) {
 
 void IndexAnswerFrame::PrintNoneOfTheAbove() { NoneOfTheAboveText(); }
 
-void IndexAnswerFrame::ClearProblemState() {
-  problemValues.fill(0);
-  problemTexts.fill("");
-}
-
 void IndexAnswerFrame::Run() {
   typeValue = gProblemType;
   gFeedbackChoice = 4;
@@ -133,9 +128,8 @@ void IndexAnswerFrame::BuildAnswerChoices() {
   if (gFeedbackChoice != 1 && !ownBoxOrder) {
     boxOrder = {0, 1, 2, 3, 4, 5};
     if (choiceMode >= 0) {
-      const int n = choiceMode == 3 ? 5 : 4;
-      const std::vector<int> perm = DrawPermutation(n, n);
-      for (int k = 1; k <= n; ++k) boxOrder[static_cast<size_t>(k)] = perm[static_cast<size_t>(k)];
+      const std::vector<int> perm = DrawPermutation(4, 4);
+      for (size_t k = 1; k <= 4; ++k) boxOrder[k] = perm[k];
     }
   }
   for (int k = 1; k <= 5; ++k) {
@@ -146,19 +140,19 @@ void IndexAnswerFrame::BuildAnswerChoices() {
       display::gAnswerYOffset = 0;
       display::LocateAnswer(k, 12, 55);
     }
-    if (k == 5 && std::abs(choiceMode) == 2)
+    if (k == 5)
       PrintNoneOfTheAbove();
     else
       PrintChoice(k, boxOrder[static_cast<size_t>(k)]);
   }
   WaitForAnswer();
-  answerText = gResponse;
-  answerNumber = static_cast<int>(platform::Val(answerText));
+  response_ = gResponse;
   if (gTestMode == 1) {
     gFeedbackChoice = 0;
     return;
   }
-  const bool right = answerNumber >= 1 && answerNumber <= 5 && boxOrder[static_cast<size_t>(answerNumber)] == keyIndex;
+  const int box = static_cast<int>(platform::Val(response_));
+  const bool right = box >= 1 && box <= 5 && boxOrder[static_cast<size_t>(box)] == keyIndex;
   ShowAnswerResult(right ? -1 : 0, typeValue);
   StoreFeedbackChoice();
 }
@@ -178,7 +172,7 @@ void IndexAnswerFrame::RecordTestAnswer() {
   const int right = FirstPositionOf(boxOrder, 5, keyIndex, 0);
   ++gTestResultCount;
   const auto n = static_cast<size_t>(gTestResultCount);
-  gTestAnswers.at(n) = answerText;
+  gTestAnswers.at(n) = response_;
   gTestCorrectAnswers.at(n) = display::NumToText(right);
   gTestProblemTypes.at(n) = display::NumToText(typeValue);
   if (raiseTestListIndex) ++gTestListIndex;
@@ -244,7 +238,7 @@ LetterAnswerFrame::LetterAnswerFrame(Generation generation) : generation_(genera
     seedCodes = {.practiceMenu = -1, .mainMenu = -3, .lastTest = -2};
 }
 
-void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testFlag, typeValue); }
+void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testing_ ? 1 : 0, typeValue); }
 
 void LetterAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
 
@@ -315,16 +309,16 @@ void LetterAnswerFrame::DrawDistinctNumbers(int hi) {
 }
 
 void LetterAnswerFrame::InitAnswerChoices() {
-  if (presetTextTable) {
-    for (size_t i = 1; i <= 4; ++i) text[i] = " ";
-    text[5] = text[6] = "+";
-  } else {
-    answerLabels = {"", " ", " ", " ", " ", "+", "+"};
-  }
-  choiceLetters = {"", "A", "B", "C", "D", "E", "F", "O"};
+  for (size_t i = 1; i <= 4; ++i) text[i] = " ";
+  text[5] = text[6] = "+";
   keyWord = " ";
   choiceAction = 0;
   if (generation_ == Generation::B) P.fill(0);
+}
+
+const std::array<std::string, 8>& LetterAnswerFrame::ChoiceLetters() {
+  static const std::array<std::string, 8> letters = {"", "A", "B", "C", "D", "E", "F", "O"};
+  return letters;
 }
 
 void LetterAnswerFrame::SeedingStep() {
@@ -351,12 +345,12 @@ void LetterAnswerFrame::Run() {
 
 void LetterAnswerFrame::RunProblems() {
   typeValue = gProblemType;
-  testFlag = 0;
+  testing_ = false;
   typeText = display::NumToText(typeValue);
   ClearProblemWindow();
   gProblemSeed = -gProblemSeed;
   typeValue = static_cast<int>(platform::Val(typeText));
-  testFlag = gTestLength != 0 ? 1 : 0;
+  testing_ = gTestLength != 0;
   RequireAnswerMode(typeValue, 1);
   if (!TypeSetUp(typeValue)) platform::EndProgram(false);
   Keep(false);
@@ -528,7 +522,7 @@ void LetterAnswerFrame::BuildAnswerChoices() {
       display::gAnswerYOffset = k == 5 ? 0 : letteredYOffset;
       PrintChoiceBox(k, boxOrder[static_cast<size_t>(k)]);
     }
-    if (keyWord != "ALL" && boxCount >= 5 && choiceKind != -1 && choiceKind != 4) NoneOfTheAbove(noneYOffset);
+    if (keyWord != "ALL" && boxCount >= 5 && choiceKind != 4) NoneOfTheAbove(noneYOffset);
   }
 
   if (waitRow)
@@ -542,22 +536,21 @@ void LetterAnswerFrame::BuildAnswerChoices() {
   if (keyWord != "E") keyWord = std::string(1, static_cast<char>('A' - 1 + FirstPositionOf(boxOrder, 4, keyIndex, 5)));
   keyLetter = keyWord;
 
-  if (testFlag == 1) {
+  if (testing_) {
     choiceAction = 0;
     return;
   }
-  ShowAnswerResult(keyLetter == answerText ? -1 : 0, typeValue);
+  ShowAnswerResult(keyLetter == response_ ? -1 : 0, typeValue);
   choiceAction = gFeedbackChoice;
 }
 
 void LetterAnswerFrame::WaitForLetter() {
   for (;;) {
     WaitForAnswer();
-    answerText = gResponse;
-    answerNumber = static_cast<int>(platform::Val(answerText));
+    response_ = gResponse;
     if (generation_ != Generation::A) return;
-    const char c = answerText.empty() ? ' ' : answerText[0];
-    const bool eRefused = choiceKind == -1 || choiceKind == 4;
+    const char c = response_.empty() ? ' ' : response_[0];
+    const bool eRefused = choiceKind == 4;
     if ((c >= 'A' && c <= 'D') || (c == 'E' && !eRefused)) return;
     if (redrawOnRefusal) DrawNumbers(lastDrawCount_, lastDrawLimit_);
   }
@@ -574,7 +567,7 @@ void LetterAnswerFrame::AfterExplanation() {
 void LetterAnswerFrame::RecordTestAnswer() {
   ++gTestResultCount;
   const auto n = static_cast<size_t>(gTestResultCount);
-  gTestAnswers.at(n) = answerText;
+  gTestAnswers.at(n) = response_;
   gTestCorrectAnswers.at(n) = keyLetter;
   gTestProblemTypes.at(n) = typeText;
   // The test number is compared as the next problem's; the runner sets it before each call.

@@ -5,7 +5,6 @@
 // answer boxes, waits for the answer, judges it, records test answers and dispatches on the
 // student's option.
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,19 +55,16 @@ class IndexAnswerFrame {
   virtual void PrintNoneOfTheAbove();
   // The worked explanation; the frame waits for "Click to Proceed" after it.
   virtual void Explain() = 0;
-  // Clears the problem's working values after a verdict or an explanation that leads elsewhere
-  // than the same problem (by default problemValues and problemTexts).
-  virtual void ClearProblemState();
-
-  void ShowProblemHeading();
-  void ShowExplanationHeading();
+  // Clears the module's working values after a verdict or an explanation that leads elsewhere
+  // than the same problem.
+  virtual void ClearProblemState() {}
 
   int typeValue = 0;
   ExplanationLayout explanation;
   AnswerLayout answerLayout;
   double rowValue = 0;
-  // Negative: the choices in the module's order; otherwise in random order (3: all five boxes,
-  // else boxes 1..4). Size 2: box 5 shows "None of the above"; else choice boxOrder[5].
+  // Negative: boxes 1..4 show choices 1..4 in the module's order; otherwise in random order.
+  // Box 5 always shows "None of the above".
   int choiceMode = 2;
   std::array<std::string, 6> choiceText{};
   int keyIndex = 1;
@@ -80,18 +76,16 @@ class IndexAnswerFrame {
   bool offsetCarriesToNextBox = false;
   // True: gTestListIndex grows by one after each test answer.
   bool raiseTestListIndex = false;
-  // The problem's working values, cleared by ClearProblemState.
-  std::array<double, 31> problemValues{};
-  std::array<std::string, 31> problemTexts{};
-  std::string answerText;
-  int answerNumber = 0;
 
  private:
+  void ShowProblemHeading();
+  void ShowExplanationHeading();
   void BuildAnswerChoices();
   void AfterExplanation();
   void RecordTestAnswer();
   // The closing step after a verdict or an explanation.
   void StoreFeedbackChoice();
+  std::string response_;  // the box number clicked, "1".."5"
 };
 
 // ---- The letter-answer frame: the student answers with a box letter "A".."E" -------------
@@ -123,9 +117,6 @@ class LetterAnswerFrame {
   // Prints slot into lettered box (gAnswerYOffset is already set): override for a box of one's own.
   virtual void PrintChoiceBox(int box, int slot);
 
-  void ShowProblemHeading();
-  void ShowExplanationHeading();
-
   // The draws, in the generation's own way.
   void DrawNumbers(int count, int hi);
   void DrawDistinctNumbers(int count, int hi);  // A, Type15: rejection; C: shrinking pool
@@ -135,13 +126,14 @@ class LetterAnswerFrame {
   // A and B: Rnd(gProblemSeed), then the seed's absolute value. C and Type15: the absolute value
   // only. Before each new problem, and again before a module's own redraw of a whole problem.
   void SeedingStep();
-  // Resets the answer state (key word " ", choiceAction 0, choiceLetters, generation B's P); the
-  // frame calls it before Generate unless initEachProblem is false.
+  // Resets the answer state (key word " ", choiceAction 0, the text table's entries 1..6,
+  // generation B's P); the frame calls it before Generate unless initEachProblem is false.
   void InitAnswerChoices();
+  // "A".."F", "O" in entries 1..7, for modules that use the letters in their own texts.
+  static const std::array<std::string, 8>& ChoiceLetters();
 
   int typeValue = 0;
   std::string typeText;
-  int testFlag = 0;
   ExplanationLayout explanation;
   AnswerLayout answerLayout;
   double rowValue = 0;
@@ -152,10 +144,6 @@ class LetterAnswerFrame {
   std::array<double, 6> V{};
   // Text choices, shown when choiceKind > 0 (and always by Type15).
   std::array<std::string, 11> choiceText{};
-  // "A".."F", "O" in entries 1..7, set by InitAnswerChoices for modules that use them in texts.
-  std::array<std::string, 8> choiceLetters{};
-  // Six labels that InitAnswerChoices sets instead of text(1..6) when presetTextTable is false.
-  std::array<std::string, 7> answerLabels{};
   int keyIndex = 1;
   // " ": the key letter follows the box order; "E": none of the boxes shows the true value;
   // "ALL": five values in fixed order; "NONE": the module lays out and fills its own boxes (in
@@ -166,7 +154,7 @@ class LetterAnswerFrame {
   double letteredYOffset = 0;
   // gAnswerYOffset for "None of the above" in box 5.
   double noneYOffset = 0;
-  // <= 0 numbers in V; > 0 texts in choiceText; -1 and 4 also leave box 5 empty and refuse "E".
+  // 0: numbers in V; > 0 texts in choiceText; 4 also leaves box 5 empty and refuses "E".
   int choiceKind = 0;
   // gChoiceCount: 4 leaves out box 5 and "None of the above".
   int boxCount = 5;
@@ -179,8 +167,6 @@ class LetterAnswerFrame {
   bool redrawOnRefusal = false;
   // False: the module calls InitAnswerChoices itself, within Generate.
   bool initEachProblem = true;
-  // False: InitAnswerChoices leaves the text table alone and sets answerLabels instead.
-  bool presetTextTable = true;
   // The codes left in gProblemSeed (A, B: -3, -2, -1; C, Type15: -1, -3, -2).
   struct SeedCodes {
     double practiceMenu = -3, mainMenu = -2, lastTest = -1;
@@ -190,11 +176,11 @@ class LetterAnswerFrame {
   std::string keepValuesAs;
   std::array<int, 6> boxOrder{};  // boxes A..E show slot boxOrder[1..5]
   std::string keyLetter;
-  std::string answerText;
-  int answerNumber = 0;
   int choiceAction = 0;
 
  private:
+  void ShowProblemHeading();
+  void ShowExplanationHeading();
   void RunProblems();
   void BuildAnswerChoices();
   void Separate();
@@ -206,6 +192,8 @@ class LetterAnswerFrame {
   void WaitForLetter();
   void Keep(bool store);
   Generation generation_;
+  bool testing_ = false;  // gTestLength was not 0 at entry
+  std::string response_;  // the letter clicked
   int lastDrawCount_ = 0, lastDrawLimit_ = 0;
 };
 
@@ -224,8 +212,6 @@ struct KeptValues {
   std::array<double, 6> V{};
   std::array<std::string, 11> text{};
   std::array<std::string, 11> choiceText{};
-  // A module's own values that live for the run (a previous dimension, a kept key flag).
-  std::map<std::string, double> numbers;
 };
 KeptValues& KeptFor(const std::string& module);
 // Forgets every kept value (a fresh program run).

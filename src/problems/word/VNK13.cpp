@@ -59,6 +59,7 @@ bool Vnk13::TypeSetUp(int type) {
   letteredYOffset = -4;
   noneYOffset = -4;
   waitRow = 17;
+  redrawOnRefusal = true;
   return true;
 }
 

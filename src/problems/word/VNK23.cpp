@@ -52,6 +52,7 @@ bool Vnk23::TypeSetUp(int type) {
   answerLayout = {};
   letteredYOffset = 0;
   waitRow = 16;
+  redrawOnRefusal = true;
   return true;
 }
 

@@ -65,6 +65,7 @@ bool Vnk27::TypeSetUp(int type) {
   answerLayout = {.fontName = "TNR", .fontSize = 18.0};
   letteredYOffset = 0;
   waitRow = 20;
+  redrawOnRefusal = true;
   return true;
 }
 

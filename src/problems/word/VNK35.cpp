@@ -50,6 +50,7 @@ bool Vnk35::TypeSetUp(int type) {
   letteredYOffset = 0;
   noneYOffset = 0;
   waitRow = 17;
+  redrawOnRefusal = true;
   return true;
 }
 
