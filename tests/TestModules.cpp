@@ -24,7 +24,7 @@ void IndexTestModule::NewProblem() {
   keyIndex = static_cast<int>(std::floor(r * 5)) + 1;
   for (int i = 1; i <= 4; ++i) choiceText[static_cast<size_t>(i)] = std::to_string(10 * i);
   choiceText[5] = "None";
-  choiceMode = choiceModeToUse;
+  shuffleChoices = shuffleChoicesToUse;
   rowValue = 12;
 }
 
@@ -54,13 +54,13 @@ void LetterTestModuleA::Generate() {
   V = values;
   keyIndex = keyToUse;
   separationStep = stepToUse;
-  choiceKind = 0;
+  textChoices = false;
   rowValue = 10;
 }
 
 void LetterTestModuleA::PoseQuestion() {
   // The key word is set again before every pose, so a retry keeps box E's value.
-  keyWord = keyWordToUse;
+  keyWord = KeyWordFromText(keyWordToUse);
   display::SetTextPos(4, 1);
   display::PrintRichText("How many of the following are greater than 2?");
 }
@@ -82,9 +82,9 @@ void LetterTestModuleB::Generate() {
   DrawNumbers(5, 9);
   V = values;
   keyIndex = keyToUse;
-  keyWord = keyWordToUse;
+  keyWord = KeyWordFromText(keyWordToUse);
   separationStep = stepToUse;
-  choiceKind = 0;
+  textChoices = false;
   rowValue = 10;
 }
 
@@ -174,10 +174,10 @@ void NoModule(int type) {
     shell::gTestAnswers.at(n) = "";
     shell::gTestCorrectAnswers.at(n) = "-";
     shell::gTestProblemTypes.at(n) = std::to_string(type);
-    shell::gFeedbackChoice = 0;
+    shell::gFeedbackChoice = shell::Option::Record;
     return;
   }
-  shell::gFeedbackChoice = 4;
+  shell::gFeedbackChoice = shell::Option::PracticeMenu;
 }
 
 }  // namespace kwtest

@@ -11,10 +11,10 @@
 namespace kwtest {
 
 // Index-answer module for type 2 (box numbers): choices "10", "20", "30", "40" and key 1..5
-// taken from one draw; choice mode 2 (boxes 1..4 shuffled).
+// taken from one draw; boxes 1..4 shuffled unless told otherwise.
 class IndexTestModule : public shell::IndexAnswerFrame {
  public:
-  int choiceModeToUse = 2;
+  bool shuffleChoicesToUse = true;
   int problemsGenerated = 0;
   std::vector<std::string> explanationLines = {"First part of the explanation.", "Second part."};
 
@@ -89,7 +89,6 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   using LetterAnswerFrame::answerLayout;
   using LetterAnswerFrame::boxCount;
   using LetterAnswerFrame::boxOrder;
-  using LetterAnswerFrame::choiceKind;
   using LetterAnswerFrame::ChoiceLetters;
   using LetterAnswerFrame::choiceText;
   using LetterAnswerFrame::coins;
@@ -112,6 +111,7 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   using LetterAnswerFrame::seedCodes;
   using LetterAnswerFrame::separationStep;
   using LetterAnswerFrame::text;
+  using LetterAnswerFrame::textChoices;
   using LetterAnswerFrame::V;
   using LetterAnswerFrame::waitRow;
   std::function<void(OpenLetterModule&)> setUp, generate, pose, explain;
@@ -140,12 +140,12 @@ class OpenIndexModule : public shell::IndexAnswerFrame {
   explicit OpenIndexModule(int type = 14) : type_(type) { shell::gProblemType = type; }
   using IndexAnswerFrame::answerLayout;
   using IndexAnswerFrame::boxOrder;
-  using IndexAnswerFrame::choiceMode;
   using IndexAnswerFrame::choiceText;
   using IndexAnswerFrame::keyIndex;
   using IndexAnswerFrame::offsetCarriesToNextBox;
   using IndexAnswerFrame::ownBoxOrder;
   using IndexAnswerFrame::raiseTestListIndex;
+  using IndexAnswerFrame::shuffleChoices;
   std::function<void(OpenIndexModule&)> setUp, newProblem, pose, explain, clearProblemState;
   int problemsGenerated = 0;
 

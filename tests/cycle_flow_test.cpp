@@ -117,7 +117,7 @@ TEST_F(CycleFlow, PracticeRunCountsOnlyFirstAnswersAndEndsAtTheMainMenu) {
   EXPECT_TRUE(windowHiddenAfter);
   EXPECT_EQ(student.proceedClicks, 2);
 
-  EXPECT_EQ(gFeedbackChoice, 5);
+  EXPECT_EQ(gFeedbackChoice, Option::MainMenu);
   EXPECT_EQ(gReturnToMainMenu, 1);
   EXPECT_EQ(gProbsAttempted, 2);
   EXPECT_EQ(gProbsCorrect, 1);
@@ -132,7 +132,7 @@ TEST_F(CycleFlow, PracticeMenuOptionLeavesWithoutTheMainMenuFlag) {
   student.AnswerBox(3).Choose(4);
   module.Run();
   ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(gFeedbackChoice, 4);
+  EXPECT_EQ(gFeedbackChoice, Option::PracticeMenu);
   EXPECT_EQ(gReturnToMainMenu, 0);
   EXPECT_EQ(gProbsAttempted, 1);
   EXPECT_EQ(gProbsCorrect, 0);
@@ -142,7 +142,7 @@ TEST_F(CycleFlow, PracticeMenuOptionLeavesWithoutTheMainMenuFlag) {
 // flow: the student has no option to click).
 TEST_F(CycleFlow, TestAnswerIsRecordedAsBoxNumbersWithoutADialog) {
   struct Case {
-    int choiceMode;
+    bool shuffle;
     std::vector<float> draws;
     int clicked;
     std::string correctBox;
@@ -150,12 +150,12 @@ TEST_F(CycleFlow, TestAnswerIsRecordedAsBoxNumbersWithoutADialog) {
   using platform::DrawFor;
   const Case cases[] = {
       // Key 3 in boxes shuffled to 3, 1, 4, 2: box 1 is right.
-      {2, {DrawFor(2, 5), 0.5f, 0.1f, 0.9f, 0.1f}, 4, "1"},
+      {true, {DrawFor(2, 5), 0.5f, 0.1f, 0.9f, 0.1f}, 4, "1"},
       // The module's own order: key 5 is "None of the above" in box 5.
-      {-2, {DrawFor(4, 5)}, 5, "5"},
+      {false, {DrawFor(4, 5)}, 5, "5"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.choiceMode);
+    SCOPED_TRACE(c.shuffle);
     random.Push(c.draws);
     gTestMode = 1;
     gTestLength = 3;
@@ -163,7 +163,7 @@ TEST_F(CycleFlow, TestAnswerIsRecordedAsBoxNumbersWithoutADialog) {
     gTestResultCount = 4;
     gProblemSeed = -3;
     kwtest::IndexTestModule module;
-    module.choiceModeToUse = c.choiceMode;
+    module.shuffleChoicesToUse = c.shuffle;
     kwtest::ScriptedStudent student;
     student.AnswerBox(c.clicked);
     module.Run();
@@ -175,11 +175,11 @@ TEST_F(CycleFlow, TestAnswerIsRecordedAsBoxNumbersWithoutADialog) {
     EXPECT_EQ(gTestCorrectAnswers[5], c.correctBox);
     EXPECT_EQ(gTestProblemTypes[5], "2");
     EXPECT_EQ(gTestAnswers[6], "");
-    EXPECT_EQ(gFeedbackChoice, 0);
+    EXPECT_EQ(gFeedbackChoice, Option::Record);
     EXPECT_EQ(gProbsAttempted, 0);
     EXPECT_EQ(gProblemSeed, -3);
     EXPECT_NE(student.answers[0].lesson.find("TEST PROBLEM NUMBER 2"), std::string::npos);
-    if (c.choiceMode == -2) {
+    if (!c.shuffle) {
       for (size_t k = 1; k <= 4; ++k) EXPECT_EQ(student.answers[0].boxes[k], std::to_string(10 * k));
     }
   }

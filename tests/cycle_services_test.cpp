@@ -424,7 +424,7 @@ TEST_F(CycleServices, EachOptionComesBackInFeedbackChoice) {
     student.Choose(option);
     ShowAnswerResult(0, 2);
     EXPECT_TRUE(student.Finished());
-    EXPECT_EQ(gFeedbackChoice, option);
+    EXPECT_EQ(gFeedbackChoice, static_cast<Option>(option));
     EXPECT_EQ(gRetryProblem, option == 1 ? 1 : 0);
   }
 }
@@ -503,11 +503,11 @@ TEST_F(CycleServices, OptionsAfterExplanationOfferTwoFourAndFive) {
   EXPECT_FALSE(student.dialogs[0].verdictShown);
   EXPECT_EQ(student.dialogs[0].picture, kwtest::ScriptedStudent::Picture::None);
   EXPECT_EQ(student.dialogs[0].enabled, (std::array<bool, 5>{false, true, false, true, true}));
-  EXPECT_EQ(gFeedbackChoice, 4);
+  EXPECT_EQ(gFeedbackChoice, Option::PracticeMenu);
 }
 
 TEST_F(CycleServices, EscapeAndCloseLeaveTheDialogOpen) {
-  gFeedbackChoice = 3;
+  gFeedbackChoice = Option::Explain;
   bool openAfterEscape = false, openAfterClose = false;
   kwtest::ScriptedStudent student(10);
   auto shown = [] { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); };
@@ -524,7 +524,7 @@ TEST_F(CycleServices, EscapeAndCloseLeaveTheDialogOpen) {
   EXPECT_TRUE(openAfterEscape);
   EXPECT_TRUE(openAfterClose);
   // Only the option clicked at the end came back.
-  EXPECT_EQ(gFeedbackChoice, 4);
+  EXPECT_EQ(gFeedbackChoice, Option::PracticeMenu);
 }
 
 // ---- Waiting costs no CPU -----------------------------------------------------------------

@@ -31,28 +31,28 @@ class IndexVariants : public kwtest::ModuleTest {
   }
 };
 
-// A negative mode keeps the module's order, 2 shuffles boxes 1..4; box 5 shows "None of the
-// above". The test record names the box that shows the key.
-TEST_F(IndexVariants, ChoiceModes) {
+// Boxes 1..4 in the module's order or shuffled; box 5 shows "None of the above". The test record
+// names the box that shows the key.
+TEST_F(IndexVariants, ChoiceOrders) {
   struct Case {
-    int mode;
+    bool shuffle;
     std::vector<int> order;  // drawn; empty: none
     std::array<std::string, 6> boxes;
     int key;
     std::string keyBox;
   };
   const Case cases[] = {
-      {-2, {}, {"", "10", "20", "30", "40", "None of the above"}, 5, "5"},
-      {2, {4, 1, 3, 2}, {"", "40", "10", "30", "20", "None of the above"}, 1, "2"},
-      {2, {2, 4, 1, 3}, {"", "20", "40", "10", "30", "None of the above"}, 5, "5"},
+      {false, {}, {"", "10", "20", "30", "40", "None of the above"}, 5, "5"},
+      {true, {4, 1, 3, 2}, {"", "40", "10", "30", "20", "None of the above"}, 1, "2"},
+      {true, {2, 4, 1, 3}, {"", "20", "40", "10", "30", "None of the above"}, 5, "5"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(c.shuffle);
     AsTestProblem();
     random.Push(ArrangementDraws(c.order, static_cast<int>(c.order.size())));
     OpenIndexModule m;
     m.newProblem = [&c](OpenIndexModule& x) {
-      x.choiceMode = c.mode;
+      x.shuffleChoices = c.shuffle;
       x.keyIndex = c.key;
     };
     kwtest::ScriptedStudent student;

@@ -28,6 +28,7 @@ using kwtest::Join;
 using kwtest::OpenLetterModule;
 using platform::DrawFor;
 using Generation = shell::LetterAnswerFrame::Generation;
+using KeyWord = shell::LetterAnswerFrame::KeyWord;
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(LetterVariants, GenerationCNumbersAndTheCarriedSeed) {
       x.V = {0, 2.5, 2.5, 0.25, 1.0 / 3, 0};
       x.keyIndex = 1;
       x.separationStep = 1;
-      x.choiceKind = 0;
+      x.textChoices = false;
     };
     kwtest::ScriptedStudent student;
     std::array<int, 6> ys{};
@@ -242,7 +243,7 @@ TEST_F(LetterVariants, RepeatedTextChoices) {
     m.generate = [&c](OpenLetterModule& x) {
       for (size_t i = 0; i < 4; ++i) x.choiceText[i + 1] = c.texts[i];
       x.keyIndex = c.key;
-      x.choiceKind = 1;
+      x.textChoices = true;
     };
     kwtest::ScriptedStudent student;
     student.AnswerBox(1);
@@ -270,7 +271,7 @@ TEST_F(LetterVariants, ARepeatedFormulaIsDrawnAgain) {
     x.choiceText[3] = "2x";
     x.choiceText[4] = "x/2";
     x.keyIndex = 3;
-    x.choiceKind = 1;
+    x.textChoices = true;
   };
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
@@ -414,9 +415,9 @@ TEST_F(LetterVariants, FourBoxesRefuseEAndMayRedrawFirst) {
     };
     m.generate = [](OpenLetterModule& x) {
       x.choiceText = {"", "y=x", "y=2x", "y=3x", "y=4x", "", "", "", "", "", ""};
-      x.choiceKind = 4;
+      x.textChoices = true;
       x.keyIndex = 1;
-      x.keyWord = "";
+      x.keyWord = KeyWord::FollowBoxOrder;
     };
     kwtest::ScriptedStudent student;
     bool fifthShown = true;
@@ -442,11 +443,12 @@ TEST_F(LetterVariants, KeyWordNoneLeavesTheBoxesToTheModule) {
   int layouts = 0;
   m.generate = [](OpenLetterModule& x) {
     x.keyIndex = 2;
-    x.choiceKind = 4;
+    x.textChoices = true;
+    x.boxCount = 4;
   };
   m.pose = [&layouts](OpenLetterModule& x) {
     ++layouts;
-    x.keyWord = "NONE";
+    x.keyWord = KeyWord::ModulesOwnBoxes;
     display::gChoiceCount = 4;
     display::picAnswerSetParameters(2, 18, 1, 21, 0, 19, 58, 27);
     display::ShowAnswerBoxes();
@@ -481,7 +483,7 @@ TEST_F(LetterVariants, FixedOrderAndABoxOfTheModulesOwn) {
   };
   m.generate = [](OpenLetterModule& x) {
     x.choiceText = {"", "1 < 2", "1 > 2", "1 = 2", "kept, not shown", "", "", "", "", "", ""};
-    x.choiceKind = 1;
+    x.textChoices = true;
     x.keyIndex = 4;
   };
   m.printBox = [](OpenLetterModule& x, int box, int slot) {
@@ -502,26 +504,6 @@ TEST_F(LetterVariants, FixedOrderAndABoxOfTheModulesOwn) {
   EXPECT_EQ(boxes[4], "None of the above\ncan be determined");
   EXPECT_EQ(gTestCorrectAnswers[1], "D");
   EXPECT_EQ(gTestAnswers[1], "D");
-}
-
-// Kind 4 with five boxes: box 5 is shown empty and "E" is refused.
-TEST_F(LetterVariants, KindFourLeavesBoxFiveEmpty) {
-  AsTestProblem(1, 1);
-  random.Push({DrawFor(0, 4), DrawFor(1, 4), DrawFor(2, 4)});
-  OpenLetterModule m(Generation::A, 13);
-  m.generate = [](OpenLetterModule& x) {
-    x.V = {0, 1, 2, 3, 4, 0};
-    x.choiceText = {"", "a", "b", "c", "d", "", "", "", "", "", ""};
-    x.choiceKind = 4;
-  };
-  kwtest::ScriptedStudent student;
-  student.When(kwtest::AnswerAwaited, [] { gResponse = "E"; });
-  student.AnswerBox(1);
-  m.Run();
-  ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(student.answers.at(0).boxes[5], "");
-  EXPECT_EQ(student.answers.at(0).boxes[1], "a");
-  EXPECT_EQ(gTestAnswers[1], "A");
 }
 
 // Values a module keeps for the program run live on from one call to the next (and between the
@@ -566,7 +548,7 @@ TEST_F(LetterVariants, InitAnswerChoicesLettersAndTheTextTable) {
   m.setUp = [](OpenLetterModule& x) { x.initEachProblem = false; };
   m.generate = [](OpenLetterModule& x) {
     x.text[1] = "phrase";
-    x.keyWord = "E";
+    x.keyWord = KeyWord::NoneOfTheAbove;
     x.InitAnswerChoices();
     x.V = {0, 1, 2, 3, 4, 0};
   };

@@ -183,7 +183,7 @@ void State(std::ostringstream& log, const char* when) {
   using namespace shell;
   log << when << " seed " << gProblemSeed << " main " << gReturnToMainMenu << " attempted " << gProbsAttempted
       << " correct " << gProbsCorrect << " count " << gTestResultCount << " list " << gTestListIndex << " feedback "
-      << gFeedbackChoice << "\n";
+      << static_cast<int>(gFeedbackChoice) << "\n";
 }
 
 std::string RecordingPath(const std::string& name) { return std::string(KW_RECORDING_DIR) + "/" + name; }

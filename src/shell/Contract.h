@@ -20,7 +20,10 @@ inline int gTestListIndex = 0;
 inline std::string gResponse = "0";
 // 0 no answer awaited; 1 a box click answers with its letter; 2 with its number.
 inline int gAnswerClickMode = 0;
-inline int gFeedbackChoice = 0;
+// The student's option on the verdict dialog (1..5), or Record (0) after a test answer, which
+// shows no dialog.
+enum class Option { Record, TryAgain, DifferentProblem, Explain, PracticeMenu, MainMenu };
+inline Option gFeedbackChoice = Option::Record;
 inline int gRetryProblem = 0;
 inline int gReturnToMainMenu = 0;
 inline int gProbsAttempted = 0;

@@ -87,7 +87,7 @@ void IndexAnswerFrame::PrintNoneOfTheAbove() { NoneOfTheAboveText(); }
 
 void IndexAnswerFrame::Run() {
   typeValue = gProblemType;
-  gFeedbackChoice = 4;
+  gFeedbackChoice = Option::PracticeMenu;
   ClearProblemWindow();
   Start();
   RequireAnswerMode(typeValue, 2);
@@ -98,21 +98,21 @@ void IndexAnswerFrame::Run() {
     ShowProblemHeading();
     PoseQuestion();
     BuildAnswerChoices();
-    if (gFeedbackChoice == 3) {
+    if (gFeedbackChoice == Option::Explain) {
       ShowExplanationHeading();
       Explain();
       WaitForProceed();
       AfterExplanation();
     }
     switch (gFeedbackChoice) {
-      case 0:
+      case Option::Record:
         RecordTestAnswer();
         display::ReleaseSharedObject();
         return;
-      case 1: newProblem = false; continue;
-      case 2: newProblem = true; continue;
-      case 5: gReturnToMainMenu = 1; [[fallthrough]];
-      default:
+      case Option::TryAgain: newProblem = false; continue;
+      case Option::DifferentProblem: newProblem = true; continue;
+      case Option::MainMenu: gReturnToMainMenu = 1; [[fallthrough]];
+      default:  // the practice menu
         display::ReleaseSharedObject();
         return;
     }
@@ -125,9 +125,9 @@ void IndexAnswerFrame::BuildAnswerChoices() {
   display::ShowAnswerBoxes();
   gAnswerClickMode = GetResponseMode(typeValue);
   display::SetTextPos(rowValue, 1);
-  if (gFeedbackChoice != 1 && !ownBoxOrder) {
+  if (gFeedbackChoice != Option::TryAgain && !ownBoxOrder) {
     boxOrder = {0, 1, 2, 3, 4, 5};
-    if (choiceMode >= 0) {
+    if (shuffleChoices) {
       const std::vector<int> perm = DrawPermutation(4, 4);
       for (size_t k = 1; k <= 4; ++k) boxOrder[k] = perm[k];
     }
@@ -148,7 +148,7 @@ void IndexAnswerFrame::BuildAnswerChoices() {
   WaitForAnswer();
   response_ = gResponse;
   if (gTestMode == 1) {
-    gFeedbackChoice = 0;
+    gFeedbackChoice = Option::Record;
     return;
   }
   const int box = static_cast<int>(platform::Val(response_));
@@ -158,7 +158,7 @@ void IndexAnswerFrame::BuildAnswerChoices() {
 }
 
 void IndexAnswerFrame::StoreFeedbackChoice() {
-  if (gFeedbackChoice != 1 && gFeedbackChoice != 3) ClearProblemState();
+  if (gFeedbackChoice != Option::TryAgain && gFeedbackChoice != Option::Explain) ClearProblemState();
 }
 
 void IndexAnswerFrame::AfterExplanation() {
@@ -252,7 +252,7 @@ std::string LetterAnswerFrame::NumberText(double value) const {
 
 std::string LetterAnswerFrame::BoxText(int slot) const {
   const auto s = static_cast<size_t>(slot);
-  if (choiceKind > 0 || generation_ == Generation::Type15) return choiceText[s];
+  if (textChoices || generation_ == Generation::Type15) return choiceText[s];
   return NumberText(V[s]);
 }
 
@@ -311,9 +311,17 @@ void LetterAnswerFrame::DrawDistinctNumbers(int hi) {
 void LetterAnswerFrame::InitAnswerChoices() {
   for (size_t i = 1; i <= 4; ++i) text[i] = " ";
   text[5] = text[6] = "+";
-  keyWord = " ";
-  choiceAction = 0;
+  keyWord = KeyWord::FollowBoxOrder;
+  choiceAction = Option::Record;
   if (generation_ == Generation::B) P.fill(0);
+}
+
+LetterAnswerFrame::KeyWord LetterAnswerFrame::KeyWordFromText(const std::string& word) const {
+  const bool lowerCaseToo = generation_ == Generation::A;
+  if (word == "E" || (lowerCaseToo && word == "e")) return KeyWord::NoneOfTheAbove;
+  if (word == "ALL" || (lowerCaseToo && word == "all")) return KeyWord::AllFiveInOrder;
+  if (word == "NONE") return KeyWord::ModulesOwnBoxes;
+  return KeyWord::FollowBoxOrder;
 }
 
 const std::array<std::string, 8>& LetterAnswerFrame::ChoiceLetters() {
@@ -369,17 +377,17 @@ void LetterAnswerFrame::RunProblems() {
     ShowProblemHeading();
     PoseQuestion();
     BuildAnswerChoices();
-    if (choiceAction == 3) {
+    if (choiceAction == Option::Explain) {
       ShowExplanationHeading();
       Explain();
       WaitForProceed();
       AfterExplanation();
     }
     switch (choiceAction) {
-      case 0: RecordTestAnswer(); return;
-      case 1: newProblem = false; continue;
-      case 2: newProblem = true; continue;
-      case 5:
+      case Option::Record: RecordTestAnswer(); return;
+      case Option::TryAgain: newProblem = false; continue;
+      case Option::DifferentProblem: newProblem = true; continue;
+      case Option::MainMenu:
         gProblemSeed = seedCodes.mainMenu;
         gReturnToMainMenu = 1;
         return;
@@ -388,7 +396,9 @@ void LetterAnswerFrame::RunProblems() {
   }
 }
 
-void LetterAnswerFrame::Separate() { SeparateChoiceValues(generation_, V, keyIndex, keyWord == "E", separationStep); }
+void LetterAnswerFrame::Separate() {
+  SeparateChoiceValues(generation_, V, keyIndex, keyWord == KeyWord::NoneOfTheAbove, separationStep);
+}
 
 void SeparateChoiceValues(LetterAnswerFrame::Generation g, std::array<double, 6>& V, int keyIndex, bool keyIsE,
                           double step) {
@@ -439,7 +449,7 @@ void SeparateChoiceValues(LetterAnswerFrame::Generation g, std::array<double, 6>
 }
 
 bool LetterAnswerFrame::RepeatTurnsTextIntoNumber() {
-  if (choiceKind <= 0 || keyWord == "NONE" || generation_ == Generation::Type15) return false;
+  if (!textChoices || keyWord == KeyWord::ModulesOwnBoxes || generation_ == Generation::Type15) return false;
   const auto before = choiceText;
   SeparateTexts();
   bool lost = false;
@@ -483,12 +493,9 @@ void LetterAnswerFrame::SeparateTexts() {
 }
 
 void LetterAnswerFrame::BuildAnswerChoices() {
-  if (generation_ == Generation::A) {
-    if (keyWord == "e") keyWord = "E";
-    if (keyWord == "all") keyWord = "ALL";
-  }
-  const bool fixed = keyWord == "ALL" || keyWord == "NONE" || fixedBoxOrder || generation_ == Generation::Type15;
-  if (choiceAction != 1) {
+  const bool fixed = keyWord == KeyWord::AllFiveInOrder || keyWord == KeyWord::ModulesOwnBoxes || fixedBoxOrder ||
+                     generation_ == Generation::Type15;
+  if (choiceAction != Option::TryAgain) {
     boxOrder = {0, 1, 2, 3, 4, 5};
     if (!fixed) {
       if (generation_ == Generation::B) {
@@ -506,23 +513,23 @@ void LetterAnswerFrame::BuildAnswerChoices() {
       }
     }
   }
-  if (keyWord != "NONE") {
+  if (keyWord != KeyWord::ModulesOwnBoxes) {
     display::gChoiceCount = boxCount;
     answerLayout.Apply();
     display::ShowAnswerBoxes();
     gAnswerClickMode = GetResponseMode(typeValue);
-    if (choiceAction != 1 && generation_ != Generation::Type15) {
-      if (choiceKind > 0)
+    if (choiceAction != Option::TryAgain && generation_ != Generation::Type15) {
+      if (textChoices)
         SeparateTexts();
       else
         Separate();
     }
-    const int lettered = std::min(keyWord == "ALL" ? 5 : 4, boxCount);
+    const int lettered = std::min(keyWord == KeyWord::AllFiveInOrder ? 5 : 4, boxCount);
     for (int k = 1; k <= lettered; ++k) {
       display::gAnswerYOffset = k == 5 ? 0 : letteredYOffset;
       PrintChoiceBox(k, boxOrder[static_cast<size_t>(k)]);
     }
-    if (keyWord != "ALL" && boxCount >= 5 && choiceKind != 4) NoneOfTheAbove(noneYOffset);
+    if (keyWord != KeyWord::AllFiveInOrder && boxCount == 5) NoneOfTheAbove(noneYOffset);
   }
 
   if (waitRow)
@@ -533,11 +540,13 @@ void LetterAnswerFrame::BuildAnswerChoices() {
     display::SetTextPos(rowValue + 6, 1);
   WaitForLetter();
 
-  if (keyWord != "E") keyWord = std::string(1, static_cast<char>('A' - 1 + FirstPositionOf(boxOrder, 4, keyIndex, 5)));
-  keyLetter = keyWord;
+  keyLetter = keyWord == KeyWord::NoneOfTheAbove
+                  ? "E"
+                  : std::string(1, static_cast<char>('A' - 1 + FirstPositionOf(boxOrder, 4, keyIndex, 5)));
+  keyWord = keyLetter == "E" ? KeyWord::NoneOfTheAbove : KeyWord::FollowBoxOrder;
 
   if (testing_) {
-    choiceAction = 0;
+    choiceAction = Option::Record;
     return;
   }
   ShowAnswerResult(keyLetter == response_ ? -1 : 0, typeValue);
@@ -550,7 +559,7 @@ void LetterAnswerFrame::WaitForLetter() {
     response_ = gResponse;
     if (generation_ != Generation::A) return;
     const char c = response_.empty() ? ' ' : response_[0];
-    const bool eRefused = choiceKind == 4;
+    const bool eRefused = boxCount < 5;
     if ((c >= 'A' && c <= 'D') || (c == 'E' && !eRefused)) return;
     if (redrawOnRefusal) DrawNumbers(lastDrawCount_, lastDrawLimit_);
   }

@@ -4,6 +4,8 @@
 // explanation. The frame keeps the order and number of random draws, lays out and fills the
 // answer boxes, waits for the answer, judges it, records test answers and dispatches on the
 // student's option.
+#include "shell/Contract.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -63,9 +65,9 @@ class IndexAnswerFrame {
   ExplanationLayout explanation;
   AnswerLayout answerLayout;
   double rowValue = 0;
-  // Negative: boxes 1..4 show choices 1..4 in the module's order; otherwise in random order.
+  // True: boxes 1..4 show choices 1..4 in an order the frame draws; false: in the module's order.
   // Box 5 always shows "None of the above".
-  int choiceMode = 2;
+  bool shuffleChoices = true;
   std::array<std::string, 6> choiceText{};
   int keyIndex = 1;
   std::array<int, 6> boxOrder{};  // box k shows choice boxOrder[k]
@@ -98,6 +100,14 @@ class IndexAnswerFrame {
 class LetterAnswerFrame {
  public:
   enum class Generation { A, B, C, Type15 };
+  // What the frame makes of the key slot and the boxes.
+  enum class KeyWord {
+    FollowBoxOrder,   // " ": the key letter is that of the box showing the key slot
+    NoneOfTheAbove,   // "E": no box shows the true value; "None of the above" is right
+    AllFiveInOrder,   // "ALL": five values in boxes A..E in slot order, no "None of the above"
+    ModulesOwnBoxes,  // "NONE": the module lays out and fills its own boxes (in PoseQuestion); the
+                      // frame only waits, finds the key letter by slot order and judges
+  };
   explicit LetterAnswerFrame(Generation generation);
   virtual ~LetterAnswerFrame() = default;
   void Run();
@@ -105,14 +115,14 @@ class LetterAnswerFrame {
  protected:
   virtual bool TypeSetUp(int type) = 0;
   // Draws a new problem (after InitAnswerChoices unless initEachProblem is false): values V or
-  // choiceText, keyIndex, keyWord, separation step, choiceKind, rowValue, answerLayout.
+  // choiceText, keyIndex, keyWord, separation step, textChoices, rowValue, answerLayout.
   virtual void Generate() = 0;
-  // Prints the question. Under key word "NONE" it also lays out and fills the module's own boxes.
+  // Prints the question. Under ModulesOwnBoxes it also lays out and fills the module's boxes.
   virtual void PoseQuestion() = 0;
   virtual void Explain() = 0;
   // The text a box shows for a number (A: NumToText; B: Str of RoundTo3; C: Format of RoundTo3).
   virtual std::string NumberText(double value) const;
-  // The text of slot (choiceText for text kinds and Type15, else NumberText of V).
+  // The text of slot (choiceText for text choices and Type15, else NumberText of V).
   virtual std::string BoxText(int slot) const;
   // Prints slot into lettered box (gAnswerYOffset is already set): override for a box of one's own.
   virtual void PrintChoiceBox(int box, int slot);
@@ -126,9 +136,13 @@ class LetterAnswerFrame {
   // A and B: Rnd(gProblemSeed), then the seed's absolute value. C and Type15: the absolute value
   // only. Before each new problem, and again before a module's own redraw of a whole problem.
   void SeedingStep();
-  // Resets the answer state (key word " ", choiceAction 0, the text table's entries 1..6,
-  // generation B's P); the frame calls it before Generate unless initEachProblem is false.
+  // Resets the answer state (keyWord FollowBoxOrder, choiceAction Record, the text table's
+  // entries 1..6, generation B's P); the frame calls it before Generate unless initEachProblem is
+  // false.
   void InitAnswerChoices();
+  // A key word as text: " ", "E", "ALL", "NONE"; generation A also reads "e" as "E" and "all" as
+  // "ALL" (any other generation as " ").
+  KeyWord KeyWordFromText(const std::string& word) const;
   // "A".."F", "O" in entries 1..7, for modules that use the letters in their own texts.
   static const std::array<std::string, 8>& ChoiceLetters();
 
@@ -142,21 +156,21 @@ class LetterAnswerFrame {
   std::array<int, 11> P{};
   std::array<std::string, 11> text{};
   std::array<double, 6> V{};
-  // Text choices, shown when choiceKind > 0 (and always by Type15).
+  // Text choices, shown when textChoices is true (and always by Type15).
   std::array<std::string, 11> choiceText{};
   int keyIndex = 1;
-  // " ": the key letter follows the box order; "E": none of the boxes shows the true value;
-  // "ALL": five values in fixed order; "NONE": the module lays out and fills its own boxes (in
-  // PoseQuestion), the frame only waits, finds the key letter and judges.
-  std::string keyWord = " ";
+  // After each answer it is NoneOfTheAbove when the key letter is "E", else FollowBoxOrder: a
+  // module that wants all five values or its own boxes on a retry sets it again before the
+  // showing.
+  KeyWord keyWord = KeyWord::FollowBoxOrder;
   double separationStep = 1;
-  // gAnswerYOffset for the lettered boxes 1..4 (a fifth value under "ALL" always has 0).
+  // gAnswerYOffset for the lettered boxes 1..4 (a fifth value under AllFiveInOrder always has 0).
   double letteredYOffset = 0;
   // gAnswerYOffset for "None of the above" in box 5.
   double noneYOffset = 0;
-  // 0: numbers in V; > 0 texts in choiceText; 4 also leaves box 5 empty and refuses "E".
-  int choiceKind = 0;
-  // gChoiceCount: 4 leaves out box 5 and "None of the above".
+  // True: the boxes show the texts of choiceText; false: the numbers of V.
+  bool textChoices = false;
+  // gChoiceCount: 4 leaves out box 5 and "None of the above", and generation A then refuses "E".
   int boxCount = 5;
   // Boxes 1..4 show slots 1..4 whatever the key word (Type15 always).
   bool fixedBoxOrder = false;
@@ -176,7 +190,7 @@ class LetterAnswerFrame {
   std::string keepValuesAs;
   std::array<int, 6> boxOrder{};  // boxes A..E show slot boxOrder[1..5]
   std::string keyLetter;
-  int choiceAction = 0;
+  Option choiceAction = Option::Record;
 
  private:
   void ShowProblemHeading();

@@ -76,9 +76,9 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
 void FrmCorrect::cmdOption_Click(int index) {
   // Every option puts something else under the pointer: a new problem's boxes, a menu.
   platform::MarkClickMovedOn();
-  gFeedbackChoice = index + 1;
-  gRetryProblem = gFeedbackChoice == 1 ? 1 : 0;
-  done(gFeedbackChoice);
+  gFeedbackChoice = static_cast<Option>(index + 1);
+  gRetryProblem = gFeedbackChoice == Option::TryAgain ? 1 : 0;
+  done(index + 1);
 }
 
 // A dialog deleted while shown gets no hide event of its own: it must not stay current.

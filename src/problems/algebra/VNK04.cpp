@@ -64,9 +64,9 @@ bool Vnk04::TypeSetUp(int type) {
 
 void Vnk04::Generate() {
   DrawNumbers(1, 9);
-  if (R[1] == 0) keyWord = "E";
+  if (R[1] == 0) keyWord = KeyWord::NoneOfTheAbove;
   keyIndex = 1;
-  choiceKind = 1;
+  textChoices = true;
   separationStep = 1;
   DrawDistinctNumbers(1, 2);
   variant = static_cast<int>(R[1]);
@@ -78,11 +78,11 @@ void Vnk04::Generate() {
     asked = static_cast<int>(R[1]) + 1;
     const Formulas& f = kFormulas[static_cast<size_t>(asked)];
     for (size_t i = 1; i <= 4; ++i) choiceText[i] = f.choice[i];
-    if (keyWord == "E") choiceText[1] = f.replacement;
+    if (keyWord == KeyWord::NoneOfTheAbove) choiceText[1] = f.replacement;
     return;
   }
 
-  choiceKind = 0;
+  textChoices = false;
   DrawDistinctNumbers(1, 5);
   asked = static_cast<int>(R[1]);
   DrawDistinctNumbers(4, 6);

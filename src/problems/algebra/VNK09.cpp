@@ -68,7 +68,7 @@ void Vnk09::Generate() {
   shell::SetAnswerBoxFontSize(0);
   DrawDistinctNumbers(1, 6);
   const size_t s = R[1] == 6 ? 1 : 0;
-  keyWord = s == 1 ? "E" : "";
+  keyWord = s == 1 ? KeyWord::NoneOfTheAbove : KeyWord::FollowBoxOrder;
   keyIndex = s == 1 ? 5 : 1;
 
   std::array<int, 6> c{}, q{}, p{};
@@ -161,7 +161,7 @@ void Vnk09::Generate() {
   }
   questionLines = {"", "The domain of a function is:", domain + ")." + "\r", "The range is:", range + ")." + "\r",
                    "What is the function?"};
-  choiceKind = 1;
+  textChoices = true;
   rowValue = 16;
 }
 

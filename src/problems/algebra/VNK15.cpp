@@ -59,7 +59,7 @@ bool Vnk15::TypeSetUp(int type) {
   display::gWrapWidth = 37;
   answerLayout = {.type = 1, .row1 = 15, .col1 = 3, .width = 35, .gap = 15};
   boxCount = 4;
-  choiceKind = 1;
+  textChoices = true;
   return true;
 }
 

@@ -137,6 +137,7 @@ bool Vnk18::TypeSetUp(int type) {
     answerLayout = {.row1 = 15.5, .width = 19};
   } else {
     explanation = {.layout = 5, .lines = 20};
+    boxCount = 4;  // its own four boxes (ShowFourChoiceBoxes)
   }
   return true;
 }
@@ -167,7 +168,7 @@ void Vnk18::PoseQuestion() {
     return;
   }
   // "Try problem again" shows the same boxes with the key of the first showing.
-  if (choiceAction == 1) keepKeyFlag = 1;
+  if (choiceAction == shell::Option::TryAgain) keepKeyFlag = 1;
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("You may assume that all variables are positive.");
   display::PrintLine("");
@@ -259,7 +260,7 @@ void Vnk18::NewPowerProblem() {
   if (R[1] + R[2] == 4) powerSymbols[4] = "3";
   DrawDistinctNumbers(3, 5);
   for (size_t i = 1; i <= 3; ++i) symbolPick[i] = static_cast<int>(R[i]);
-  choiceKind = 4;
+  textChoices = true;
   DrawNumbers(1, 7);
   const int ruleKind = static_cast<int>(R[1]) / 2;
   parityWord.clear();
@@ -356,7 +357,7 @@ void Vnk18::ShowFourChoiceBoxes() {
   display::picAnswerSetParameters(2, 18, 1, 21, 0, 19, 58, 27);
   display::ShowAnswerBoxes();
   shell::gAnswerClickMode = shell::GetResponseMode(typeValue);
-  if (choiceAction != 1) {
+  if (choiceAction != shell::Option::TryAgain) {
     DrawDistinctNumbers(2, 3);
     R[3] = 6 - R[1] - R[2];
   }
@@ -393,7 +394,7 @@ void Vnk18::ShowFourChoiceBoxes() {
     keepKeyFlag = 0;
   }
   rowValue = 16;
-  keyWord = "NONE";
+  keyWord = KeyWord::ModulesOwnBoxes;
 }
 
 // ---- Type 25 -------------------------------------------------------------------------------
@@ -464,16 +465,16 @@ void Vnk18::NewRadicalProblem() {
           break;
         }
     for (int k = 1; k <= 7; ++k) FormatRadicalTerm(k);
-    choiceKind = 1;
-    choiceAction = 0;
-    keyWord = "";
+    textChoices = true;
+    choiceAction = shell::Option::Record;
+    keyWord = KeyWord::FollowBoxOrder;
     const std::string line = "     " + choiceText[6] + operatorText + choiceText[7];
     choiceText[0] = RadicalLine(line);
     DrawNumbers(2, 5);
     int swapChoice = static_cast<int>(R[1]) + 1;
     if (swapChoice == keyIndex && R[2] < 2) swapChoice = 3 - keyIndex;
     choiceText[static_cast<size_t>(swapChoice)] = choiceText[5];
-    if (swapChoice == keyIndex) keyWord = "E";
+    if (swapChoice == keyIndex) keyWord = KeyWord::NoneOfTheAbove;
     // Only sums and products are shown.
     if (choiceText[0].find('-') == std::string::npos) return;
   }

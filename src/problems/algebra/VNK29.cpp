@@ -143,9 +143,9 @@ void Vnk29::Generate() {
   choiceText[slot] = choiceText[5];
   keyIndex = slot == 1 ? 5 : 1;
   rowValue = 7;
-  choiceKind = 1;
-  keyWord = "";
-  choiceAction = 0;
+  textChoices = true;
+  keyWord = KeyWord::FollowBoxOrder;
+  choiceAction = shell::Option::Record;
 }
 
 void Vnk29::PoseQuestion() {

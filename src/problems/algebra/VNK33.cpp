@@ -94,7 +94,6 @@ bool Vnk33::TypeSetUp(int type) {
   if (type == 33) {
     explanation = {.layout = 1, .lines = 23};
     answerLayout = {.row1 = 15};
-    choiceMode = 2;
     return true;
   }
   if (type == 34) {

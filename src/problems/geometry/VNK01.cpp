@@ -115,7 +115,7 @@ void Vnk01::Generate() {
   V[3] = 0.7 * V[1];
   V[4] = perimeter[o] - perimeter[i];
   keyIndex = 1;
-  choiceKind = 0;
+  textChoices = false;
 
   first = FigurePairTable[18 + o];
   second = FigurePairTable[18 + i];

@@ -80,7 +80,7 @@ bool Vnk07::TypeSetUp(int) {
 void Vnk07::Generate() {
   if (!explained) display::gWrapWidth = 37;
   explained = false;
-  choiceKind = 1;
+  textChoices = true;
   choiceText[1] = "120 degrees";
   choiceText[2] = "180 degrees";
   choiceText[3] = "240 degrees";
@@ -132,7 +132,7 @@ void Vnk07::Generate() {
   }
   // The key "E": the key slot moves by 10, so no box shows the measure.
   if (e == 3) {
-    keyWord = "E";
+    keyWord = KeyWord::NoneOfTheAbove;
     measure[static_cast<size_t>(keyIndex)] += 10;
   }
   for (size_t i = 1; i <= 4; ++i) choiceText[i] = Degrees(measure[i]);

@@ -216,8 +216,8 @@ void Vnk08::GenerateLine() {
   first = pt[1];
   second = pt[2];
   slope = RoundThousandths(m[1]);
-  choiceKind = 4;
-  keyWord = "";
+  textChoices = true;
+  keyWord = KeyWord::FollowBoxOrder;
   keyIndex = 1;
   rowValue = 17;
 }
@@ -411,10 +411,10 @@ void Vnk08::GenerateTriangle() {
     }
   }
   separationStep = 1;
-  choiceKind = 0;
+  textChoices = false;
   keyIndex = 1;
   DrawNumbers(1, 6);
-  if (R[1] == 0) keyWord = "E";
+  if (R[1] == 0) keyWord = KeyWord::NoneOfTheAbove;
   rowValue = 16;
 }
 

@@ -93,7 +93,7 @@ bool Vnk19::Draw() {
   const double c = u * x0 + v * y0;
   double w = u, x = x0;
   if (n == 0) {
-    keyWord = "E";
+    keyWord = KeyWord::NoneOfTheAbove;
     w = u + 2;
     if (w == 1 || w == 0) w -= 4;
   }
@@ -115,7 +115,7 @@ bool Vnk19::Draw() {
   Px = k == 2 ? xq : x;
   Py = y0;
   if (k == 5) {
-    if (keyWord != "E") {
+    if (keyWord != KeyWord::NoneOfTheAbove) {
       slot[1] = {p * w, q * v, p * w * x0 + q * v * y0};
       Px = x0;
     } else {
@@ -132,7 +132,7 @@ bool Vnk19::Draw() {
     for (size_t j = i + 1; j <= 4; ++j)
       if (choiceText[i] == choiceText[j]) return false;
   // The key line meets L at the named point; no other choice may pass through it as well.
-  if (k == 5 && keyWord != "E")
+  if (k == 5 && keyWord != KeyWord::NoneOfTheAbove)
     for (size_t i = 2; i <= 4; ++i)
       if (std::fabs(slot[i].A * x0 + slot[i].B * y0 - slot[i].C) < 1e-9) return false;
 
@@ -144,7 +144,7 @@ bool Vnk19::Draw() {
     case 4: question = "is perpendicular to L and passes through the point " + point; break;
     default: question = "intersects L at the point " + point;
   }
-  choiceKind = 1;
+  textChoices = true;
   separationStep = 1;
   rowValue = 10;
   return true;

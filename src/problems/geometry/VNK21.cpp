@@ -104,7 +104,7 @@ void Vnk21::Explain() {
 // ---- Type 21 ------------------------------------------------------------------------------
 
 void Vnk21::GenerateRectangle() {
-  choiceKind = 1;
+  textChoices = true;
   DrawDistinctNumbers(1, 5);
   asked = static_cast<int>(R[1]);
   DrawNumbers(4, 4);
@@ -122,7 +122,7 @@ void Vnk21::GenerateRectangle() {
   DrawNumbers(1, 8);
   // The key "E" moves every choice off by one in both coordinates.
   const double s = R[1] == 0 ? 1 : 0;
-  if (s == 1) keyWord = "E";
+  if (s == 1) keyWord = KeyWord::NoneOfTheAbove;
   auto shifted = [s](Point p) { return FormatPoint({p.x + s, p.y + s}); };
   const Point A{D.x, B.y}, C{B.x, D.y}, E{(D.x + B.x) / 2, (D.y + B.y) / 2};
   choiceText[1] = shifted(A);
@@ -250,7 +250,7 @@ void Vnk21::GenerateProfits() {
   DrawNumbers(1, 9);
   const int r = static_cast<int>(R[1]);
   keyIndex = 1;
-  choiceKind = 0;
+  textChoices = false;
   separationStep = 1;
   DrawDistinctNumbers(1, 4);
   kind = static_cast<int>(R[1]);
@@ -260,7 +260,7 @@ void Vnk21::GenerateProfits() {
   ProfitLevel[6] = static_cast<int>(R[1]);
   ProfitLevel[7] = static_cast<int>(R[2]);
   ProfitLevel[8] = 1;
-  if (r == 0 && kind != 4) keyWord = "E";
+  if (r == 0 && kind != 4) keyWord = KeyWord::NoneOfTheAbove;
   if (kind <= 2) {
     for (size_t i = 1; i <= 5; ++i) V[i] = static_cast<double>(i) - 1;
     // Profits end in 5 and the threshold in 0, so no year equals it.
@@ -278,7 +278,7 @@ void Vnk21::GenerateProfits() {
       smallest = std::min(smallest, p);
       sum += p;
     }
-    if (kind == 3 && keyWord != "E") {
+    if (kind == 3 && keyWord != KeyWord::NoneOfTheAbove) {
       V[1] = display::RoundTo4(smallest / largest);
       V[2] = display::RoundTo4(1 / V[1]);
       V[3] = display::RoundTo4(largest / 10);

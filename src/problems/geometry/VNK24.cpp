@@ -92,7 +92,7 @@ bool Vnk24::TypeSetUp(int) {
 }
 
 void Vnk24::Generate() {
-  choiceKind = 1;
+  textChoices = true;
   choiceText[1] = " " + kAngle + "1  <  " + kAngle + "2";
   choiceText[2] = " " + kAngle + "1  >  " + kAngle + "2";
   choiceText[3] = " " + kAngle + "1  =  " + kAngle + "2";

@@ -101,7 +101,6 @@ void Vnk02::NewProblem() {
     if (!repeated) break;
   }
   keyIndex = 1;
-  choiceMode = 2;
   // Stacked fractions need the taller boxes.
   answerLayout = FractionQuestion() ? shell::AnswerLayout{.row1 = 15, .col1 = 3, .col2 = 23, .col3 = 29}
                                     : shell::AnswerLayout{.row1 = 11.5, .col1 = 3, .col2 = 23, .col3 = 29,

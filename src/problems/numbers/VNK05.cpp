@@ -68,7 +68,7 @@ void Vnk05::Generate() {
     form = static_cast<int>(R[1]);
     DrawDistinctNumbers(1, 5);
     keyIndex = static_cast<int>(R[1]);
-    choiceKind = 0;
+    textChoices = false;
     for (size_t i = 1; i <= 5; ++i) V[i] = static_cast<double>(i) - 1;
     if (form != 3) break;
     // A form draw of 3 starts the whole problem over, seeding step included.
@@ -120,13 +120,13 @@ void Vnk05::Generate() {
     DrawDistinctNumbers(5, 5);
     for (size_t i = k + 1; i <= 5; ++i) L[pos[i]] = G[static_cast<size_t>(R[i])];
   }
-  keyWord = "ALL";
+  keyWord = KeyWord::AllFiveInOrder;
   rowValue = 10;
 }
 
 void Vnk05::PoseQuestion() {
-  // The frame replaces the key word by the key letter, so every showing sets it again.
-  keyWord = "ALL";
+  // After an answer the frame's key word follows the box order, so every showing sets it again.
+  keyWord = KeyWord::AllFiveInOrder;
   display::SetTextPos(4.5, 1);
   display::PrintRichTextNarrow("How many of the following are greater");
   display::PrintLine(platform::Replace("than " + comparisonText + "?", "  ", " "));

@@ -86,7 +86,7 @@ void Vnk06::NewProblem() {
 
   for (size_t i = 1; i <= 5; ++i) choiceText[i] = display::NumToText(N[i]);
   textX = choiceText[1];
-  choiceMode = form == 0 ? -2 : 2;
+  shuffleChoices = form != 0;
 }
 
 void Vnk06::DrawFigure() {
@@ -106,8 +106,8 @@ void Vnk06::DrawFigure() {
 }
 
 void Vnk06::PoseQuestion() {
-  // This frame keeps the student's option in gFeedbackChoice: 1 shows the same problem again.
-  const bool retry = shell::gFeedbackChoice == 1;
+  // This frame keeps the student's option in gFeedbackChoice.
+  const bool retry = shell::gFeedbackChoice == shell::Option::TryAgain;
   platform::Surface& g = *display::frmVNK().picGraph;
   display::SetTextPos(8, 1);
   if (form == 0) {

@@ -115,7 +115,7 @@ void Vnk11::GenerateSequence() {
     r = R[3] + 1;
     if (coins[1] == 0) e = -e;
     if (coins[2] == 0) r = -r;
-    choiceKind = 0;
+    textChoices = false;
     DrawNumbers(5, 9);
     const int n = static_cast<int>(R[1]);
 
@@ -150,7 +150,7 @@ void Vnk11::GenerateSequence() {
     V[2] = T[7];
     V[3] = T[8];
     V[4] = T[6] - a;
-    keyWord = n == 0 ? "E" : " ";
+    keyWord = n == 0 ? KeyWord::NoneOfTheAbove : KeyWord::FollowBoxOrder;
 
     // Only short whole terms are shown; anything else is drawn again from the seeding step.
     bool shown = true;
@@ -230,9 +230,9 @@ void Vnk11::ExplainSequence() {
 
 void Vnk11::GenerateWages() {
   for (;;) {
-    choiceKind = 0;
+    textChoices = false;
     separationStep = 10;
-    keyWord = " ";
+    keyWord = KeyWord::FollowBoxOrder;
     DrawDistinctNumbers(4);
     variant = P[1] == 1 ? 2 : P[1];
     DrawNumbers(5, -9);
@@ -299,7 +299,7 @@ void Vnk11::GenerateWages() {
       break;
   }
   X = V[static_cast<size_t>(keyIndex)];
-  if (X == 0 || noneDraw == 1) keyWord = "E";
+  if (X == 0 || noneDraw == 1) keyWord = KeyWord::NoneOfTheAbove;
 }
 
 std::string Vnk11::WageLine(int period, const std::string& ordinal) const {

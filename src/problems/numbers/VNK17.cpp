@@ -65,7 +65,7 @@ int Vnk17::CountAtLeastB() const {
 }
 
 void Vnk17::Generate() {
-  choiceKind = 0;
+  textChoices = false;
   separationStep = 1;
   DrawDistinctNumbers(4);
   variant = P[1];
@@ -127,9 +127,9 @@ void Vnk17::Generate() {
     // More than every question right: "None of the above", and the box shows 95.
     V[1] = 100;
     separationStep = -5;
-    keyWord = "E";
+    keyWord = KeyWord::NoneOfTheAbove;
   } else if (d == 0) {
-    keyWord = "E";
+    keyWord = KeyWord::NoneOfTheAbove;
   }
 }
 

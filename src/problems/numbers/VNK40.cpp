@@ -111,7 +111,6 @@ void Vnk40::NewProblem() {
     NewScientificProblem();
   else
     NewStatementProblem();
-  choiceMode = 2;
   rowValue = answerLayout.row1;
   if (keyIndex == 5) std::swap(choiceText[1], choiceText[5]);
   for (size_t j = 1; j <= 5; ++j) choiceText[j] += Chr(13);

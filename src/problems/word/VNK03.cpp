@@ -88,7 +88,6 @@ void Vnk03::NewProblem() {
     keyIndex = 5;
     display::SwapStrings(choiceText[1], choiceText[5]);
   }
-  choiceMode = 2;
   // The answer wait's cursor row is never set here: row 0, above the panel, where nothing shows.
   rowValue = 0;
   answerLayout = {.type = 4, .col1 = 3, .col2 = 16, .col3 = 29, .width = 10, .height = 90, .gap = 20};

@@ -66,14 +66,14 @@ bool Vnk13::TypeSetUp(int type) {
 void Vnk13::Generate() {
   DrawDistinctNumbers(1, 6);
   if (R[1] == 6) {
-    keyWord = "E";
+    keyWord = KeyWord::NoneOfTheAbove;
     keyIndex = 5;
     shift = 1;
   } else {
     keyIndex = 1;
     shift = 0;
   }
-  choiceKind = 0;
+  textChoices = false;
   separationStep = 0;  // the four values never repeat
   // Slot 5 is shown nowhere; kept at 0 it never comes near a shown value.
   V.fill(0);

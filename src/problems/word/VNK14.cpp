@@ -109,7 +109,6 @@ void Vnk14::NewProblem() {
     choiceText[i] = NumToText(m) + " " + u + " " + Direction(c[i]) + " of where he started\r";
   }
   if (keyIndex == 5) std::swap(choiceText[1], choiceText[5]);
-  choiceMode = 2;
   rowValue = 11;
   answerLayout = {.type = 1, .row1 = 12.5, .width = 32.7, .height = 45, .gap = 20,
                   .fontName = "TNR", .fontSize = 18, .yOffset = -3};

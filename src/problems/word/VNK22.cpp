@@ -72,7 +72,7 @@ bool Vnk22::TypeSetUp(int type) {
 }
 
 void Vnk22::Generate() {
-  choiceKind = 0;
+  textChoices = false;
   if (Mixtures())
     GenerateMixture();
   else
@@ -129,7 +129,7 @@ void Vnk22::GenerateMixture() {
       for (size_t i = 1; i <= 4; ++i) V[i] = std::fabs(V[i]);
   }
   keyIndex = variant;
-  if (none) keyWord = "E";
+  if (none) keyWord = KeyWord::NoneOfTheAbove;
   text[1] = "added to " + Format(a1) + " lbs. of the first mixture";
   text[2] = " to obtain a mixture that is " + Format(t) + "% salt?";
 }
@@ -225,7 +225,7 @@ void Vnk22::GenerateWorkers() {
   O = m * (dU - nU) * (dW - nW);
   womenPct = nW * 100.0 / dW;
   underPct = nU * 100.0 / dU;
-  if (none) keyWord = "E";
+  if (none) keyWord = KeyWord::NoneOfTheAbove;
   V[1] = womenPct;
   V[2] = O;
   factCount = 4;

@@ -112,7 +112,7 @@ void Vnk23::Generate() {
   DrawNumbers(1, 2);
   asked = static_cast<int>(R[1]) + 2;
 
-  choiceKind = 0;
+  textChoices = false;
   separationStep = 0;  // the four values never repeat
   V.fill(0);
   for (size_t i = 1; i <= 4; ++i) V[i] = x[i];

@@ -128,10 +128,10 @@ void Vnk27::Generate() {
   }
   V[1] = display::RoundTo4(static_cast<double>(N) / D);
   keyIndex = 1;
-  choiceKind = 0;
+  textChoices = false;
   separationStep = 0.5;
   DrawNumbers(1, 6);
-  if (R[1] == 0) keyWord = "E";
+  if (R[1] == 0) keyWord = KeyWord::NoneOfTheAbove;
 }
 
 void Vnk27::PoseQuestion() {

@@ -110,7 +110,7 @@ void Vnk28::Generate() {
   party.asked = P[1];
   InitAnswerChoices();
   separationStep = 4;
-  choiceKind = 0;
+  textChoices = false;
   DrawNumbers(5, 9);
   noneDraw = static_cast<int>(R[1]);
 
@@ -126,7 +126,7 @@ void Vnk28::Generate() {
   text[8] = kAskedWord[static_cast<size_t>(party.asked)];
   const std::array<double, 6> values = PartyChoiceValues(party);
   for (size_t i = 1; i <= 4; ++i) V[i] = values[i];
-  if (noneDraw == 0) keyWord = "E";
+  if (noneDraw == 0) keyWord = KeyWord::NoneOfTheAbove;
 }
 
 std::string Vnk28::FactLine(int fact) const {

@@ -131,7 +131,6 @@ void Vnk30::NewProblem() {
     if (keyIndex == 5) std::swap(choiceText[1], choiceText[5]);
     break;
   }
-  choiceMode = 2;
   rowValue = 18;
   answerLayout = {.row1 = 17.5, .width = 19, .height = 45, .gap = 22};
 }

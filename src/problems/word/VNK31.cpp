@@ -152,7 +152,6 @@ void Vnk31::NewProblem() {
     rowValue = 17;
     answerLayout = {.row1 = 18, .col1 = 3, .col2 = 23, .col3 = 29, .height = 45, .gap = 18};
   }
-  choiceMode = 2;
   // Box 5 takes the offset that the four boxes' printing left.
   offsetCarriesToNextBox = true;
 }

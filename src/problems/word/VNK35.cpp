@@ -58,7 +58,7 @@ void Vnk35::Generate() {
   DrawDistinctNumbers(1, 6);
   const int shift = R[1] == 6 ? 1 : 0;
   keyIndex = shift == 1 ? 5 : 1;
-  if (shift == 1) keyWord = "E";
+  if (shift == 1) keyWord = KeyWord::NoneOfTheAbove;
   DrawDistinctNumbers(1, 5);
   const int k = static_cast<int>(R[1]) + 1;
   DrawDistinctNumbers(2, 9);
@@ -77,7 +77,7 @@ void Vnk35::Generate() {
       if (u + v == 2 * d && u * v == d * d - m * m) truePair = true;
     }
   }
-  choiceKind = 1;
+  textChoices = true;
   for (size_t i = 1; i <= 4; ++i) {
     const auto [u, v] = pairs[i + static_cast<size_t>(shift)];
     choiceText[i] = OverK(u, k) + " or" + OverK(v, k);
