@@ -364,16 +364,7 @@ void LetterAnswerFrame::RunProblems() {
   Keep(false);
   bool newProblem = true;
   for (;;) {
-    if (newProblem) {
-      // A formula is never shown as a bare number: a problem whose repeated texts would need
-      // that is drawn again (a module that always repeated one would fall back to the number).
-      for (int attempt = 0; attempt < 1000; ++attempt) {
-        SeedingStep();
-        if (initEachProblem) InitAnswerChoices();
-        Generate();
-        if (!RepeatTurnsTextIntoNumber()) break;
-      }
-    }
+    if (newProblem) DrawProblem();
     ShowProblemHeading();
     PoseQuestion();
     BuildAnswerChoices();
@@ -393,6 +384,20 @@ void LetterAnswerFrame::RunProblems() {
         return;
       default: gProblemSeed = seedCodes.practiceMenu; return;
     }
+  }
+}
+
+void LetterAnswerFrame::DrawProblem() {
+  for (int textRedraws = 0;;) {
+    SeedingStep();
+    if (initEachProblem) InitAnswerChoices();
+    drawAgain_ = false;
+    Generate();
+    if (drawAgain_) continue;
+    // A formula is never shown as a bare number: a problem whose repeated texts would need that
+    // is drawn again (a module that always repeated one would fall back to the number).
+    if (RepeatTurnsTextIntoNumber() && ++textRedraws < 1000) continue;
+    return;
   }
 }
 

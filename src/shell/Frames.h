@@ -114,8 +114,9 @@ class LetterAnswerFrame {
 
  protected:
   virtual bool TypeSetUp(int type) = 0;
-  // Draws a new problem (after InitAnswerChoices unless initEachProblem is false): values V or
-  // choiceText, keyIndex, keyWord, separation step, textChoices, rowValue, answerLayout.
+  // Draws a new problem (after the seeding step, and InitAnswerChoices unless initEachProblem is
+  // false): values V or choiceText, keyIndex, keyWord, separation step, textChoices, rowValue,
+  // answerLayout. A problem the module cannot use asks for DrawAgain.
   virtual void Generate() = 0;
   // Prints the question. Under ModulesOwnBoxes it also lays out and fills the module's boxes.
   virtual void PoseQuestion() = 0;
@@ -133,9 +134,9 @@ class LetterAnswerFrame {
   void DrawDistinctNumbers(int hi);             // generation B: a permutation in P
 
   Generation generation() const { return generation_; }
-  // A and B: Rnd(gProblemSeed), then the seed's absolute value. C and Type15: the absolute value
-  // only. Before each new problem, and again before a module's own redraw of a whole problem.
-  void SeedingStep();
+  // Within Generate: once it returns, the frame draws the whole problem again, from the seeding
+  // step on.
+  void DrawAgain() { drawAgain_ = true; }
   // Resets the answer state (keyWord FollowBoxOrder, choiceAction Record, the text table's
   // entries 1..6, generation B's P); the frame calls it before Generate unless initEachProblem is
   // false.
@@ -196,6 +197,11 @@ class LetterAnswerFrame {
   void ShowProblemHeading();
   void ShowExplanationHeading();
   void RunProblems();
+  // The seeding step, InitAnswerChoices and Generate, as often as the problem must be drawn again.
+  void DrawProblem();
+  // A and B: Rnd(gProblemSeed), then the seed's absolute value. C and Type15: the absolute value
+  // only.
+  void SeedingStep();
   void BuildAnswerChoices();
   void Separate();
   void SeparateTexts();
@@ -209,6 +215,7 @@ class LetterAnswerFrame {
   bool testing_ = false;  // gTestLength was not 0 at entry
   std::string response_;  // the letter clicked
   int lastDrawCount_ = 0, lastDrawLimit_ = 0;
+  bool drawAgain_ = false;
 };
 
 // Moves repeated number choices of slots 1..4 apart by step, as generation g's answer routine

@@ -451,33 +451,29 @@ void Vnk18::DrawRadicalTerms() {
 
 void Vnk18::NewRadicalProblem() {
   display::gWrapWidth = 38;
-  for (bool first = true;; first = false) {
-    // A problem drawn again restarts from the seeding step, as the first one did.
-    if (!first) SeedingStep();
-    DrawRadicalTerms();
-    // Terms of equal size (c²n) would show equal or opposite choices: raise the later one.
-    const auto size = [this](size_t k) { return radicalCoefficient[k] * radicalCoefficient[k] * radicalRadicand[k]; };
-    for (size_t i = 2; i <= 5; ++i)
-      for (size_t j = 1; j < i; ++j)
-        if (size(i) == size(j)) {
-          radicalCoefficient[i] += 2;
-          i = 1;
-          break;
-        }
-    for (int k = 1; k <= 7; ++k) FormatRadicalTerm(k);
-    textChoices = true;
-    choiceAction = shell::Option::Record;
-    keyWord = KeyWord::FollowBoxOrder;
-    const std::string line = "     " + choiceText[6] + operatorText + choiceText[7];
-    choiceText[0] = RadicalLine(line);
-    DrawNumbers(2, 5);
-    int swapChoice = static_cast<int>(R[1]) + 1;
-    if (swapChoice == keyIndex && R[2] < 2) swapChoice = 3 - keyIndex;
-    choiceText[static_cast<size_t>(swapChoice)] = choiceText[5];
-    if (swapChoice == keyIndex) keyWord = KeyWord::NoneOfTheAbove;
-    // Only sums and products are shown.
-    if (choiceText[0].find('-') == std::string::npos) return;
-  }
+  DrawRadicalTerms();
+  // Terms of equal size (c²n) would show equal or opposite choices: raise the later one.
+  const auto size = [this](size_t k) { return radicalCoefficient[k] * radicalCoefficient[k] * radicalRadicand[k]; };
+  for (size_t i = 2; i <= 5; ++i)
+    for (size_t j = 1; j < i; ++j)
+      if (size(i) == size(j)) {
+        radicalCoefficient[i] += 2;
+        i = 1;
+        break;
+      }
+  for (int k = 1; k <= 7; ++k) FormatRadicalTerm(k);
+  textChoices = true;
+  choiceAction = shell::Option::Record;
+  keyWord = KeyWord::FollowBoxOrder;
+  const std::string line = "     " + choiceText[6] + operatorText + choiceText[7];
+  choiceText[0] = RadicalLine(line);
+  DrawNumbers(2, 5);
+  int swapChoice = static_cast<int>(R[1]) + 1;
+  if (swapChoice == keyIndex && R[2] < 2) swapChoice = 3 - keyIndex;
+  choiceText[static_cast<size_t>(swapChoice)] = choiceText[5];
+  if (swapChoice == keyIndex) keyWord = KeyWord::NoneOfTheAbove;
+  // Only sums and products are shown.
+  if (choiceText[0].find('-') != std::string::npos) DrawAgain();
 }
 
 // The question line in the radical printers' markup: "2`12` + 3`27`".

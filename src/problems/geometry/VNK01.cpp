@@ -83,18 +83,15 @@ void Vnk01::Generate() {
   explanation = {.lines = 60};
   display::gWrapWidth = 26;
   FillFigurePairTable();
-  for (bool firstPass = true;; firstPass = false) {
-    if (!firstPass) InitAnswerChoices();
-    DrawNumbers(2, 9);
-    pair = static_cast<int>(R[1]) + 1;
-    separationStep = R[2] + 1;
-    if (pair != 1 && pair != 3 && pair != 4) continue;
-    DrawNumbers(2, 4);
-    a = R[1] + 1;
-    if (a == PreviousGivenDimension) continue;
-    PreviousGivenDimension = a;
-    break;
-  }
+  DrawNumbers(2, 9);
+  pair = static_cast<int>(R[1]) + 1;
+  separationStep = R[2] + 1;
+  // Pairs 2 and 5..9 have no figure; a dimension is never given twice in a row.
+  if (pair != 1 && pair != 3 && pair != 4) return DrawAgain();
+  DrawNumbers(2, 4);
+  a = R[1] + 1;
+  if (a == PreviousGivenDimension) return DrawAgain();
+  PreviousGivenDimension = a;
   DrawNumbers(2, 9);
   coin = coins[1];
 

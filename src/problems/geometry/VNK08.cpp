@@ -162,26 +162,23 @@ std::string Vnk08::BoxText(int slot) const {
 // ---- Type 8 -------------------------------------------------------------------------------
 
 void Vnk08::GenerateLine() {
-  display::PlaceGraph(5, 24, 14, 9.5);
-  display::DrawCoordinatePlane(-6.5, 6.5, 6.5, -6.5, 1, 1);
   std::array<int, 5> pos{};
   std::array<Pt, 5> pt{};
-  for (bool firstAttempt = true;; firstAttempt = false) {
-    // The frame has made the first attempt's seeding step.
-    if (!firstAttempt) SeedingStep();
-    auto drawPair = [this](int& p, int& q) {
-      do {
-        DrawDistinctNumbers(2, 16);
-        p = static_cast<int>(std::max(R[1], R[2]));
-        q = static_cast<int>(std::min(R[1], R[2]));
-      } while (p - q < 5 || p - q > 11);
-    };
-    drawPair(pos[1], pos[2]);
-    do drawPair(pos[3], pos[4]);
-    while (pos[3] == pos[1] && pos[4] == pos[2]);
-    for (size_t i = 1; i <= 4; ++i) BoundaryPoint(pos[i], pt[i].x, pt[i].y);
-    if (pt[1].x != pt[2].x && pt[1].y != pt[2].y) break;
-  }
+  auto drawPair = [this](int& p, int& q) {
+    do {
+      DrawDistinctNumbers(2, 16);
+      p = static_cast<int>(std::max(R[1], R[2]));
+      q = static_cast<int>(std::min(R[1], R[2]));
+    } while (p - q < 5 || p - q > 11);
+  };
+  drawPair(pos[1], pos[2]);
+  do drawPair(pos[3], pos[4]);
+  while (pos[3] == pos[1] && pos[4] == pos[2]);
+  for (size_t i = 1; i <= 4; ++i) BoundaryPoint(pos[i], pt[i].x, pt[i].y);
+  // The drawn line is never vertical or horizontal.
+  if (pt[1].x == pt[2].x || pt[1].y == pt[2].y) return DrawAgain();
+  display::PlaceGraph(5, 24, 14, 9.5);
+  display::DrawCoordinatePlane(-6.5, 6.5, 6.5, -6.5, 1, 1);
   DrawNumbers(3, 3);
   const std::array<int, 4> r = {0, static_cast<int>(R[1]), static_cast<int>(R[2]), static_cast<int>(R[3])};
   std::array<double, 5> m{}, b{};

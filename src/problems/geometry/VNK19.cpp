@@ -66,10 +66,7 @@ bool Vnk19::TypeSetUp(int type) {
 void Vnk19::Generate() {
   display::gWrapWidth = 41;
   // Two equal choices, or a second line through the named point, start the problem over.
-  while (!Draw()) {
-    SeedingStep();
-    InitAnswerChoices();
-  }
+  if (!Draw()) DrawAgain();
 }
 
 // One draw of a whole problem; false when it must be drawn again.

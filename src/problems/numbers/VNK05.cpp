@@ -58,22 +58,17 @@ bool Vnk05::TypeSetUp(int type) {
 }
 
 void Vnk05::Generate() {
-  float d1 = 0, d2 = 0;
-  int form = 0;
-  for (;;) {
-    DrawDistinctNumbers(2, 9);
-    d1 = static_cast<float>(R[1]);
-    d2 = static_cast<float>(R[2]);
-    DrawDistinctNumbers(1, 3);
-    form = static_cast<int>(R[1]);
-    DrawDistinctNumbers(1, 5);
-    keyIndex = static_cast<int>(R[1]);
-    textChoices = false;
-    for (size_t i = 1; i <= 5; ++i) V[i] = static_cast<double>(i) - 1;
-    if (form != 3) break;
-    // A form draw of 3 starts the whole problem over, seeding step included.
-    SeedingStep();
-  }
+  DrawDistinctNumbers(2, 9);
+  const auto d1 = static_cast<float>(R[1]);
+  const auto d2 = static_cast<float>(R[2]);
+  DrawDistinctNumbers(1, 3);
+  const int form = static_cast<int>(R[1]);
+  DrawDistinctNumbers(1, 5);
+  keyIndex = static_cast<int>(R[1]);
+  textChoices = false;
+  for (size_t i = 1; i <= 5; ++i) V[i] = static_cast<double>(i) - 1;
+  // A form draw of 3 starts the whole problem over.
+  if (form == 3) return DrawAgain();
 
   const float n = 10 * d1 + d2;
   float x = 0;

@@ -100,66 +100,61 @@ void Vnk11::Explain() {
 // ---- Type 11: sequences ----------------------------------------------------------------------
 
 void Vnk11::GenerateSequence() {
-  for (;;) {
-    DrawNumbers(5, 9);
-    a = R[1] + 1;
-    b = R[2] + 1;
-    if (coins[1] == 0) a = -a;
-    if (coins[2] == 0) b = -b;
-    DrawDistinctNumbers(5);
-    family = P[1];
-    keyIndex = 1;
-    DrawNumbers(5, 3);
-    c = R[1] + 2;
-    e = R[2] + 1;
-    r = R[3] + 1;
-    if (coins[1] == 0) e = -e;
-    if (coins[2] == 0) r = -r;
-    textChoices = false;
-    DrawNumbers(5, 9);
-    const int n = static_cast<int>(R[1]);
+  DrawNumbers(5, 9);
+  a = R[1] + 1;
+  b = R[2] + 1;
+  if (coins[1] == 0) a = -a;
+  if (coins[2] == 0) b = -b;
+  DrawDistinctNumbers(5);
+  family = P[1];
+  keyIndex = 1;
+  DrawNumbers(5, 3);
+  c = R[1] + 2;
+  e = R[2] + 1;
+  r = R[3] + 1;
+  if (coins[1] == 0) e = -e;
+  if (coins[2] == 0) r = -r;
+  textChoices = false;
+  DrawNumbers(5, 9);
+  const int n = static_cast<int>(R[1]);
 
-    switch (family) {
-      case 1:
-        for (size_t i = 1; i <= 8; ++i) T[i] = a + static_cast<double>(i - 1) * b;
-        break;
-      case 2:
-        T[1] = a;
-        for (size_t i = 2; i <= 8; ++i) T[i] = T[i - 1] * c;
-        break;
-      case 3:
-        T[1] = a;
-        for (size_t i = 2; i <= 8; ++i) T[i] = (T[i - 1] + e) * r;
-        break;
-      case 4:
-        if (e == 1) e = 2;
-        T[1] = std::pow(c, e);
-        for (size_t i = 2; i <= 8; ++i) T[i] = T[1] * T[i - 1];
-        break;
-      default:
-        T[1] = a;
-        T[2] = a + b;
-        for (size_t i = 3; i <= 8; ++i) T[i] = T[i - 1] * r + T[i - 2];
-        break;
-    }
+  switch (family) {
+    case 1:
+      for (size_t i = 1; i <= 8; ++i) T[i] = a + static_cast<double>(i - 1) * b;
+      break;
+    case 2:
+      T[1] = a;
+      for (size_t i = 2; i <= 8; ++i) T[i] = T[i - 1] * c;
+      break;
+    case 3:
+      T[1] = a;
+      for (size_t i = 2; i <= 8; ++i) T[i] = (T[i - 1] + e) * r;
+      break;
+    case 4:
+      if (e == 1) e = 2;
+      T[1] = std::pow(c, e);
+      for (size_t i = 2; i <= 8; ++i) T[i] = T[1] * T[i - 1];
+      break;
+    default:
+      T[1] = a;
+      T[2] = a + b;
+      for (size_t i = 3; i <= 8; ++i) T[i] = T[i - 1] * r + T[i - 2];
+      break;
+  }
 
-    // A step of 0 (as in 6, 5, 4, ...) would neither part repeated values nor take the sixth
-    // term off its box under key "E"; one unit does both for these whole terms.
-    separationStep = T[7] != 0 ? T[7] : 1;
-    V[1] = T[6];
-    V[2] = T[7];
-    V[3] = T[8];
-    V[4] = T[6] - a;
-    keyWord = n == 0 ? KeyWord::NoneOfTheAbove : KeyWord::FollowBoxOrder;
+  // A step of 0 (as in 6, 5, 4, ...) would neither part repeated values nor take the sixth
+  // term off its box under key "E"; one unit does both for these whole terms.
+  separationStep = T[7] != 0 ? T[7] : 1;
+  V[1] = T[6];
+  V[2] = T[7];
+  V[3] = T[8];
+  V[4] = T[6] - a;
+  keyWord = n == 0 ? KeyWord::NoneOfTheAbove : KeyWord::FollowBoxOrder;
 
-    // Only short whole terms are shown; anything else is drawn again from the seeding step.
-    bool shown = true;
-    for (size_t i = 1; i <= 5; ++i) {
-      const std::string t = Format(T[i]);
-      if (t.size() > 4 || t.find('.') != std::string::npos) shown = false;
-    }
-    if (shown) return;
-    SeedingStep();
+  // Only short whole terms are shown; anything else is drawn again.
+  for (size_t i = 1; i <= 5; ++i) {
+    const std::string t = Format(T[i]);
+    if (t.size() > 4 || t.find('.') != std::string::npos) DrawAgain();
   }
 }
 
@@ -229,34 +224,30 @@ void Vnk11::ExplainSequence() {
 // ---- Type 10: a carpenter's wage averages ------------------------------------------------------
 
 void Vnk11::GenerateWages() {
-  for (;;) {
-    textChoices = false;
-    separationStep = 10;
-    keyWord = KeyWord::FollowBoxOrder;
-    DrawDistinctNumbers(4);
-    variant = P[1] == 1 ? 2 : P[1];
-    DrawNumbers(5, -9);
-    for (size_t i = 1; i <= 4; ++i) W[i] = 200 + 10 * R[i];
-    threePeriods = coins[1];
-    DrawNumbers(5, -4);
-    for (size_t i = 1; i <= 3; ++i) N[i] = R[i] + 1;
-    W[5] = 10 * R[5];
-    lastShown = 2;
-    if (threePeriods == 0) {
-      N[2] = 0;
-      W[2] = 0;
-      lastShown = 1;
-    }
-    N[4] = N[1] + N[2] + N[3];
-    DrawDistinctNumbers(7);
-    noneDraw = P[1];
-
-    // The last period's wage that variant 2 asks for: a negative wage makes no problem, so the
-    // whole problem is drawn again.
-    const double lastWage = (W[4] * N[4] - W[1] * N[1] - W[2] * N[2]) / N[3];
-    if (variant != 2 || lastWage >= 0) break;
-    SeedingStep();
+  textChoices = false;
+  separationStep = 10;
+  keyWord = KeyWord::FollowBoxOrder;
+  DrawDistinctNumbers(4);
+  variant = P[1] == 1 ? 2 : P[1];
+  DrawNumbers(5, -9);
+  for (size_t i = 1; i <= 4; ++i) W[i] = 200 + 10 * R[i];
+  threePeriods = coins[1];
+  DrawNumbers(5, -4);
+  for (size_t i = 1; i <= 3; ++i) N[i] = R[i] + 1;
+  W[5] = 10 * R[5];
+  lastShown = 2;
+  if (threePeriods == 0) {
+    N[2] = 0;
+    W[2] = 0;
+    lastShown = 1;
   }
+  N[4] = N[1] + N[2] + N[3];
+  DrawDistinctNumbers(7);
+  noneDraw = P[1];
+
+  // The last period's wage that variant 2 asks for: a negative wage makes no problem, so the
+  // whole problem is drawn again.
+  if (variant == 2 && (W[4] * N[4] - W[1] * N[1] - W[2] * N[2]) / N[3] < 0) return DrawAgain();
 
   if (variant == 3) {
     // The target average: the plain average of the wages cut to tens, with the remaining wage
