@@ -108,7 +108,6 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   using LetterAnswerFrame::R;
   using LetterAnswerFrame::redrawOnRefusal;
   using LetterAnswerFrame::rowValue;
-  using LetterAnswerFrame::seedCodes;
   using LetterAnswerFrame::separationStep;
   using LetterAnswerFrame::text;
   using LetterAnswerFrame::textChoices;

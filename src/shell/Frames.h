@@ -47,7 +47,7 @@ class IndexAnswerFrame {
   // The explanation layout, gWrapWidth and other per-type values; false for a type the module
   // does not serve.
   virtual bool TypeSetUp(int type) = 0;
-  // Draws a new problem: choiceText, keyIndex, choiceMode, rowValue, answerLayout.
+  // Draws a new problem: choiceText, keyIndex, shuffleChoices, rowValue, answerLayout.
   virtual void NewProblem() = 0;
   // Prints the question on the lesson panel (the heading is already there).
   virtual void PoseQuestion() = 0;
@@ -92,11 +92,12 @@ class IndexAnswerFrame {
 
 // ---- The letter-answer frame: the student answers with a box letter "A".."E" -------------
 //
-// Versions: A and B as the number types use them; C draws from a shrinking pool, adds three coins
-// to DrawNumbers, never hands the seed to Rnd and has exit codes of its own; Type15 shows four
-// text choices in a fixed order and carries a seed drawn with Rnd(-seed) between test problems.
-// Every parameter below is set by the module in its constructor or TypeSetUp; the defaults are
-// those of versions A and B.
+// The module's generation (A, B, C or Type15) picks its row of the frame's rules: how it draws,
+// writes numbers, orders the boxes, moves repeated choices apart, takes the answer, and which
+// seeds it leaves (the table in LetterAnswerFrame.cpp). The module sets the members below in its
+// constructor, TypeSetUp or Generate.
+struct GenerationRules;
+
 class LetterAnswerFrame {
  public:
   enum class Generation { A, B, C, Type15 };
@@ -121,17 +122,18 @@ class LetterAnswerFrame {
   // Prints the question. Under ModulesOwnBoxes it also lays out and fills the module's boxes.
   virtual void PoseQuestion() = 0;
   virtual void Explain() = 0;
-  // The text a box shows for a number (A: NumToText; B: Str of RoundTo3; C: Format of RoundTo3).
+  // The text a box shows for a number, as the generation writes it.
   virtual std::string NumberText(double value) const;
   // The text of slot (choiceText for text choices and Type15, else NumberText of V).
   virtual std::string BoxText(int slot) const;
   // Prints slot into lettered box (gAnswerYOffset is already set): override for a box of one's own.
   virtual void PrintChoiceBox(int box, int slot);
 
-  // The draws, in the generation's own way.
+  // The draws, in the generation's own way: R(1..count) (B: always R(1..5) and the coins);
+  // R(1..count) distinct, of 1..hi; a permutation of 1..hi in P.
   void DrawNumbers(int count, int hi);
-  void DrawDistinctNumbers(int count, int hi);  // A, Type15: rejection; C: shrinking pool
-  void DrawDistinctNumbers(int hi);             // generation B: a permutation in P
+  void DrawDistinctNumbers(int count, int hi);
+  void DrawDistinctNumbers(int hi);
 
   Generation generation() const { return generation_; }
   // Within Generate: once it returns, the frame draws the whole problem again, from the seeding
@@ -175,17 +177,12 @@ class LetterAnswerFrame {
   int boxCount = 5;
   // Boxes 1..4 show slots 1..4 whatever the key word (Type15 always).
   bool fixedBoxOrder = false;
-  // The lesson row of the cursor during the answer wait; unset: rowValue + 5 (A), + 6 (B), not
-  // moved (C, Type15).
+  // The lesson row of the cursor during the answer wait; unset: the generation's row.
   std::optional<double> waitRow;
   // Generation A: a refused response first repeats DrawNumbers with the last count and limit.
   bool redrawOnRefusal = false;
   // False: the module calls InitAnswerChoices itself, within Generate.
   bool initEachProblem = true;
-  // The codes left in gProblemSeed (A, B: -3, -2, -1; C, Type15: -1, -3, -2).
-  struct SeedCodes {
-    double practiceMenu = -3, mainMenu = -2, lastTest = -1;
-  } seedCodes;
   // A module name: R, P, coins, V, text and choiceText then outlive the call, for the whole run
   // (shared by all types of the module).
   std::string keepValuesAs;
@@ -199,29 +196,29 @@ class LetterAnswerFrame {
   void RunProblems();
   // The seeding step, InitAnswerChoices and Generate, as often as the problem must be drawn again.
   void DrawProblem();
-  // A and B: Rnd(gProblemSeed), then the seed's absolute value. C and Type15: the absolute value
-  // only.
+  // Rnd(gProblemSeed) where the generation seeds the generator, then the seed's absolute value.
   void SeedingStep();
+  // Orders and fills the boxes, waits for the answer, finds the key letter and judges.
   void BuildAnswerChoices();
-  void Separate();
-  void SeparateTexts();
+  void OrderBoxes();
+  void FillBoxes();
   // Whether the repeat rule would turn a text without a leading number into a bare number.
-  bool RepeatTurnsTextIntoNumber();
+  bool RepeatTurnsTextIntoNumber() const;
   void AfterExplanation();
   void RecordTestAnswer();
   void WaitForLetter();
   void Keep(bool store);
   Generation generation_;
+  const GenerationRules& rules_;
   bool testing_ = false;  // gTestLength was not 0 at entry
   std::string response_;  // the letter clicked
   int lastDrawCount_ = 0, lastDrawLimit_ = 0;
   bool drawAgain_ = false;
 };
 
-// Moves repeated number choices of slots 1..4 apart by step, as generation g's answer routine
-// does before it fills the boxes: the key slot's value is the true value, which no other slot
-// may come near; keyIsE also moves the key slot itself off the true value (A first, B after
-// three passes). C and Type15 separate as B, without moving the key slot.
+// Moves repeated number choices of slots 1..4 apart by step, as generation g's frame does before
+// it fills the boxes: the key slot's value is the true value, which no other slot may come near;
+// keyIsE (key word "E") may also move the key slot itself off the true value.
 void SeparateChoiceValues(LetterAnswerFrame::Generation g, std::array<double, 6>& V, int keyIndex, bool keyIsE,
                           double step);
 

@@ -1,0 +1,116 @@
+// The index-answer frame: the student answers with a box number "1".."5".
+#include "shell/Frames.h"
+
+#include "display/Engine.h"
+#include "platform/Numbers.h"
+#include "platform/Program.h"
+#include "shell/Contract.h"
+#include "shell/Cycle.h"
+#include "shell/FrameParts.h"
+
+namespace shell {
+
+void IndexAnswerFrame::ShowProblemHeading() { ProblemHeading(gTestMode, typeValue); }
+
+void IndexAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
+
+void IndexAnswerFrame::PrintChoice(int box, int choice) {
+  display::vqPrintExponentExpression(box, display::ExpandExponentCodes(choiceText[static_cast<size_t>(choice)]), 14);
+}
+
+void IndexAnswerFrame::PrintNoneOfTheAbove() { NoneOfTheAboveText(); }
+
+void IndexAnswerFrame::Run() {
+  typeValue = gProblemType;
+  gFeedbackChoice = Option::PracticeMenu;
+  ClearProblemWindow();
+  Start();
+  RequireAnswerMode(typeValue, 2);
+  if (!TypeSetUp(typeValue)) platform::EndProgram(false);
+  bool newProblem = true;
+  for (;;) {
+    if (newProblem) NewProblem();
+    ShowProblemHeading();
+    PoseQuestion();
+    BuildAnswerChoices();
+    if (gFeedbackChoice == Option::Explain) {
+      ShowExplanationHeading();
+      Explain();
+      WaitForProceed();
+      AfterExplanation();
+    }
+    switch (gFeedbackChoice) {
+      case Option::Record:
+        RecordTestAnswer();
+        display::ReleaseSharedObject();
+        return;
+      case Option::TryAgain: newProblem = false; continue;
+      case Option::DifferentProblem: newProblem = true; continue;
+      case Option::MainMenu: gReturnToMainMenu = 1; [[fallthrough]];
+      default:  // the practice menu
+        display::ReleaseSharedObject();
+        return;
+    }
+  }
+}
+
+void IndexAnswerFrame::BuildAnswerChoices() {
+  display::gChoiceCount = 5;
+  answerLayout.Apply();
+  display::ShowAnswerBoxes();
+  gAnswerClickMode = GetResponseMode(typeValue);
+  display::SetTextPos(rowValue, 1);
+  if (gFeedbackChoice != Option::TryAgain && !ownBoxOrder) {
+    boxOrder = {0, 1, 2, 3, 4, 5};
+    if (shuffleChoices) {
+      const std::vector<int> perm = DrawPermutation(4, 4);
+      for (size_t k = 1; k <= 4; ++k) boxOrder[k] = perm[k];
+    }
+  }
+  for (int k = 1; k <= 5; ++k) {
+    if (offsetCarriesToNextBox) {
+      display::LocateAnswer(k, 12, 55);
+      display::gAnswerYOffset = 0;
+    } else {
+      display::gAnswerYOffset = 0;
+      display::LocateAnswer(k, 12, 55);
+    }
+    if (k == 5)
+      PrintNoneOfTheAbove();
+    else
+      PrintChoice(k, boxOrder[static_cast<size_t>(k)]);
+  }
+  WaitForAnswer();
+  response_ = gResponse;
+  if (gTestMode == 1) {
+    gFeedbackChoice = Option::Record;
+    return;
+  }
+  const int box = static_cast<int>(platform::Val(response_));
+  const bool right = box >= 1 && box <= 5 && boxOrder[static_cast<size_t>(box)] == keyIndex;
+  ShowAnswerResult(right ? -1 : 0, typeValue);
+  StoreFeedbackChoice();
+}
+
+void IndexAnswerFrame::StoreFeedbackChoice() {
+  if (gFeedbackChoice != Option::TryAgain && gFeedbackChoice != Option::Explain) ClearProblemState();
+}
+
+void IndexAnswerFrame::AfterExplanation() {
+  ShowProblemHeading();
+  HideExplanationWindow();
+  ShowOptionsAfterExplanation(typeValue);
+  StoreFeedbackChoice();
+}
+
+void IndexAnswerFrame::RecordTestAnswer() {
+  const int right = FirstPositionOf(boxOrder, 5, keyIndex, 0);
+  ++gTestResultCount;
+  const auto n = static_cast<size_t>(gTestResultCount);
+  gTestAnswers.at(n) = response_;
+  gTestCorrectAnswers.at(n) = display::NumToText(right);
+  gTestProblemTypes.at(n) = display::NumToText(typeValue);
+  if (raiseTestListIndex) ++gTestListIndex;
+}
+
+}  // namespace shell
