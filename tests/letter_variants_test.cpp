@@ -8,7 +8,6 @@
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"
-#include "platform/Program.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "shell/Contract.h"
@@ -592,35 +591,6 @@ TEST_F(LetterVariants, GenerationASeedSevenGivesTheSameProblemTwice) {
   EXPECT_EQ(seen[1].boxes, seen[0].boxes);
   EXPECT_EQ(seen[1].lesson, seen[0].lesson);
   EXPECT_EQ(keys[1], keys[0]);
-}
-
-// A module whose frame answers in another way than the shell expects for its type ends the
-// program with a message before it shows anything.
-TEST_F(LetterVariants, AFrameOfTheWrongAnswerModeEndsTheProgram) {
-  struct Case {
-    bool letterFrame;
-    int type;
-  };
-  for (const Case& c : {Case{true, 2}, Case{false, 5}}) {
-    SCOPED_TRACE(c.type);
-    seams.messages.clear();
-    OpenLetterModule letter(Generation::A, c.type);
-    kwtest::IndexTestModule index;
-    bool ended = false;
-    try {
-      if (c.letterFrame)
-        letter.Run();
-      else
-        index.Run();
-    } catch (const platform::ProgramEnded&) {
-      ended = true;
-    }
-    EXPECT_TRUE(ended);
-    ASSERT_EQ(seams.messages.size(), 1u);
-    EXPECT_NE(seams.messages[0].text.find("Problem type " + std::to_string(c.type)), std::string::npos);
-    EXPECT_EQ(letter.generated, 0);
-    EXPECT_EQ(index.problemsGenerated, 0);
-  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "problems/Dispatch.h"
 
 #include "platform/Program.h"
+#include "records/ProblemTypes.h"
 #include "problems/algebra/VNK04.h"
 #include "problems/algebra/VNK09.h"
 #include "problems/algebra/VNK15.h"
@@ -31,50 +32,77 @@
 #include "problems/word/VNK31.h"
 #include "problems/word/VNK35.h"
 #include "shell/Drivers.h"
+#include "shell/Frames.h"
+
+#include <array>
 
 namespace problems {
 
+namespace {
+
+// The module of a type and the frame it runs in, as the way its boxes answer.
+struct Module {
+  void (*run)() = nullptr;
+  records::AnswerBy frame = records::AnswerBy::Letter;
+};
+
+constexpr records::AnswerBy kIndexFrame = shell::IndexAnswerFrame::kAnswerBy;
+constexpr records::AnswerBy kLetterFrame = shell::LetterAnswerFrame::kAnswerBy;
+
+// Types 1..35; entry 0 is unused.
+constexpr std::array<Module, records::kProblemTypeCount + 1> kModules{{
+    {},
+    {GenerateProblemType01, kLetterFrame},  // 1
+    {GenerateProblemType02, kIndexFrame},   // 2
+    {GenerateProblemType03, kIndexFrame},   // 3
+    {GenerateProblemType04, kLetterFrame},  // 4
+    {GenerateProblemType05, kLetterFrame},  // 5
+    {GenerateProblemType06, kIndexFrame},   // 6
+    {GenerateProblemType07, kLetterFrame},  // 7
+    {GenerateProblemType08, kLetterFrame},  // 8
+    {GenerateProblemType09, kLetterFrame},  // 9
+    {GenerateProblemType11, kLetterFrame},  // 10
+    {GenerateProblemType11, kLetterFrame},  // 11
+    {GenerateProblemType40, kIndexFrame},   // 12
+    {GenerateProblemType13, kLetterFrame},  // 13
+    {GenerateProblemType14, kIndexFrame},   // 14
+    {GenerateProblemType15, kLetterFrame},  // 15
+    {GenerateProblemType08, kLetterFrame},  // 16
+    {GenerateProblemType17, kLetterFrame},  // 17
+    {GenerateProblemType18, kLetterFrame},  // 18
+    {GenerateProblemType19, kLetterFrame},  // 19
+    {GenerateProblemType22, kLetterFrame},  // 20
+    {GenerateProblemType21, kLetterFrame},  // 21
+    {GenerateProblemType22, kLetterFrame},  // 22
+    {GenerateProblemType23, kLetterFrame},  // 23
+    {GenerateProblemType24, kLetterFrame},  // 24
+    {GenerateProblemType18, kLetterFrame},  // 25
+    {GenerateProblemType21, kLetterFrame},  // 26
+    {GenerateProblemType27, kLetterFrame},  // 27
+    {GenerateProblemType28, kLetterFrame},  // 28
+    {GenerateProblemType29, kLetterFrame},  // 29
+    {GenerateProblemType30, kIndexFrame},   // 30
+    {GenerateProblemType31, kIndexFrame},   // 31
+    {GenerateProblemType40, kIndexFrame},   // 32
+    {GenerateProblemType33, kIndexFrame},   // 33
+    {GenerateProblemType33, kIndexFrame},   // 34
+    {GenerateProblemType35, kLetterFrame},  // 35
+}};
+
+// Every type's module runs in the frame that answers as the type table says.
+constexpr bool FramesAnswerAsTheirTypes() {
+  for (size_t type = 1; type < kModules.size(); ++type)
+    if (kModules[type].frame != records::kProblemTypes[type].answerBy) return false;
+  return true;
+}
+static_assert(FramesAnswerAsTheirTypes(), "a module runs in a frame that answers otherwise than its type");
+
+}  // namespace
+
 void DispatchProblemType(int problemType) {
-  switch (problemType) {
-    case 2: GenerateProblemType02(); break;
-    case 3: GenerateProblemType03(); break;
-    case 4: GenerateProblemType04(); break;
-    case 5: GenerateProblemType05(); break;
-    case 6: GenerateProblemType06(); break;
-    case 9: GenerateProblemType09(); break;
-    case 10:
-    case 11: GenerateProblemType11(); break;
-    case 14: GenerateProblemType14(); break;
-    case 15: GenerateProblemType15(); break;
-    case 17: GenerateProblemType17(); break;
-    case 18:
-    case 25: GenerateProblemType18(); break;
-    case 12:
-    case 32: GenerateProblemType40(); break;
-    case 13: GenerateProblemType13(); break;
-    case 20:
-    case 22: GenerateProblemType22(); break;
-    case 23: GenerateProblemType23(); break;
-    case 27: GenerateProblemType27(); break;
-    case 28: GenerateProblemType28(); break;
-    case 1: GenerateProblemType01(); break;
-    case 7: GenerateProblemType07(); break;
-    case 8:
-    case 16: GenerateProblemType08(); break;
-    case 19: GenerateProblemType19(); break;
-    case 21:
-    case 26: GenerateProblemType21(); break;
-    case 29: GenerateProblemType29(); break;
-    case 24: GenerateProblemType24(); break;
-    case 30: GenerateProblemType30(); break;
-    case 31: GenerateProblemType31(); break;
-    case 33:
-    case 34: GenerateProblemType33(); break;
-    case 35: GenerateProblemType35(); break;
-    default:
-      // Any other type ends the program at once, without a message.
-      platform::EndProgram(false);
-  }
+  // Any other type ends the program at once, without a message.
+  if (problemType < 1 || problemType > records::kProblemTypeCount) platform::EndProgram(false);
+  kModules[static_cast<size_t>(problemType)].run();
 }
 
 }  // namespace problems

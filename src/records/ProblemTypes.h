@@ -1,14 +1,20 @@
 #pragma once
-// The 35 problem types by name: one table for the catalogue, the practice menu and the records.
+// The 35 problem types by name and way of answering: one table for the catalogue, the practice
+// menu, the records and the problem cycle.
 #include <array>
 
 namespace records {
 
-struct ProblemTypeText {
+// How a type's answer boxes answer, as gAnswerClickMode takes it: with their letter "A".."E" (the
+// letter-answer frame) or their number "1".."5" (the index-answer frame).
+enum class AnswerBy { Letter = 1, Number = 2 };
+
+struct ProblemType {
   // The catalogue's name; the practice menu shows it after the type's number, "(13) D = R x T".
   const char* name;
   // The records' lesson name where it is shorter than the catalogue's (nullptr: the same).
   const char* lesson = nullptr;
+  AnswerBy answerBy = AnswerBy::Letter;
 
   const char* Lesson() const { return lesson ? lesson : name; }
 };
@@ -16,22 +22,22 @@ struct ProblemTypeText {
 inline constexpr int kProblemTypeCount = 35;
 
 // Types 1..35; entry 0 is unused.
-inline constexpr std::array<ProblemTypeText, kProblemTypeCount + 1> kProblemTypes{{
+inline constexpr std::array<ProblemType, kProblemTypeCount + 1> kProblemTypes{{
     {""},
     {"Area between two figures"},
-    {"Decimals, fractions, percent"},
-    {"Probability"},
+    {"Decimals, fractions, percent", nullptr, AnswerBy::Number},
+    {"Probability", nullptr, AnswerBy::Number},
     {"Solving an algebraic equation"},
     {"Arithmetic comparisons"},
-    {"The number line"},
+    {"The number line", nullptr, AnswerBy::Number},
     {"Arcs and angles"},
     {"Equation of a straight line"},
     {"Determining a function"},
     {"Averages: A carpenter's salary", "Averages: Carpenter's salary"},
     {"Sequences"},
-    {"Scientific notation"},
+    {"Scientific notation", nullptr, AnswerBy::Number},
     {"D = R x T"},
-    {"Word problems: Addition/Subtraction", "Word problems: Addition/Sub"},
+    {"Word problems: Addition/Subtraction", "Word problems: Addition/Sub", AnswerBy::Number},
     {"Functions: Comparisons"},
     {"Pythagorean theorem"},
     {"Averages of test scores"},
@@ -47,11 +53,11 @@ inline constexpr std::array<ProblemTypeText, kProblemTypeCount + 1> kProblemType
     {"Word problems: Fractions"},
     {"Word problems: People at a party"},
     {"Factoring"},
-    {"Word problems: Percent"},
-    {"Word problems: A library"},
-    {"Word problems: A school"},
-    {"Evaluating expressions"},
-    {"Exponents"},
+    {"Word problems: Percent", nullptr, AnswerBy::Number},
+    {"Word problems: A library", nullptr, AnswerBy::Number},
+    {"Word problems: A school", nullptr, AnswerBy::Number},
+    {"Evaluating expressions", nullptr, AnswerBy::Number},
+    {"Exponents", nullptr, AnswerBy::Number},
     {"Word problems: Absolute value"},
 }};
 

@@ -9,6 +9,7 @@
 #include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
+#include "records/ProblemTypes.h"
 #include "shell/Contract.h"
 #include "shell/frmCorrect.h"
 
@@ -141,12 +142,8 @@ void LoadProblemForm() {
 void UnloadProblemForm() { display::UnloadFrmVNK(); }
 
 int GetResponseMode(int problemType) {
-  switch (problemType) {
-    case 2: case 3: case 6: case 12: case 14: case 30: case 31: case 32: case 33: case 34:
-      return 2;
-    default:
-      return 1;
-  }
+  if (problemType < 1 || problemType > records::kProblemTypeCount) return 1;
+  return static_cast<int>(records::kProblemTypes[static_cast<size_t>(problemType)].answerBy);
 }
 
 void WaitForAnswer() {

@@ -1,6 +1,5 @@
 #pragma once
-// What the two frames share within the shell: the headings, "None of the above" in box 5 and the
-// check of a frame's way of answering.
+// What the two frames share within the shell: the headings and "None of the above" in box 5.
 #include "shell/Frames.h"
 
 namespace shell {
@@ -13,8 +12,5 @@ void ExplanationHeading(int type, const ExplanationLayout& e);
 void NoneOfTheAboveText();
 // The same at (12, 55) of box 5, with gAnswerYOffset set to yOffset.
 void NoneOfTheAbove(double yOffset);
-// A frame answers in one way; the shell expects the type's own. Disagreeing, the module could
-// never be answered (or be judged by the wrong rule), so the program stops with a message.
-void RequireAnswerMode(int type, int frameMode);
 
 }  // namespace shell

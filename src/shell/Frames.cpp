@@ -3,7 +3,6 @@
 #include "shell/Frames.h"
 
 #include "display/Engine.h"
-#include "platform/Program.h"
 #include "platform/Random.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -43,15 +42,6 @@ void NoneOfTheAbove(double yOffset) {
   display::gAnswerYOffset = yOffset;
   display::LocateAnswer(5, 12, 55);
   NoneOfTheAboveText();
-}
-
-void RequireAnswerMode(int type, int frameMode) {
-  const int expected = GetResponseMode(type);
-  if (expected == frameMode) return;
-  auto way = [](int mode) { return mode == 2 ? std::string("box numbers") : std::string("box letters"); };
-  platform::MsgBox("Problem type " + std::to_string(type) + " is answered with " + way(expected) +
-                   ", but its module takes " + way(frameMode) + ".");
-  platform::EndProgram();
 }
 
 void ProblemHeading(int mode, int type) {

@@ -4,6 +4,7 @@
 // explanation. The frame keeps the order and number of random draws, lays out and fills the
 // answer boxes, waits for the answer, judges it, records test answers and dispatches on the
 // student's option.
+#include "records/ProblemTypes.h"
 #include "shell/Contract.h"
 
 #include <array>
@@ -37,6 +38,7 @@ std::vector<int> DrawPermutation(int n, int count);
 // ---- The index-answer frame: the student answers with a box number "1".."5" -------------
 class IndexAnswerFrame {
  public:
+  static constexpr records::AnswerBy kAnswerBy = records::AnswerBy::Number;
   virtual ~IndexAnswerFrame() = default;
   // The module's entry: runs problems until the student leaves, or one test answer.
   void Run();
@@ -109,6 +111,7 @@ class LetterAnswerFrame {
     ModulesOwnBoxes,  // "NONE": the module lays out and fills its own boxes (in PoseQuestion); the
                       // frame only waits, finds the key letter by slot order and judges
   };
+  static constexpr records::AnswerBy kAnswerBy = records::AnswerBy::Letter;
   explicit LetterAnswerFrame(Generation generation);
   virtual ~LetterAnswerFrame() = default;
   void Run();

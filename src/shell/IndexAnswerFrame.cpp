@@ -25,7 +25,6 @@ void IndexAnswerFrame::Run() {
   gFeedbackChoice = Option::PracticeMenu;
   ClearProblemWindow();
   Start();
-  RequireAnswerMode(typeValue, 2);
   if (!TypeSetUp(typeValue)) platform::EndProgram(false);
   bool newProblem = true;
   for (;;) {

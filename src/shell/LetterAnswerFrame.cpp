@@ -246,7 +246,6 @@ void LetterAnswerFrame::RunProblems() {
   gProblemSeed = -gProblemSeed;
   typeValue = static_cast<int>(platform::Val(typeText));
   testing_ = gTestLength != 0;
-  RequireAnswerMode(typeValue, 1);
   if (!TypeSetUp(typeValue)) platform::EndProgram(false);
   Keep(false);
   bool newProblem = true;
