@@ -1,7 +1,7 @@
 #pragma once
 // The sign-in forms: the single-user roster sign-in, and the network edition's class and student
 // sign-in with its password prompt. They write the identity of records/Identity.h.
-#include "records/FormKit.h"
+#include "platform/FormKit.h"
 
 #include <QLineEdit>
 #include <array>
@@ -30,7 +30,7 @@ inline std::string gStudentPassword;
 
 // ---- Single-user sign-in ----
 
-class FrmLogin : public FixedForm {
+class FrmLogin : public platform::FixedForm {
  public:
   explicit FrmLogin(SignInHooks hooks);
   QListWidget* lstStudents;
@@ -89,7 +89,7 @@ class PasswordBox : public QLineEdit {
   int length_ = 0;
 };
 
-class FrmPassword : public FixedForm {
+class FrmPassword : public platform::FixedForm {
  public:
   FrmPassword();
   QLabel* Label1;
@@ -104,7 +104,7 @@ class FrmPassword : public FixedForm {
   void cmdOK_Click();
 };
 
-class FrmNetworkLogin : public FixedForm {
+class FrmNetworkLogin : public platform::FixedForm {
  public:
   explicit FrmNetworkLogin(SignInHooks hooks);
   ~FrmNetworkLogin() override;

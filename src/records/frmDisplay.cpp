@@ -15,6 +15,11 @@
 
 namespace records {
 
+using platform::NewButton;
+using platform::NewLabel;
+using platform::NewList;
+using platform::PlaceForm;
+
 namespace {
 
 // Not owned by a static destructor: one left loaded at exit must not outlive the application.

@@ -1,12 +1,12 @@
 #include "shell/frmDPIAlert.h"
 
+#include "platform/FormKit.h"
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 #include "platform/Printer.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
-#include "records/FormKit.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
 
@@ -106,8 +106,8 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   picAlert->SetPicture(DialogPicture("dpialert"));
 
   // Labels wrap at their width, as the classic ones did.
-  lblTop = records::NewLabel(this, "lblTop", "", {2040, 600, 9375, 3015}, {.points = 9.75, .bold = true});
-  lblWinVersion = records::NewLabel(this, "lblWinVersion", "Windows Version", {240, 4080, 1575, 615},
+  lblTop = platform::NewLabel(this, "lblTop", "", {2040, 600, 9375, 3015}, {.points = 9.75, .bold = true});
+  lblWinVersion = platform::NewLabel(this, "lblWinVersion", "Windows Version", {240, 4080, 1575, 615},
                                     {.points = 9.75, .bold = true});
 
   frmWinVersion = new QGroupBox(this);
@@ -132,11 +132,11 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   picInstructions->SetBounds(2160, 3840, 9300, 3810);
 
   // The caption wraps onto two lines inside the button, as the design has it.
-  cmdPrint = records::NewButton(this, "cmdPrint", "Print These Instructions", {3750, 8100, 1935, 735},
+  cmdPrint = platform::NewButton(this, "cmdPrint", "Print These Instructions", {3750, 8100, 1935, 735},
                                 {.points = 12, .bold = true, .wrap = true});
   QObject::connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
-  cmdClose = records::NewButton(this, "cmdClose", "Close", {7500, 8100, 1815, 735}, {.points = 12, .bold = true});
+  cmdClose = platform::NewButton(this, "cmdClose", "Close", {7500, 8100, 1815, 735}, {.points = 12, .bold = true});
   QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
   // The stored pictures wait below the visible area.
@@ -144,7 +144,7 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   picWinVista = HiddenPicture(this, "picWinVista", "dpivista", 13440);
   picWin7 = HiddenPicture(this, "picWin7", "dpiwin7", 17280);
 
-  records::PlaceForm(this, 11820, 9255);
+  platform::PlaceForm(this, 11820, 9255);
   Form_Load();
 }
 
@@ -157,7 +157,7 @@ void FrmDPIAlert::InitStuff() {
 void FrmDPIAlert::Form_Load() {
   InitStuff();
   // Until a version is chosen, the introduction points at the choices without naming one.
-  lblTop->setText(records::ShownText(Intro("appear when you select ")));
+  lblTop->setText(platform::ShownText(Intro("appear when you select ")));
   const std::string v = platform::UCase(gWindowsVersion);
   if (v == "XP")
     optWinVersion[1]->setChecked(true);
@@ -170,7 +170,7 @@ void FrmDPIAlert::Form_Load() {
 void FrmDPIAlert::optWinVersion_Click(int index) {
   const platform::Surface* source = index == 1 ? picWinXP : index == 2 ? picWinVista : picWin7;
   picInstructions->SetPicture(source->Picture());
-  lblTop->setText(records::ShownText(intro_.at(static_cast<size_t>(index))));
+  lblTop->setText(platform::ShownText(intro_.at(static_cast<size_t>(index))));
 }
 
 int FrmDPIAlert::SelectedVersion() const {

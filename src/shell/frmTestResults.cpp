@@ -47,7 +47,7 @@ constexpr LegendLine kLegend[7] = {{"", 0},
 QLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text, double left, double top, double width,
                   const char* face, double points, long back) {
   QLabel* l =
-      records::NewLabel(parent, name, text, {left, top, width, 0},
+      platform::NewLabel(parent, name, text, {left, top, width, 0},
                         {.font = face, .points = points, .bold = true, .wrap = width > 0, .back = back, .fore = kBlue});
   if (width > 0) {
     const int px = platform::PixelRound(width / platform::TwipsPerPixel);
@@ -62,7 +62,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text, do
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const std::string& caption, double left, double top) {
   // The leading blanks of a caption centre its wrapped lines.
-  return records::NewButton(parent, name, caption, {left, top, 1575, 615},
+  return platform::NewButton(parent, name, caption, {left, top, 1575, 615},
                             {.points = 9.75, .bold = true, .wrap = true, .back = kCyan});
 }
 
@@ -125,7 +125,7 @@ FrmTestResults::FrmTestResults(QWidget* parent) : FixedForm(parent) {
 
 void FrmTestResults::Form_Load() {
   setWindowTitle(kTitle);
-  records::PlaceForm(this, kClientWidth, kClientHeight);
+  platform::PlaceForm(this, kClientWidth, kClientHeight);
   platform::ApplyColors(this, kPaleYellow, -1);
 
   // The list view.
@@ -141,7 +141,7 @@ void FrmTestResults::Form_Load() {
     Label1[i] = MakeLabel(this, name.c_str(), heads[i], headLeft[i], headTop[i], headWidth[i], "MS Sans Serif", 9.75,
                           kPaleYellow);
   }
-  List1 = records::NewList(this, "List1", {240, 1560, 10335, 3200}, "Courier New", 11.25, true);
+  List1 = platform::NewList(this, "List1", {240, 1560, 10335, 3200}, "Courier New", 11.25, true);
   Label5 = MakeLabel(this, "Label5", "Test Summary", 3950, 4850, 0, "Arial", 15.75, kYellow);
   picSummary = MakeSurface(this, "picSummary", 3095, 5200, 3900, 1000, "Courier New", 12, kPaleGreen);
   cmdProceed = MakeButton(this, "cmdProceed", "Proceed", 4225, 6350);
