@@ -93,6 +93,16 @@ QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text, con
   if (style.back >= 0 || style.fore >= 0) ApplyColors(l, style.back, style.fore);
   l->setAlignment(style.align);
   l->setWordWrap(style.wrap);
+  if (style.border) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+  if (style.autoSize) {
+    const double u = ContainerUnitsPerPixel(l);
+    if (style.wrap) {
+      SetBounds(l, {b.left, b.top, b.width, l->heightForWidth(l->width()) * u});
+    } else {
+      l->adjustSize();
+      SetBounds(l, {b.left, b.top, l->width() * u, l->height() * u});
+    }
+  }
   return l;
 }
 
@@ -130,6 +140,27 @@ QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const c
   const int rows = std::max(1, (l->height() - frame) / std::max(1, row));
   SetBounds(l, {b.left, b.top, b.width, (frame + rows * row) * ContainerUnitsPerPixel(l)});
   return l;
+}
+
+Surface* NewBox(QWidget* parent, const char* name, const Bounds& b, const BoxStyle& style) {
+  auto* s = new Surface(parent, name);
+  s->SetBorderStyle(style.border);
+  s->SetScaleMode(style.scale);
+  s->SetBounds(b.left, b.top, b.width, b.height);
+  s->SetBackColor(style.back);
+  s->SetForeColor(style.fore);
+  if (style.font) {
+    s->SetFontName(style.font);
+    s->SetFontBold(style.bold);
+    s->SetFontSize(style.points);
+  } else if (const auto* box = dynamic_cast<const Surface*>(parent)) {
+    s->SetFontName(box->FontName());
+    s->SetFontBold(box->FontBold());
+    s->SetFontSize(box->FontSize());
+  }
+  s->SetAutoSize(style.autoSize);
+  if (!style.shown) s->setVisible(false);
+  return s;
 }
 
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {

@@ -1,7 +1,9 @@
 #pragma once
 // The one kit of the program's forms and dialogs, for every layer: fixed modal forms, placed in
-// twips; labels, buttons and list boxes in classic fonts and colours; the input box.
+// twips; labels, buttons, list boxes and picture boxes in classic fonts and colours; the input box.
 #include "platform/Geometry.h"
+#include "platform/Palette.h"
+#include "platform/Surface.h"
 
 #include <QDialog>
 #include <QString>
@@ -54,6 +56,11 @@ struct LabelStyle {
   bool italic = false;
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
   bool wrap = true;
+  // A single line round the label.
+  bool border = false;
+  // The label takes the size of its text: a wrapping label the height its lines need at its
+  // width, any other one line as wide as its text.
+  bool autoSize = false;
   long back = -1;  // &HBBGGRR; -1 keeps the container's
   long fore = -1;
 };
@@ -81,6 +88,24 @@ QPushButton* NewButton(QWidget* parent, const char* name, const std::string& cap
                        const ButtonStyle& style = {});
 QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font = "MS Sans Serif",
                      double points = 8.25, bool bold = false);
+
+// How a picture box looks. A box given no font (points and bold go with it) takes the font of the
+// picture box it sits in, or keeps its own (MS Sans Serif, 8.25 points) elsewhere.
+struct BoxStyle {
+  int border = 1;  // 1: a single sunken line round the drawing area; 0: none
+  ScaleMode scale = ScaleMode::Pixels;
+  long back = kWhite;
+  long fore = kBlack;
+  const char* font = nullptr;
+  double points = 8.25;
+  bool bold = false;
+  // The box takes the size of the picture it is given.
+  bool autoSize = false;
+  bool shown = true;
+};
+// A picture box placed in its container's units, e.g.
+// NewBox(form, "picGraph", {720, 720, 735, 615}, {.scale = ScaleMode::Twips, .font = "Arial", .points = 12}).
+Surface* NewBox(QWidget* parent, const char* name, const Bounds& b, const BoxStyle& style = {});
 
 // An input box: prompt (CR breaks lines), caption and default text; Cancel gives "".
 // The answer comes back as 1252 bytes.

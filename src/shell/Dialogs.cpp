@@ -50,9 +50,7 @@ FrmLogo::FrmLogo(QWidget* parent) : FixedForm(parent) {
   frame_->setFrameShadow(QFrame::Sunken);
   platform::SetBounds(frame_, {120, 120, 6975, 3975});
 
-  Picture1 = new platform::Surface(frame_, "Picture1");
-  Picture1->SetBounds(240, 1080, 2055, 1935);
-  Picture1->SetBackColor(kGround);
+  Picture1 = platform::NewBox(frame_, "Picture1", {240, 1080, 2055, 1935}, {.border = 0, .back = kGround});
   Picture1->SetPicture(DialogPicture("logo"));
 
   const Qt::Alignment centred = Qt::AlignCenter;

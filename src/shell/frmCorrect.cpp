@@ -37,17 +37,11 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
   platform::ApplyColors(this, platform::kFaintGray, -1);
 
   display::RegisterPictures();
-  picResult = new platform::Surface(this, "picResult");
-  picResult->SetBounds(0, 600, 660, 750);
-  picResult->SetBackColor(platform::kFaintGray);
-  picCorrect = new platform::Surface(this, "picCorrect");
-  picCorrect->SetBounds(0, 0, 750, 750);
+  picResult = platform::NewBox(this, "picResult", {0, 600, 660, 750}, {.border = 0, .back = platform::kFaintGray});
+  picCorrect = platform::NewBox(this, "picCorrect", {0, 0, 750, 750}, {.border = 0, .shown = false});
   picCorrect->SetPicture(VerdictPicture("correct"));
-  picCorrect->setVisible(false);
-  picIncorrect = new platform::Surface(this, "picIncorrect");
-  picIncorrect->SetBounds(0, 0, 750, 750);
+  picIncorrect = platform::NewBox(this, "picIncorrect", {0, 0, 750, 750}, {.border = 0, .shown = false});
   picIncorrect->SetPicture(VerdictPicture("incorrect"));
-  picIncorrect->setVisible(false);
 
   lblInfo1 = platform::NewLabel(this, "lblInfo1", "Your answer is:", {720, 600, 1935, 330},
                                {.font = "Arial", .points = 12, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter,

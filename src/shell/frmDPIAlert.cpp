@@ -49,11 +49,9 @@ const char* const kNote[] = {
 };
 
 platform::Surface* HiddenPicture(QWidget* parent, const char* name, const char* picture, double top) {
-  auto* s = new platform::Surface(parent, name);
-  s->SetAutoSize(true);
-  s->SetBounds(0, top, 9240, 3750);
+  platform::Surface* s =
+      platform::NewBox(parent, name, {0, top, 9240, 3750}, {.border = 0, .autoSize = true, .shown = false});
   s->SetPicture(DialogPicture(picture));
-  s->setVisible(false);
   return s;
 }
 
@@ -100,9 +98,7 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   setModal(true);
   platform::ApplyColors(this, kGround, -1);
 
-  picAlert = new platform::Surface(this, "picAlert");
-  picAlert->SetBounds(600, 720, 900, 945);
-  picAlert->SetBackColor(kGround);
+  picAlert = platform::NewBox(this, "picAlert", {600, 720, 900, 945}, {.border = 0, .back = kGround});
   picAlert->SetPicture(DialogPicture("dpialert"));
 
   // Labels wrap at their width, as the classic ones did.
@@ -127,9 +123,7 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
     optWinVersion[static_cast<size_t>(i)] = o;
   }
 
-  picInstructions = new platform::Surface(this, "picInstructions");
-  picInstructions->SetBorderStyle(1);
-  picInstructions->SetBounds(2160, 3840, 9300, 3810);
+  picInstructions = platform::NewBox(this, "picInstructions", {2160, 3840, 9300, 3810});
 
   // The caption wraps onto two lines inside the button, as the design has it.
   cmdPrint = platform::NewButton(this, "cmdPrint", "Print These Instructions", {3750, 8100, 1935, 735},

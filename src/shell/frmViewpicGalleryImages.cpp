@@ -113,10 +113,7 @@ FrmViewpicGalleryImages::FrmViewpicGalleryImages(QWidget* parent)
                                   {.bold = true, .autoDefault = true, .isDefault = true});
   QObject::connect(cmdDisplay, &QPushButton::clicked, this, [this] { cmdDisplay_Click(); });
 
-  pic1 = new platform::Surface(this, "pic1");
-  pic1->SetBorderStyle(1);
-  pic1->SetBounds(240, 1800, 6975, 3735);
-  pic1->SetBackColor(kPictureGround);
+  pic1 = platform::NewBox(this, "pic1", {240, 1800, 6975, 3735}, {.back = kPictureGround});
 
   // The scroll bars move a picture larger than the box under it.
   vsbPicture = new QScrollBar(Qt::Vertical, this);
