@@ -7,6 +7,7 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "records/FormKit.h"
+#include "shell/App.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
 
