@@ -151,8 +151,6 @@ void PrintOnExpGraph(double x, double y, const std::string& text);
 void PrintOnGraph2D(int i, double x, double y, const std::string& text);
 void DrawCoordinatePlane(double x1, double y1, double x2, double y2, int axisLabels, int tickLabels);
 void CopyFigureToExplanation(int source, double row, double col, int frame);
-// Kept because every problem module calls it before it returns; it has nothing to release.
-void ReleaseSharedObject();
 
 // ---- Answer boxes: layout, cursors and plain text ------------------------------------------
 void picAnswerSetParameters(int layoutType, double row1, double col1, double col2, double col3, double widthCols,
