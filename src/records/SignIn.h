@@ -2,6 +2,7 @@
 // The sign-in forms: the single-user roster sign-in, and the network edition's class and student
 // sign-in with its password prompt. They write the identity of records/Identity.h.
 #include "platform/FormKit.h"
+#include "records/RecordsState.h"
 
 #include <QLineEdit>
 #include <array>
@@ -23,10 +24,10 @@ struct SignInHooks {
 
 // The list entries of the sign-in forms, in file order (entry 0 unused): StudentEntry texts of
 // the edition (the network ones carry the stored password field) and ClassEntry texts.
-inline std::vector<std::string> gStudentList{std::string()};
-inline std::vector<std::string> gClassList{std::string()};
+inline std::vector<std::string>& gStudentList = gRecordsState.studentList;
+inline std::vector<std::string>& gClassList = gRecordsState.classList;
 // The chosen student's password while it is checked; "" when none. Wiped after the check.
-inline std::string gStudentPassword;
+inline std::string& gStudentPassword = gRecordsState.studentPassword;
 
 // ---- Single-user sign-in ----
 

@@ -112,13 +112,11 @@ void IndexAnswerFrame::Run() {
     switch (gFeedbackChoice) {
       case 0:
         RecordTestAnswer();
-        display::ReleaseSharedObject();
         return;
       case 1: newProblem = false; continue;
       case 2: newProblem = true; continue;
       case 5: gReturnToMainMenu = 1; [[fallthrough]];
       default:
-        display::ReleaseSharedObject();
         return;
     }
   }
@@ -346,7 +344,6 @@ void LetterAnswerFrame::Keep(bool store) {
 void LetterAnswerFrame::Run() {
   RunProblems();
   Keep(true);
-  display::ReleaseSharedObject();
 }
 
 void LetterAnswerFrame::RunProblems() {

@@ -120,7 +120,6 @@ FrmMainMenu::FrmMainMenu() {
 }
 
 void FrmMainMenu::Form_Load() {
-  gScreenColumns = 40;
   display::gScreenColumns = 40;
   SetFormBounds(Left(), Top(), 13005, 10395);
   platform::CenterForm(*this);
@@ -366,7 +365,6 @@ void FrmTestMnu2::cmdStart_Click() {
   const double v = platform::Val(platform::Encode1252(txtNumProbs[1]->text()));
   // Wide enough for any number typed: a huge entry is refused, never wrapped into range.
   const double n = std::nearbyint(v);
-  gRequestedSetCounts[1] = n > 1e9 ? 1000000000 : (n < -1e9 ? -1000000000 : static_cast<int>(n));
   if (n > gProblemTypeCount || n < 1) {
     platform::MsgBox("The number of problems in the test must be between 1 and " + std::to_string(gProblemTypeCount),
                      platform::vbOKOnly, std::string(kTitle) + " Test");

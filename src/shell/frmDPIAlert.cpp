@@ -7,6 +7,7 @@
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "shell/App.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
 
