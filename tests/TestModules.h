@@ -1,6 +1,7 @@
 #pragma once
 // Problem modules that exist only for the tests: each follows the contract in one frame
-// variant, with plain numbers, so the problem cycle can be tested before the real modules.
+// variant, with plain numbers the tests choose, so the problem cycle is tested apart from what
+// any real module draws.
 #include "shell/Contract.h"
 #include "shell/Frames.h"
 

@@ -189,9 +189,9 @@ TEST_F(Fractions, SplitFractionTextKeepsLinesOneAndThreeTrimmed) {
       {"1" + CR + "-" + CR + "2" + CR + "5", "1", "25"},
   };
   for (const auto& c : cases) {
-    SplitFractionText(c.text);
-    EXPECT_EQ(gFracNumerator, c.num);
-    EXPECT_EQ(gFracDenominator, c.den);
+    const FractionParts parts = SplitFractionText(c.text);
+    EXPECT_EQ(parts.numerator, c.num);
+    EXPECT_EQ(parts.denominator, c.den);
   }
 }
 

@@ -323,24 +323,16 @@ TEST(SplitLinesAtReturns, SplitsEveryGivenLine) {
       {{"", CR}, 1, {"", " "}},
       {{"", "a" + CR + CR + "b"}, 1, {"a", "", "b"}},
       {{"", "a" + CR + CR}, 1, {"a", "", " "}},
+      {{""}, 3, {}},
   };
-  for (const Case& c : cases) {
-    gSplitLines[20] = "stale";
-    int count = -1;
-    SplitLinesAtReturns(c.lines, count, c.n);
-    ASSERT_EQ(count, static_cast<int>(c.want.size()));
-    for (int i = 1; i <= count; ++i) EXPECT_EQ(gSplitLines[static_cast<size_t>(i)], c.want[static_cast<size_t>(i - 1)]);
-    EXPECT_EQ(gSplitLines[static_cast<size_t>(count) + 1], "");
-    EXPECT_EQ(gSplitLines[20], "");
-  }
+  for (const Case& c : cases) EXPECT_EQ(SplitLinesAtReturns(c.lines, c.n), c.want) << c.lines.back();
 
-  // The table holds 20 lines; the rest are left out.
+  // At most 20 lines; the rest are left out.
   std::string many = "1";
   for (int i = 2; i <= 25; ++i) many += CR + std::to_string(i);
-  int count = 0;
-  SplitLinesAtReturns({"", many}, count, 1);
-  EXPECT_EQ(count, 20);
-  EXPECT_EQ(gSplitLines[20], "20");
+  const std::vector<std::string> split = SplitLinesAtReturns({"", many}, 1);
+  ASSERT_EQ(split.size(), 20u);
+  EXPECT_EQ(split.back(), "20");
 }
 
 TEST(ExpandExponentCodes, TurnsCodesIntoCaretRuns) {

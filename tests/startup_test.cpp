@@ -1,6 +1,7 @@
 // Start-up in each edition, the main menu's menus and keys, and clearing this run's records.
 #include "TestSupport.h"
 
+#include "display/DisplayState.h"
 #include "display/PictureStore.h"
 #include "platform/Random.h"
 #include "records/Identity.h"
@@ -106,7 +107,7 @@ class StartUpTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     SetProgramFolderOverride(dir.path().toStdString());
     SetScreenDpiSource([] { return 96L; });
-    gScreenColumns = 0;
+    display::gScreenColumns = 0;
     platform::SetRandomSource(&random);
   }
   void TearDown() override { kwtest::FreshRun(); }
@@ -171,7 +172,7 @@ TEST_F(StartUpTest, EachEditionShowsItsSplashThenTheMainMenuWithItsMenus) {
     EXPECT_EQ(m.cmdExit->property("caption").toString().toStdString(), " End Program");
     EXPECT_EQ(m.Width(), 13005);
     EXPECT_EQ(m.Height(), 10395);
-    EXPECT_EQ(gScreenColumns, 40);
+    EXPECT_EQ(display::gScreenColumns, 40);
     EXPECT_EQ(records::gDataPath, dir.path().toStdString() + c.dataPath);
     EXPECT_EQ(gProblemTypeNames[13], "D = R x T");
 

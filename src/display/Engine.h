@@ -74,8 +74,9 @@ void PrintRichTextNarrow(std::string text);
 void ExpPrintRichText(std::string text);
 void ExpPrintRichTextInline(std::string text);
 void ExpPrintParagraph(const std::string& text);
-// lines(1)..lines(n) (entry 0 unused) split at carriage returns into gSplitLines.
-void SplitLinesAtReturns(const std::vector<std::string>& lines, int& count, int n);
+// lines(1)..lines(n) (entry 0 unused) split at carriage returns, in order: at most 20 lines. A
+// return that ends a line gives a last line of one blank.
+std::vector<std::string> SplitLinesAtReturns(const std::vector<std::string>& lines, int n);
 std::string ExpandExponentCodes(std::string s);
 
 // ---- Numeric, string and form helpers ------------------------------------------------------
@@ -118,7 +119,13 @@ void PrintFraction(const std::string& num, const std::string& den, std::optional
                    std::optional<double> barOffset = std::nullopt);
 void ExpPrintFraction(const std::string& num, const std::string& den, std::optional<double> minWidth = std::nullopt,
                       std::optional<double> rowOffset = std::nullopt);
-void SplitFractionText(const std::string& text);
+// The numerator and the denominator of a fraction text (numerator, a bar line, denominator,
+// joined by returns), trimmed; a text of fewer than 2 or more than 3 returns ends the program.
+struct FractionParts {
+  std::string numerator;
+  std::string denominator;
+};
+FractionParts SplitFractionText(const std::string& text);
 
 // ---- Radicals and shadowed headings --------------------------------------------------------
 void DrawRadicalSign(double row, double col, double length);
@@ -144,8 +151,6 @@ void PrintOnExpGraph(double x, double y, const std::string& text);
 void PrintOnGraph2D(int i, double x, double y, const std::string& text);
 void DrawCoordinatePlane(double x1, double y1, double x2, double y2, int axisLabels, int tickLabels);
 void CopyFigureToExplanation(int source, double row, double col, int frame);
-// Kept because every problem module calls it before it returns; it has nothing to release.
-void ReleaseSharedObject();
 
 // ---- Answer boxes: layout, cursors and plain text ------------------------------------------
 void picAnswerSetParameters(int layoutType, double row1, double col1, double col2, double col3, double widthCols,

@@ -131,6 +131,4 @@ void CopyFigureToExplanation(int source, double row, double col, int frame) {
   page.Refresh();
 }
 
-void ReleaseSharedObject() {}
-
 }  // namespace display

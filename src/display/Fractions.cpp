@@ -110,13 +110,13 @@ void ExpPrintFraction(const std::string& num, const std::string& den, std::optio
   StackFraction(page, num, den, minWidth, rowOffset.value_or(0));
 }
 
-void SplitFractionText(const std::string& text) {
+FractionParts SplitFractionText(const std::string& text) {
   const int crs = CountChar(text, "\r");
   if (crs < 2 || crs > 3) platform::EndProgram(false);
   const int first = platform::InStr(text, "\r");
   const int second = platform::InStr(first + 1, text, "\r");
-  gFracNumerator = platform::Trim(platform::Left(text, first - 1));
-  gFracDenominator = platform::Trim(RemoveChars(platform::Mid(text, second + 1), "\r"));
+  return {platform::Trim(platform::Left(text, first - 1)),
+          platform::Trim(RemoveChars(platform::Mid(text, second + 1), "\r"))};
 }
 
 }  // namespace display

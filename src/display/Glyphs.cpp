@@ -146,28 +146,20 @@ void RenderRuns(Surface& box, const std::string& text, int x, int y, int cell, P
 
 void DrawString(const std::string& text) {
   auto& p = Lesson();
-  gBrush = 1;
   p.FillRectPx(gLessonX, gLessonY + 4, gLessonX + Len(text) * gCellWidth, gLessonY + 4 + gCellHeight, platform::kBlue);
-  gBrush = 0;
   RenderRuns(p, text, gLessonX, gLessonY, gCellWidth, PiStyle::Lesson);
 }
 
 void ExpDrawString(const std::string& text) {
   auto& p = Page();
-  if (gExpNoErase != 1) {
-    gBrush = 1;
-    p.FillRectPx(gExpX, gExpY + 4, gExpX + 16 * Len(text) - 1, gExpY + 29, p.BackColor());
-    gBrush = 0;
-  }
+  if (gExpNoErase != 1) p.FillRectPx(gExpX, gExpY + 4, gExpX + 16 * Len(text) - 1, gExpY + 29, p.BackColor());
   RenderRuns(p, text, gExpX, gExpY, 16, PiStyle::Page);
 }
 
 void ExpClearLine(double row) {
   auto& p = Page();
   const int y = platform::PixelRound(4 + 25 * (row - 1));
-  gBrush = 1;
   p.FillRectPx(8, y + 2, 8 + 16 * 40 - 1, y + 29, p.BackColor());
-  gBrush = 0;
   p.Refresh();
 }
 

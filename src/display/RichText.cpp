@@ -146,10 +146,9 @@ void InnerPrint(RichWindow& w, std::string t) {
     }
     if (runs.size() > kMaxRuns) runs.resize(kMaxRuns);
     for (size_t k = 0; k < runs.size(); ++k) {
-      gSegmentText = runs[k].text;
       w.supSegment = runs[k].exponent ? 1 : 0;
       w.glueNext = k + 1 < runs.size() ? Left(runs[k + 1].text, 1) != " " : w.glueSegment;
-      PrintRichInline(w, gSegmentText);
+      PrintRichInline(w, runs[k].text);
     }
     w.supSegment = 0;
     return;
@@ -318,12 +317,11 @@ void ExpPrintParagraph(const std::string& text) {
   gExpY += 25;
 }
 
-void SplitLinesAtReturns(const std::vector<std::string>& lines, int& count, int n) {
-  for (auto& s : gSplitLines) s.clear();
-  count = 0;
-  auto store = [&count](const std::string& s) {
-    // The table holds 20 lines; further lines are left out.
-    if (count < 20) gSplitLines[static_cast<size_t>(++count)] = s;
+std::vector<std::string> SplitLinesAtReturns(const std::vector<std::string>& lines, int n) {
+  std::vector<std::string> split;
+  auto store = [&split](const std::string& s) {
+    // At most 20 lines; further lines are left out.
+    if (split.size() < 20) split.push_back(s);
   };
   for (int k = 1; k <= n && k < static_cast<int>(lines.size()); ++k) {
     std::string s = lines[static_cast<size_t>(k)];
@@ -342,6 +340,7 @@ void SplitLinesAtReturns(const std::vector<std::string>& lines, int& count, int 
       s = Mid(s, cr + 1);
     }
   }
+  return split;
 }
 
 std::string ExpandExponentCodes(std::string s) {

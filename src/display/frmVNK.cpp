@@ -1,6 +1,7 @@
 #include "display/frmVNK.h"
 
 #include "display/PictureStore.h"
+#include "platform/FormKit.h"
 #include "platform/Palette.h"
 
 #include <QCloseEvent>
@@ -9,59 +10,29 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <string>
 
 namespace display {
 
 using namespace platform::palette;
+using platform::NewBox;
+using platform::NewButton;
+using platform::NewLabel;
 using platform::ScaleMode;
-using platform::Surface;
 
 namespace {
 
 FrmVNK* gForm = nullptr;
 
-struct BoxDesign {
-  double left, top, width, height;
-  long back;
-  long fore;  // -1: the platform's default
-  const char* font;  // nullptr: inherited
-  bool bold;
-  double size;
-  bool shown;
-  ScaleMode scale;
-  int border;
-};
-
-// The form's own font, which the boxes placed directly on the form inherit.
+// The form's own font: a box placed on the form without a font of its own takes it (a box inside
+// another takes that box's).
 constexpr const char* kFormFont = "Courier New";
 constexpr double kFormFontSize = 14.25;
 
-Surface* MakeBox(QWidget* parent, const char* name, const BoxDesign& d) {
-  auto* s = new Surface(parent, name);
-  s->SetBorderStyle(d.border);
-  s->SetScaleMode(d.scale);
-  s->SetBounds(d.left, d.top, d.width, d.height);
-  s->SetBackColor(d.back);
-  s->SetForeColor(d.fore < 0 ? kBlack : d.fore);
-  if (d.font) {
-    s->SetFontName(d.font);
-    s->SetFontBold(d.bold);
-    s->SetFontSize(d.size);
-  } else if (const auto* box = dynamic_cast<const Surface*>(parent)) {
-    s->SetFontName(box->FontName());
-    s->SetFontBold(box->FontBold());
-    s->SetFontSize(box->FontSize());
-  } else {
-    s->SetFontName(kFormFont);
-    s->SetFontBold(true);
-    s->SetFontSize(kFormFontSize);
-  }
-  s->setVisible(d.shown);
-  return s;
-}
-
 // Children of the pixel-scaled lesson panel take their design twips as pixels.
 constexpr double P(double twips) { return twips / 15.0; }
+
+std::string Numbered(const char* name, int i) { return name + std::to_string(i); }
 
 }  // namespace
 
@@ -71,16 +42,17 @@ FrmVNK::FrmVNK() {
   SetCaption("Kestrel/Wendle Math");
   SetFormBounds(0, 0, 13380, 10635);
 
-  pnlLesson = MakeBox(c, "pnlLesson", {120, 0, 9375, 5875, kBlue, kWhite, "Arial", true, 18, true, ScaleMode::Pixels, 1});
+  pnlLesson = NewBox(c, "pnlLesson", {120, 0, 9375, 5875},
+                     {.back = kBlue, .fore = kWhite, .font = "Arial", .points = 18, .bold = true});
 
-  picExpWindowHeading = MakeBox(pnlLesson, "picExpWindowHeading",
-                                {P(6240), P(2760), P(1575), P(375), kWhite, -1, nullptr, false, 0, false, ScaleMode::Pixels, 1});
-  picExpWindowMain = MakeBox(pnlLesson, "picExpWindowMain",
-                             {P(6240), P(3240), P(1575), P(975), kPaleCyan, kBlack, nullptr, false, 0, false, ScaleMode::Pixels, 1});
-  picExpWindowScrolling = MakeBox(picExpWindowMain, "picExpWindowScrolling",
-                                  {P(360), P(120), P(1095), P(375), kPaleCyan, -1, nullptr, false, 0, false, ScaleMode::Pixels, 0});
-  picGraphExp = MakeBox(picExpWindowScrolling, "picGraphExp",
-                        {P(1500), P(1500), P(750), P(750), kWhite, kBlack, "MS Sans Serif", true, 9.75, false, ScaleMode::Pixels, 1});
+  picExpWindowHeading =
+      NewBox(pnlLesson, "picExpWindowHeading", {P(6240), P(2760), P(1575), P(375)}, {.shown = false});
+  picExpWindowMain =
+      NewBox(pnlLesson, "picExpWindowMain", {P(6240), P(3240), P(1575), P(975)}, {.back = kPaleCyan, .shown = false});
+  picExpWindowScrolling = NewBox(picExpWindowMain, "picExpWindowScrolling", {P(360), P(120), P(1095), P(375)},
+                                 {.border = 0, .back = kPaleCyan, .shown = false});
+  picGraphExp = NewBox(picExpWindowScrolling, "picGraphExp", {P(1500), P(1500), P(750), P(750)},
+                       {.font = "MS Sans Serif", .points = 9.75, .bold = true, .shown = false});
   vScrollExpWindow = new QScrollBar(Qt::Vertical, pnlLesson);
   vScrollExpWindow->setObjectName("vScrollExpWindow");
   platform::SetBounds(vScrollExpWindow, {P(7920), P(3240), P(255), P(975)});
@@ -92,65 +64,59 @@ FrmVNK::FrmVNK() {
   const double answerLeft[6] = {0, 3480, 4440, 4920, 5400, 5880};
   const double answerWidth[6] = {0, 735, 375, 375, 375, 1575};
   for (int i = 1; i <= 5; ++i) {
-    picAnswer[i] = MakeBox(c, ("picAnswer" + std::to_string(i)).c_str(),
-                           {answerLeft[i], 6840, answerWidth[i], 615, kLightCyan, kBlack, "Courier New", true, 20.25, false,
-                            ScaleMode::Pixels, 1});
+    picAnswer[i] = NewBox(c, Numbered("picAnswer", i).c_str(), {answerLeft[i], 6840, answerWidth[i], 615},
+                          {.back = kLightCyan, .font = "Courier New", .points = 20.25, .bold = true, .shown = false});
     picAnswer[i]->SetPicture(AnswerLetterPicture(i));
     picAnswer[i]->onClick = [this, i] {
       if (onAnswerClick) onAnswerClick(i);
     };
   }
 
-  picGraph = MakeBox(c, "picGraph", {720, 720, 735, 615, kWhite, -1, "MS Sans Serif", true, 9.75, true, ScaleMode::Twips, 1});
+  picGraph = NewBox(c, "picGraph", {720, 720, 735, 615},
+                    {.scale = ScaleMode::Twips, .font = "MS Sans Serif", .points = 9.75, .bold = true});
   for (int i = 1; i <= 5; ++i)
-    picGraph2D[i] = MakeBox(c, ("picGraph2D" + std::to_string(i)).c_str(),
-                            {9600, 360.0 * i, 795, 255, kWhite, -1, "MS Sans Serif", true, 8.25, false, ScaleMode::Twips, 1});
-  picGalleryImage[1] = MakeBox(c, "picGalleryImage1", {250, 600, 135, 100, kBlue, -1, nullptr, false, 0, false, ScaleMode::Twips, 1});
-  picGalleryImage[2] = MakeBox(c, "picGalleryImage2", {360, 1560, 135, 225, kBlue, -1, nullptr, false, 0, false, ScaleMode::Twips, 1});
-  for (int i = 1; i <= 2; ++i) picGalleryImage[i]->SetAutoSize(true);
+    picGraph2D[i] = NewBox(c, Numbered("picGraph2D", i).c_str(), {9600, 360.0 * i, 795, 255},
+                           {.scale = ScaleMode::Twips, .font = "MS Sans Serif", .points = 8.25, .bold = true, .shown = false});
+  const platform::Bounds galleryPlace[3] = {{}, {250, 600, 135, 100}, {360, 1560, 135, 225}};
+  for (int i = 1; i <= 2; ++i)
+    picGalleryImage[i] = NewBox(c, Numbered("picGalleryImage", i).c_str(), galleryPlace[i],
+                                {.scale = ScaleMode::Twips, .back = kBlue, .font = kFormFont, .points = kFormFontSize,
+                                 .bold = true, .autoSize = true, .shown = false});
 
-  cmdProceed = new QPushButton("Click to Proceed", c);
-  cmdProceed->setObjectName("cmdProceed");
-  platform::SetBounds(cmdProceed, {5200, 9200, 2500, 500});
-  platform::ApplyFont(cmdProceed, "MS Sans Serif", 12, true);
+  cmdProceed = NewButton(c, "cmdProceed", "Click to Proceed", {5200, 9200, 2500, 500}, {.points = 12, .bold = true});
   cmdProceed->setVisible(false);
   QObject::connect(cmdProceed, &QPushButton::clicked, this, [this] {
     if (onProceedClick) onProceedClick();
   });
 
-  lblPracticeResults = new QLabel(c);
-  lblPracticeResults->setObjectName("lblPracticeResults");
-  platform::SetBounds(lblPracticeResults, {9480, 7680, 150, 360});
-  platform::ApplyFont(lblPracticeResults, "MS Sans Serif", 12, true);
-  platform::ApplyColors(lblPracticeResults, kWhite, kRed);
-  lblPracticeResults->setFrameStyle(QFrame::Box | QFrame::Plain);
+  lblPracticeResults = NewLabel(c, "lblPracticeResults", "", {9480, 7680, 150, 360},
+                                {.points = 12, .bold = true, .border = true, .back = kWhite, .fore = kRed});
   lblPracticeResults->setVisible(false);
 
-  lblSelectBest = new QLabel(c);
-  lblSelectBest->setObjectName("lblSelectBest");
-  platform::SetBounds(lblSelectBest, {65, 3500, 1300, 2000});
-  platform::ApplyFont(lblSelectBest, "Arial", 12, true);
-  platform::ApplyColors(lblSelectBest, kPaleYellow, kBlue);
-  lblSelectBest->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  lblSelectBest->setFrameStyle(QFrame::Box | QFrame::Plain);
+  lblSelectBest = NewLabel(c, "lblSelectBest", "", {65, 3500, 1300, 2000},
+                           {.font = "Arial", .points = 12, .bold = true, .align = Qt::AlignHCenter | Qt::AlignTop,
+                            .wrap = false, .border = true, .back = kPaleYellow, .fore = kBlue});
   lblSelectBest->setVisible(false);
 
+  // The buttons and the label below are never shown, so they are placed nowhere.
   for (int i = 1; i <= 5; ++i) {
-    cmdAnswer[i] = new QPushButton(QString(QChar('A' + i - 1)), c);
+    cmdAnswer[i] = NewButton(c, Numbered("cmdAnswer", i).c_str(), std::string(1, static_cast<char>('A' + i - 1)), {});
     cmdAnswer[i]->setVisible(false);
-    picLetter[i] = MakeBox(pnlLesson, ("picLetter" + std::to_string(i)).c_str(),
-                           {0, 0, 32, 32, kBlue, -1, nullptr, false, 0, false, ScaleMode::Pixels, 0});
-    picAnswerBox[i] = MakeBox(pnlLesson, ("picAnswerBox" + std::to_string(i)).c_str(),
-                              {P(720), P(2040 + 720.0 * (i - 1)), P(1575), P(495), kLightCyan, kBlack, "Courier New", true, 20.25,
-                               false, ScaleMode::Pixels, 1});
+    picLetter[i] =
+        NewBox(pnlLesson, Numbered("picLetter", i).c_str(), {0, 0, 32, 32}, {.border = 0, .back = kBlue, .shown = false});
+    picAnswerBox[i] = NewBox(pnlLesson, Numbered("picAnswerBox", i).c_str(),
+                             {P(720), P(2040 + 720.0 * (i - 1)), P(1575), P(495)},
+                             {.back = kLightCyan, .font = "Courier New", .points = 20.25, .bold = true, .shown = false});
   }
-  cmdExpNavigate[1] = new QPushButton("See More", c);
-  cmdExpNavigate[2] = new QPushButton("Stop", c);
+  cmdExpNavigate[1] = NewButton(c, "cmdExpNavigate1", "See More", {});
+  cmdExpNavigate[2] = NewButton(c, "cmdExpNavigate2", "Stop", {});
   cmdExpNavigate[1]->setVisible(false);
   cmdExpNavigate[2]->setVisible(false);
-  PicGraph2 = MakeBox(c, "PicGraph2", {720, 720, 735, 615, kWhite, -1, nullptr, false, 0, false, ScaleMode::Twips, 1});
-  picHeading = MakeBox(c, "picHeading", {720, 120, 735, 375, kWhite, -1, nullptr, false, 0, false, ScaleMode::Pixels, 1});
-  lblSelect = new QLabel(c);
+  PicGraph2 = NewBox(c, "PicGraph2", {720, 720, 735, 615},
+                     {.scale = ScaleMode::Twips, .font = kFormFont, .points = kFormFontSize, .bold = true, .shown = false});
+  picHeading = NewBox(c, "picHeading", {720, 120, 735, 375},
+                      {.font = kFormFont, .points = kFormFontSize, .bold = true, .shown = false});
+  lblSelect = NewLabel(c, "lblSelect", "", {});
   lblSelect->setVisible(false);
 
   mnuFile = MenuBar()->addMenu("&File");

@@ -6,8 +6,6 @@
 #include "platform/Text.h"
 
 #include <QColor>
-#include <QLabel>
-#include <QPushButton>
 #include <QFont>
 #include <QPalette>
 #include <QVariant>
@@ -118,25 +116,6 @@ Bounds GetBounds(const QWidget* w) {
   const int border = ContainerBorderPx(w);
   const QRect g = w->geometry();
   return {(g.x() - border) * u, (g.y() - border) * u, g.width() * u, g.height() * u};
-}
-
-QPushButton* MakeCaptionButton(QWidget* parent, const std::string& caption, const Bounds& b, const std::string& font,
-                               double points, bool bold) {
-  auto* button = new QPushButton(parent);
-  const QString text = Decode1252(caption);
-  button->setAccessibleName(text);
-  button->setProperty("caption", text);
-  button->setAutoDefault(false);
-  SetBounds(button, b);
-  // Leading and inner blanks of a caption decide where it wraps, so it is a wrapping label.
-  auto* label = new QLabel(text, button);
-  label->setObjectName("caption");
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  ApplyFont(label, font, points, bold);
-  label->setGeometry(4, 2, std::max(1, button->width() - 8), std::max(1, button->height() - 4));
-  return button;
 }
 
 }  // namespace platform

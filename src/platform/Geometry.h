@@ -4,7 +4,6 @@
 
 class QColor;
 class QFont;
-class QPushButton;
 class QWidget;
 
 namespace platform {
@@ -42,10 +41,5 @@ void SetBounds(QWidget* w, const Bounds& b);
 Bounds GetBounds(const QWidget* w);
 // Units of the container per pixel (15 for a form, 1 for a pixel-scaled picture box).
 double ContainerUnitsPerPixel(const QWidget* w);
-
-// A command button whose caption (1252 bytes) wraps onto several lines, centred, as classic
-// buttons wrap theirs; the caption is also its accessible name and its "caption" property.
-QPushButton* MakeCaptionButton(QWidget* parent, const std::string& caption, const Bounds& b, const std::string& font,
-                               double points, bool bold = true);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include "platform/Geometry.h"
+#include "platform/PlatformState.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 
@@ -21,11 +22,9 @@ namespace platform {
 
 namespace {
 
-std::function<std::unique_ptr<PrintJob>()> gFactory;
-std::string gFallbackFolder;
-
 QString FallbackFolder() {
-  if (!gFallbackFolder.empty()) return QString::fromStdString(gFallbackFolder);
+  const std::string& folder = gPlatformState.printFallbackFolder;
+  if (!folder.empty()) return QString::fromStdString(folder);
   return QCoreApplication::applicationDirPath();
 }
 
@@ -151,14 +150,16 @@ class QtPrintJob : public PrintJob {
 }  // namespace
 
 std::unique_ptr<PrintJob> OpenPrintJob() {
-  if (gFactory) return gFactory();
+  if (gPlatformState.printerFactory) return gPlatformState.printerFactory();
   if (SystemPrinter().isNull()) return std::make_unique<QtPrintJob>(NewPdfPath(), true);
   return std::make_unique<QtPrintJob>(QString(), false);
 }
 
-void SetPrinterFactory(std::function<std::unique_ptr<PrintJob>()> factory) { gFactory = std::move(factory); }
+void SetPrinterFactory(std::function<std::unique_ptr<PrintJob>()> factory) {
+  gPlatformState.printerFactory = std::move(factory);
+}
 
-void SetPrintFallbackFolder(const std::string& folder) { gFallbackFolder = folder; }
+void SetPrintFallbackFolder(const std::string& folder) { gPlatformState.printFallbackFolder = folder; }
 
 std::unique_ptr<PrintJob> MakePdfPrintJob(const std::string& path) {
   return std::make_unique<QtPrintJob>(QString::fromStdString(path), false);

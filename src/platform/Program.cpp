@@ -1,5 +1,6 @@
 #include "platform/Program.h"
 
+#include "platform/PlatformState.h"
 #include "platform/Text.h"
 
 #include <QApplication>
@@ -20,20 +21,17 @@
 namespace platform {
 
 namespace {
-std::function<void(bool)> gEndHandler;
-std::function<int(const MessageBoxRequest&)> gMsgBoxHandler;
-std::function<void()> gBeepHandler;
-std::optional<ScreenSize> gScreenOverride;
+// The files open now, each with its closer: a fresh run closes them (CloseAllFiles) rather than
+// forget them, so they stay out of the run state.
 std::map<int, std::function<void()>>& OpenFiles() {
   static std::map<int, std::function<void()>> files;
   return files;
 }
 int gNextFileId = 1;
-std::vector<std::function<void()>> gEndTasks;
 
 void RunEndTasks() {
-  auto tasks = std::move(gEndTasks);
-  gEndTasks.clear();
+  auto tasks = std::move(gPlatformState.endTasks);
+  gPlatformState.endTasks.clear();
   for (auto& task : tasks)
     if (task) task();
 }
@@ -80,16 +78,14 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const cha
   return app;
 }
 
-void AddEndTask(std::function<void()> task) { gEndTasks.push_back(std::move(task)); }
+void AddEndTask(std::function<void()> task) { gPlatformState.endTasks.push_back(std::move(task)); }
 
-void ClearEndTasks() { gEndTasks.clear(); }
-
-void SetEndProgramHandler(std::function<void(bool)> handler) { gEndHandler = std::move(handler); }
+void SetEndProgramHandler(std::function<void(bool)> handler) { gPlatformState.endHandler = std::move(handler); }
 
 void EndProgram(bool closeFiles) {
   RunEndTasks();
-  if (gEndHandler) {
-    gEndHandler(closeFiles);
+  if (gPlatformState.endHandler) {
+    gPlatformState.endHandler(closeFiles);
     // A handler that returns would let a contract violation run on; stop here instead.
     std::abort();
   }
@@ -112,11 +108,13 @@ void CloseAllFiles() {
     if (closer) closer();
 }
 
-void SetMsgBoxHandler(std::function<int(const MessageBoxRequest&)> handler) { gMsgBoxHandler = std::move(handler); }
+void SetMsgBoxHandler(std::function<int(const MessageBoxRequest&)> handler) {
+  gPlatformState.msgBoxHandler = std::move(handler);
+}
 
 int MsgBox(const std::string& text, int style, std::optional<std::string> title) {
   MessageBoxRequest req{text, style, title ? *title : std::string(kShortTitle)};
-  if (gMsgBoxHandler) return gMsgBoxHandler(req);
+  if (gPlatformState.msgBoxHandler) return gPlatformState.msgBoxHandler(req);
   // CR LF (and a lone CR) become line breaks for the toolkit.
   QString body = Decode1252(Replace(Replace(text, "\r\n", "\n"), "\r", "\n"));
   QMessageBox box;
@@ -139,11 +137,11 @@ int MsgBox(const std::string& text, int style, std::optional<std::string> title)
   }
 }
 
-void SetBeepHandler(std::function<void()> handler) { gBeepHandler = std::move(handler); }
+void SetBeepHandler(std::function<void()> handler) { gPlatformState.beepHandler = std::move(handler); }
 
 void Beep() {
-  if (gBeepHandler) {
-    gBeepHandler();
+  if (gPlatformState.beepHandler) {
+    gPlatformState.beepHandler();
     return;
   }
   QApplication::beep();
@@ -243,7 +241,7 @@ Steps PaintOffScreenSteps(QWidget& window) {
 }
 
 ScreenSize Screen() {
-  if (gScreenOverride) return *gScreenOverride;
+  if (gPlatformState.screenOverride) return *gPlatformState.screenOverride;
   if (auto* s = QGuiApplication::primaryScreen()) {
     const QSize size = s->size();
     return {size.width(), size.height()};
@@ -251,6 +249,6 @@ ScreenSize Screen() {
   return {1024, 768};
 }
 
-void SetScreenOverride(std::optional<ScreenSize> size) { gScreenOverride = size; }
+void SetScreenOverride(std::optional<ScreenSize> size) { gPlatformState.screenOverride = size; }
 
 }  // namespace platform

@@ -32,8 +32,6 @@ void SetEndProgramHandler(std::function<void(bool closeFiles)> handler);
 // Work that must be done before the program ends (results still to be stored), run once each, in
 // the order added, by EndProgram (also when a test handler observes the end).
 void AddEndTask(std::function<void()> task);
-// Drops the end tasks not yet run (a fresh run has none).
-void ClearEndTasks();
 
 // Files that must be closed when the program ends register a closer here.
 int RegisterOpenFile(std::function<void()> closer);

@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include "platform/PlatformState.h"
+
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -16,14 +18,6 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 }
 
 inline std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-DefaultRandom& DefaultInstance() {
-  static DefaultRandom instance;
-  return instance;
-}
-
-RandomSource* gSource = nullptr;
-float gLast = 0.0f;
 
 }  // namespace
 
@@ -74,23 +68,19 @@ float DrawFor(int i, int k) {
   return (static_cast<float>(i) + 0.5f) / static_cast<float>(k);
 }
 
-void SetRandomSource(RandomSource* source) { gSource = source; }
+void SetRandomSource(RandomSource* source) { gPlatformState.randomSource = source; }
 
-void ResetRandom() {
-  gSource = nullptr;
-  gLast = 0.0f;
-  DefaultInstance() = DefaultRandom();
+RandomSource& CurrentRandomSource() {
+  return gPlatformState.randomSource ? *gPlatformState.randomSource : gPlatformState.defaultRandom;
 }
 
-RandomSource& CurrentRandomSource() { return gSource ? *gSource : DefaultInstance(); }
-
 float Rnd() {
-  gLast = CurrentRandomSource().Next();
-  return gLast;
+  gPlatformState.lastRandom = CurrentRandomSource().Next();
+  return gPlatformState.lastRandom;
 }
 
 float Rnd(double arg) {
-  if (arg == 0.0) return gLast;
+  if (arg == 0.0) return gPlatformState.lastRandom;
   if (arg < 0.0) CurrentRandomSource().Restart(arg);
   return Rnd();
 }

@@ -55,8 +55,6 @@ float DrawFor(int i, int k);
 
 // Installs a generator (tests); nullptr restores the default one.
 void SetRandomSource(RandomSource* source);
-// The generator as the program starts with it: the default source at its first seed, no last number.
-void ResetRandom();
 RandomSource& CurrentRandomSource();
 
 float Rnd();

@@ -1,5 +1,6 @@
 #include "platform/RecordFile.h"
 
+#include "platform/PlatformState.h"
 #include "platform/Program.h"
 
 #include <algorithm>
@@ -35,10 +36,8 @@ bool SameNoCase(const char* entry, const std::string& lowerName) {
 // go, long enough that waiting costs no processor time.
 constexpr long kLockPollNs = 2'000'000;
 
-void (*gStepHook)(const char*) = nullptr;
-
 void Step(const char* step) {
-  if (gStepHook) gStepHook(step);
+  if (gPlatformState.rewriteStepHook) gPlatformState.rewriteStepHook(step);
 }
 
 // Opens path without following a final link and without waiting on a pipe or a device, then
@@ -176,7 +175,7 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-void SetRewriteStepHook(void (*hook)(const char* step)) { gStepHook = hook; }
+void SetRewriteStepHook(void (*hook)(const char* step)) { gPlatformState.rewriteStepHook = hook; }
 
 std::string FileErrorText(const std::string& file, int error, const char* failedTo) {
   switch (error) {

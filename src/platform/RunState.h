@@ -1,7 +1,8 @@
 #pragma once
-// A layer's run state: the module-level variables a run changes, kept with the values they start
-// with, so that one call puts every one of them back. Each layer has one ResetRunState built on
-// it; every test starts from a fresh run through them.
+// Each layer has one ResetRunState, which puts the layer's run state back as the program starts
+// it; every test starts from a fresh run through them. A layer keeps its state in one struct and
+// resets it by assigning a fresh one; RunState below keeps a few loose variables with the values
+// they start with, so that one call puts every one of them back.
 #include <functional>
 #include <vector>
 

@@ -31,7 +31,6 @@
 #include "problems/word/VNK30.h"
 #include "problems/word/VNK31.h"
 #include "problems/word/VNK35.h"
-#include "shell/Drivers.h"
 #include "shell/Frames.h"
 
 #include <array>

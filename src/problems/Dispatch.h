@@ -1,6 +1,6 @@
 #pragma once
 
 namespace problems {
-// Runs the module that serves a problem type; a type without its module yet says so.
+// Runs the module that serves a problem type, 1..35; any other type ends the program at once.
 void DispatchProblemType(int problemType);
 }  // namespace problems

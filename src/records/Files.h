@@ -3,6 +3,8 @@
 // records file (25-byte ResultRecords), and the teacher tool's network files, read only
 // (31-byte network StudentRecords, 32-byte ClassRecords). Every routine opens, works and closes
 // within one call, under a lock: shared for reads, exclusive for rewrites and appends.
+#include "records/RecordsState.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +29,12 @@ inline constexpr const char* kNetworkStudentsDat = "students.dat";
 inline constexpr const char* kClassesDat = "classes.dat";
 
 // How long an operation waits for another copy of the program to let go of a file (then it
-// fails with a message and changes nothing). Tests shorten it.
-inline constexpr int kFileLockWaitMs = 5000;
-inline int gFileLockWaitMs = kFileLockWaitMs;
+// fails with a message and changes nothing): kFileLockWaitMs unless tests shorten it.
+inline int& gFileLockWaitMs = gRecordsState.fileLockWaitMs;
 
 // The buffers through which result and roster records pass (one instance each).
-inline std::string gResultRecordBuf;
-inline std::string gStudentRecordBuf;
+inline std::string& gResultRecordBuf = gRecordsState.resultRecordBuf;
+inline std::string& gStudentRecordBuf = gRecordsState.studentRecordBuf;
 
 // ---- Field routines ----
 

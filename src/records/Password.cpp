@@ -17,4 +17,13 @@ std::string UnscramblePassword(std::string_view stored) {
   return plain;
 }
 
+void Wipe(std::string& s) {
+  // Growing to the capacity zeroes what an earlier, longer content left past the end.
+  s.resize(s.capacity(), '\0');
+  volatile char* p = s.data();
+  for (std::size_t i = 0; i < s.size(); ++i) p[i] = '\0';
+  s.clear();
+  s.shrink_to_fit();
+}
+
 }  // namespace records

@@ -15,4 +15,7 @@ inline constexpr int kPasswordShift = 25;
 // NUL, which cannot be typed, so such a password never matches.
 std::string UnscramblePassword(std::string_view stored);
 
+// Overwrites a text's bytes before letting it go, so a password leaves no copy behind.
+void Wipe(std::string& s);
+
 }  // namespace records

@@ -2,6 +2,8 @@
 // The records display: the stored result records of one student or of all, as 71-character rows,
 // sorted by name, percent, date or lesson, increasing or decreasing; and the lesson-name tables
 // that name a record's lesson.
+#include "records/RecordsState.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -11,20 +13,20 @@ namespace records {
 
 // RecordLines of the last load from index 1 on (index 0 unused), in display order after the sort,
 // and the sort key of each at the same index. They grow with the file: no limit of 1000.
-inline std::vector<std::string> gRecordLines;
-inline std::vector<std::string> gSortKeys;
-inline int gRecordCount = 0;
+inline std::vector<std::string>& gRecordLines = gRecordsState.recordLines;
+inline std::vector<std::string>& gSortKeys = gRecordsState.sortKeys;
+inline int& gRecordCount = gRecordsState.recordCount;
 // 1 Name, 2 Percent, 3 Date, 4 Lesson: the index of the sort option the display shows selected.
-inline int gSortType = 1;
+inline int& gSortType = gRecordsState.sortType;
 // 1 Increasing, 2 Decreasing.
-inline int gSortDirection = 1;
+inline int& gSortDirection = gRecordsState.sortDirection;
 // The student argument of the previous FillRecordDisplay.
-inline int lastStudent = 0;
+inline int& lastStudent = gRecordsState.lastStudent;
 
 // Lesson names of the drill line by (title digit 0..7, lesson 0..46) and of the concept-lesson
 // line by (title digit 0..7, chapter 0..14, section 0..14); unfilled entries are empty.
-inline std::array<std::array<std::string, 47>, 8> gLessonNames;
-inline std::array<std::array<std::array<std::string, 15>, 15>, 8> gSectionNames;
+inline std::array<std::array<std::string, 47>, 8>& gLessonNames = gRecordsState.lessonNames;
+inline std::array<std::array<std::array<std::string, 15>, 15>, 8>& gSectionNames = gRecordsState.sectionNames;
 
 // The letter that starts the concept-lesson line's title codes.
 inline constexpr char kConceptLineLetter = 'C';

@@ -14,8 +14,6 @@ namespace {
 constexpr const char* kRecordsFileName = "records.dat";
 constexpr const char* kScratchFileName = "records.tmp";
 
-std::function<void()> gLockWaitYield;
-
 std::string Unsaved(const std::string& reason) {
   return "Your result could not be saved in the records file (" + reason + "). It is kept in this session's list";
 }
@@ -70,10 +68,11 @@ std::string ResolveDataFile(const std::string& folder, const std::string& name) 
   return platform::FindFileNoCase(folder, name);
 }
 
-void SetLockWaitYield(std::function<void()> yield) { gLockWaitYield = std::move(yield); }
+void SetLockWaitYield(std::function<void()> yield) { gRecordsState.lockWaitYield = std::move(yield); }
 
 std::function<void()> LockWaitYield() {
-  return gLockWaitYield ? gLockWaitYield : std::function<void()>(platform::RecordFile::DefaultYield);
+  const std::function<void()>& yield = gRecordsState.lockWaitYield;
+  return yield ? yield : std::function<void()>(platform::RecordFile::DefaultYield);
 }
 
 AppendResult AppendRecord(const std::string& record, int lockWaitMs) {

@@ -1,5 +1,7 @@
 #pragma once
 // The records file: fixed 25-byte result records in "records.dat" in the data folder.
+#include "records/RecordsState.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,10 +16,9 @@ std::string ResolveDataFile(const std::string& folder, const std::string& name);
 
 // Results of this run that could not be stored yet because another copy of the program held the
 // records file, oldest first. Each is appended once, as soon as the file can be locked again.
-inline std::vector<std::string> gPendingRecords;
+inline std::vector<std::string>& gPendingRecords = gRecordsState.pendingRecords;
 // How long the program's end waits for the records file while results are still pending.
-inline constexpr int kEndLockWaitMs = 30000;
-inline int gEndLockWaitMs = kEndLockWaitMs;
+inline int& gEndLockWaitMs = gRecordsState.endLockWaitMs;
 
 struct AppendResult {
   bool ok;

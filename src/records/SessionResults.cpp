@@ -11,6 +11,11 @@
 
 namespace records {
 
+using platform::NewButton;
+using platform::NewLabel;
+using platform::NewList;
+using platform::PlaceForm;
+
 namespace {
 
 constexpr int kDescriptionWidth = 32;

@@ -1,6 +1,6 @@
 #pragma once
 // The list of this run's result records: one line per practice run or test, read from memory only.
-#include "records/FormKit.h"
+#include "platform/FormKit.h"
 
 #include <array>
 #include <string>
@@ -24,7 +24,7 @@ std::string SessionLine(const std::string& record, const ProblemTypeNames& names
 // The lines of records 1..count (entry 0 unused), or the single line "There are no records".
 std::vector<std::string> SessionLines(const std::vector<std::string>& records, int count, const ProblemTypeNames& names);
 
-class FrmSessionResults : public FixedForm {
+class FrmSessionResults : public platform::FixedForm {
  public:
   FrmSessionResults(const std::vector<std::string>& records, int count, const ProblemTypeNames& names);
   QLabel* Label2;

@@ -1,7 +1,8 @@
 #pragma once
 // The sign-in forms: the single-user roster sign-in, and the network edition's class and student
 // sign-in with its password prompt. They write the identity of records/Identity.h.
-#include "records/FormKit.h"
+#include "platform/FormKit.h"
+#include "records/RecordsState.h"
 
 #include <QLineEdit>
 #include <array>
@@ -23,14 +24,14 @@ struct SignInHooks {
 
 // The list entries of the sign-in forms, in file order (entry 0 unused): StudentEntry texts of
 // the edition (the network ones carry the stored password field) and ClassEntry texts.
-inline std::vector<std::string> gStudentList{std::string()};
-inline std::vector<std::string> gClassList{std::string()};
+inline std::vector<std::string>& gStudentList = gRecordsState.studentList;
+inline std::vector<std::string>& gClassList = gRecordsState.classList;
 // The chosen student's password while it is checked; "" when none. Wiped after the check.
-inline std::string gStudentPassword;
+inline std::string& gStudentPassword = gRecordsState.studentPassword;
 
 // ---- Single-user sign-in ----
 
-class FrmLogin : public FixedForm {
+class FrmLogin : public platform::FixedForm {
  public:
   explicit FrmLogin(SignInHooks hooks);
   QListWidget* lstStudents;
@@ -89,7 +90,7 @@ class PasswordBox : public QLineEdit {
   int length_ = 0;
 };
 
-class FrmPassword : public FixedForm {
+class FrmPassword : public platform::FixedForm {
  public:
   FrmPassword();
   QLabel* Label1;
@@ -104,7 +105,7 @@ class FrmPassword : public FixedForm {
   void cmdOK_Click();
 };
 
-class FrmNetworkLogin : public FixedForm {
+class FrmNetworkLogin : public platform::FixedForm {
  public:
   explicit FrmNetworkLogin(SignInHooks hooks);
   ~FrmNetworkLogin() override;

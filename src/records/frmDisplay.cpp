@@ -15,14 +15,17 @@
 
 namespace records {
 
+using platform::NewButton;
+using platform::NewLabel;
+using platform::NewList;
+using platform::PlaceForm;
+
 namespace {
 
 // Not owned by a static destructor: one left loaded at exit must not outlive the application.
 QPointer<FrmDisplay> gFrmDisplay;
 
-QLabel* HeadLabel(QWidget* parent, const char* name, const char* text, const platform::Bounds& b) {
-  return NewLabel(parent, name, text, b, {.bold = true});
-}
+constexpr platform::LabelStyle kHead{.bold = true};
 
 QRadioButton* Option(QGroupBox* frame, const char* name, const char* text, const platform::Bounds& b) {
   auto* o = new QRadioButton(QString::fromLatin1(text), frame);
@@ -37,14 +40,14 @@ QRadioButton* Option(QGroupBox* frame, const char* name, const char* text, const
 FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmDisplay");
 
-  lblName = HeadLabel(this, "lblName", "Name", {240, 255, 1935, 255});
-  lblDate = HeadLabel(this, "lblDate", "Date", {2280, 255, 855, 255});
-  lblTopic = HeadLabel(this, "lblTopic", "Problem Type", {3480, 250, 1455, 250});
-  lblAttempted = HeadLabel(this, "lblAttempted", "Probs Att.", {5600, 120, 650, 375});
-  lblCorrect = HeadLabel(this, "lblCorrect", "Probs Corr.", {6240, 120, 645, 375});
-  lblPercent = HeadLabel(this, "lblPercent", "Pct. Corr.", {6950, 120, 645, 375});
-  lblGrade = HeadLabel(this, "lblGrade", "Grd", {7550, 300, 375, 250});
-  lblMinutes = HeadLabel(this, "lblMinutes", "Mins.", {8050, 300, 450, 250});
+  lblName = NewLabel(this, "lblName", "Name", {240, 255, 1935, 255}, kHead);
+  lblDate = NewLabel(this, "lblDate", "Date", {2280, 255, 855, 255}, kHead);
+  lblTopic = NewLabel(this, "lblTopic", "Problem Type", {3480, 250, 1455, 250}, kHead);
+  lblAttempted = NewLabel(this, "lblAttempted", "Probs Att.", {5600, 120, 650, 375}, kHead);
+  lblCorrect = NewLabel(this, "lblCorrect", "Probs Corr.", {6240, 120, 645, 375}, kHead);
+  lblPercent = NewLabel(this, "lblPercent", "Pct. Corr.", {6950, 120, 645, 375}, kHead);
+  lblGrade = NewLabel(this, "lblGrade", "Grd", {7550, 300, 375, 250}, kHead);
+  lblMinutes = NewLabel(this, "lblMinutes", "Mins.", {8050, 300, 450, 250}, kHead);
 
   lstRecords = NewList(this, "lstRecords", {120, 600, 8775, 3660}, "Courier New", 9.75, true);
   lstRecords->setTextElideMode(Qt::ElideNone);

@@ -1,7 +1,7 @@
 #pragma once
 // The records display dialog: the sorted rows of the last load, with sort and direction options.
 // Modal, no minimise or maximise button; "Done", its close box and Esc leave it.
-#include "records/FormKit.h"
+#include "platform/FormKit.h"
 
 #include <array>
 #include <string>
@@ -15,7 +15,7 @@ class QRadioButton;
 
 namespace records {
 
-class FrmDisplay : public FixedForm {
+class FrmDisplay : public platform::FixedForm {
  public:
   explicit FrmDisplay(QWidget* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
+#include "records/RosterList.h"
 #include "records/SignIn.h"
 #include "records/frmStudents.h"
 
@@ -10,6 +11,10 @@
 #include <QPushButton>
 
 namespace records {
+
+using platform::NewButton;
+using platform::NewList;
+using platform::PlaceForm;
 
 FrmLogin::FrmLogin(SignInHooks hooks) : hooks_(std::move(hooks)) {
   setObjectName("frmLogin");

@@ -5,6 +5,7 @@
 #include "records/Files.h"
 #include "records/Identity.h"
 #include "records/Password.h"
+#include "records/RosterList.h"
 #include "records/SignIn.h"
 
 #include <QKeyEvent>
@@ -15,6 +16,12 @@
 #include <cstring>
 
 namespace records {
+
+using platform::NewButton;
+using platform::NewLabel;
+using platform::NewList;
+using platform::PlaceForm;
+using platform::ShownText;
 
 namespace {
 

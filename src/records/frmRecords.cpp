@@ -6,6 +6,7 @@
 #include "records/Files.h"
 #include "records/RecordsDisplay.h"
 #include "records/RecordsReport.h"
+#include "records/RosterList.h"
 #include "records/frmDisplay.h"
 
 #include <QLabel>
@@ -14,6 +15,11 @@
 #include <algorithm>
 
 namespace records {
+
+using platform::NewButton;
+using platform::NewLabel;
+using platform::NewList;
+using platform::PlaceForm;
 
 void ShowRecordsManager() {
   FrmRecords form;

@@ -1,7 +1,7 @@
 #pragma once
 // The records management form: the roster, and for all students or the selected one, display,
 // print or erase their stored records. Modal, no close box; "Return to Menu" (or Esc) leaves it.
-#include "records/FormKit.h"
+#include "platform/FormKit.h"
 
 #include <array>
 #include <string>
@@ -16,7 +16,7 @@ namespace records {
 // Opens the records management form modally (the main menu's "Manage Student Records").
 void ShowRecordsManager();
 
-class FrmRecords : public FixedForm {
+class FrmRecords : public platform::FixedForm {
  public:
   explicit FrmRecords(QWidget* parent = nullptr);
 

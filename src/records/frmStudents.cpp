@@ -3,12 +3,19 @@
 #include "platform/Program.h"
 #include "platform/Text.h"
 #include "records/Files.h"
+#include "records/RosterList.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace records {
+
+using platform::InputBox;
+using platform::NewButton;
+using platform::NewLabel;
+using platform::NewList;
+using platform::PlaceForm;
 
 namespace {
 

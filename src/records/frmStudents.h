@@ -1,7 +1,7 @@
 #pragma once
 // The teacher's roster editor: add, rename and delete students of the single-user roster, and
 // erase them all; deleting a student erases that student's records first.
-#include "records/FormKit.h"
+#include "platform/FormKit.h"
 
 #include <array>
 #include <string>
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace records {
 
-class FrmStudents : public FixedForm {
+class FrmStudents : public platform::FixedForm {
  public:
   FrmStudents();
   QLabel* lblStudentList;

@@ -1,5 +1,8 @@
 #pragma once
-// The application's run-wide state: the edition, this run's records, the catalogue.
+// The application's run-wide state: the edition, this run's records, the catalogue. Each name
+// reaches its member of the shell's run state (shell/ShellState.h).
+#include "shell/ShellState.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -7,29 +10,29 @@
 namespace shell {
 
 // 1 standard edition, 2 single-user version, 3 network record-keeping edition.
-inline int gEdition = 1;
-inline int gScreenColumns = 40;
-inline int gMainMenuActivated = 0;
-inline long gScreenDpi = 96;
+inline int& gEdition = gShellState.edition;
+inline int& gMainMenuActivated = gShellState.mainMenuActivated;
+inline long& gScreenDpi = gShellState.screenDpi;
+// "XP", "VISTA", "7" or "NOTA" (none of these), as the screen check classifies the system.
+inline std::string& gWindowsVersion = gShellState.windowsVersion;
 
-inline long gStartTime = 0;
+inline long& gStartTime = gShellState.startTime;
 // The result records of this run, in order (entry 0 unused). It grows past 100 rather than
 // drop or overwrite a record.
-inline std::vector<std::string> gSessionRecords{std::string()};
-inline int gSessionRecordCount = 0;
+inline std::vector<std::string>& gSessionRecords = gShellState.sessionRecords;
+inline int& gSessionRecordCount = gShellState.sessionRecordCount;
 
-inline std::array<int, 2> gRequestedSetCounts{};
-inline int gRequestedTestLength = 0;
-inline std::array<int, 51> gRandPicks{};
+inline int& gRequestedTestLength = gShellState.requestedTestLength;
+inline std::array<int, 51>& gRandPicks = gShellState.randPicks;
 
 // The catalogue: entries 1..35 name the problem types.
-inline std::array<std::string, 39> gProblemTypeNames{};
-inline int gProblemTypeCount = 35;
+inline std::array<std::string, 39>& gProblemTypeNames = gShellState.problemTypeNames;
+inline int& gProblemTypeCount = gShellState.problemTypeCount;
 
 // Handed back by the test results form.
-inline int gShowResultsAgain = 0;
-inline int gTestTotal = 0;
-inline int gTestCorrect = 0;
+inline int& gShowResultsAgain = gShellState.showResultsAgain;
+inline int& gTestTotal = gShellState.testTotal;
+inline int& gTestCorrect = gShellState.testCorrect;
 
 inline constexpr const char* kTitle = "Kestrel/Wendle Math";
 inline constexpr const char* kSeries = "Ostrel Series";

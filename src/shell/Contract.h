@@ -1,34 +1,37 @@
 #pragma once
 // The problem-module contract: the module-level variables through which the drivers hand a
-// problem type to a module and take its results back, and the identity and per-run state.
+// problem type to a module and take its results back, and the identity and per-run state. Each
+// name reaches its member of the shell's run state (shell/ShellState.h).
+#include "shell/ShellState.h"
+
 #include <array>
 #include <string>
 
 namespace shell {
 
-inline int gProblemType = 0;
-inline int gTestMode = 0;
-inline int gTestLength = 0;
-inline int gTestProblemNumber = 0;
-inline int gTestResultCount = 0;
-inline std::array<std::string, 39> gTestAnswers{};
-inline std::array<std::string, 39> gTestCorrectAnswers{};
-inline std::array<std::string, 39> gTestProblemTypes{};
-// Raised by the index-answer modules of the expression types after each test answer.
-inline int gTestListIndex = 0;
+inline int& gProblemType = gShellState.problemType;
+inline int& gTestMode = gShellState.testMode;
+inline int& gTestLength = gShellState.testLength;
+inline int& gTestProblemNumber = gShellState.testProblemNumber;
+inline int& gTestResultCount = gShellState.testResultCount;
+inline std::array<std::string, 39>& gTestAnswers = gShellState.testAnswers;
+inline std::array<std::string, 39>& gTestCorrectAnswers = gShellState.testCorrectAnswers;
+inline std::array<std::string, 39>& gTestProblemTypes = gShellState.testProblemTypes;
+// Raised by the index-answer modules of the expression types after each test answer, never
+// reset. Nothing in the program reads it back; only the tests and the recording look at it.
+inline int& gTestListIndex = gShellState.testListIndex;
 // "0" while an answer is awaited; "A".."E", "1".."5", or "1" from "Click to Proceed".
-inline std::string gResponse = "0";
+inline std::string& gResponse = gShellState.response;
 // 0 no answer awaited; 1 a box click answers with its letter; 2 with its number.
-inline int gAnswerClickMode = 0;
+inline int& gAnswerClickMode = gShellState.answerClickMode;
 // The student's option on the verdict dialog (1..5), or Record (0) after a test answer, which
 // shows no dialog.
-enum class Option { Record, TryAgain, DifferentProblem, Explain, PracticeMenu, MainMenu };
-inline Option gFeedbackChoice = Option::Record;
-inline int gRetryProblem = 0;
-inline int gReturnToMainMenu = 0;
-inline int gProbsAttempted = 0;
-inline int gProbsCorrect = 0;
+inline Option& gFeedbackChoice = gShellState.feedbackChoice;
+inline int& gRetryProblem = gShellState.retryProblem;
+inline int& gReturnToMainMenu = gShellState.returnToMainMenu;
+inline int& gProbsAttempted = gShellState.probsAttempted;
+inline int& gProbsCorrect = gShellState.probsCorrect;
 // Kept between module calls by the letter-answer modules only.
-inline double gProblemSeed = 0;
+inline double& gProblemSeed = gShellState.problemSeed;
 
 }  // namespace shell

@@ -19,15 +19,15 @@
 namespace shell {
 
 using namespace platform::palette;
-using records::NewButton;
-using records::NewLabel;
+using platform::NewButton;
+using platform::NewLabel;
 
 namespace {
 
 const std::string kQuote = "\"";
 
 // The dialogs' one button, bold and larger than the forms' ones; Enter presses it.
-constexpr records::ButtonStyle kDialogButton{.points = 9.75, .bold = true, .autoDefault = true};
+constexpr platform::ButtonStyle kDialogButton{.points = 9.75, .bold = true, .autoDefault = true};
 
 }  // namespace
 
@@ -50,9 +50,7 @@ FrmLogo::FrmLogo(QWidget* parent) : FixedForm(parent) {
   frame_->setFrameShadow(QFrame::Sunken);
   platform::SetBounds(frame_, {120, 120, 6975, 3975});
 
-  Picture1 = new platform::Surface(frame_, "Picture1");
-  Picture1->SetBounds(240, 1080, 2055, 1935);
-  Picture1->SetBackColor(kGround);
+  Picture1 = platform::NewBox(frame_, "Picture1", {240, 1080, 2055, 1935}, {.border = 0, .back = kGround});
   Picture1->SetPicture(DialogPicture("logo"));
 
   const Qt::Alignment centred = Qt::AlignCenter;
@@ -70,7 +68,7 @@ FrmLogo::FrmLogo(QWidget* parent) : FixedForm(parent) {
   Command1 = NewButton(frame_, "Command1", "Click to Continue", {4920, 3240, 1815, 495}, kDialogButton);
   QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
-  records::PlaceForm(this, 7215, 4215);
+  platform::PlaceForm(this, 7215, 4215);
 }
 
 void FrmLogo::Command1_Click() { Unload(); }
@@ -88,8 +86,8 @@ std::string EditionName(int edition) {
 
 void SetLogoTexts(FrmLogo& f) {
   f.lblProgramName->setText(QString::fromLatin1(kTitle));
-  f.Label2[0]->setText(records::ShownText(platform::UCase(kSeries)));
-  f.lblVersion->setText(records::ShownText(EditionName(gEdition)));
+  f.Label2[0]->setText(platform::ShownText(platform::UCase(kSeries)));
+  f.lblVersion->setText(platform::ShownText(EditionName(gEdition)));
   f.Label1->setText(QString::fromLatin1(kRelease));
 }
 
@@ -163,15 +161,15 @@ FrmHelp::FrmHelp(QWidget* parent) : FixedForm(parent) {
   cmdOK = NewButton(this, "cmdOK", "Close", {3900, 6720, 1815, 495}, kDialogButton);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
-  records::PlaceForm(this, 9600, 7440);
+  platform::PlaceForm(this, 9600, 7440);
   Form_Load();
 }
 
 void FrmHelp::Form_Load() {
   lblOverview[0]->setText(
-      records::ShownText("Welcome to " + platform::UCase(kTitle) + " in the " + kQuote + kSeries + kQuote + "."));
+      platform::ShownText("Welcome to " + platform::UCase(kTitle) + " in the " + kQuote + kSeries + kQuote + "."));
   lblOverview[1]->setText(
-      records::ShownText(std::string("This program uses drill and practice exercises to help you build ") +
+      platform::ShownText(std::string("This program uses drill and practice exercises to help you build ") +
                          "your skills in solving the kinds of problems that typically appear on the math "
                          "sections " +
                          "of the Kestrel and Wendle exams."));
@@ -194,12 +192,12 @@ FrmAbout::FrmAbout(QWidget* parent) : FixedForm(parent) {
   Label1[5] = NewLabel(this, "Label1_5", "", {120, 1740, 5460, 375}, {.points = 9.75, .bold = true, .align = centred});
   cmdOK = NewButton(this, "cmdOK", "&OK", {1920, 2640, 1815, 495}, kDialogButton);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  records::PlaceForm(this, 5700, 3480);
+  platform::PlaceForm(this, 5700, 3480);
   Form_Load();
 }
 
 void FrmAbout::Form_Load() {
-  setWindowTitle(records::ShownText(std::string("About Numbrook ") + kTitle));
+  setWindowTitle(platform::ShownText(std::string("About Numbrook ") + kTitle));
   Label1[1]->setText(QString::fromLatin1(kTitle));
   Label1[2]->setText(QString::fromLatin1(kSeries));
   Label1[5]->setText(QString::fromLatin1(kRelease));
@@ -226,7 +224,7 @@ FrmTechSupport::FrmTechSupport(QWidget* parent) : FixedForm(parent) {
                        {240, 2040, 6420, 375}, {.points = 9.75, .align = centred});
   cmdOK = NewButton(this, "cmdOK", "&OK", {2520, 2760, 1815, 495}, kDialogButton);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  records::PlaceForm(this, 6900, 3600);
+  platform::PlaceForm(this, 6900, 3600);
 }
 
 void FrmTechSupport::cmdOK_Click() { Unload(); }
@@ -256,13 +254,13 @@ FrmWelcome::FrmWelcome(QWidget* parent) : FixedForm(parent) {
   Label2 = NewLabel(panel, "Label2", "", {120, 120, 6480, 2760}, {.points = 9.75, .bold = true});
   cmdOK = NewButton(this, "cmdOK", "OK", {2700, 4080, 1815, 495}, kDialogButton);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  records::PlaceForm(this, 7200, 4800);
+  platform::PlaceForm(this, 7200, 4800);
   Form_Load();
 }
 
 void FrmWelcome::Form_Load() {
-  Label1->setText(records::ShownText("Welcome to " + platform::UCase(kTitle)));
-  Label2->setText(records::ShownText(WelcomeMessage()));
+  Label1->setText(platform::ShownText("Welcome to " + platform::UCase(kTitle)));
+  Label2->setText(platform::ShownText(WelcomeMessage()));
 }
 
 void FrmWelcome::cmdOK_Click() { Unload(); }

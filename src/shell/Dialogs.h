@@ -2,8 +2,8 @@
 // The small fixed-text dialogs: the splash form, the program overview, About, technical support
 // and the welcome greeting. Each is made afresh for each showing, shown modally and left only
 // through its one button; none has a close box.
+#include "platform/FormKit.h"
 #include "platform/Program.h"
-#include "records/FormKit.h"
 
 #include <QImage>
 #include <QString>
@@ -26,7 +26,7 @@ namespace shell {
 QImage DialogPicture(const char* name);
 
 // The splash form.
-class FrmLogo : public records::FixedForm {
+class FrmLogo : public platform::FixedForm {
  public:
   explicit FrmLogo(QWidget* parent = nullptr);
   platform::Surface* Picture1;
@@ -46,7 +46,7 @@ std::string EditionName(int edition);
 // Writes the splash texts for the running edition, as the main menu does before showing it.
 void SetLogoTexts(FrmLogo& f);
 
-class FrmHelp : public records::FixedForm {
+class FrmHelp : public platform::FixedForm {
  public:
   explicit FrmHelp(QWidget* parent = nullptr);
   QTabWidget* sstabHelp;
@@ -58,7 +58,7 @@ class FrmHelp : public records::FixedForm {
   void cmdOK_Click();
 };
 
-class FrmAbout : public records::FixedForm {
+class FrmAbout : public platform::FixedForm {
  public:
   explicit FrmAbout(QWidget* parent = nullptr);
   std::array<QLabel*, 6> Label1{};  // 0, 1, 2 and 5
@@ -67,7 +67,7 @@ class FrmAbout : public records::FixedForm {
   void cmdOK_Click();
 };
 
-class FrmTechSupport : public records::FixedForm {
+class FrmTechSupport : public platform::FixedForm {
  public:
   explicit FrmTechSupport(QWidget* parent = nullptr);
   std::array<QLabel*, 4> Label1{};  // 0..3
@@ -75,7 +75,7 @@ class FrmTechSupport : public records::FixedForm {
   void cmdOK_Click();
 };
 
-class FrmWelcome : public records::FixedForm {
+class FrmWelcome : public platform::FixedForm {
  public:
   explicit FrmWelcome(QWidget* parent = nullptr);
   QLabel* Label1;

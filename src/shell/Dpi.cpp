@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "shell/App.h"
+#include "shell/ShellState.h"
 #include "shell/frmDPIAlert.h"
 
 #include <QGuiApplication>
@@ -11,9 +12,6 @@
 namespace shell {
 
 namespace {
-std::function<long()> gDpiSource;
-std::function<OsVersion()> gOsSource;
-
 OsVersion RealOsVersion() {
   // Only Windows has the versions the instructions are written for; elsewhere a failed query,
   // which classifies as none of them.
@@ -24,7 +22,7 @@ OsVersion RealOsVersion() {
 }  // namespace
 
 long GetScreenDpi() {
-  if (gDpiSource) return gDpiSource();
+  if (gShellState.screenDpiSource) return gShellState.screenDpiSource();
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return -1;
   // The toolkit scales a desktop set to more dots per inch by a pixel ratio and keeps its
@@ -40,12 +38,12 @@ std::string ClassifyWindowsVersion(int major, int minor) {
 }
 
 void GetWindowsVersion() {
-  const OsVersion v = gOsSource ? gOsSource() : RealOsVersion();
+  const OsVersion v = gShellState.osVersionSource ? gShellState.osVersionSource() : RealOsVersion();
   gWindowsVersion = ClassifyWindowsVersion(v.major, v.minor);
 }
 
-void SetScreenDpiSource(std::function<long()> source) { gDpiSource = std::move(source); }
-void SetOsVersionSource(std::function<OsVersion()> source) { gOsSource = std::move(source); }
+void SetScreenDpiSource(std::function<long()> source) { gShellState.screenDpiSource = std::move(source); }
+void SetOsVersionSource(std::function<OsVersion()> source) { gShellState.osVersionSource = std::move(source); }
 
 void CheckScreenDpi() {
   if (gMainMenuActivated != 0) return;

@@ -6,13 +6,10 @@
 
 namespace shell {
 
-// "XP", "VISTA", "7" or "NOTA" (none of these).
-inline std::string gWindowsVersion = "NOTA";
-
 // The screen's horizontal dots per inch as the desktop gives them to the program (a scaled
 // desktop included); -1 when there is no screen.
 long GetScreenDpi();
-// Classifies the running system's version into gWindowsVersion.
+// Classifies the running system's version into gWindowsVersion (shell/App.h).
 void GetWindowsVersion();
 // The class of a major.minor version: 5.1 "XP", 6.0 "VISTA", 6.1 "7", anything else "NOTA".
 std::string ClassifyWindowsVersion(int major, int minor);

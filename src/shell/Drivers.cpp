@@ -12,6 +12,7 @@
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Frames.h"
+#include "shell/ShellState.h"
 #include "shell/frmTestResults.h"
 
 #include <cmath>
@@ -19,17 +20,13 @@
 
 namespace shell {
 
-namespace {
-Dispatcher gDispatcher;
-}
-
-void SetDispatcher(Dispatcher d) { gDispatcher = std::move(d); }
+void SetDispatcher(Dispatcher d) { gShellState.dispatcher = std::move(d); }
 
 void DispatchProblemType(int problemType) {
   if (problemType < 1 || problemType > 35) platform::EndProgram(false);
   // The program always hands the drivers its dispatch table; without one there is no module to run.
-  if (!gDispatcher) platform::EndProgram(false);
-  gDispatcher(problemType);
+  if (!gShellState.dispatcher) platform::EndProgram(false);
+  gShellState.dispatcher(problemType);
 }
 
 void RandRoutine(int count, int range) {

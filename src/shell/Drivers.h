@@ -7,11 +7,12 @@
 namespace shell {
 
 // The entry of the module that serves a problem type. main installs the problem modules' table;
-// tests install their own. A type no module serves yet gets a placeholder.
+// tests install their own.
 using Dispatcher = std::function<void(int problemType)>;
 void SetDispatcher(Dispatcher d);
+// Runs the installed table's module of a type 1..35; any other type, or no table, ends the
+// program at once.
 void DispatchProblemType(int problemType);
-// What a type without its module does: says so, and leaves as if the student went back.
 
 // count distinct numbers of 1..range into gRandPicks(1..count), in the order drawn.
 void RandRoutine(int count, int range);

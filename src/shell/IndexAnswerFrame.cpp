@@ -41,13 +41,11 @@ void IndexAnswerFrame::Run() {
     switch (gFeedbackChoice) {
       case Option::Record:
         RecordTestAnswer();
-        display::ReleaseSharedObject();
         return;
       case Option::TryAgain: newProblem = false; continue;
       case Option::DifferentProblem: newProblem = true; continue;
       case Option::MainMenu: gReturnToMainMenu = 1; [[fallthrough]];
       default:  // the practice menu
-        display::ReleaseSharedObject();
         return;
     }
   }

@@ -235,7 +235,6 @@ void LetterAnswerFrame::Keep(bool store) {
 void LetterAnswerFrame::Run() {
   RunProblems();
   Keep(true);
-  display::ReleaseSharedObject();
 }
 
 void LetterAnswerFrame::RunProblems() {

@@ -39,13 +39,13 @@ FrmMainMenu* gMain = nullptr;
 FrmPracticeMenu* gPractice = nullptr;
 
 using namespace platform::palette;
-using records::NewButton;
-using records::NewLabel;
+using platform::NewButton;
+using platform::NewLabel;
 
 constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 
 // The menus' buttons: bold captions that wrap, black on a coloured face.
-records::ButtonStyle MenuButton(const char* font, double points, long back) {
+platform::ButtonStyle MenuButton(const char* font, double points, long back) {
   return {.font = font, .points = points, .bold = true, .wrap = true, .back = back, .fore = kBlack};
 }
 
@@ -120,7 +120,6 @@ FrmMainMenu::FrmMainMenu() {
 }
 
 void FrmMainMenu::Form_Load() {
-  gScreenColumns = 40;
   display::gScreenColumns = 40;
   SetFormBounds(Left(), Top(), 13005, 10395);
   platform::CenterForm(*this);
@@ -344,7 +343,7 @@ FrmTestMnu2::FrmTestMnu2() {
            "In the box below, enter the number of problems the test will contain.  The test problems "
            "will be randomly selected from the 35 problem types that are available.",
            {120, 120, 5880, 1200}, {.points = 9.75, .bold = true, .fore = kBlue});
-  constexpr records::LabelStyle kLine{
+  constexpr platform::LabelStyle kLine{
       .points = 9.75, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false, .fore = kBlue};
   NewLabel(panel, "", "Number of problems in test:", {120, 1560, 3000, 375}, kLine);
   txtNumProbs[1] = new QLineEdit(panel);
@@ -366,7 +365,6 @@ void FrmTestMnu2::cmdStart_Click() {
   const double v = platform::Val(platform::Encode1252(txtNumProbs[1]->text()));
   // Wide enough for any number typed: a huge entry is refused, never wrapped into range.
   const double n = std::nearbyint(v);
-  gRequestedSetCounts[1] = n > 1e9 ? 1000000000 : (n < -1e9 ? -1000000000 : static_cast<int>(n));
   if (n > gProblemTypeCount || n < 1) {
     platform::MsgBox("The number of problems in the test must be between 1 and " + std::to_string(gProblemTypeCount),
                      platform::vbOKOnly, std::string(kTitle) + " Test");

@@ -2,7 +2,7 @@
 // The program's main windows: the main menu, the practice menu and the test runner, and the
 // test-length dialog.
 #include "platform/Form.h"
-#include "records/FormKit.h"
+#include "platform/FormKit.h"
 
 #include <array>
 
@@ -89,7 +89,7 @@ class FrmTestMenu : public platform::Form {
 };
 
 // No close box: only its two buttons leave it.
-class FrmTestMnu2 : public records::FixedForm {
+class FrmTestMnu2 : public platform::FixedForm {
  public:
   FrmTestMnu2();
   std::array<QLineEdit*, 2> txtNumProbs{};  // index 1

@@ -8,35 +8,33 @@
 #include "records/frmStudents.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
+#include "shell/ShellState.h"
 #include "shell/frmViewpicGalleryImages.h"
 
 #include <QCoreApplication>
 
 namespace shell {
 
-namespace {
-std::optional<std::string> gProgramFolderOverride;
-std::function<void(int)> gSignInOverride;
-}  // namespace
-
-void SetProgramFolderOverride(std::optional<std::string> folder) { gProgramFolderOverride = std::move(folder); }
+void SetProgramFolderOverride(std::optional<std::string> folder) {
+  gShellState.programFolderOverride = std::move(folder);
+}
 
 std::string DataFolder(int edition) {
   // The real executable's folder (Qt reads /proc/self/exe), so a copy runs from where it lies.
-  std::string dir = gProgramFolderOverride ? *gProgramFolderOverride
-                                           : QCoreApplication::applicationDirPath().toStdString();
+  const std::optional<std::string>& folder = gShellState.programFolderOverride;
+  std::string dir = folder ? *folder : QCoreApplication::applicationDirPath().toStdString();
   if (dir.empty() || dir.back() != '/') dir += '/';
   if (edition == 3) dir += "../";
   return dir;
 }
 
-void SetSignInOverride(std::function<void(int)> signIn) { gSignInOverride = std::move(signIn); }
+void SetSignInOverride(std::function<void(int)> signIn) { gShellState.signInOverride = std::move(signIn); }
 
 void SignIn(int edition) {
   // A printout made without a printer lands in the data folder.
   platform::SetPrintFallbackFolder(records::gDataPath);
-  if (gSignInOverride) {
-    gSignInOverride(edition);
+  if (gShellState.signInOverride) {
+    gShellState.signInOverride(edition);
     return;
   }
   switch (edition) {

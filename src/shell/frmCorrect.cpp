@@ -3,12 +3,12 @@
 #include "display/PictureStore.h"
 #include "platform/Desktop.h"
 #include "platform/Form.h"
+#include "platform/FormKit.h"
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/WindowManager.h"
-#include "records/FormKit.h"
 #include "shell/Contract.h"
 
 #include <QCloseEvent>
@@ -37,24 +37,18 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
   platform::ApplyColors(this, platform::kFaintGray, -1);
 
   display::RegisterPictures();
-  picResult = new platform::Surface(this, "picResult");
-  picResult->SetBounds(0, 600, 660, 750);
-  picResult->SetBackColor(platform::kFaintGray);
-  picCorrect = new platform::Surface(this, "picCorrect");
-  picCorrect->SetBounds(0, 0, 750, 750);
+  picResult = platform::NewBox(this, "picResult", {0, 600, 660, 750}, {.border = 0, .back = platform::kFaintGray});
+  picCorrect = platform::NewBox(this, "picCorrect", {0, 0, 750, 750}, {.border = 0, .shown = false});
   picCorrect->SetPicture(VerdictPicture("correct"));
-  picCorrect->setVisible(false);
-  picIncorrect = new platform::Surface(this, "picIncorrect");
-  picIncorrect->SetBounds(0, 0, 750, 750);
+  picIncorrect = platform::NewBox(this, "picIncorrect", {0, 0, 750, 750}, {.border = 0, .shown = false});
   picIncorrect->SetPicture(VerdictPicture("incorrect"));
-  picIncorrect->setVisible(false);
 
-  lblInfo1 = records::NewLabel(this, "lblInfo1", "Your answer is:", {720, 600, 1935, 330},
+  lblInfo1 = platform::NewLabel(this, "lblInfo1", "Your answer is:", {720, 600, 1935, 330},
                                {.font = "Arial", .points = 12, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter,
                                 .wrap = false, .fore = platform::kBlack});
-  lblInfo2 = records::NewLabel(this, "lblInfo2", "", {720, 960, 1935, 495},
+  lblInfo2 = platform::NewLabel(this, "lblInfo2", "", {720, 960, 1935, 495},
                                {.font = "Arial", .points = 18, .bold = true, .align = Qt::AlignCenter, .wrap = false});
-  lblInfo3 = records::NewLabel(this, "lblInfo3", "Please select one of the choices to the right",
+  lblInfo3 = platform::NewLabel(this, "lblInfo3", "Please select one of the choices to the right",
                                {720, 1920, 1815, 1335}, {.points = 12, .bold = true, .fore = platform::kBlue});
 
   const char* captions[5] = {"Try problem again", "Try a Different   Problem", "See Explanation of Problem",
@@ -63,7 +57,7 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 5; ++i) {
     // The blanks inside two captions make them wrap onto two lines, as the design wants.
     const std::string name = "cmdOption" + std::to_string(i);
-    auto* b = records::NewButton(this, name.c_str(), captions[i], {3000, tops[i], 2175, 615},
+    auto* b = platform::NewButton(this, name.c_str(), captions[i], {3000, tops[i], 2175, 615},
                                  {.points = 9.75, .bold = true, .wrap = true});
     QObject::connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
     cmdOption[static_cast<size_t>(i)] = b;

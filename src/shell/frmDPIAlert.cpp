@@ -1,12 +1,13 @@
 #include "shell/frmDPIAlert.h"
 
+#include "platform/FormKit.h"
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 #include "platform/Printer.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
-#include "records/FormKit.h"
+#include "shell/App.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
 
@@ -49,11 +50,9 @@ const char* const kNote[] = {
 };
 
 platform::Surface* HiddenPicture(QWidget* parent, const char* name, const char* picture, double top) {
-  auto* s = new platform::Surface(parent, name);
-  s->SetAutoSize(true);
-  s->SetBounds(0, top, 9240, 3750);
+  platform::Surface* s =
+      platform::NewBox(parent, name, {0, top, 9240, 3750}, {.border = 0, .autoSize = true, .shown = false});
   s->SetPicture(DialogPicture(picture));
-  s->setVisible(false);
   return s;
 }
 
@@ -100,14 +99,12 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   setModal(true);
   platform::ApplyColors(this, kGround, -1);
 
-  picAlert = new platform::Surface(this, "picAlert");
-  picAlert->SetBounds(600, 720, 900, 945);
-  picAlert->SetBackColor(kGround);
+  picAlert = platform::NewBox(this, "picAlert", {600, 720, 900, 945}, {.border = 0, .back = kGround});
   picAlert->SetPicture(DialogPicture("dpialert"));
 
   // Labels wrap at their width, as the classic ones did.
-  lblTop = records::NewLabel(this, "lblTop", "", {2040, 600, 9375, 3015}, {.points = 9.75, .bold = true});
-  lblWinVersion = records::NewLabel(this, "lblWinVersion", "Windows Version", {240, 4080, 1575, 615},
+  lblTop = platform::NewLabel(this, "lblTop", "", {2040, 600, 9375, 3015}, {.points = 9.75, .bold = true});
+  lblWinVersion = platform::NewLabel(this, "lblWinVersion", "Windows Version", {240, 4080, 1575, 615},
                                     {.points = 9.75, .bold = true});
 
   frmWinVersion = new QGroupBox(this);
@@ -127,16 +124,14 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
     optWinVersion[static_cast<size_t>(i)] = o;
   }
 
-  picInstructions = new platform::Surface(this, "picInstructions");
-  picInstructions->SetBorderStyle(1);
-  picInstructions->SetBounds(2160, 3840, 9300, 3810);
+  picInstructions = platform::NewBox(this, "picInstructions", {2160, 3840, 9300, 3810});
 
   // The caption wraps onto two lines inside the button, as the design has it.
-  cmdPrint = records::NewButton(this, "cmdPrint", "Print These Instructions", {3750, 8100, 1935, 735},
+  cmdPrint = platform::NewButton(this, "cmdPrint", "Print These Instructions", {3750, 8100, 1935, 735},
                                 {.points = 12, .bold = true, .wrap = true});
   QObject::connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
-  cmdClose = records::NewButton(this, "cmdClose", "Close", {7500, 8100, 1815, 735}, {.points = 12, .bold = true});
+  cmdClose = platform::NewButton(this, "cmdClose", "Close", {7500, 8100, 1815, 735}, {.points = 12, .bold = true});
   QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
   // The stored pictures wait below the visible area.
@@ -144,7 +139,7 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   picWinVista = HiddenPicture(this, "picWinVista", "dpivista", 13440);
   picWin7 = HiddenPicture(this, "picWin7", "dpiwin7", 17280);
 
-  records::PlaceForm(this, 11820, 9255);
+  platform::PlaceForm(this, 11820, 9255);
   Form_Load();
 }
 
@@ -157,7 +152,7 @@ void FrmDPIAlert::InitStuff() {
 void FrmDPIAlert::Form_Load() {
   InitStuff();
   // Until a version is chosen, the introduction points at the choices without naming one.
-  lblTop->setText(records::ShownText(Intro("appear when you select ")));
+  lblTop->setText(platform::ShownText(Intro("appear when you select ")));
   const std::string v = platform::UCase(gWindowsVersion);
   if (v == "XP")
     optWinVersion[1]->setChecked(true);
@@ -170,7 +165,7 @@ void FrmDPIAlert::Form_Load() {
 void FrmDPIAlert::optWinVersion_Click(int index) {
   const platform::Surface* source = index == 1 ? picWinXP : index == 2 ? picWinVista : picWin7;
   picInstructions->SetPicture(source->Picture());
-  lblTop->setText(records::ShownText(intro_.at(static_cast<size_t>(index))));
+  lblTop->setText(platform::ShownText(intro_.at(static_cast<size_t>(index))));
 }
 
 int FrmDPIAlert::SelectedVersion() const {

@@ -20,6 +20,10 @@ namespace shell {
 namespace {
 
 using namespace platform::palette;
+using platform::NewBox;
+using platform::NewButton;
+using platform::NewLabel;
+using platform::ScaleMode;
 
 constexpr double kClientWidth = 10920;
 constexpr double kClientHeight = 7095;
@@ -42,41 +46,15 @@ constexpr LegendLine kLegend[7] = {{"", 0},
                                    {" Basic geometry", 37},
                                    {" Word problems, functions, logic", 10}};
 
-// A head as tall as its text: given a width, it wraps onto as many lines as that width needs;
-// without one, it is one line as wide as its text.
-QLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text, double left, double top, double width,
-                  const char* face, double points, long back) {
-  QLabel* l =
-      records::NewLabel(parent, name, text, {left, top, width, 0},
-                        {.font = face, .points = points, .bold = true, .wrap = width > 0, .back = back, .fore = kBlue});
-  if (width > 0) {
-    const int px = platform::PixelRound(width / platform::TwipsPerPixel);
-    platform::SetBounds(l, {left, top, width, static_cast<double>(l->heightForWidth(px) * platform::TwipsPerPixel)});
-  } else {
-    l->adjustSize();
-    platform::SetBounds(l, {left, top, static_cast<double>(l->width() * platform::TwipsPerPixel),
-                            static_cast<double>(l->height() * platform::TwipsPerPixel)});
-  }
-  return l;
+// A head in blue on the ground it stands on, as large as its text: a head that wraps takes as many
+// lines as its width needs, any other is one line as wide as its text.
+platform::LabelStyle Head(const char* font, double points, long back, bool wrap = false) {
+  return {.font = font, .points = points, .bold = true, .wrap = wrap, .autoSize = true, .back = back, .fore = kBlue};
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const std::string& caption, double left, double top) {
-  // The leading blanks of a caption centre its wrapped lines.
-  return records::NewButton(parent, name, caption, {left, top, 1575, 615},
-                            {.points = 9.75, .bold = true, .wrap = true, .back = kCyan});
-}
-
-platform::Surface* MakeSurface(QWidget* parent, const char* name, double left, double top, double width,
-                               double height, const std::string& face, double points, long back) {
-  auto* s = new platform::Surface(parent, name);
-  s->SetBorderStyle(1);
-  s->SetBounds(left, top, width, height);
-  s->SetFontName(face);
-  s->SetFontSize(points);
-  s->SetFontBold(true);
-  s->SetBackColor(back);
-  return s;
-}
+// The leading blanks of a caption centre its wrapped lines.
+constexpr platform::ButtonStyle kButton{.points = 9.75, .bold = true, .wrap = true, .back = kCyan};
+constexpr double kButtonWidth = 1575, kButtonHeight = 615;
 
 std::string Field(const char* templ, const std::string& text) { return display::FormatInField(templ, text); }
 
@@ -125,11 +103,11 @@ FrmTestResults::FrmTestResults(QWidget* parent) : FixedForm(parent) {
 
 void FrmTestResults::Form_Load() {
   setWindowTitle(kTitle);
-  records::PlaceForm(this, kClientWidth, kClientHeight);
+  platform::PlaceForm(this, kClientWidth, kClientHeight);
   platform::ApplyColors(this, kPaleYellow, -1);
 
   // The list view.
-  Label2 = MakeLabel(this, "Label2", "Test Results", 3840, 120, 0, "Arial", 20.25, kPaleYellow);
+  Label2 = NewLabel(this, "Label2", "Test Results", {3840, 120}, Head("Arial", 20.25, kPaleYellow));
   const char* heads[6] = {" Test     Prob. ", "Problem Type #", "Problem Type Description",
                           "Your Answer",      " Correct Answer", " Correct? "};
   const double headLeft[6] = {360, 1170, 3240, 7320, 8280, 9240};
@@ -138,33 +116,35 @@ void FrmTestResults::Form_Load() {
   const double headWidth[6] = {690, 1000, 0, 900, 900, 0};
   for (size_t i = 0; i < 6; ++i) {
     const std::string name = "Label1_" + std::to_string(i);
-    Label1[i] = MakeLabel(this, name.c_str(), heads[i], headLeft[i], headTop[i], headWidth[i], "MS Sans Serif", 9.75,
-                          kPaleYellow);
+    Label1[i] = NewLabel(this, name.c_str(), heads[i], {headLeft[i], headTop[i], headWidth[i]},
+                         Head("MS Sans Serif", 9.75, kPaleYellow, headWidth[i] > 0));
   }
-  List1 = records::NewList(this, "List1", {240, 1560, 10335, 3200}, "Courier New", 11.25, true);
-  Label5 = MakeLabel(this, "Label5", "Test Summary", 3950, 4850, 0, "Arial", 15.75, kYellow);
-  picSummary = MakeSurface(this, "picSummary", 3095, 5200, 3900, 1000, "Courier New", 12, kPaleGreen);
-  cmdProceed = MakeButton(this, "cmdProceed", "Proceed", 4225, 6350);
+  List1 = platform::NewList(this, "List1", {240, 1560, 10335, 3200}, "Courier New", 11.25, true);
+  Label5 = NewLabel(this, "Label5", "Test Summary", {3950, 4850}, Head("Arial", 15.75, kYellow));
+  picSummary = NewBox(this, "picSummary", {3095, 5200, 3900, 1000},
+                      {.back = kPaleGreen, .font = "Courier New", .points = 12, .bold = true});
+  cmdProceed = NewButton(this, "cmdProceed", "Proceed", {4225, 6350, kButtonWidth, kButtonHeight}, kButton);
 
   // The analysis view.
-  Label3 = MakeLabel(this, "Label3", "Analysis of Test Results", 2760, 120, 0, "Arial", 20.25, kPaleYellow);
+  Label3 = NewLabel(this, "Label3", "Analysis of Test Results", {2760, 120}, Head("Arial", 20.25, kPaleYellow));
   const char* skillHeads[4] = {"Skill Category", "# of Probs in Test", "Number Correct", "Pct. Correct"};
   const double skillLeft[4] = {2040, 5520, 7440, 8760};
   const double skillTop[4] = {895, 700, 700, 700};
   const double skillWidth[4] = {0, 1215, 975, 855};
   for (size_t i = 0; i < 4; ++i) {
     const std::string name = "Label4_" + std::to_string(i);
-    Label4[i] = MakeLabel(this, name.c_str(), skillHeads[i], skillLeft[i], skillTop[i], skillWidth[i], "MS Sans Serif",
-                          9.75, kPaleYellow);
+    Label4[i] = NewLabel(this, name.c_str(), skillHeads[i], {skillLeft[i], skillTop[i], skillWidth[i]},
+                         Head("MS Sans Serif", 9.75, kPaleYellow, skillWidth[i] > 0));
   }
-  picSkillResults = MakeSurface(this, "picSkillResults", 1080, 1175, 8775, 2200, "MS Sans Serif", 12, kWhite);
-  picSkillResults->SetScaleMode(platform::ScaleMode::Twips);
-  Label6 = MakeLabel(this, "Label6", "Each skill category consists of various problem types, as follows:", 600, 3950,
-                     8400, "MS Sans Serif", 9.75, kYellow);
-  picSkillSummary = MakeSurface(this, "picSkillSummary", 300, 4260, 10350, 1950, "MS Sans Serif", 9.75, kPeach);
-  picSkillSummary->SetScaleMode(platform::ScaleMode::Twips);
-  cmdMainMenu = MakeButton(this, "cmdMainMenu", " Return to Main Menu", 3000, 6350);
-  cmdShowAgain = MakeButton(this, "cmdShowAgain", "  Show Test Results Again", 5700, 6350);
+  picSkillResults = NewBox(this, "picSkillResults", {1080, 1175, 8775, 2200},
+                           {.scale = ScaleMode::Twips, .font = "MS Sans Serif", .points = 12, .bold = true});
+  Label6 = NewLabel(this, "Label6", "Each skill category consists of various problem types, as follows:",
+                    {600, 3950, 8400}, Head("MS Sans Serif", 9.75, kYellow, true));
+  picSkillSummary = NewBox(this, "picSkillSummary", {300, 4260, 10350, 1950},
+                           {.scale = ScaleMode::Twips, .back = kPeach, .font = "MS Sans Serif", .points = 9.75, .bold = true});
+  cmdMainMenu = NewButton(this, "cmdMainMenu", " Return to Main Menu", {3000, 6350, kButtonWidth, kButtonHeight}, kButton);
+  cmdShowAgain =
+      NewButton(this, "cmdShowAgain", "  Show Test Results Again", {5700, 6350, kButtonWidth, kButtonHeight}, kButton);
 
   connect(cmdProceed, &QPushButton::clicked, this, [this] { cmdProceed_Click(); });
   connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });

@@ -2,7 +2,7 @@
 // The test results form: the list of the test's problems with the score, then the analysis of
 // the test by six skill groups. A fresh form is made for each showing; it has no close box, so
 // only its buttons leave it.
-#include "records/FormKit.h"
+#include "platform/FormKit.h"
 
 #include <array>
 #include <string>
@@ -26,7 +26,7 @@ int SummaryPercent(int correct, int count);
 // Percent correct of a skill group: the quotient in single precision, truncated (7 of 10 is 69).
 int SkillPercent(int correct, int count);
 
-class FrmTestResults : public records::FixedForm {
+class FrmTestResults : public platform::FixedForm {
  public:
   explicit FrmTestResults(QWidget* parent = nullptr);
 

@@ -1,13 +1,13 @@
 #include "shell/frmViewpicGalleryImages.h"
 
 #include "display/PictureStore.h"
+#include "platform/FormKit.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
-#include "records/FormKit.h"
 #include "shell/Dialogs.h"
 
 #include <QGroupBox>
@@ -34,7 +34,7 @@ const PictureStoreId kSourceStores[] = {PictureStoreId::Gallery, PictureStoreId:
                                         PictureStoreId::Hdg};
 
 // Its labels are one line, centred on their height.
-constexpr records::LabelStyle kLine{.bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false};
+constexpr platform::LabelStyle kLine{.bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false};
 
 // True when the text, blanks aside (the number reader skips them), is one number and nothing
 // else: "12", "-3", "2.5", "1e1", "&H13". Anything that would read as a stray 0 is refused.
@@ -103,20 +103,17 @@ FrmViewpicGalleryImages::FrmViewpicGalleryImages(QWidget* parent)
   }
   optSource[1]->setChecked(true);
 
-  lblImageNumber = records::NewLabel(this, "lblImageNumber", "Enter Image Number", {4200, 240, 2295, 255}, kLine);
+  lblImageNumber = platform::NewLabel(this, "lblImageNumber", "Enter Image Number", {4200, 240, 2295, 255}, kLine);
   txtImageNumber = new QLineEdit(this);
   txtImageNumber->setObjectName("txtImageNumber");
   platform::SetBounds(txtImageNumber, {4200, 540, 1095, 375});
   platform::ApplyFont(txtImageNumber, "MS Sans Serif", 9.75, true);
 
-  cmdDisplay = records::NewButton(this, "cmdDisplay", "Display Image", {5520, 480, 1695, 495},
+  cmdDisplay = platform::NewButton(this, "cmdDisplay", "Display Image", {5520, 480, 1695, 495},
                                   {.bold = true, .autoDefault = true, .isDefault = true});
   QObject::connect(cmdDisplay, &QPushButton::clicked, this, [this] { cmdDisplay_Click(); });
 
-  pic1 = new platform::Surface(this, "pic1");
-  pic1->SetBorderStyle(1);
-  pic1->SetBounds(240, 1800, 6975, 3735);
-  pic1->SetBackColor(kPictureGround);
+  pic1 = platform::NewBox(this, "pic1", {240, 1800, 6975, 3735}, {.back = kPictureGround});
 
   // The scroll bars move a picture larger than the box under it.
   vsbPicture = new QScrollBar(Qt::Vertical, this);
@@ -132,13 +129,13 @@ FrmViewpicGalleryImages::FrmViewpicGalleryImages(QWidget* parent)
   }
 
   lblImageSize =
-      records::NewLabel(this, "lblImageSize", "Image Width, Height (approx.)", {240, 6000, 2775, 255}, kLine);
-  lblImageInfo = records::NewLabel(this, "lblImageInfo", "", {3060, 6000, 1575, 255}, kLine);
+      platform::NewLabel(this, "lblImageSize", "Image Width, Height (approx.)", {240, 6000, 2775, 255}, kLine);
+  lblImageInfo = platform::NewLabel(this, "lblImageInfo", "", {3060, 6000, 1575, 255}, kLine);
 
-  cmdExit = records::NewButton(this, "cmdExit", "Exit", {5880, 5940, 1335, 495}, {.bold = true});
+  cmdExit = platform::NewButton(this, "cmdExit", "Exit", {5880, 5940, 1335, 495}, {.bold = true});
   QObject::connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 
-  records::PlaceForm(this, 7710, 6600);
+  platform::PlaceForm(this, 7710, 6600);
 }
 
 int FrmViewpicGalleryImages::SelectedSource() const {

@@ -225,9 +225,7 @@ void Vnk18::Explain() {
       lines.push_back(RadicalLine("  " + choiceText[1] + " = " + choiceText[2]));
     }
   }
-  int count = 0;
-  display::SplitLinesAtReturns(lines, count, static_cast<int>(lines.size()) - 1);
-  std::vector<std::string> split(display::gSplitLines.begin() + 1, display::gSplitLines.begin() + 1 + count);
+  std::vector<std::string> split = display::SplitLinesAtReturns(lines, static_cast<int>(lines.size()) - 1);
   display::ExpSetTextPos(2, 1);
   for (std::string& l : split) {
     if (l.find('_') != std::string::npos) l = " ";

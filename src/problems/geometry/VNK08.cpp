@@ -247,11 +247,10 @@ void Vnk08::ExplainLine() {
   lines[7] = "Y-Y1=M(X-X1) to";
   lines[8] = "get Y-(" + Format(p1.y) + ")=" + Format(slope) + "(X-(" + Format(p1.x) + ")),";
   lines[9] = "and rearrange" + kReturn + "to get the equation" + kReturn + "of the line:" + kReturn + kReturn + "   " + choiceText[1];
-  int count = 0;
-  display::SplitLinesAtReturns(lines, count, 9);
+  const std::vector<std::string> split = display::SplitLinesAtReturns(lines, 9);
   display::ExpSetFontSize(18);
   display::ExpSetTextPos(2, 1);
-  for (int i = 1; i <= count; ++i) display::ExpPrintLine(display::gSplitLines[static_cast<size_t>(i)]);
+  for (const std::string& line : split) display::ExpPrintLine(line);
   display::ExpRestoreFontSize();
   // Copied after the text, so that no line's blanking can cut into the figure or its frame.
   display::CopyFigureToExplanation(1, 2, 25, 1);
@@ -450,8 +449,7 @@ void Vnk08::ExplainTriangle() {
   display::ExpDrawBar(16.5, 1, 40, platform::kBlack, 3);
   display::ExpRestoreFontSize();
 
-  int count = 0;
-  int shown = 0;
+  std::vector<std::string> split;
   if (form == 0) {
     std::vector<std::string> lines = working;
     lines[2] = lines[4];
@@ -466,15 +464,14 @@ void Vnk08::ExplainTriangle() {
     lines[1] = "From the " + lines[1] + " relation we get:";
     lines[3] = "From the " + lines[3] + " relation we get:";
     lines[5] = kReturn + "The distance formula is:";
-    display::SplitLinesAtReturns(lines, count, 7);
-    shown = 6;
+    split = display::SplitLinesAtReturns(lines, 7);
+    split.resize(6);
   } else {
-    display::SplitLinesAtReturns(working, count, workingCount);
-    shown = count;
+    split = display::SplitLinesAtReturns(working, workingCount);
   }
   display::ExpSetTextPos(17.5, 1);
-  for (int i = 1; i <= shown; ++i) {
-    display::ExpvqPrintExponentExpression(display::ExpandExponentCodes(display::gSplitLines[static_cast<size_t>(i)]), 14);
+  for (const std::string& line : split) {
+    display::ExpvqPrintExponentExpression(display::ExpandExponentCodes(line), 14);
     display::ExpPrintLine("");
   }
   if (form == 0) {

@@ -191,11 +191,10 @@ void Vnk19::Explain() {
       lines[10] = "must satisfy the equation, so the answer is " + key + kReturn;
     }
   }
-  int count = 0;
-  display::SplitLinesAtReturns(lines, count, k == 1 || k == 3 ? 9 : 10);
+  const std::vector<std::string> split = display::SplitLinesAtReturns(lines, k == 1 || k == 3 ? 9 : 10);
   display::ExpSetFontSize(18);
   display::ExpSetTextPos(2, 1);
-  for (int i = 1; i <= count; ++i) display::ExpPrintLine(display::gSplitLines[static_cast<size_t>(i)]);
+  for (const std::string& line : split) display::ExpPrintLine(line);
   display::ExpRestoreFontSize();
 }
 

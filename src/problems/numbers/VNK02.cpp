@@ -117,10 +117,10 @@ void Vnk02::PoseQuestion() {
     display::PrintLine("equal to " + text + "?");
     return;
   }
-  display::SplitFractionText(text);
+  const auto [num, den] = display::SplitFractionText(text);
   display::SetTextPos(7, 1);
   display::PrintText("equal to: ");
-  display::PrintFraction(display::gFracNumerator, display::gFracDenominator);
+  display::PrintFraction(num, den);
   display::PrintLine(" ?");
 }
 
@@ -129,8 +129,8 @@ void Vnk02::PrintChoice(int box, int choice) {
   if (!FractionQuestion()) {
     display::LocateAnswerCell(box, 2.2, 5.5);
     if (IsFraction(text)) {
-      display::SplitFractionText(text);
-      display::PrintAnswerFraction(box, display::gFracNumerator, display::gFracDenominator, 2);
+      const auto [num, den] = display::SplitFractionText(text);
+      display::PrintAnswerFraction(box, num, den, 2);
       return;
     }
   }
@@ -150,10 +150,10 @@ void Vnk02::ExplainValue(const std::string& text, int linesAfter) {
     BlankLine();
     return;
   }
-  display::SplitFractionText(text);
+  const auto [num, den] = display::SplitFractionText(text);
   BlankLine();
   display::ExpPrintText("   ");
-  display::ExpPrintFraction(display::gFracNumerator, display::gFracDenominator);
+  display::ExpPrintFraction(num, den);
   for (int i = 0; i < linesAfter; ++i) BlankLine();
 }
 

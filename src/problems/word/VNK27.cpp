@@ -184,10 +184,9 @@ void Vnk27::Explain() {
               Str(display::RoundTo4(static_cast<double>(N) / D)) + ".";
   for (size_t i : {1, 3, 5, 7, 9}) lines[i] += kReturn;
 
-  int count = 0;
-  display::SplitLinesAtReturns(lines, count, 10);
-  for (int j = 1; j <= count; ++j)
-    display::ExpPrintShadowText(display::gSplitLines[static_cast<size_t>(j)], 25.0 * j, 16, "Arial", true, false, 18,
+  const std::vector<std::string> split = display::SplitLinesAtReturns(lines, 10);
+  for (size_t j = 1; j <= split.size(); ++j)
+    display::ExpPrintShadowText(split[j - 1], 25.0 * j, 16, "Arial", true, false, 18,
                                 platform::kBlack, platform::kBlack, 0, 1);
 }
 

@@ -1,23 +1,23 @@
 #pragma once
-// The one kit of the program's forms and dialogs: fixed modal forms, placed in twips; labels and
-// buttons in classic fonts and colours; the input box; and list boxes whose entries keep their key
-// fields out of sight.
+// The one kit of the program's forms and dialogs, for every layer: fixed modal forms, placed in
+// twips; labels, buttons, list boxes and picture boxes in classic fonts and colours; the input box.
 #include "platform/Geometry.h"
+#include "platform/Palette.h"
+#include "platform/Surface.h"
 
 #include <QDialog>
 #include <QString>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QCloseEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace records {
+namespace platform {
 
-// A modal form without minimise and maximise buttons (platform::MakeFixedDialog), as a rule without
+// A modal form without minimise and maximise buttons (MakeFixedDialog), as a rule without
 // a close box, left only through its own buttons. The window manager's close does nothing; Esc
 // presses the form's cancel button, or does nothing when the form has none, so nothing half-done
 // is left behind. A form given a close button has a close box that presses it, as Esc does.
@@ -56,12 +56,17 @@ struct LabelStyle {
   bool italic = false;
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
   bool wrap = true;
+  // A single line round the label.
+  bool border = false;
+  // The label takes the size of its text: a wrapping label the height its lines need at its
+  // width, any other one line as wide as its text.
+  bool autoSize = false;
   long back = -1;  // &HBBGGRR; -1 keeps the container's
   long fore = -1;
 };
 // A label of 1252 bytes (CR breaks lines), e.g.
 // NewLabel(form, "lblTitle", text, {240, 120, 3600, 255}, {.points = 9.75, .bold = true, .align = Qt::AlignCenter}).
-QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text, const platform::Bounds& b,
+QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text, const Bounds& b,
                  const LabelStyle& style = {});
 
 // How a command button looks and takes Enter.
@@ -70,7 +75,7 @@ struct ButtonStyle {
   double points = 8.25;
   bool bold = false;
   // The caption wraps at the button's width, centred, as classic captions wrap: its leading and
-  // inner blanks decide where (platform::MakeCaptionButton).
+  // inner blanks decide where.
   bool wrap = false;
   // Enter presses the button while it has the focus (a dialog's buttons otherwise ignore Enter).
   bool autoDefault = false;
@@ -79,31 +84,31 @@ struct ButtonStyle {
   long back = -1;  // &HBBGGRR; -1 keeps the container's
   long fore = -1;
 };
-QPushButton* NewButton(QWidget* parent, const char* name, const std::string& caption, const platform::Bounds& b,
+QPushButton* NewButton(QWidget* parent, const char* name, const std::string& caption, const Bounds& b,
                        const ButtonStyle& style = {});
-QListWidget* NewList(QWidget* parent, const char* name, const platform::Bounds& b, const char* font = "MS Sans Serif",
+QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font = "MS Sans Serif",
                      double points = 8.25, bool bold = false);
+
+// How a picture box looks. A box given no font (points and bold go with it) takes the font of the
+// picture box it sits in, or keeps its own (MS Sans Serif, 8.25 points) elsewhere.
+struct BoxStyle {
+  int border = 1;  // 1: a single sunken line round the drawing area; 0: none
+  ScaleMode scale = ScaleMode::Pixels;
+  long back = kWhite;
+  long fore = kBlack;
+  const char* font = nullptr;
+  double points = 8.25;
+  bool bold = false;
+  // The box takes the size of the picture it is given.
+  bool autoSize = false;
+  bool shown = true;
+};
+// A picture box placed in its container's units, e.g.
+// NewBox(form, "picGraph", {720, 720, 735, 615}, {.scale = ScaleMode::Twips, .font = "Arial", .points = 12}).
+Surface* NewBox(QWidget* parent, const char* name, const Bounds& b, const BoxStyle& style = {});
 
 // An input box: prompt (CR breaks lines), caption and default text; Cancel gives "".
 // The answer comes back as 1252 bytes.
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText = {});
 
-// One list entry: the text the list is ordered by (the entry text without any password), the
-// text shown (the name only), and the entry's place in its form's array.
-struct ListEntry {
-  std::string sortKey;
-  std::string shown;
-  int index = 0;
-};
-// Replaces a list's entries with these in alphabetical order of their sort keys (letters
-// compared without regard to case, then byte by byte, then in file order); none selected.
-// Only the shown text reaches the item's visible and accessible text; the place is item data.
-void FillSortedList(QListWidget* list, std::vector<ListEntry> entries);
-// The place of the selected entry, 0 when none is selected.
-int SelectedEntry(const QListWidget* list);
-void ClearSelection(QListWidget* list);
-
-// Overwrites a text's bytes before letting it go, so a password leaves no copy behind.
-void Wipe(std::string& s);
-
-}  // namespace records
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// The platform's run state in one struct, each member with its start value, for the layer's own
+// sources (the layers above go through the setters of the headers named below): the seams tests
+// replace, each empty for the real thing; the random generator; the tasks the program's end runs.
+// ResetRunState closes the files still open and assigns a fresh PlatformState.
+#include "platform/Printer.h"
+#include "platform/Program.h"
+#include "platform/Random.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct PlatformState {
+  // Program.h
+  std::function<void(bool closeFiles)> endHandler;
+  std::vector<std::function<void()>> endTasks;
+  std::function<int(const MessageBoxRequest&)> msgBoxHandler;
+  std::function<void()> beepHandler;
+  std::optional<ScreenSize> screenOverride;
+
+  // Clock.h
+  std::function<double()> clock;
+  std::function<std::string()> date;
+
+  // Printer.h
+  std::function<std::unique_ptr<PrintJob>()> printerFactory;
+  std::string printFallbackFolder;
+
+  // RecordFile.h
+  void (*rewriteStepHook)(const char* step) = nullptr;
+
+  // Random.h: the generator a test installed (nullptr: the default one), the default one at its
+  // first seed, and the last number drawn.
+  RandomSource* randomSource = nullptr;
+  DefaultRandom defaultRandom{};
+  float lastRandom = 0.0f;
+};
+
+inline PlatformState gPlatformState;
+
+}  // namespace platform
