@@ -1,3 +1,6 @@
+// Problem type 17, averages of test scores: with a B at 80 percent correct, how many of a list
+// of scores earn at least a B, what John must score on his next exam, or what percent of an
+// exam's remaining questions he must answer (or did answer) correctly to get a B.
 #include "problems/numbers/VNK17.h"
 
 #include "display/Engine.h"
@@ -219,7 +222,7 @@ void Vnk17::Explain() {
 
   display::ExpSetTextPos(1, 1);
   display::ExpPrintParagraph("The general formula to use in this problem is:");
-  display::ExpPrintLine("");
+  BlankLine();
   if (variant == 4) {
     display::ExpPrintParagraph(" score1+score2+...+scorelast = ");
     display::ExpPrintParagraph("    (average)" + kDot + "(# of problems).");
@@ -228,7 +231,7 @@ void Vnk17::Explain() {
     display::ExpPrintLine("  (# of problems)" + kDot + "(% required for B/100)");
   }
   for (size_t i = 2; i <= static_cast<size_t>(last); ++i) {
-    display::ExpPrintLine("");
+    BlankLine();
     display::ExpPrintParagraph(line[i]);
   }
 }
