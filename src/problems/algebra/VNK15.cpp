@@ -122,7 +122,7 @@ void Vnk15::Explain() {
             "Q1>Q2 in (0,2) and Q1<=Q2 elsewhere (where both are defined).";
   for (size_t i = 1; i <= 4; ++i) {
     display::ExpPrintRichText(display::ExpandExponentCodes(text[i]));
-    display::ExpPrintLine("");
+    BlankLine();
   }
 }
 

@@ -154,7 +154,7 @@ void Vnk01::Explain() {
   display::ExpSetTextPos(2, 1);
   for (const std::string& line : Statement()) {
     if (line.empty())
-      display::ExpPrintLine("");
+      BlankLine();
     else
       display::ExpPrintParagraph(line);
   }
@@ -164,21 +164,21 @@ void Vnk01::Explain() {
   display::ExpDrawBar(display::gExpRow + 1, 1, 40, platform::kBlack, 3);
   display::ExpSetTextPos(display::gExpRow + 2.5, 1);
   display::gWrapWidth = 37;
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintRichText("To find the area between the two figures, we should subtract the area of the "
                             "inner figure from the area of the outer figure.");
-  display::ExpPrintLine("");
+  BlankLine();
   for (const Item& item : WorkedText()) {
     if (item.how == How::LoweredRT || item.how == How::LoweredRAD) {
       display::ExpUpdateCellPos();
       display::ExpSetTextPos(display::gExpRow + 0.2, 1);
     }
     switch (item.how) {
-      case How::Blank: display::ExpPrintLine(""); break;
+      case How::Blank: BlankLine(); break;
       case How::RAD:
       case How::LoweredRAD:
         display::ExpPrintRadicalExpression(item.text);
-        display::ExpPrintLine("");
+        BlankLine();
         break;
       default: display::ExpPrintRichText(item.text);
     }

@@ -8,6 +8,7 @@
 #include "platform/Palette.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Contract.h"
 #include "shell/Frames.h"
 
@@ -156,7 +157,7 @@ void Vnk06::Explain() {
       "By convention,  all positive numbers are shown to the "
       "right of zero, and all negative numbers are shown "
       "to the left of zero.");
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph(
       "Although only a few numbers are labeled, the number line contains "
       "all real numbers.  On the above line only " +
@@ -164,7 +165,7 @@ void Vnk06::Explain() {
       " are labeled.  The distance between each of the "
       "labeled numbers is marked off with two unlabeled marks.  "
       "Each of these marks corresponds to its own number.");
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph(
       "By finding the distance between marks, you can estimate where "
       "on the line a number should be.  On the line above, "
@@ -174,22 +175,22 @@ void Vnk06::Explain() {
       "by two marks.  So the distance from mark to mark is " +
       display::NumToText(2 * a) + " -" + Str(a) + " divided by 3, or" + Str(a) + "/3, which equals" + Str(a / 3) +
       ".");
-  ExpPrintParagraph("");
+  BlankLine();
   if (form == 0) {
     ExpPrintParagraph(
         "In the number line above, we can find the numbers that "
         "P, Q, R, and S represent.  By finding the distance "
         "between marks, we can see that the letters could "
         "stand for:");
-    ExpPrintParagraph("");
+    BlankLine();
     for (size_t i = 1; i <= 4; ++i) {
       // Tenths, half up; the product is single precision and the rest double.
       const float tenfold = 10 * N[i];
       ExpPrintParagraph("   " + choiceText[i] + " =" + Str(std::floor(static_cast<double>(tenfold) + 0.5) / 10));
     }
-    ExpPrintParagraph("");
+    BlankLine();
     ExpPrintParagraph("The answer is the letter which could correspond to " + textX + ".");
-    ExpPrintParagraph("");
+    BlankLine();
     ExpPrintParagraph("This letter is " + choiceText[static_cast<size_t>(keyIndex)] + ".");
   } else {
     const float tenfold = N[1] * 10;
@@ -198,9 +199,9 @@ void Vnk06::Explain() {
         "By finding the distance between marks, one can "
         "estimate that the point P could correspond to" +
         std::string(N[1] < 0 ? " " : "") + Str(std::floor(static_cast<double>(tenfold)) / 10) + ".");
-    ExpPrintParagraph("");
+    BlankLine();
     ExpPrintParagraph("So the answer is " + choiceText[static_cast<size_t>(keyIndex)] + ".");
-    ExpPrintParagraph("");
+    BlankLine();
   }
   for (size_t k = 1; k <= 5; ++k) {
     const std::string letter(1, static_cast<char>('@' + k));

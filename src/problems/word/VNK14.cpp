@@ -134,7 +134,7 @@ void Vnk14::Explain() {
   ExpSetTextPos(2, 1);
   ExpPrintParagraph("Moving " + positive + " and " + negative + " is similar to moving on a number line.  Let " +
                     positive + " be positive and " + negative + " be negative.");
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph("Keep track of the dog as follows:");
   for (int i = 1; i <= moves; ++i) {
     const auto m = static_cast<size_t>(i);
@@ -152,7 +152,7 @@ void Vnk14::Explain() {
   display::ExpDrawBar(moves + 10, 19, 21, platform::kBlack, 2);
   ExpSetTextPos(moves + 11, 19);
   ExpPrintLine(position == 0 ? " 0" : Signed(position));
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph("So the dog's final position is");
   ExpPrintParagraph(WithoutBreak(choiceText[static_cast<size_t>(keyIndex)]) + ".");
 }

@@ -6,6 +6,7 @@
 #include "display/Engine.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -212,14 +213,14 @@ void Vnk28::StoreDerivation() {
 void Vnk28::Explain() {
   display::ExpSetTextPos(1, 1);
   display::ExpPrintLine("It is given that:");
-  display::ExpPrintLine("");
+  BlankLine();
   for (int fact = 1; fact <= 4; ++fact)
     if (fact != party.asked) display::ExpPrintLine(FactLine(fact));
   lineCount = 0;
   text[1] = "";
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintLine("Therefore:");
-  display::ExpPrintLine("");
+  BlankLine();
   StoreDerivation();
   for (int i = 1; i <= lineCount; ++i) display::ExpPrintLine(text[static_cast<size_t>(i)]);
 }

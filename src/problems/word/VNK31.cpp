@@ -203,33 +203,33 @@ void Vnk31::Explain() {
   const std::string& example = gBookCategories[static_cast<size_t>(Draw(11) + 1)];
   ExpPrintParagraph("A number can be expressed in many ways. Among these are in words (as in " + q + "the number of " +
                     example + " books" + q + "), in a numeral, and in a letter.");
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph(
       "Letters are used for many reasons.  In some cases a letter represents an unknown number, and in some others "
       "it might be a number that is changing.");
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph(
       "In this problem you are told how many books of various types there are in a library.  For some types of "
       "books, you are not given an explicit amount, but instead a letter is used to represent how many of that type "
       "of book there are.");
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph("In the problem it is said that:");
-  ExpPrintParagraph("");
+  BlankLine();
   for (int i = 1; i <= 6; ++i) ExpPrintParagraph("the number of " + Word(i) + " books is " + Count(i));
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph("By substituting the value given for how many there are of a certain book, we can see that:");
-  ExpPrintParagraph("");
+  BlankLine();
   if (!MeaningForm()) {
     ExpPrintParagraph("   " + countForm[k]);
-    ExpPrintParagraph("");
+    BlankLine();
     ExpPrintParagraph("is equivalent to ");
-    ExpPrintParagraph("");
+    BlankLine();
     ExpPrintParagraph(platform::Replace(questionText[k], "   ", ""));
-    ExpPrintParagraph("");
+    BlankLine();
   } else {
     ExpPrintParagraph(platform::Replace(wordForm[k], "   ", ""));
     ExpPrintParagraph("is equivalent to " + countForm[k] + ".");
-    ExpPrintParagraph("");
+    BlankLine();
   }
   if (keyIndex == 5) ExpPrintParagraph("So the answer was " + q + "None of the above" + q + ".");
 }
