@@ -49,8 +49,11 @@ class Vnk19 final : public shell::LetterAnswerFrame {
  private:
   bool Draw();
 
-  int k = 1;  // 1 parallel, 2 parallel through P, 3 perpendicular, 4 perpendicular through P, 5 meets L at P
-  double u = 0, v = 0, Px = 0, Py = 0;
+  // The asked line: 1 parallel, 2 parallel through P, 3 perpendicular, 4 perpendicular through P,
+  // 5 meets L at P.
+  int relation = 1;
+  double lineA = 0, lineB = 0;    // L is lineA X + lineB Y = c
+  double pointX = 0, pointY = 0;  // the point P
   std::array<std::string, 6> slopeForm{};  // slots 1..5, slot 5 is L
   std::string question;
 };
@@ -74,7 +77,7 @@ bool Vnk19::Draw() {
   DrawNumbers(1, 9);
   const int n = static_cast<int>(R[1]);
   DrawDistinctNumbers(1, 5);
-  k = static_cast<int>(R[1]);
+  relation = static_cast<int>(R[1]);
   DrawDistinctNumbers(2, 3);
   double p = R[1] + 1, q = R[2] + 1;
   DrawNumbers(2, 2);
@@ -82,41 +85,41 @@ bool Vnk19::Draw() {
   if (p != 3 && s1) p = 1 / p;
   if (s2) q = 1 / q;
   DrawDistinctNumbers(2, 5);
-  u = s1 ? -R[1] : R[1];
-  v = s2 ? -R[2] : R[2];
+  lineA = s1 ? -R[1] : R[1];
+  lineB = s2 ? -R[2] : R[2];
   DrawDistinctNumbers(2, 3);
   const double xq = 6 - R[2];
   const double x0 = s1 ? -R[1] : R[1], y0 = s2 ? -R[2] : R[2];
-  const double c = u * x0 + v * y0;
-  double w = u, x = x0;
+  const double c = lineA * x0 + lineB * y0;
+  double w = lineA, x = x0;
   if (n == 0) {
     keyWord = KeyWord::NoneOfTheAbove;
-    w = u + 2;
+    w = lineA + 2;
     if (w == 1 || w == 0) w -= 4;
   }
 
   std::array<Line, 6> slot{};
-  slot[1] = {p * w, p * v, q * c};
-  slot[2].A = k == 2 ? p * w : -p * w;
-  slot[2].B = p * v;
+  slot[1] = {p * w, p * lineB, q * c};
+  slot[2].A = relation == 2 ? p * w : -p * w;
+  slot[2].B = p * lineB;
   slot[2].C = slot[2].A * xq + slot[2].B * y0;
-  if (k != 2) x = x0 + 1;
-  slot[3] = {p * v, -p * w, q * c};
-  if (k != 4) x += 1;
-  if (k == 4 && slot[3].Through(x, y0)) x += 2;
-  slot[4].A = k == 4 ? p * v : -p * v;
+  if (relation != 2) x = x0 + 1;
+  slot[3] = {p * lineB, -p * w, q * c};
+  if (relation != 4) x += 1;
+  if (relation == 4 && slot[3].Through(x, y0)) x += 2;
+  slot[4].A = relation == 4 ? p * lineB : -p * lineB;
   slot[4].B = -p * w;
   slot[4].C = slot[4].A * x + slot[4].B * y0;
-  slot[5] = {u, v, c};
-  keyIndex = k == 5 ? 1 : k;
-  Px = k == 2 ? xq : x;
-  Py = y0;
-  if (k == 5) {
+  slot[5] = {lineA, lineB, c};
+  keyIndex = relation == 5 ? 1 : relation;
+  pointX = relation == 2 ? xq : x;
+  pointY = y0;
+  if (relation == 5) {
     if (keyWord != KeyWord::NoneOfTheAbove) {
-      slot[1] = {p * w, q * v, p * w * x0 + q * v * y0};
-      Px = x0;
+      slot[1] = {p * w, q * lineB, p * w * x0 + q * lineB * y0};
+      pointX = x0;
     } else {
-      Px = x + 1;
+      pointX = x + 1;
       keyIndex = 5;
     }
   }
@@ -129,12 +132,12 @@ bool Vnk19::Draw() {
     for (size_t j = i + 1; j <= 4; ++j)
       if (choiceText[i] == choiceText[j]) return false;
   // The key line meets L at the named point; no other choice may pass through it as well.
-  if (k == 5 && keyWord != KeyWord::NoneOfTheAbove)
+  if (relation == 5 && keyWord != KeyWord::NoneOfTheAbove)
     for (size_t i = 2; i <= 4; ++i)
       if (std::fabs(slot[i].A * x0 + slot[i].B * y0 - slot[i].C) < 1e-9) return false;
 
-  const std::string point = "(" + Format(Px) + "," + Format(Py) + ")?";
-  switch (k) {
+  const std::string point = "(" + Format(pointX) + "," + Format(pointY) + ")?";
+  switch (relation) {
     case 1: question = "is parallel to L?"; break;
     case 2: question = "is parallel to L and passes through the point " + point; break;
     case 3: question = "is perpendicular to L?"; break;
@@ -163,8 +166,8 @@ void Vnk19::PoseQuestion() {
 
 void Vnk19::Explain() {
   const std::string key = keyLetter == "E" ? "(E) none of the above." : "(" + keyLetter + ").";
-  const std::string point = "(" + Format(Px) + "," + Format(Py) + ")";
-  const std::string slope = Format(RoundThousandths(-u / v));
+  const std::string point = "(" + Format(pointX) + "," + Format(pointY) + ")";
+  const std::string slope = Format(RoundThousandths(-lineA / lineB));
   std::vector<std::string> lines(11);
   lines[1] = "Rewrite the problem and the answers in standard form: Y = MX+B" + kReturn;
   lines[2] = "Line L becomes: " + slopeForm[5] + kReturn;
@@ -172,26 +175,26 @@ void Vnk19::Explain() {
     lines[i + 2] = "   Answer (" + std::string(1, static_cast<char>('A' + i - 1)) +
                    ") becomes: " + slopeForm[static_cast<size_t>(boxOrder[i])];
   lines[6] += kReturn;
-  if (k == 5) {
+  if (relation == 5) {
     lines[7] = "A line which intersects L will have a different slope, but both will pass through";
     lines[8] = "the point " + point + ". " + "To find the line through this point, find the equation";
-    lines[9] = "which is satisfied by the values X = " + Format(Px) + ", Y = " + Format(Py) + "." + kReturn;
+    lines[9] = "which is satisfied by the values X = " + Format(pointX) + ", Y = " + Format(pointY) + "." + kReturn;
     lines[10] = "The correct answer is " + key;
   } else {
-    const bool parallel = k <= 2;
+    const bool parallel = relation <= 2;
     lines[7] = std::string("Now, a line that is ") + (parallel ? "parallel" : "perpendicular") +
                " to L must have a slope of:" + kReturn;
     lines[8] = parallel ? "   slope = M = " + slope + kReturn
-                        : "   slope = -1/M = -1/" + slope + " = " + Format(RoundThousandths(v / u)) + kReturn;
-    if (k == 1 || k == 3) {
+                        : "   slope = -1/M = -1/" + slope + " = " + Format(RoundThousandths(lineB / lineA)) + kReturn;
+    if (relation == 1 || relation == 3) {
       lines[9] = "so the answer is " + key + kReturn;
     } else {
-      lines[9] = "Since the line must go through the point " + point + "," + " the values X=" + Format(Px) +
-                 ", Y=" + Format(Py) + kReturn;
+      lines[9] = "Since the line must go through the point " + point + "," + " the values X=" + Format(pointX) +
+                 ", Y=" + Format(pointY) + kReturn;
       lines[10] = "must satisfy the equation, so the answer is " + key + kReturn;
     }
   }
-  const std::vector<std::string> split = display::SplitLinesAtReturns(lines, k == 1 || k == 3 ? 9 : 10);
+  const std::vector<std::string> split = display::SplitLinesAtReturns(lines, relation == 1 || relation == 3 ? 9 : 10);
   display::ExpSetFontSize(18);
   display::ExpSetTextPos(2, 1);
   for (const std::string& line : split) display::ExpPrintLine(line);

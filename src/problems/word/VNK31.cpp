@@ -49,15 +49,15 @@ class Vnk31 final : public shell::IndexAnswerFrame {
   void BuildPlusPairs();
   void BuildMinusPairs();
   bool MeaningForm() const { return variant >= 4; }
-  const std::string& Word(int line) const { return gBookCategories[static_cast<size_t>(lineRow[static_cast<size_t>(line)])]; }
+  const std::string& Word(int line) const { return bookCategories[static_cast<size_t>(lineRow[static_cast<size_t>(line)])]; }
   const std::string& Count(int line) const { return count[static_cast<size_t>(line)]; }
 
-  std::array<std::string, 12> gBookCategories{};
+  std::array<std::string, 12> bookCategories{};
   std::array<int, 7> lineRow{};           // lines 1..6: category rows
   std::array<std::string, 7> count{};     // lines 1..6: a number or the line's letter
   std::array<int, 6> first{}, second{};   // pairs 1..5: their lines
-  std::array<std::string, 6> wordForm{};  // W(1..5)
-  std::array<std::string, 6> countForm{}; // C(1..5)
+  std::array<std::string, 6> wordForm{};  // pairs 1..5: the sum or difference in words
+  std::array<std::string, 6> countForm{}; // pairs 1..5: the same in counts and letters
   std::array<std::string, 6> questionText{};
   int variant = 1;
   std::string question;
@@ -66,7 +66,7 @@ class Vnk31 final : public shell::IndexAnswerFrame {
 void Vnk31::Start() { LoadBookCategories(); }
 
 void Vnk31::LoadBookCategories() {
-  for (size_t row = 1; row <= 11; ++row) gBookCategories[row] = kBookCategories[row];
+  for (size_t row = 1; row <= 11; ++row) bookCategories[row] = kBookCategories[row];
 }
 
 bool Vnk31::TypeSetUp(int type) {
@@ -200,7 +200,7 @@ void Vnk31::Explain() {
   const std::string q = "\"";
   const auto k = static_cast<size_t>(keyIndex);
   display::ExpSetTextPos(2, 1);
-  const std::string& example = gBookCategories[static_cast<size_t>(Draw(11) + 1)];
+  const std::string& example = bookCategories[static_cast<size_t>(Draw(11) + 1)];
   ExpPrintParagraph("A number can be expressed in many ways. Among these are in words (as in " + q + "the number of " +
                     example + " books" + q + "), in a numeral, and in a letter.");
   BlankLine();
