@@ -45,7 +45,7 @@ class ScriptedStudent : public QObject {
   // What the problem form showed when the student clicked an answer box.
   struct AnswerSeen {
     int box;
-    std::array<std::string, 6> boxes;  // transcripts of picAnswer(1..5), entry 0 unused
+    std::array<std::string, 6> boxes;  // transcripts of picAnswer[1..5], entry 0 unused
     std::string lesson;                // transcript of the lesson panel
   };
   std::vector<AnswerSeen> answers;

@@ -121,7 +121,7 @@ TEST_F(FrameDraws, GenerationBDrawNumbersFixesUpOnlyForHiNotPositive) {
       {9, {0, 3, 3, 0, 8}, {0, 3, 3, 0, 8}},
       // A 0 becomes 1, and each value is raised past the earlier ones it equals, in order.
       {-9, {0, 3, 3, 0, 8}, {1, 3, 4, 2, 8}},
-      // A raised value is not compared again with the earlier ones (2 repeats R(1)), and a value
+      // A raised value is not compared again with the earlier ones (2 repeats R[1]), and a value
       // can pass 8.
       {-9, {2, 1, 1, 8, 8}, {2, 1, 2, 8, 9}},
       {0, {0, 0, 0, 0, 0}, {1, 2, 3, 4, 5}},
@@ -235,7 +235,7 @@ struct SeparationCase {
   bool generationA;
   std::string keyWord;
   double step;
-  std::array<double, 4> values;  // V(1)..V(4); the key index is 1, V(5) is 9
+  std::array<double, 4> values;  // V[1]..V[4]; the key index is 1, V[5] is 9
   std::array<double, 4> want;
 };
 

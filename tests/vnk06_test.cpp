@@ -31,7 +31,7 @@ struct Draws {
   int form;
   int a;
   int X;
-  int j3, up3, j4, up4;  // N(3) = N(j3) + 1 or - 1; N(4) = N(j4) + 2 or - 2
+  int j3, up3, j4, up4;  // N[3] = N[j3] + 1 or - 1; N[4] = N[j4] + 2 or - 2
   int N5;
   std::vector<float> replacements;
   std::vector<float> order;  // DrawPermutation(4, 4), point-P question only

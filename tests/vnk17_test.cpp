@@ -44,7 +44,7 @@ namespace {
 // DrawNumbers values as drawn.
 struct Exam {
   int variant;
-  int questions;  // R(1) of N = 50 + 10 R(1): 1..4
+  int questions;  // R[1] of N = 50 + 10 R[1]: 1..4
   int countFirst;  // the score count is this + 1 (variant 1) or + 3
   std::vector<int> tens, units;  // five each
   int firstPart;   // F = 10 (Int(N / 30) + this)

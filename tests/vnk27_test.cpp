@@ -29,13 +29,13 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// One try of the fraction: the draws R(1)..R(4) of 0..7 and, when they pass, the form 0..5.
+// One try of the fraction: the draws R[1]..R[4] of 0..7 and, when they pass, the form 0..5.
 struct Try {
   std::array<int, 4> r;
   int form = -1;  // -1: refused before the form is drawn
 };
 // The draws of one problem after the seeding step: the tries, the three distractor draws (each
-// R(1)..R(3), a refused one included), the "None of the above" draw and the box order.
+// R[1]..R[3], a refused one included), the "None of the above" draw and the box order.
 struct Fraction {
   std::vector<Try> tries;
   std::vector<std::array<int, 3>> distractors;

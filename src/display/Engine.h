@@ -74,7 +74,7 @@ void PrintRichTextNarrow(std::string text);
 void ExpPrintRichText(std::string text);
 void ExpPrintRichTextInline(std::string text);
 void ExpPrintParagraph(const std::string& text);
-// lines(1)..lines(n) (entry 0 unused) split at carriage returns, in order: at most 20 lines. A
+// lines[1]..lines[n] (entry 0 unused) split at carriage returns, in order: at most 20 lines. A
 // return that ends a line gives a last line of one blank.
 std::vector<std::string> SplitLinesAtReturns(const std::vector<std::string>& lines, int n);
 std::string ExpandExponentCodes(std::string s);
@@ -101,7 +101,7 @@ int GreatestCommonDivisor(double a, double b);
 void ReduceFraction(double& num, double& den);
 std::string RemoveChars(std::string s, const std::string& charSet);
 int CountChar(const std::string& s, const std::string& ch);
-// items(1)..items(n) (entry 0 unused).
+// items[1]..items[n] (entry 0 unused).
 bool HasDuplicate(int n, const std::vector<std::string>& items);
 double RoundTo3(double x);
 double RoundTo4(double x);

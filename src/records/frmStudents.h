@@ -32,7 +32,7 @@ class FrmStudents : public platform::FixedForm {
   void cmdMenu_Click();
 
  private:
-  // One value per button of cmdStudent(1..4): 0 disables, 1 enables, other values leave it.
+  // One value per button of cmdStudent[1..4]: 0 disables, 1 enables, other values leave it.
   void SetButtons(int add, int edit, int del, int eraseAll);
   // The roster entries listed (entry 0 unused), in file order.
   std::vector<std::string> entries_{std::string()};

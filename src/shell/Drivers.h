@@ -14,7 +14,7 @@ void SetDispatcher(Dispatcher d);
 // program at once.
 void DispatchProblemType(int problemType);
 
-// count distinct numbers of 1..range into gRandPicks(1..count), in the order drawn.
+// count distinct numbers of 1..range into gRandPicks[1..count], in the order drawn.
 void RandRoutine(int count, int range);
 // Elapsed minutes of a run from start to now (seconds since midnight), as the records count
 // them: a run under a minute is 1, one over midnight has 1440 added.

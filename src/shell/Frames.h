@@ -132,8 +132,8 @@ class LetterAnswerFrame {
   // Prints slot into lettered box (gAnswerYOffset is already set): override for a box of one's own.
   virtual void PrintChoiceBox(int box, int slot);
 
-  // The draws, in the generation's own way: R(1..count) (B: always R(1..5) and the coins);
-  // R(1..count) distinct, of 1..hi; a permutation of 1..hi in P.
+  // The draws, in the generation's own way: R[1..count] (B: always R[1..5] and the coins);
+  // R[1..count] distinct, of 1..hi; a permutation of 1..hi in P.
   void DrawNumbers(int count, int hi);
   void DrawDistinctNumbers(int count, int hi);
   void DrawDistinctNumbers(int hi);

@@ -104,7 +104,7 @@ void Vnk05::Generate() {
     G = {0, x * 4 / 3, x * 5 / 4, x * 6 / 5, x * 7 / 6, x * 2};
   }
 
-  // The smaller numbers are always S(1)..S(k); only their places are random.
+  // The smaller numbers are always S[1]..S[k]; only their places are random.
   const size_t k = static_cast<size_t>(6 - keyIndex);
   std::array<size_t, 6> pos{};
   DrawDistinctNumbers(5, 5);
