@@ -139,7 +139,7 @@ TEST_P(DoubleClickOnTryADifferentProblem, TakesNoAnswerForTheProblemThatCameUp) 
 INSTANTIATE_TEST_SUITE_P(Types, DoubleClickOnTryADifferentProblem,
                          ::testing::Values(TypeAndSeed{2, 0}, TypeAndSeed{14, 0}, TypeAndSeed{31, 1},
                                            TypeAndSeed{34, 0}),
-                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
+                         [](const auto& test) { return "Type" + std::to_string(test.param.type); });
 
 // Type 14's explanation has a page per move: a double click on "Click to Proceed" turns one, and
 // a later click the next, so every page is seen.

@@ -229,10 +229,10 @@ TEST_F(ShadowText, DepthTwoDrawsTwoShadowCopiesThenTheHeadingLast) {
   int green = 0;
   for (int y = 40; y < 110; ++y)
     for (int x = 30; x < 160; ++x) {
-      const long color = ColorAt(img, x, y);
+      const long seen = ColorAt(img, x, y);
       // Red exactly where the heading lies moved 2 left and 2 down.
-      EXPECT_EQ(color == kRed, alone.count({x + 2, y - 2}) == 1) << x << "," << y;
-      if (color == kGreen) {
+      EXPECT_EQ(seen == kRed, alone.count({x + 2, y - 2}) == 1) << x << "," << y;
+      if (seen == kGreen) {
         ++green;
         EXPECT_TRUE(alone.count({x, y}) || alone.count({x + 1, y - 1})) << x << "," << y;
       }

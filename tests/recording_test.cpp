@@ -271,9 +271,9 @@ TEST_P(Recording, EveryProblemTypeShowsWhatItShowed) {
                    practice.str() + test.str());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, Recording, ::testing::Range(1, 36), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(AllTypes, Recording, ::testing::Range(1, 36), [](const auto& test) {
   char name[16];
-  std::snprintf(name, sizeof name, "Type%02d", info.param);
+  std::snprintf(name, sizeof name, "Type%02d", test.param);
   return std::string(name);
 });
 

@@ -46,7 +46,7 @@ class Vnk04 final : public shell::LetterAnswerFrame {
   void PoseQuestion() override;
   void Explain() override;
   // Numbers in the plain form, at most four decimals.
-  std::string NumberText(double value) const override { return platform::Format(display::RoundTo4(value)); }
+  std::string NumberText(double x) const override { return platform::Format(display::RoundTo4(x)); }
 
  private:
   int variant = 1;  // 1 symbolic, 2 numeric

@@ -108,9 +108,9 @@ class Vnk18 final : public shell::LetterAnswerFrame {
     const auto i = static_cast<size_t>(k);
     choiceText[i] = RadicalTermText(radicalCoefficient[i], radicalRadicand[i]);
   }
-  void SetTerm(int k, int c, int n) {
+  void SetTerm(int k, int c, int radicand) {
     radicalCoefficient[static_cast<size_t>(k)] = c;
-    radicalRadicand[static_cast<size_t>(k)] = n;
+    radicalRadicand[static_cast<size_t>(k)] = radicand;
   }
   std::string QuestionLine() const;
 

@@ -227,13 +227,13 @@ void Vnk21::ExplainRectangle() {
     Point M{(D.x + B.x) / 2, (D.y + B.y) / 2};
     std::string segment = "E";
     if (asked != 3) {
-      const Point P = asked == 4 ? C : A;
+      const Point corner = asked == 4 ? C : A;
       segment = asked == 4 ? "of BC" : "of AB";
       display::ExpPrintLine("");
       display::ExpPrintLine("We deduce that the");
       display::ExpPrintLine(std::string("coordinates of ") + (asked == 4 ? "C" : "A") + " are");
-      PrintPointLine(P);
-      M = {(P.x + B.x) / 2, (P.y + B.y) / 2};
+      PrintPointLine(corner);
+      M = {(corner.x + B.x) / 2, (corner.y + B.y) / 2};
     }
     display::ExpPrintLine("");
     display::ExpPrintLine("Therefore, the coordinates");

@@ -300,10 +300,10 @@ std::string Vnk11::WageLine(int period, const std::string& ordinal) const {
 
 void Vnk11::PoseWages() {
   // Each line half a row below the end of the one before.
-  auto nextLine = [](const std::string& text) {
+  auto nextLine = [](const std::string& line) {
     display::UpdateCellPos();
     display::SetTextPos(display::gLessonRow + 0.5, 1);
-    display::PrintRichTextNarrow(text);
+    display::PrintRichTextNarrow(line);
   };
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("A carpenter is offered a job with the following wages:");

@@ -104,9 +104,9 @@ void Vnk03::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("A jar contains red balls, blue balls, and yellow balls.");
   display::AdvanceLines();
-  const std::string base = kBaseColour[static_cast<size_t>(this->base)];
+  const std::string baseColour = kBaseColour[static_cast<size_t>(base)];
   display::PrintRichTextNarrow(form == 1 ? CountsGiven()
-                                         : CountsGiven() + "There are twice as many yellow balls as " + base + " balls.");
+                                         : CountsGiven() + "There are twice as many yellow balls as " + baseColour + " balls.");
   display::AdvanceLines();
   display::PrintRichTextNarrow(
       "If a ball is chosen at random from the jar, what is the probability that it is " + Event() + "?");
@@ -122,9 +122,9 @@ void Vnk03::PrintNoneOfTheAbove() { PrintNoneOfTheAboveOnTwoLines(); }
 
 void Vnk03::Explain() {
   display::ExpSetTextPos(2, 1);
-  const std::string base = kBaseColour[static_cast<size_t>(this->base)];
+  const std::string baseColour = kBaseColour[static_cast<size_t>(base)];
   Paragraph(form == 1 ? CountsGiven()
-                      : CountsGiven() + "The number of yellow balls is twice the number of " + base +
+                      : CountsGiven() + "The number of yellow balls is twice the number of " + baseColour +
                             " balls.  So there are " + NumToText(yellow) + " yellow balls.");
   Paragraph("Total number of balls = " + NumToText(red) + "+" + NumToText(blue) + "+" + NumToText(yellow) + " = " +
             NumToText(total));

@@ -141,9 +141,9 @@ std::string Vnk23::FormatPolynomial(int c2, int c1, int c0) const {
   const std::string letter = Initial(word1);
   const std::array<std::pair<int, std::string>, 3> terms = {
       std::pair{c2, letter + platform::Chr(145)}, std::pair{c1, letter}, std::pair{c0, std::string()}};
-  std::string text;
-  for (const auto& [c, part] : terms) AppendTerm(text, c, part);
-  return text;
+  std::string polynomial;
+  for (const auto& [c, part] : terms) AppendTerm(polynomial, c, part);
+  return polynomial;
 }
 
 void Vnk23::Explain() {
