@@ -52,8 +52,8 @@ class Vnk19 final : public shell::LetterAnswerFrame {
   // The asked line: 1 parallel, 2 parallel through P, 3 perpendicular, 4 perpendicular through P,
   // 5 meets L at P.
   int relation = 1;
-  double lineA = 0, lineB = 0;    // L is lineA X + lineB Y = c
-  double pointX = 0, pointY = 0;  // the point P
+  double lineA = 0, lineB = 0;             // L is lineA X + lineB Y = c
+  double pointX = 0, pointY = 0;           // the point P
   std::array<std::string, 6> slopeForm{};  // slots 1..5, slot 5 is L
   std::string question;
 };
