@@ -99,7 +99,7 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   using LetterAnswerFrame::generation;
   using LetterAnswerFrame::initEachProblem;
   using LetterAnswerFrame::InitAnswerChoices;
-  using LetterAnswerFrame::keepValuesAs;
+  using LetterAnswerFrame::KeepValuesIn;
   using LetterAnswerFrame::keyIndex;
   using LetterAnswerFrame::keyLetter;
   using LetterAnswerFrame::keyWord;

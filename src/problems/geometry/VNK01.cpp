@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "problems/ModuleSupport.h"
+#include "problems/ProblemsState.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -90,8 +91,8 @@ void Vnk01::Generate() {
   if (pair != 1 && pair != 3 && pair != 4) return DrawAgain();
   DrawNumbers(2, 4);
   a = R[1] + 1;
-  if (a == PreviousGivenDimension) return DrawAgain();
-  PreviousGivenDimension = a;
+  if (a == gProblemsState.previousGivenDimension) return DrawAgain();
+  gProblemsState.previousGivenDimension = a;
   DrawNumbers(2, 9);
   coin = coins[1];
 

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
+#include "problems/ProblemsState.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -29,7 +30,7 @@ double Whole(double x) { return std::floor(x + 1e-9); }
 
 class Vnk22 final : public shell::LetterAnswerFrame {
  public:
-  Vnk22() : LetterAnswerFrame(Generation::B) { keepValuesAs = "VNK22"; }
+  Vnk22() : LetterAnswerFrame(Generation::B) { KeepValuesIn(gProblemsState.vnk22); }
 
  protected:
   bool TypeSetUp(int type) override;
