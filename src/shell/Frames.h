@@ -93,12 +93,6 @@ class IndexAnswerFrame {
 };
 
 // ---- The letter-answer frame: the student answers with a box letter "A".."E" -------------
-//
-// The module's generation (A, B, C or Type15) picks its row of the frame's rules: how it draws,
-// writes numbers, orders the boxes, moves repeated choices apart, takes the answer, and which
-// seeds it leaves (the table in LetterAnswerFrame.cpp). The module sets the members below in its
-// constructor, TypeSetUp or Generate.
-struct GenerationRules;
 
 // What a letter-answer module that keeps its values stores at the end of each call and finds at
 // the start of the next: its frame's draws and tables.
@@ -110,6 +104,12 @@ struct KeptValues {
   std::array<std::string, 11> text{};
   std::array<std::string, 11> choiceText{};
 };
+
+// The module's generation (A, B, C or Type15) picks its row of the frame's rules: how it draws,
+// writes numbers, orders the boxes, moves repeated choices apart, takes the answer, and which
+// seeds it leaves (the table in LetterAnswerFrame.cpp). The module sets the members below in its
+// constructor, TypeSetUp or Generate.
+struct GenerationRules;
 
 class LetterAnswerFrame {
  public:
@@ -149,7 +149,6 @@ class LetterAnswerFrame {
   void DrawDistinctNumbers(int count, int hi);
   void DrawDistinctNumbers(int hi);
 
-  Generation generation() const { return generation_; }
   // Within Generate: once it returns, the frame draws the whole problem again, from the seeding
   // step on.
   void DrawAgain() { drawAgain_ = true; }
@@ -224,7 +223,6 @@ class LetterAnswerFrame {
   // Takes the kept values back (false) or stores them (true), for a module that keeps them.
   void Keep(bool store);
   KeptValues* kept_ = nullptr;
-  Generation generation_;
   const GenerationRules& rules_;
   bool testing_ = false;  // gTestLength was not 0 at entry
   std::string response_;  // the letter clicked

@@ -110,9 +110,9 @@ void SeparateChoiceValues(Generation g, std::array<double, 6>& V, int keyIndex, 
   SeparateValues(RulesOf(g).valueSeparation, V, keyIndex, keyIsE, step);
 }
 
-LetterAnswerFrame::LetterAnswerFrame(Generation generation) : generation_(generation), rules_(RulesOf(generation)) {}
+LetterAnswerFrame::LetterAnswerFrame(Generation generation) : rules_(RulesOf(generation)) {}
 
-void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testing_ ? 1 : 0, typeValue); }
+void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testing_, typeValue); }
 
 void LetterAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
 
