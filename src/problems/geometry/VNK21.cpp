@@ -211,13 +211,13 @@ void Vnk21::Explain() {
     Point M{(cornerD.x + cornerB.x) / 2, (cornerD.y + cornerB.y) / 2};
     std::string segment = "E";
     if (asked != 3) {
-      const Point P = asked == 4 ? C : A;
+      const Point otherEnd = asked == 4 ? C : A;
       segment = asked == 4 ? "of BC" : "of AB";
       display::ExpPrintLine("");
       display::ExpPrintLine("We deduce that the");
       display::ExpPrintLine(std::string("coordinates of ") + (asked == 4 ? "C" : "A") + " are");
-      PrintPointLine(P);
-      M = {(P.x + cornerB.x) / 2, (P.y + cornerB.y) / 2};
+      PrintPointLine(otherEnd);
+      M = {(otherEnd.x + cornerB.x) / 2, (otherEnd.y + cornerB.y) / 2};
     }
     display::ExpPrintLine("");
     display::ExpPrintLine("Therefore, the coordinates");

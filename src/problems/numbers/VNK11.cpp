@@ -38,6 +38,8 @@ class Vnk11 final : public shell::LetterAnswerFrame {
   void Explain() override;
 
  private:
+  // The numbers the families of sequences are made of: a first term, a difference, a base, an
+  // addend and a factor.
   double start = 0, difference = 0, base = 0, addend = 0, factor = 0;
   int family = 0;
   std::array<double, 9> terms{};
@@ -291,10 +293,10 @@ std::string Vnk10::WageLine(int period, const std::string& ordinal) const {
 
 void Vnk10::PoseQuestion() {
   // Each line half a row below the end of the one before.
-  auto nextLine = [](const std::string& text) {
+  auto nextLine = [](const std::string& line) {
     display::UpdateCellPos();
     display::SetTextPos(display::gLessonRow + 0.5, 1);
-    display::PrintRichTextNarrow(text);
+    display::PrintRichTextNarrow(line);
   };
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("A carpenter is offered a job with the following wages:");
