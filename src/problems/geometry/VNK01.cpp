@@ -72,7 +72,8 @@ void Vnk01::FillFigurePairTable() {
   FigurePairTable[28] = " is inscribed in a ";
 }
 
-bool Vnk01::TypeSetUp(int) {
+bool Vnk01::TypeSetUp(int type) {
+  if (type != 1) return false;
   explanation = {.lines = 60};
   answerLayout = {.row1 = 18, .height = 45, .gap = 20};
   letteredYOffset = -3;
