@@ -84,7 +84,7 @@ class LetterTestModuleB : public ProbedLetterModule {
 // as a driver would before the call.
 class OpenLetterModule : public shell::LetterAnswerFrame {
  public:
-  OpenLetterModule(Generation generation, int type) : LetterAnswerFrame(generation), type_(type) {
+  OpenLetterModule(Generation generation, int type) : LetterAnswerFrame(generation), generation_(generation), type_(type) {
     shell::gProblemType = type;
   }
   using LetterAnswerFrame::answerLayout;
@@ -96,10 +96,9 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   using LetterAnswerFrame::DrawDistinctNumbers;
   using LetterAnswerFrame::DrawNumbers;
   using LetterAnswerFrame::fixedBoxOrder;
-  using LetterAnswerFrame::generation;
   using LetterAnswerFrame::initEachProblem;
   using LetterAnswerFrame::InitAnswerChoices;
-  using LetterAnswerFrame::keepValuesAs;
+  using LetterAnswerFrame::KeepValuesIn;
   using LetterAnswerFrame::keyIndex;
   using LetterAnswerFrame::keyLetter;
   using LetterAnswerFrame::keyWord;
@@ -117,6 +116,7 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   std::function<void(OpenLetterModule&)> setUp, generate, pose, explain;
   std::function<void(OpenLetterModule&, int box, int slot)> printBox;
   int generated = 0;
+  Generation generation() const { return generation_; }
   // The frame's own printing of a box, for a printBox that keeps it for some boxes.
   void FramePrintChoiceBox(int box, int slot) { LetterAnswerFrame::PrintChoiceBox(box, slot); }
 
@@ -128,6 +128,7 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   void Explain() override;
 
  private:
+  Generation generation_;
   int type_;
 };
 

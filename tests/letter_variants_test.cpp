@@ -506,11 +506,11 @@ TEST_F(LetterVariants, FixedOrderAndABoxOfTheModulesOwn) {
 }
 
 // Values a module keeps for the program run live on from one call to the next (and between the
-// types of one module); without a name each call starts from nothing.
+// types of one module); without a store each call starts from nothing.
 TEST_F(LetterVariants, KeptValuesOutliveTheCall) {
-  for (const std::string keep : {"", "VNK22"}) {
+  for (const bool keep : {false, true}) {
     SCOPED_TRACE(keep);
-    ForgetKeptValues();
+    KeptValues store;
     std::vector<double> seenV1;
     std::vector<std::string> seenText;
     for (int type : {20, 22}) {
@@ -518,8 +518,8 @@ TEST_F(LetterVariants, KeptValuesOutliveTheCall) {
       gProblemSeed = 0;
       random.Push(ArrangementDraws({1, 2, 3, 4}, 4));
       OpenLetterModule m(Generation::B, type);
-      m.setUp = [&keep](OpenLetterModule& x) {
-        x.keepValuesAs = keep;
+      m.setUp = [&](OpenLetterModule& x) {
+        if (keep) x.KeepValuesIn(store);
         x.initEachProblem = false;
       };
       m.generate = [&](OpenLetterModule& x) {
@@ -534,8 +534,8 @@ TEST_F(LetterVariants, KeptValuesOutliveTheCall) {
       m.Run();
       ASSERT_TRUE(student.Finished());
     }
-    EXPECT_EQ(seenV1, (std::vector<double>{0, keep.empty() ? 0.0 : 10.0}));
-    EXPECT_EQ(seenText, (std::vector<std::string>{"", keep.empty() ? "" : "*"}));
+    EXPECT_EQ(seenV1, (std::vector<double>{0, keep ? 10.0 : 0.0}));
+    EXPECT_EQ(seenText, (std::vector<std::string>{"", keep ? "*" : ""}));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
+#include "problems/ProblemsState.h"
 #include "problems/geometry/VNK01.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -47,10 +48,10 @@ class Vnk01 : public kwtest::ModuleTest {
     gProblemType = 1;
     gTestLength = 1;
     gTestProblemNumber = 1;
-    problems::PreviousGivenDimension = 0;
+    problems::gProblemsState.previousGivenDimension = 0;
   }
   kwtest::ScriptedStudent::AnswerSeen Answer(const std::vector<float>& draws, int box = 5) {
-    problems::PreviousGivenDimension = 0;
+    problems::gProblemsState.previousGivenDimension = 0;
     return kwtest::AnswerTestProblem(random, draws, box, problems::GenerateProblemType01);
   }
 };
@@ -122,7 +123,7 @@ TEST_F(Vnk01, AllFiveBoxTextsSitThreePixelsHigher) {
 // A drawn dimension equal to the last problem's (of this call or an earlier one) starts the
 // draws over from the pair, as does a pair other than 1, 3 or 4.
 TEST_F(Vnk01, TheGivenDimensionNeverRepeats) {
-  problems::PreviousGivenDimension = 3;
+  problems::gProblemsState.previousGivenDimension = 3;
   random.Push(Join({NumbersDraws({0, 4}, 9), NumbersDraws({2, 0}, 4),  // pair 1, dimension 3: again
                     NumbersDraws({1, 4}, 9),                           // pair 2: again
                     Script({1, 1, 2, 0})}));
@@ -134,7 +135,7 @@ TEST_F(Vnk01, TheGivenDimensionNeverRepeats) {
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_NE(kwtest::Joined(student.answers.at(0).lesson).find("The radius of the circle is 2."), std::string::npos);
-  EXPECT_EQ(problems::PreviousGivenDimension, 2);
+  EXPECT_EQ(problems::gProblemsState.previousGivenDimension, 2);
 }
 
 // The problem shows its picture in gallery box 2; box 1 holds the explanation's picture, hidden,
@@ -205,7 +206,7 @@ TEST_F(Vnk01, EachWorkedTextEndsWithTheKey) {
     random.Push(Script(c.draws));
     gTestLength = 0;
     gProblemSeed = 0;
-    problems::PreviousGivenDimension = 0;
+    problems::gProblemsState.previousGivenDimension = 0;
     std::string text;
     kwtest::ScriptedStudent student;
     student.AnswerBox(1).Choose(3)
@@ -273,7 +274,7 @@ TEST_F(Vnk01, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(student.answers[1].boxes, student.answers[0].boxes);
   EXPECT_EQ(student.answers[2].boxes[4], "0.5");
   EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 1"), std::string::npos);
-  EXPECT_EQ(problems::PreviousGivenDimension, 1);
+  EXPECT_EQ(problems::gProblemsState.previousGivenDimension, 1);
   EXPECT_EQ(gProblemSeed, -1);
 }
 

@@ -1,15 +1,9 @@
 #include "problems/RunState.h"
 
-#include "platform/RunState.h"
-#include "problems/geometry/VNK01.h"
+#include "problems/ProblemsState.h"
 
 namespace problems {
 
-namespace {
-// Constructed after the variables it keeps, so it holds their start values.
-const platform::RunState kStart{PreviousGivenDimension};
-}  // namespace
-
-void ResetRunState() { kStart.Restore(); }
+void ResetRunState() { gProblemsState = {}; }
 
 }  // namespace problems

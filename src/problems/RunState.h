@@ -1,7 +1,6 @@
 #pragma once
 
 namespace problems {
-// The modules' run state as the program starts: the values a module keeps between its calls.
-// A module that keeps one lists its variable in RunState.cpp.
+// The modules' run state as the program starts: nothing kept from an earlier call.
 void ResetRunState();
 }  // namespace problems

@@ -4,8 +4,8 @@
 
 namespace shell {
 
-// ClearProblemWindow, then the problem heading in mode 1 (test) or 0 (practice).
-void ProblemHeading(int mode, int type);
+// ClearProblemWindow, then the problem heading of a test problem or a practice one.
+void ProblemHeading(bool testProblem, int type);
 // ClearProblemWindow, the explanation heading and the explanation window's layout.
 void ExplanationHeading(int type, const ExplanationLayout& e);
 // "None of the above" in box 5, at the cursor.

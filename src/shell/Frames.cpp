@@ -44,9 +44,9 @@ void NoneOfTheAbove(double yOffset) {
   NoneOfTheAboveText();
 }
 
-void ProblemHeading(int mode, int type) {
+void ProblemHeading(bool testProblem, int type) {
   ClearProblemWindow();
-  PrintProblemHeading(mode, type, gTestProblemNumber);
+  PrintProblemHeading(testProblem ? 1 : 0, type, gTestProblemNumber);
 }
 
 void ExplanationHeading(int type, const ExplanationLayout& e) {

@@ -93,7 +93,18 @@ class IndexAnswerFrame {
 };
 
 // ---- The letter-answer frame: the student answers with a box letter "A".."E" -------------
-//
+
+// What a letter-answer module that keeps its values stores at the end of each call and finds at
+// the start of the next: its frame's draws and tables.
+struct KeptValues {
+  std::array<double, 11> R{};
+  std::array<int, 11> P{};
+  std::array<int, 4> coins{};
+  std::array<double, 6> V{};
+  std::array<std::string, 11> text{};
+  std::array<std::string, 11> choiceText{};
+};
+
 // The module's generation (A, B, C or Type15) picks its row of the frame's rules: how it draws,
 // writes numbers, orders the boxes, moves repeated choices apart, takes the answer, and which
 // seeds it leaves (the table in LetterAnswerFrame.cpp). The module sets the members below in its
@@ -138,7 +149,6 @@ class LetterAnswerFrame {
   void DrawDistinctNumbers(int count, int hi);
   void DrawDistinctNumbers(int hi);
 
-  Generation generation() const { return generation_; }
   // Within Generate: once it returns, the frame draws the whole problem again, from the seeding
   // step on.
   void DrawAgain() { drawAgain_ = true; }
@@ -151,6 +161,9 @@ class LetterAnswerFrame {
   KeyWord KeyWordFromText(const std::string& word) const;
   // "A".."F", "O" in entries 1..7, for modules that use the letters in their own texts.
   static const std::array<std::string, 8>& ChoiceLetters();
+  // In the constructor or TypeSetUp: R, P, coins, V, text and choiceText come from store when the
+  // call starts and go back into it when it ends, so they outlive the call.
+  void KeepValuesIn(KeptValues& store) { kept_ = &store; }
 
   int typeValue = 0;
   std::string typeText;
@@ -186,9 +199,6 @@ class LetterAnswerFrame {
   bool redrawOnRefusal = false;
   // False: the module calls InitAnswerChoices itself, within Generate.
   bool initEachProblem = true;
-  // A module name: R, P, coins, V, text and choiceText then outlive the call, for the whole run
-  // (shared by all types of the module).
-  std::string keepValuesAs;
   std::array<int, 6> boxOrder{};  // boxes A..E show slot boxOrder[1..5]
   std::string keyLetter;
   Option choiceAction = Option::Record;
@@ -210,8 +220,9 @@ class LetterAnswerFrame {
   void AfterExplanation();
   void RecordTestAnswer();
   void WaitForLetter();
+  // Takes the kept values back (false) or stores them (true), for a module that keeps them.
   void Keep(bool store);
-  Generation generation_;
+  KeptValues* kept_ = nullptr;
   const GenerationRules& rules_;
   bool testing_ = false;  // gTestLength was not 0 at entry
   std::string response_;  // the letter clicked
@@ -224,19 +235,6 @@ class LetterAnswerFrame {
 // keyIsE (key word "E") may also move the key slot itself off the true value.
 void SeparateChoiceValues(LetterAnswerFrame::Generation g, std::array<double, 6>& V, int keyIndex, bool keyIsE,
                           double step);
-
-// What letter-answer modules keep for the whole program run, one set per module name.
-struct KeptValues {
-  std::array<double, 11> R{};
-  std::array<int, 11> P{};
-  std::array<int, 4> coins{};
-  std::array<double, 6> V{};
-  std::array<std::string, 11> text{};
-  std::array<std::string, 11> choiceText{};
-};
-KeptValues& KeptFor(const std::string& module);
-// Forgets every kept value (a fresh program run).
-void ForgetKeptValues();
 
 // The first of positions 1..count whose entry is choice; notFound when none is.
 template <class Order>

@@ -10,7 +10,7 @@
 
 namespace shell {
 
-void IndexAnswerFrame::ShowProblemHeading() { ProblemHeading(gTestMode, typeValue); }
+void IndexAnswerFrame::ShowProblemHeading() { ProblemHeading(gTestMode == 1, typeValue); }
 
 void IndexAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
 

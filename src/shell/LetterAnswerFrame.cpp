@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 
 namespace shell {
 
@@ -105,24 +104,15 @@ constexpr std::array<GenerationRules, 4> kGenerations = {{
 
 const GenerationRules& RulesOf(Generation g) { return kGenerations[static_cast<size_t>(g)]; }
 
-std::map<std::string, KeptValues>& KeptStore() {
-  static std::map<std::string, KeptValues> store;
-  return store;
-}
-
 }  // namespace
-
-KeptValues& KeptFor(const std::string& module) { return KeptStore()[module]; }
-
-void ForgetKeptValues() { KeptStore().clear(); }
 
 void SeparateChoiceValues(Generation g, std::array<double, 6>& V, int keyIndex, bool keyIsE, double step) {
   SeparateValues(RulesOf(g).valueSeparation, V, keyIndex, keyIsE, step);
 }
 
-LetterAnswerFrame::LetterAnswerFrame(Generation generation) : generation_(generation), rules_(RulesOf(generation)) {}
+LetterAnswerFrame::LetterAnswerFrame(Generation generation) : rules_(RulesOf(generation)) {}
 
-void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testing_ ? 1 : 0, typeValue); }
+void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testing_, typeValue); }
 
 void LetterAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
 
@@ -223,8 +213,8 @@ void LetterAnswerFrame::SeedingStep() {
 }
 
 void LetterAnswerFrame::Keep(bool store) {
-  if (keepValuesAs.empty()) return;
-  KeptValues& k = KeptFor(keepValuesAs);
+  if (!kept_) return;
+  KeptValues& k = *kept_;
   if (store) {
     k.R = R, k.P = P, k.coins = coins, k.V = V, k.text = text, k.choiceText = choiceText;
   } else {

@@ -1,6 +1,5 @@
 #include "shell/RunState.h"
 
-#include "shell/Frames.h"
 #include "shell/Menus.h"
 #include "shell/ShellState.h"
 
@@ -8,7 +7,6 @@ namespace shell {
 
 void ResetRunState() {
   UnloadAllForms();
-  ForgetKeptValues();
   gShellState = {};
 }
 

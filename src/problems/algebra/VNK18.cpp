@@ -85,6 +85,7 @@ std::string OverbarLine(const std::string& line) {
 
 std::string RadicalLine(const std::string& line) { return OverbarLine(line) + "\r" + line; }
 
+// Type 18: exponent rules.
 class Vnk18 final : public shell::LetterAnswerFrame {
  public:
   Vnk18() : LetterAnswerFrame(Generation::A) { initEachProblem = false; }
@@ -94,15 +95,36 @@ class Vnk18 final : public shell::LetterAnswerFrame {
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
+
+ private:
+  void ShowFourChoiceBoxes();
+  const std::string& Symbol(int pick) const {
+    return powerSymbols[static_cast<size_t>(symbolPick[static_cast<size_t>(pick)])];
+  }
+
+  std::array<std::string, 10> powerSymbols{};
+  std::array<int, 4> symbolPick{};
+  std::string parityWord;
+  std::string question;  // ChoiceText(9)
+  // "Try problem again" shows the key of the first showing: the retry stays within one call, and
+  // the next showing clears the flag, so neither value outlives the call.
+  int keepKeyFlag = 0;
+  int savedKeyIndex = 0;
+};
+
+// Type 25: simplifying radicals.
+class Vnk25 final : public shell::LetterAnswerFrame {
+ public:
+  Vnk25() : LetterAnswerFrame(Generation::A) { initEachProblem = false; }
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
   void PrintChoiceBox(int box, int slot) override;
 
  private:
-  // Type 18.
-  void NewPowerProblem();
-  void ShowFourChoiceBoxes();
-  const std::string& Symbol(int pick) const { return powerSymbols[static_cast<size_t>(symbolPick[static_cast<size_t>(pick)])]; }
-  // Type 25.
-  void NewRadicalProblem();
   void DrawRadicalTerms();
   void FormatRadicalTerm(int k) {
     const auto i = static_cast<size_t>(k);
@@ -114,143 +136,30 @@ class Vnk18 final : public shell::LetterAnswerFrame {
   }
   std::string QuestionLine() const;
 
-  std::array<std::string, 10> powerSymbols{};
-  std::array<int, 4> symbolPick{};
-  std::string parityWord;
-  std::string question;  // type 18's ChoiceText(9)
-  // "Try problem again" shows the key of the first showing: the retry stays within one call, and
-  // the next showing clears the flag, so neither value outlives the call.
-  int keepKeyFlag = 0;
-  int savedKeyIndex = 0;
-
   int radicalForm = 0;
   std::array<int, 6> radicalFactor{};
   std::array<int, 8> radicalCoefficient{}, radicalRadicand{};
   std::array<std::string, 5> radicalChoiceText{};
   std::string operatorText;
-  int m = 0, n = 0, r = 0;
+  // A sum's two simplified coefficients and their common radicand.
+  int firstCoefficient = 0, secondCoefficient = 0, commonRadicand = 0;
 };
 
+// ---- Type 18 -------------------------------------------------------------------------------
+
 bool Vnk18::TypeSetUp(int type) {
-  if (type == 25) {
-    explanation = {.layout = 1, .lines = 0, .headingLines = 0};
-    answerLayout = {.row1 = 15.5, .width = 19};
-  } else {
-    explanation = {.layout = 5, .lines = 20};
-    boxCount = 4;  // its own four boxes (ShowFourChoiceBoxes)
-  }
+  if (type != 18) return false;
+  explanation = {.layout = 5, .lines = 20};
+  boxCount = 4;  // its own four boxes (ShowFourChoiceBoxes)
   return true;
 }
 
 void Vnk18::Generate() {
-  if (typeValue == 25)
-    NewRadicalProblem();
-  else
-    NewPowerProblem();
-}
-
-void Vnk18::PoseQuestion() {
-  if (typeValue == 25) {
-    display::SetTextPos(4, 1);
-    display::PrintRichTextNarrow("Which of the choices below is the same as:");
-    display::SetTextPos(7.5, 1);
-    const std::string line = QuestionLine();
-    display::PrintRichTextInline(
-        platform::Space(static_cast<int>(std::nearbyint(19 - static_cast<double>(line.size()) / 2))));
-    display::PrintRadicalExpression(line);
-    display::AdvanceLines();
-    display::PrintLine("");
-    rowValue = 15;
-    for (size_t i = 1; i <= 4; ++i) {
-      const std::string t = platform::Trim(choiceText[i]);
-      radicalChoiceText[i] = t == "0" ? t : Replace(t + "`", "\\/", "`");
-    }
-    return;
-  }
-  // "Try problem again" shows the same boxes with the key of the first showing.
-  if (choiceAction == shell::Option::TryAgain) keepKeyFlag = 1;
-  display::SetTextPos(4, 1);
-  display::PrintRichTextNarrow("You may assume that all variables are positive.");
-  display::PrintLine("");
-  if (!parityWord.empty()) {
-    display::PrintRichTextNarrow("You are also given that " + Symbol(2) + " is " + parityWord + ".");
-    display::PrintLine("");
-  }
-  const ExponentLines lines = SplitExponentLines(question);
-  display::PrintLine("Which of the answer choices is");
-  display::PrintLine("the same as:");
-  display::PrintLine("");
-  display::PrintLine(platform::Space(15) + lines.exponent);
-  display::PrintLine(platform::Space(15) + lines.base);
-  display::PrintLine("");
-  ShowFourChoiceBoxes();
-}
-
-void Vnk18::PrintChoiceBox(int box, int slot) {
-  display::LocateAnswer(box, 12, 55);
-  display::PrintAnswerRadicalExpression(box, radicalChoiceText[static_cast<size_t>(slot)]);
-}
-
-void Vnk18::Explain() {
-  if (typeValue != 25) {
-    display::FrmVNK& f = display::frmVNK();
-    f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
-    f.picExpWindowHeading->Refresh();
-    f.picExpWindowScrolling->SetPicture(display::ExpPicture(25));
-    return;
-  }
-  std::vector<std::string> lines = {"", "We are asked to simplify:", choiceText[0]};
-  const std::string term6 = choiceText[6], term7 = choiceText[7];
-  if (radicalForm == 0) {
-    SetTerm(1, m, r);
-    SetTerm(2, n, r);
-    SetTerm(3, m + n, r);
-    for (int k = 1; k <= 3; ++k) FormatRadicalTerm(k);
-    lines.push_back("First, simplify both radicals:");
-    lines.push_back(RadicalLine("  " + term6 + " = " + choiceText[1] + " , " + term7 + " = " + choiceText[2]));
-    lines.push_back("Then, you can add them:");
-    lines.push_back(RadicalLine("  " + choiceText[1] + " + " + choiceText[2] + " = " + choiceText[3]));
-  } else {
-    const int a = radicalFactor[4], b = radicalFactor[5], p1 = radicalFactor[1], p2 = radicalFactor[2],
-              p3 = radicalFactor[3];
-    SetTerm(1, a * b, p1 * p1 * p2 * p3);
-    SetTerm(2, a * b * p1, p2 * p3);
-    FormatRadicalTerm(1);
-    FormatRadicalTerm(2);
-    lines.push_back("First, multiply the terms outside the radical and then multiply the terms  ");
-    lines.push_back("inside the radical.");
-    lines.push_back(RadicalLine("     " + term6 + operatorText + term7 + " = " + choiceText[1]));
-    if (choiceText[1] != choiceText[2]) {
-      lines.push_back("Then, simplify the result to get:");
-      lines.push_back(RadicalLine("  " + choiceText[1] + " = " + choiceText[2]));
-    }
-  }
-  std::vector<std::string> split = display::SplitLinesAtReturns(lines, static_cast<int>(lines.size()) - 1);
-  display::ExpSetTextPos(2, 1);
-  for (std::string& l : split) {
-    if (l.find('_') != std::string::npos) l = " ";
-    l = Replace(Replace(Replace(l, "+", " + "), "-", " - "), kDot, " " + kDot + " ");
-    l = Replace(l, "  ", " ");
-    for (const std::string& sep : std::array<std::string, 5>{" + ", " - ", " , ", " = ", " " + kDot + " "}) l = Replace(l, sep, "`" + sep);
-    l = Replace(l, "\\/", "`");
-    if (l.find('`') != std::string::npos) l += "`";
-    if (l.rfind("First", 0) == 0 || l.rfind("Then", 0) == 0) display::ExpPrintLine(" ");
-    if (l.find('`') != std::string::npos) {
-      display::ExpPrintRadicalExpression(l);
-      display::ExpPrintLine(" ");
-    } else {
-      display::ExpPrintLine(l);
-    }
-  }
-}
-
-// ---- Type 18 -------------------------------------------------------------------------------
-
-void Vnk18::NewPowerProblem() {
   display::gWrapWidth = 37;
   shell::SetAnswerBoxFontSize(0);
   DrawNumbers(1, 2);
-  for (int i = 1; i <= 3; ++i) powerSymbols[static_cast<size_t>(i)] = platform::Chr(64 + 23 * static_cast<int>(R[1]) + i);
+  for (int i = 1; i <= 3; ++i)
+    powerSymbols[static_cast<size_t>(i)] = platform::Chr(64 + 23 * static_cast<int>(R[1]) + i);
   DrawDistinctNumbers(2, 30);
   powerSymbols[4] = std::to_string(static_cast<int>(R[1]) + 1);
   powerSymbols[5] = std::to_string(static_cast<int>(R[2]) + 1);
@@ -350,6 +259,34 @@ void Vnk18::NewPowerProblem() {
   choiceText[4] = "1/" + e;
 }
 
+void Vnk18::PoseQuestion() {
+  // "Try problem again" shows the same boxes with the key of the first showing.
+  if (choiceAction == shell::Option::TryAgain) keepKeyFlag = 1;
+  display::SetTextPos(4, 1);
+  display::PrintRichTextNarrow("You may assume that all variables are positive.");
+  display::PrintLine("");
+  if (!parityWord.empty()) {
+    display::PrintRichTextNarrow("You are also given that " + Symbol(2) + " is " + parityWord + ".");
+    display::PrintLine("");
+  }
+  const ExponentLines lines = SplitExponentLines(question);
+  display::PrintLine("Which of the answer choices is");
+  display::PrintLine("the same as:");
+  display::PrintLine("");
+  display::PrintLine(platform::Space(15) + lines.exponent);
+  display::PrintLine(platform::Space(15) + lines.base);
+  display::PrintLine("");
+  ShowFourChoiceBoxes();
+}
+
+// One worked example, the same for every problem.
+void Vnk18::Explain() {
+  display::FrmVNK& f = display::frmVNK();
+  f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
+  f.picExpWindowHeading->Refresh();
+  f.picExpWindowScrolling->SetPicture(display::ExpPicture(25));
+}
+
 void Vnk18::ShowFourChoiceBoxes() {
   display::gChoiceCount = 4;
   display::picAnswerSetParameters(2, 18, 1, 21, 0, 19, 58, 27);
@@ -397,7 +334,14 @@ void Vnk18::ShowFourChoiceBoxes() {
 
 // ---- Type 25 -------------------------------------------------------------------------------
 
-void Vnk18::DrawRadicalTerms() {
+bool Vnk25::TypeSetUp(int type) {
+  if (type != 25) return false;
+  explanation = {.layout = 1, .lines = 0, .headingLines = 0};
+  answerLayout = {.row1 = 15.5, .width = 19};
+  return true;
+}
+
+void Vnk25::DrawRadicalTerms() {
   // The first value only uses up a number: the table it once picked from is never shown.
   DrawNumbers(1, 9);
   DrawNumbers(2, 2);
@@ -422,32 +366,32 @@ void Vnk18::DrawRadicalTerms() {
     return;
   }
   DrawNumbers(1, 4);
-  r = static_cast<int>(R[1]);
-  if (r < 2) r += 5;
+  commonRadicand = static_cast<int>(R[1]);
+  if (commonRadicand < 2) commonRadicand += 5;
   DrawNumbers(4, 4);
   for (size_t i = 1; i <= 4; ++i) radicalFactor[i] = static_cast<int>(R[i]) + 1;
   const int g1 = radicalFactor[1], g2 = radicalFactor[2], g3 = radicalFactor[3], g4 = radicalFactor[4];
-  m = g1 * g2;
-  n = g3 * g4;
-  SetTerm(1, m + n, r);
-  SetTerm(2, m - n, r);
+  firstCoefficient = g1 * g2;
+  secondCoefficient = g3 * g4;
+  SetTerm(1, firstCoefficient + secondCoefficient, commonRadicand);
+  SetTerm(2, firstCoefficient - secondCoefficient, commonRadicand);
   DrawNumbers(1, 2);
   keyIndex = static_cast<int>(R[1]) + 1;
-  int t = m + g1;
+  int t = firstCoefficient + g1;
   operatorText = "+";
   if (keyIndex == 2) {
     t = -t;
     operatorText = "-";
   }
-  SetTerm(3, m + t, r);
+  SetTerm(3, firstCoefficient + t, commonRadicand);
   const int c = radicalCoefficient[static_cast<size_t>(keyIndex)];
   SetTerm(4, c, 2);
-  SetTerm(5, c, r * g2);
-  SetTerm(6, g1, r * g2 * g2);
-  SetTerm(7, g3, r * g4 * g4);
+  SetTerm(5, c, commonRadicand * g2);
+  SetTerm(6, g1, commonRadicand * g2 * g2);
+  SetTerm(7, g3, commonRadicand * g4 * g4);
 }
 
-void Vnk18::NewRadicalProblem() {
+void Vnk25::Generate() {
   display::gWrapWidth = 38;
   DrawRadicalTerms();
   // Terms of equal size (c²n) would show equal or opposite choices: raise the later one.
@@ -475,17 +419,88 @@ void Vnk18::NewRadicalProblem() {
 }
 
 // The question line in the radical printers' markup: "2`12` + 3`27`".
-std::string Vnk18::QuestionLine() const {
+std::string Vnk25::QuestionLine() const {
   std::string l = platform::Trim(choiceText[0].substr(choiceText[0].find('\r') + 1));
   l = Replace(Replace(Replace(l, "+", "` + "), "-", "` - "), kDot, "` " + kDot + " ");
   return Replace(l + "`", "\\/", "`");
 }
 
+void Vnk25::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  display::PrintRichTextNarrow("Which of the choices below is the same as:");
+  display::SetTextPos(7.5, 1);
+  const std::string line = QuestionLine();
+  display::PrintRichTextInline(
+      platform::Space(static_cast<int>(std::nearbyint(19 - static_cast<double>(line.size()) / 2))));
+  display::PrintRadicalExpression(line);
+  display::AdvanceLines();
+  display::PrintLine("");
+  rowValue = 15;
+  for (size_t i = 1; i <= 4; ++i) {
+    const std::string t = platform::Trim(choiceText[i]);
+    radicalChoiceText[i] = t == "0" ? t : Replace(t + "`", "\\/", "`");
+  }
+}
+
+void Vnk25::PrintChoiceBox(int box, int slot) {
+  display::LocateAnswer(box, 12, 55);
+  display::PrintAnswerRadicalExpression(box, radicalChoiceText[static_cast<size_t>(slot)]);
+}
+
+void Vnk25::Explain() {
+  std::vector<std::string> lines = {"", "We are asked to simplify:", choiceText[0]};
+  const std::string term6 = choiceText[6], term7 = choiceText[7];
+  if (radicalForm == 0) {
+    SetTerm(1, firstCoefficient, commonRadicand);
+    SetTerm(2, secondCoefficient, commonRadicand);
+    SetTerm(3, firstCoefficient + secondCoefficient, commonRadicand);
+    for (int k = 1; k <= 3; ++k) FormatRadicalTerm(k);
+    lines.push_back("First, simplify both radicals:");
+    lines.push_back(RadicalLine("  " + term6 + " = " + choiceText[1] + " , " + term7 + " = " + choiceText[2]));
+    lines.push_back("Then, you can add them:");
+    lines.push_back(RadicalLine("  " + choiceText[1] + " + " + choiceText[2] + " = " + choiceText[3]));
+  } else {
+    const int a = radicalFactor[4], b = radicalFactor[5], p1 = radicalFactor[1], p2 = radicalFactor[2],
+              p3 = radicalFactor[3];
+    SetTerm(1, a * b, p1 * p1 * p2 * p3);
+    SetTerm(2, a * b * p1, p2 * p3);
+    FormatRadicalTerm(1);
+    FormatRadicalTerm(2);
+    lines.push_back("First, multiply the terms outside the radical and then multiply the terms  ");
+    lines.push_back("inside the radical.");
+    lines.push_back(RadicalLine("     " + term6 + operatorText + term7 + " = " + choiceText[1]));
+    if (choiceText[1] != choiceText[2]) {
+      lines.push_back("Then, simplify the result to get:");
+      lines.push_back(RadicalLine("  " + choiceText[1] + " = " + choiceText[2]));
+    }
+  }
+  std::vector<std::string> split = display::SplitLinesAtReturns(lines, static_cast<int>(lines.size()) - 1);
+  display::ExpSetTextPos(2, 1);
+  for (std::string& l : split) {
+    if (l.find('_') != std::string::npos) l = " ";
+    l = Replace(Replace(Replace(l, "+", " + "), "-", " - "), kDot, " " + kDot + " ");
+    l = Replace(l, "  ", " ");
+    for (const std::string& sep : std::array<std::string, 5>{" + ", " - ", " , ", " = ", " " + kDot + " "})
+      l = Replace(l, sep, "`" + sep);
+    l = Replace(l, "\\/", "`");
+    if (l.find('`') != std::string::npos) l += "`";
+    if (l.rfind("First", 0) == 0 || l.rfind("Then", 0) == 0) display::ExpPrintLine(" ");
+    if (l.find('`') != std::string::npos) {
+      display::ExpPrintRadicalExpression(l);
+      display::ExpPrintLine(" ");
+    } else {
+      display::ExpPrintLine(l);
+    }
+  }
+}
+
 }  // namespace
 
 void GenerateProblemType18() {
-  Vnk18 module;
-  module.Run();
+  if (shell::gProblemType == 25)
+    Vnk25().Run();
+  else
+    Vnk18().Run();
 }
 
 }  // namespace problems

@@ -3,7 +3,8 @@
 
 namespace problems {
 
-// Types 18 (exponent rules) and 25 (simplifying radicals): one entry for both.
+// Types 18 (exponent rules) and 25 (simplifying radicals): one entry for both, which runs
+// the type in gProblemType.
 void GenerateProblemType18();
 
 // A power written with single carets ("X^12", "X^(Y+Z)": a caret raises the digits or the

@@ -44,7 +44,34 @@ std::string DenominatorCoefficient(int v) { return std::abs(v) == 1 ? std::strin
 
 int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-class Vnk33 final : public shell::IndexAnswerFrame {
+// What both types share: working values and texts that the frame clears after each verdict.
+class WorkTableFrame : public shell::IndexAnswerFrame {
+ protected:
+  void ClearProblemState() override {
+    workValue.fill(0);
+    workText.fill("");
+  }
+
+  std::array<int, 31> workValue{};
+  std::array<std::string, 31> workText{};
+};
+
+// Type 33: evaluating an expression.
+class Vnk33 final : public WorkTableFrame {
+ protected:
+  bool TypeSetUp(int type) override;
+  void NewProblem() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  // The form, the expression and the values of the letters.
+  int form = 0;
+  std::string expressionText, valuesText;
+};
+
+// Type 34: equivalent fractions of powers.
+class Vnk34 final : public WorkTableFrame {
  protected:
   bool TypeSetUp(int type) override;
   void NewProblem() override;
@@ -52,112 +79,38 @@ class Vnk33 final : public shell::IndexAnswerFrame {
   void PrintChoice(int box, int choice) override;
   void PrintNoneOfTheAbove() override;
   void Explain() override;
-  void ClearProblemState() override {
-    workValue.fill(0);
-    workText.fill("");
-  }
 
  private:
-  // Type 33.
-  void NewExpression();
-  void ExplainExpression();
-  // Type 34.
-  void NewPowerFractions();
   void DrawPowerFraction();
   void FormatPowerFraction();
   std::string PowerText(int letter, int exponent) const;
-  void ExplainPowerFractions();
   std::string& Numerator(int choice) { return workText[static_cast<size_t>(2 * choice - 1)]; }
   std::string& Denominator(int choice) { return workText[static_cast<size_t>(2 * choice)]; }
 
-  std::array<int, 31> workValue{};
-  std::array<std::string, 31> workText{};
-
-  // Type 33: the form, the expression and the values of the letters.
-  int form = 0;
-  std::string expressionText, valuesText;
-
-  // Type 34: kind 1 powers of x, y and z; kind 2 a two-term numerator in x.
+  // Kind 1 powers of x, y and z; kind 2 a two-term numerator in x.
   int kind = 1;
   std::string notText;
-  int a = 0, b = 0, c = 0;
-  int p = 0, q = 0, r = 0, n = 0;
+  // The given fraction's coefficients: of the first term, of a second term (kind 2), and the factor
+  // that multiplies them.
+  int tailCoefficient = 0, leadCoefficient = 0, factor = 0;
+  // The exponents of x, y and z (kind 1), or of the leading x (kind 2).
+  int xExponent = 0, yExponent = 0, zExponent = 0, leadExponent = 0;
   std::string numeratorText, denominatorText;  // what the last DrawPowerFraction built
   std::string givenNumerator, givenDenominator;
 };
 
+// ---- Type 33 -------------------------------------------------------------------------------
+
 bool Vnk33::TypeSetUp(int type) {
+  if (type != 33) return false;
   display::gWrapWidth = 36;
   raiseTestListIndex = true;
-  // Type 34 supplies its own box order.
-  ownBoxOrder = type == 34;
-  if (type == 33) {
-    explanation = {.layout = 1, .lines = 23};
-    answerLayout = {.row1 = 15};
-    return true;
-  }
-  if (type == 34) {
-    explanation = {.lines = 23};
-    answerLayout = {.row1 = 12, .col1 = 3, .col2 = 23, .col3 = 29, .height = 90, .gap = 20};
-    shell::SetAnswerBoxFontSize(0);
-    return true;
-  }
-  return false;
+  explanation = {.layout = 1, .lines = 23};
+  answerLayout = {.row1 = 15};
+  return true;
 }
 
 void Vnk33::NewProblem() {
-  if (typeValue == 34)
-    NewPowerFractions();
-  else
-    NewExpression();
-}
-
-void Vnk33::PoseQuestion() {
-  display::SetTextPos(4, 1);
-  if (typeValue == 34) {
-    display::PrintLine("Which expression is" + notText + " equivalent to");
-    display::SetTextPos(7, (40 - static_cast<int>(givenNumerator.size())) / 2);
-    display::PrintFraction(ExpandExponentCodes(givenNumerator), ExpandExponentCodes(givenDenominator));
-    return;
-  }
-  display::PrintRichText("Evaluate:");
-  display::AdvanceLines();
-  display::PrintRichText(ExpandExponentCodes(expressionText) + " when " + valuesText + ".");
-}
-
-void Vnk33::PrintChoice(int box, int choice) {
-  if (typeValue != 34) {
-    IndexAnswerFrame::PrintChoice(box, choice);
-    return;
-  }
-  display::LocateAnswerCell(box, 2.2, 5.5);
-  display::PrintAnswerFraction(box, ExpandExponentCodes(platform::Trim(Numerator(choice))),
-                               ExpandExponentCodes(platform::Trim(Denominator(choice))));
-}
-
-void Vnk33::PrintNoneOfTheAbove() {
-  if (typeValue != 34) {
-    IndexAnswerFrame::PrintNoneOfTheAbove();
-    return;
-  }
-  display::SetAnswerFont(5, "Times New Roman", true, 18);
-  display::LocateAnswerCell(5, 1.6, 6);
-  display::PrintAnswerText(5, "None of");
-  display::LocateAnswerCell(5, 2.8, 6);
-  display::PrintAnswerText(5, "the above");
-  display::ResetAnswerFont(5);
-}
-
-void Vnk33::Explain() {
-  if (typeValue == 34)
-    ExplainPowerFractions();
-  else
-    ExplainExpression();
-}
-
-// ---- Type 33 -------------------------------------------------------------------------------
-
-void Vnk33::NewExpression() {
   keyIndex = KeyIsNone() ? 5 : 1;
   form = Draw(7);
   int e = 1;
@@ -224,7 +177,14 @@ void Vnk33::NewExpression() {
   if (keyIndex == 5) display::SwapStrings(choiceText[1], choiceText[5]);
 }
 
-void Vnk33::ExplainExpression() {
+void Vnk33::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  display::PrintRichText("Evaluate:");
+  display::AdvanceLines();
+  display::PrintRichText(ExpandExponentCodes(expressionText) + " when " + valuesText + ".");
+}
+
+void Vnk33::Explain() {
   const auto exponentLine = [](const std::string& text) {
     display::ExpvqPrintExponentExpression(ExpandExponentCodes(text), kExponentSize);
   };
@@ -267,56 +227,93 @@ void Vnk33::ExplainExpression() {
 
 // ---- Type 34 -------------------------------------------------------------------------------
 
-std::string Vnk33::PowerText(int letter, int exponent) const {
+bool Vnk34::TypeSetUp(int type) {
+  if (type != 34) return false;
+  display::gWrapWidth = 36;
+  raiseTestListIndex = true;
+  // The module supplies its own box order.
+  ownBoxOrder = true;
+  explanation = {.lines = 23};
+  answerLayout = {.row1 = 12, .col1 = 3, .col2 = 23, .col3 = 29, .height = 90, .gap = 20};
+  shell::SetAnswerBoxFontSize(0);
+  return true;
+}
+
+void Vnk34::PoseQuestion() {
+  display::SetTextPos(4, 1);
+  display::PrintLine("Which expression is" + notText + " equivalent to");
+  display::SetTextPos(7, (40 - static_cast<int>(givenNumerator.size())) / 2);
+  display::PrintFraction(ExpandExponentCodes(givenNumerator), ExpandExponentCodes(givenDenominator));
+}
+
+void Vnk34::PrintChoice(int box, int choice) {
+  display::LocateAnswerCell(box, 2.2, 5.5);
+  display::PrintAnswerFraction(box, ExpandExponentCodes(platform::Trim(Numerator(choice))),
+                               ExpandExponentCodes(platform::Trim(Denominator(choice))));
+}
+
+void Vnk34::PrintNoneOfTheAbove() {
+  display::SetAnswerFont(5, "Times New Roman", true, 18);
+  display::LocateAnswerCell(5, 1.6, 6);
+  display::PrintAnswerText(5, "None of");
+  display::LocateAnswerCell(5, 2.8, 6);
+  display::PrintAnswerText(5, "the above");
+  display::ResetAnswerFont(5);
+}
+
+std::string Vnk34::PowerText(int letter, int exponent) const {
   std::string t = exponent > 0 ? workText[static_cast<size_t>(letter)] : workText[0];
   if (exponent >= 2) t += Superscript(exponent);
   return t;
 }
 
-void Vnk33::FormatPowerFraction() {
+void Vnk34::FormatPowerFraction() {
   const int sx = workValue[10], sy = workValue[11], sz = workValue[12];
   if (kind == 1) {
-    const bool cancels = p - sx == 0 && q - sy == 0 && r - sz == 0;
-    const int coefficient = cancels ? Sign(c) * b : b * c;
-    numeratorText = CoefficientText(coefficient) + PowerText(20, p) + PowerText(21, q) + PowerText(22, r);
+    const bool cancels = xExponent - sx == 0 && yExponent - sy == 0 && zExponent - sz == 0;
+    const int coefficient = cancels ? Sign(factor) * leadCoefficient : leadCoefficient * factor;
+    numeratorText =
+        CoefficientText(coefficient) + PowerText(20, xExponent) + PowerText(21, yExponent) + PowerText(22, zExponent);
     denominatorText = cancels ? std::string()
-                              : DenominatorCoefficient(c) + PowerText(20, p - sx) + PowerText(21, q - sy) +
-                                    PowerText(22, r - sz);
+                              : DenominatorCoefficient(factor) + PowerText(20, xExponent - sx) +
+                                    PowerText(21, yExponent - sy) + PowerText(22, zExponent - sz);
   } else {
-    const bool cancels = n - sx == 0;
-    const int first = cancels ? Sign(c) * b : b * c;
-    const int second = cancels ? Sign(c) * a : a * c;
+    const bool cancels = leadExponent - sx == 0;
+    const int first = cancels ? Sign(factor) * leadCoefficient : leadCoefficient * factor;
+    const int second = cancels ? Sign(factor) * tailCoefficient : tailCoefficient * factor;
     std::string secondTerm = Str(second);
     if (second > 0) secondTerm[0] = '+';
-    if (std::abs(second) == 1 && n != 1) secondTerm = secondTerm.substr(0, 1);
+    if (std::abs(second) == 1 && leadExponent != 1) secondTerm = secondTerm.substr(0, 1);
     std::string xPower;
-    if (n != 1) xPower = "x" + (n == 2 ? std::string() : Superscript(n - 1));
-    numeratorText = CoefficientText(first) + "x" + (n == 1 ? std::string() : Superscript(n)) + secondTerm + xPower;
-    denominatorText =
-        cancels ? std::string() : DenominatorCoefficient(c) + "x" + (n - sx == 1 ? std::string() : Superscript(n - sx));
+    if (leadExponent != 1) xPower = "x" + (leadExponent == 2 ? std::string() : Superscript(leadExponent - 1));
+    numeratorText = CoefficientText(first) + "x" + (leadExponent == 1 ? std::string() : Superscript(leadExponent)) +
+                    secondTerm + xPower;
+    denominatorText = cancels ? std::string()
+                              : DenominatorCoefficient(factor) + "x" +
+                                    (leadExponent - sx == 1 ? std::string() : Superscript(leadExponent - sx));
   }
   numeratorText = platform::LTrim(numeratorText);
   denominatorText = platform::LTrim(denominatorText);
 }
 
-void Vnk33::DrawPowerFraction() {
+void Vnk34::DrawPowerFraction() {
   const int sx = workValue[10], sy = workValue[11], sz = workValue[12];
   const auto fits = [](int v) { return v >= 0 && v <= 9; };
   if (kind == 1) {
-    do p = Draw(9) + 1;
-    while (!fits(p - sx));
-    do q = Draw(9);
-    while (!fits(q - sy));
-    do r = Draw(9);
-    while (!fits(r - sz));
+    do xExponent = Draw(9) + 1;
+    while (!fits(xExponent - sx));
+    do yExponent = Draw(9);
+    while (!fits(yExponent - sy));
+    do zExponent = Draw(9);
+    while (!fits(zExponent - sz));
   } else {
-    do n = Draw(9) + 1;
-    while (!fits(n - sx));
+    do leadExponent = Draw(9) + 1;
+    while (!fits(leadExponent - sx));
   }
   FormatPowerFraction();
 }
 
-void Vnk33::NewPowerFractions() {
+void Vnk34::NewProblem() {
   const auto shift = [] { return (Draw(3) + 1) * (2 * Draw(2) - 1); };
   const auto into = [this](int choice) {
     DrawPowerFraction();
@@ -339,10 +336,10 @@ void Vnk33::NewPowerFractions() {
       workText[20] = "x";
       workText[21] = "y";
       workText[22] = "z";
-      a = Draw(9) + 1;
-      b = Draw(9) + 1;
-      do c = Draw(19) - 9;
-      while (c == 0);
+      tailCoefficient = Draw(9) + 1;
+      leadCoefficient = Draw(9) + 1;
+      do factor = Draw(19) - 9;
+      while (factor == 0);
       DrawPowerFraction();
       givenNumerator = numeratorText;
       givenDenominator = denominatorText;
@@ -379,7 +376,7 @@ void Vnk33::NewPowerFractions() {
   }
 }
 
-void Vnk33::ExplainPowerFractions() {
+void Vnk34::Explain() {
   const std::string dot = kDot;
   display::ExpSetTextPos(2, 1);
   ExpPrintParagraph(
@@ -402,11 +399,11 @@ void Vnk33::ExplainPowerFractions() {
 
   // Positive shifts stay above the bar, negative ones go below it.
   if (kind == 1) {
-    p = std::max(workValue[3], 0);
-    q = std::max(workValue[4], 0);
-    r = std::max(workValue[5], 0);
+    xExponent = std::max(workValue[3], 0);
+    yExponent = std::max(workValue[4], 0);
+    zExponent = std::max(workValue[5], 0);
   } else {
-    n = workValue[3] > 0 ? workValue[3] : 1;
+    leadExponent = workValue[3] > 0 ? workValue[3] : 1;
   }
   workValue[10] = workValue[3];
   workValue[11] = workValue[4];
@@ -429,8 +426,10 @@ void Vnk33::ExplainPowerFractions() {
 }  // namespace
 
 void GenerateProblemType33() {
-  Vnk33 module;
-  module.Run();
+  if (shell::gProblemType == 34)
+    Vnk34().Run();
+  else
+    Vnk33().Run();
 }
 
 }  // namespace problems

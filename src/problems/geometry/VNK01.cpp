@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "problems/ModuleSupport.h"
+#include "problems/ProblemsState.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -71,7 +72,8 @@ void Vnk01::FillFigurePairTable() {
   FigurePairTable[28] = " is inscribed in a ";
 }
 
-bool Vnk01::TypeSetUp(int) {
+bool Vnk01::TypeSetUp(int type) {
+  if (type != 1) return false;
   explanation = {.lines = 60};
   answerLayout = {.row1 = 18, .height = 45, .gap = 20};
   letteredYOffset = -3;
@@ -90,8 +92,8 @@ void Vnk01::Generate() {
   if (pair != 1 && pair != 3 && pair != 4) return DrawAgain();
   DrawNumbers(2, 4);
   a = R[1] + 1;
-  if (a == PreviousGivenDimension) return DrawAgain();
-  PreviousGivenDimension = a;
+  if (a == gProblemsState.previousGivenDimension) return DrawAgain();
+  gProblemsState.previousGivenDimension = a;
   DrawNumbers(2, 9);
   coin = coins[1];
 

@@ -71,7 +71,8 @@ const std::array<std::string, 8> kQuantity = {
     "", "arc BC", "arc ABC", "arc BAC", "arc AB", kAngle + "OBC", kAngle + "BOC", kAngle + "ABC"};
 
 // No test of the type: the module serves whatever type it is called for as type 7.
-bool Vnk07::TypeSetUp(int) {
+bool Vnk07::TypeSetUp(int type) {
+  if (type != 7) return false;
   explanation = {.layout = 3, .lines = 25};
   answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
   return true;

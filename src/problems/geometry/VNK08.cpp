@@ -71,6 +71,7 @@ struct Pt {
   double x = 0, y = 0;
 };
 
+// Type 8: the equation of a drawn line.
 class Vnk08 final : public shell::LetterAnswerFrame {
  public:
   Vnk08() : LetterAnswerFrame(Generation::A) {}
@@ -80,28 +81,36 @@ class Vnk08 final : public shell::LetterAnswerFrame {
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
-  std::string NumberText(double value) const override { return Format(value); }
   std::string BoxText(int slot) const override;
 
  private:
-  bool Type8() const { return typeValue != 16; }
-  void SetUpType();
-  // Type 8.
-  void GenerateLine();
-  void AskLine();
-  void ExplainLine();
-  // Type 16.
-  void GenerateTriangle();
+  // Set at the start and again for every problem.
+  void SetUpLayout();
+
+  // The two points of the drawn line, in the order drawn (larger position first).
+  Pt first, second;
+  double slope = 0;
+};
+
+// Type 16: distances in a right triangle.
+class Vnk16 final : public shell::LetterAnswerFrame {
+ public:
+  Vnk16() : LetterAnswerFrame(Generation::A) {}
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+  std::string NumberText(double value) const override { return Format(value); }
+
+ private:
+  // Set at the start and again for every problem.
+  void SetUpLayout();
   void DrawRightTriangleFigure();
-  void AskTriangle();
-  void ExplainTriangle();
   std::string FormatPoint(int k) const;
   double Distance(int a, int b) const;
 
-  // Type 8: the two points of the drawn line, in the order drawn (larger position first).
-  Pt first, second;
-  double slope = 0;
-  // Type 16.
   std::array<Pt, 5> point{};  // 1 A, 2 B, 3 C, 4 D
   std::array<int, 5> path{};
   int form = 0, given = 1;
@@ -114,54 +123,27 @@ class Vnk08 final : public shell::LetterAnswerFrame {
 
 std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
 
-bool Vnk08::TypeSetUp(int) {
-  SetUpType();
+// ---- Type 8 -------------------------------------------------------------------------------
+
+bool Vnk08::TypeSetUp(int type) {
+  if (type != 8) return false;
+  SetUpLayout();
   return true;
 }
 
-void Vnk08::SetUpType() {
+void Vnk08::SetUpLayout() {
   display::gWrapWidth = 37;
-  if (Type8()) {
-    explanation = {.layout = 1, .lines = 30, .headingLines = 0};
-    answerLayout = {.row1 = 18, .width = 18, .gap = 20, .fontName = "Arial", .fontSize = 18};
-    boxCount = 4;
-  } else {
-    explanation = {.lines = 30, .headingLines = 0};
-    answerLayout = {.row1 = 18.8, .height = 44, .gap = 11, .fontName = "TNR", .fontSize = 16};
-    boxCount = 5;
-  }
-}
-
-void Vnk08::Generate() {
-  SetUpType();
-  if (Type8())
-    GenerateLine();
-  else
-    GenerateTriangle();
-}
-
-void Vnk08::PoseQuestion() {
-  if (Type8())
-    AskLine();
-  else
-    AskTriangle();
-}
-
-void Vnk08::Explain() {
-  if (Type8())
-    ExplainLine();
-  else
-    ExplainTriangle();
+  explanation = {.layout = 1, .lines = 30, .headingLines = 0};
+  answerLayout = {.row1 = 18, .width = 18, .gap = 20, .fontName = "Arial", .fontSize = 18};
+  boxCount = 4;
 }
 
 std::string Vnk08::BoxText(int slot) const {
-  if (!Type8()) return LetterAnswerFrame::BoxText(slot);
   return platform::Replace(choiceText[static_cast<size_t>(slot)], "=-", "= -");
 }
 
-// ---- Type 8 -------------------------------------------------------------------------------
-
-void Vnk08::GenerateLine() {
+void Vnk08::Generate() {
+  SetUpLayout();
   std::array<int, 5> pos{};
   std::array<Pt, 5> pt{};
   auto drawPair = [this](int& p, int& q) {
@@ -219,7 +201,7 @@ void Vnk08::GenerateLine() {
   rowValue = 17;
 }
 
-void Vnk08::AskLine() {
+void Vnk08::PoseQuestion() {
   display::SetTextPos(4.5, 1);
   for (const char* line : {"Which of the equations", "below best represents", "the line shown in the", "graph at the right?"})
     display::PrintLine(line);
@@ -234,7 +216,7 @@ void Vnk08::AskLine() {
   display::SetTextPos(13, 1);
 }
 
-void Vnk08::ExplainLine() {
+void Vnk08::Explain() {
   const Pt p1 = first, p2 = second;
   std::vector<std::string> lines(10);
   lines[1] = "Two points that are" + kReturn + "on the line are";
@@ -258,18 +240,31 @@ void Vnk08::ExplainLine() {
 
 // ---- Type 16 ------------------------------------------------------------------------------
 
-std::string Vnk08::FormatPoint(int k) const {
+bool Vnk16::TypeSetUp(int type) {
+  if (type != 16) return false;
+  SetUpLayout();
+  return true;
+}
+
+void Vnk16::SetUpLayout() {
+  display::gWrapWidth = 37;
+  explanation = {.lines = 30, .headingLines = 0};
+  answerLayout = {.row1 = 18.8, .height = 44, .gap = 11, .fontName = "TNR", .fontSize = 16};
+  boxCount = 5;
+}
+
+std::string Vnk16::FormatPoint(int k) const {
   const Pt& p = point[static_cast<size_t>(path[static_cast<size_t>(k)])];
   return Letter(path[static_cast<size_t>(k)]) + "(" + Format(p.x) + "," + Format(p.y) + ")";
 }
 
-double Vnk08::Distance(int a, int b) const {
+double Vnk16::Distance(int a, int b) const {
   const Pt& p = point[static_cast<size_t>(a)];
   const Pt& q = point[static_cast<size_t>(b)];
   return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
 }
 
-void Vnk08::DrawRightTriangleFigure() {
+void Vnk16::DrawRightTriangleFigure() {
   platform::Surface& g = *display::frmVNK().picGraph;
   display::PlaceGraph(6.5, 27, 12.5, 8.7);
   g.Cls();
@@ -288,7 +283,8 @@ void Vnk08::DrawRightTriangleFigure() {
   g.Refresh();
 }
 
-void Vnk08::GenerateTriangle() {
+void Vnk16::Generate() {
+  SetUpLayout();
   DrawRightTriangleFigure();
   DrawNumbers(3, 5);
   const double AB = R[1] + 3, BC = R[2] + 3, CD = R[3] + 3;
@@ -414,7 +410,7 @@ void Vnk08::GenerateTriangle() {
   rowValue = 16;
 }
 
-void Vnk08::AskTriangle() {
+void Vnk16::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichText("Consider the right triangle");
   display::PrintRichText("shown in the diagram.");
@@ -430,7 +426,7 @@ void Vnk08::AskTriangle() {
   display::frmVNK().picGraph->setVisible(true);
 }
 
-void Vnk08::ExplainTriangle() {
+void Vnk16::Explain() {
   display::CopyFigureToExplanation(1, 4, 25.5, 1);
   display::ExpSetFontSize(18);
   display::ExpSetTextPos(2, 1);
@@ -488,8 +484,10 @@ void Vnk08::ExplainTriangle() {
 }  // namespace
 
 void GenerateProblemType08() {
-  Vnk08 module;
-  module.Run();
+  if (shell::gProblemType == 16)
+    Vnk16().Run();
+  else
+    Vnk08().Run();
 }
 
 }  // namespace problems

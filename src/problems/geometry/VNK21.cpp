@@ -34,6 +34,7 @@ double BarX(int i) { return 17.0 * (i - 1) + 13; }
 // The last piece of a line that ExpPrintText has begun.
 void PrintPointLine(Point p) { display::ExpPrintLine(FormatPoint(p) + "."); }
 
+// Type 21: the rectangle.
 class Vnk21 final : public shell::LetterAnswerFrame {
  public:
   Vnk21() : LetterAnswerFrame(Generation::A) {}
@@ -43,101 +44,83 @@ class Vnk21 final : public shell::LetterAnswerFrame {
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
-  // Type 26's numbers read in their plain form, four decimals at most (0.1429).
+
+ private:
+  void DrawRectangleFigure();
+  void PrintGivenB();
+
+  int asked = 1;  // 1 A, 2 C, 3 E, 4 midpoint of BC, 5 midpoint of AB
+  int given = 1;  // 1 B's coordinates, 2 the lengths DA and DC
+  Point cornerD, cornerB;  // D and B of rectangle ABCD
+  double DA = 0, DC = 0;
+};
+
+// Type 26: the profit bar graph.
+class Vnk26 final : public shell::LetterAnswerFrame {
+ public:
+  Vnk26() : LetterAnswerFrame(Generation::A) {}
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+  // Numbers read in their plain form, four decimals at most (0.1429).
   std::string NumberText(double value) const override { return Format(value); }
 
  private:
-  void GenerateRectangle();
-  void GenerateProfits();
-  void AskRectangle();
-  void AskProfits();
-  void ExplainRectangle();
-  void DrawRectangleFigure();
   void DrawProfitGraph();
-  void PrintGivenB();
 
-  // Type 21.
-  int asked = 1;  // 1 A, 2 C, 3 E, 4 midpoint of BC, 5 midpoint of AB
-  int given = 1;  // 1 B's coordinates, 2 the lengths DA and DC
-  Point D, B;
-  double DA = 0, DC = 0;
-  // Type 26.
   int kind = 1;  // 1 count above, 2 count below, 3 worst / best, 4 average
   std::array<int, 11> ProfitLevel{};
 };
 
+// ---- Type 21 ------------------------------------------------------------------------------
+
 bool Vnk21::TypeSetUp(int type) {
-  if (type != 21 && type != 26) return false;
-  explanation = type == 26 ? shell::ExplanationLayout{.layout = 3, .lines = 30}
-                            : shell::ExplanationLayout{.lines = 30, .headingLines = 0};
+  if (type != 21) return false;
+  explanation = {.lines = 30, .headingLines = 0};
   display::gWrapWidth = 37;
   answerLayout = {};
   return true;
 }
 
 void Vnk21::Generate() {
-  if (typeValue == 26)
-    GenerateProfits();
-  else
-    GenerateRectangle();
-}
-
-void Vnk21::PoseQuestion() {
-  if (typeValue == 26)
-    AskProfits();
-  else
-    AskRectangle();
-}
-
-void Vnk21::Explain() {
-  if (typeValue != 26) {
-    ExplainRectangle();
-    return;
-  }
-  // One worked example, the same for every problem.
-  display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(3));
-  f.picExpWindowHeading->Refresh();
-  f.picExpWindowScrolling->SetPicture(display::ExpPicture(26));
-}
-
-// ---- Type 21 ------------------------------------------------------------------------------
-
-void Vnk21::GenerateRectangle() {
   textChoices = true;
   DrawDistinctNumbers(1, 5);
   asked = static_cast<int>(R[1]);
   DrawNumbers(4, 4);
-  D = {R[1], R[2]};
+  cornerD = {R[1], R[2]};
   const double u = R[3] + 5, v = R[4] + 5;
   DrawDistinctNumbers(1, 2);
   given = static_cast<int>(R[1]);
   if (given == 1) {
-    B = {u, v};
+    cornerB = {u, v};
   } else {
     DA = v;
     DC = u;
-    B = {D.x + u, D.y + v};
+    cornerB = {cornerD.x + u, cornerD.y + v};
   }
   DrawNumbers(1, 8);
   // The key "E" moves every choice off by one in both coordinates.
   const double s = R[1] == 0 ? 1 : 0;
   if (s == 1) keyWord = KeyWord::NoneOfTheAbove;
   auto shifted = [s](Point p) { return FormatPoint({p.x + s, p.y + s}); };
-  const Point A{D.x, B.y}, C{B.x, D.y}, E{(D.x + B.x) / 2, (D.y + B.y) / 2};
+  const Point A{cornerD.x, cornerB.y}, C{cornerB.x, cornerD.y};
+  const Point E{(cornerD.x + cornerB.x) / 2, (cornerD.y + cornerB.y) / 2};
   choiceText[1] = shifted(A);
   choiceText[2] = shifted(C);
   choiceText[3] = shifted(E);
-  choiceText[4] = shifted({B.x, E.y});
+  choiceText[4] = shifted({cornerB.x, E.y});
   keyIndex = asked;
   if (asked == 5) {
-    choiceText[1] = shifted({E.x, B.y});
+    choiceText[1] = shifted({E.x, cornerB.y});
     keyIndex = 1;
   }
   rowValue = 19;
 }
 
-void Vnk21::AskRectangle() {
+void Vnk21::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintLine("You are given rectangle ABCD.");
   display::PrintLine("It has diagonals AC and BD,");
@@ -145,11 +128,11 @@ void Vnk21::AskRectangle() {
   display::PrintLine("");
   display::SetTextPos(7, 1);
   display::PrintLine("The coordinates of D are ");
-  display::PrintLine(FormatPoint(D) + ".");
+  display::PrintLine(FormatPoint(cornerD) + ".");
   display::PrintLine("");
   if (given == 1) {
     display::PrintLine("The coordinates of B are ");
-    display::PrintLine(FormatPoint(B) + ".");
+    display::PrintLine(FormatPoint(cornerB) + ".");
   } else {
     display::PrintLine("The length of DA is" + Str(DA));
     display::PrintLine("and the length of DC is" + Str(DC) + ".");
@@ -185,25 +168,26 @@ void Vnk21::DrawRectangleFigure() {
 void Vnk21::PrintGivenB() {
   display::ExpPrintLine("The given coordinates");
   display::ExpPrintText("of B are ");
-  PrintPointLine(B);
+  PrintPointLine(cornerB);
 }
 
-void Vnk21::ExplainRectangle() {
+void Vnk21::Explain() {
   display::CopyFigureToExplanation(1, 2, 28, 1);
   // The lines stay left of the copied figure; none of them may blank part of it.
   display::gExpNoErase = 1;
   display::ExpSetTextPos(2, 1);
   display::ExpPrintLine("The given coordinates");
   display::ExpPrintText("of D are ");
-  PrintPointLine(D);
-  const Point A{D.x, B.y}, C{B.x, D.y};
+  PrintPointLine(cornerD);
+  const Point A{cornerD.x, cornerB.y}, C{cornerB.x, cornerD.y};
   if (asked == 1 || asked == 2) {
     if (given == 1) {
       PrintGivenB();
     } else {
       display::ExpPrintLine("");
       display::ExpPrintLine("Since the length");
-      display::ExpPrintLine(asked == 1 ? "of DA is " + Format(B.y - D.y) + "," : "of DC is " + Format(B.x - D.x) + ",");
+      display::ExpPrintLine(asked == 1 ? "of DA is " + Format(cornerB.y - cornerD.y) + ","
+                                       : "of DC is " + Format(cornerB.x - cornerD.x) + ",");
     }
     display::ExpPrintLine(asked == 1 ? "The coordinates of A are" : "The coordinates of C are ");
     PrintPointLine(asked == 1 ? A : C);
@@ -217,23 +201,23 @@ void Vnk21::ExplainRectangle() {
       display::ExpPrintLine("and the length of DC is " + Format(DC));
       display::ExpPrintLine("we know the coordinates");
       display::ExpPrintText("of B are ");
-      PrintPointLine({DC + D.x, DA + D.y});
+      PrintPointLine({DC + cornerD.x, DA + cornerD.y});
     }
     display::ExpSetTextPos(10, 1);
     for (const char* line : {"The coordinates of the", "midpoint of a line", "segment connecting the",
                              "points (X1,Y1) and (X2,Y2)", "are found by the formulas:", "", "Xm = (X1 + X2)/2",
                              "Ym = (Y1 + Y2)/2"})
       display::ExpPrintLine(line);
-    Point M{(D.x + B.x) / 2, (D.y + B.y) / 2};
+    Point M{(cornerD.x + cornerB.x) / 2, (cornerD.y + cornerB.y) / 2};
     std::string segment = "E";
     if (asked != 3) {
-      const Point corner = asked == 4 ? C : A;
+      const Point otherEnd = asked == 4 ? C : A;
       segment = asked == 4 ? "of BC" : "of AB";
       display::ExpPrintLine("");
       display::ExpPrintLine("We deduce that the");
       display::ExpPrintLine(std::string("coordinates of ") + (asked == 4 ? "C" : "A") + " are");
-      PrintPointLine(corner);
-      M = {(corner.x + B.x) / 2, (corner.y + B.y) / 2};
+      PrintPointLine(otherEnd);
+      M = {(otherEnd.x + cornerB.x) / 2, (otherEnd.y + cornerB.y) / 2};
     }
     display::ExpPrintLine("");
     display::ExpPrintLine("Therefore, the coordinates");
@@ -246,7 +230,15 @@ void Vnk21::ExplainRectangle() {
 
 // ---- Type 26 ------------------------------------------------------------------------------
 
-void Vnk21::GenerateProfits() {
+bool Vnk26::TypeSetUp(int type) {
+  if (type != 26) return false;
+  explanation = {.layout = 3, .lines = 30};
+  display::gWrapWidth = 37;
+  answerLayout = {};
+  return true;
+}
+
+void Vnk26::Generate() {
   DrawNumbers(1, 9);
   const int r = static_cast<int>(R[1]);
   keyIndex = 1;
@@ -294,7 +286,7 @@ void Vnk21::GenerateProfits() {
   rowValue = 16;
 }
 
-void Vnk21::AskProfits() {
+void Vnk26::PoseQuestion() {
   DrawProfitGraph();
   display::SetTextPos(4, 1);
   for (const char* line : {"The table displays the", "profits (in millions", "of dollars) earned by",
@@ -320,7 +312,15 @@ void Vnk21::AskProfits() {
   display::frmVNK().picGraph->setVisible(true);
 }
 
-void Vnk21::DrawProfitGraph() {
+// One worked example, the same for every problem.
+void Vnk26::Explain() {
+  display::FrmVNK& f = display::frmVNK();
+  f.picExpWindowHeading->SetPicture(display::HdgPicture(3));
+  f.picExpWindowHeading->Refresh();
+  f.picExpWindowScrolling->SetPicture(display::ExpPicture(26));
+}
+
+void Vnk26::DrawProfitGraph() {
   platform::Surface& g = *display::frmVNK().picGraph;
   display::PlaceGraph(4.5, 22.8, 17, 9);
   g.SetFontSize(6);
@@ -351,8 +351,10 @@ void Vnk21::DrawProfitGraph() {
 }  // namespace
 
 void GenerateProblemType21() {
-  Vnk21 module;
-  module.Run();
+  if (shell::gProblemType == 26)
+    Vnk26().Run();
+  else
+    Vnk21().Run();
 }
 
 }  // namespace problems

@@ -82,7 +82,8 @@ class Vnk24 final : public shell::LetterAnswerFrame {
   int first = 1, second = 2;  // the angles marked 1 and 2
 };
 
-bool Vnk24::TypeSetUp(int) {
+bool Vnk24::TypeSetUp(int type) {
+  if (type != 24) return false;
   explanation = {.layout = 5, .lines = 20};
   shell::SetAnswerBoxFontSize(5);
   answerLayout = {.row1 = 19, .width = 19, .gap = 15};

@@ -1,3 +1,6 @@
+// Problem types 11 and 10. Type 11: five terms of a sequence, to be continued with the next one.
+// Type 10: a carpenter's weekly wages over two or three periods, asked for an average wage, a
+// last period's wage or the weeks needed for an average.
 #include "problems/numbers/VNK11.h"
 
 #include "display/Engine.h"
@@ -23,6 +26,7 @@ const std::string kPerWeek = " per week\\z during the ";
 const std::string kWeeksOnJob = " weeks on the job";
 const std::string kWagesAverage = "His wages average ";
 
+// Type 11: sequences.
 class Vnk11 final : public shell::LetterAnswerFrame {
  public:
   Vnk11() : LetterAnswerFrame(Generation::B) {}
@@ -34,168 +38,146 @@ class Vnk11 final : public shell::LetterAnswerFrame {
   void Explain() override;
 
  private:
-  bool Wages() const { return typeText == "10"; }
-  void GenerateSequence();
-  void PoseSequence();
-  void ExplainSequence();
-  void GenerateWages();
-  void PoseWages();
-  void ExplainWages();
-  std::string WageLine(int period, const std::string& ordinal) const;
-
-  // Type 11.
-  double a = 0, b = 0, c = 0, e = 0, r = 0;
+  // The numbers the families of sequences are made of: a first term, a difference, a base, an
+  // addend and a factor.
+  double start = 0, difference = 0, base = 0, addend = 0, factor = 0;
   int family = 0;
-  std::array<double, 9> T{};
-
-  // Type 10: W(1..5), N(1..4); with two periods W(2) and N(2) are 0.
-  int variant = 0;
-  int threePeriods = 0;
-  std::array<double, 6> W{};
-  std::array<double, 5> N{};
-  int lastShown = 0;  // the period whose wage the raise of variant 4 adds to
-  int noneDraw = 0;
-  double X = 0;  // the correct value, before the frame moves it under key "E"
+  std::array<double, 9> terms{};
 };
 
+// Type 10: a carpenter's wage averages.
+class Vnk10 final : public shell::LetterAnswerFrame {
+ public:
+  Vnk10() : LetterAnswerFrame(Generation::B) {}
+
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  std::string WageLine(int period, const std::string& ordinal) const;
+
+  // wage(1..5), weeks(1..4); with two periods wage(2) and weeks(2) are 0.
+  int variant = 0;
+  int threePeriods = 0;
+  std::array<double, 6> wage{};
+  std::array<double, 5> weeks{};
+  int lastShown = 0;  // the period whose wage the raise of variant 4 adds to
+  int noneDraw = 0;
+  double answer = 0;  // the correct value, before the frame moves it under key "E"
+};
+
+// ---- Type 11: sequences ----------------------------------------------------------------------
+
 bool Vnk11::TypeSetUp(int type) {
-  if (type == 10) {
-    explanation = {.layout = 1, .lines = 24};
-    answerLayout = {.row1 = 18.5, .width = 19, .height = 45, .gap = 12};
-    letteredYOffset = -4;
-    rowValue = 17;
-  } else if (type == 11) {
-    explanation = {};
-    answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
-    letteredYOffset = 0;
-    rowValue = 15;
-  } else {
-    return false;
-  }
+  if (type != 11) return false;
+  explanation = {};
+  answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
+  letteredYOffset = 0;
+  rowValue = 15;
   display::gWrapWidth = 37;
   return true;
 }
 
 void Vnk11::Generate() {
-  if (Wages())
-    GenerateWages();
-  else
-    GenerateSequence();
-}
-
-void Vnk11::PoseQuestion() {
-  if (Wages())
-    PoseWages();
-  else
-    PoseSequence();
-}
-
-void Vnk11::Explain() {
-  if (Wages())
-    ExplainWages();
-  else
-    ExplainSequence();
-}
-
-// ---- Type 11: sequences ----------------------------------------------------------------------
-
-void Vnk11::GenerateSequence() {
   DrawNumbers(5, 9);
-  a = R[1] + 1;
-  b = R[2] + 1;
-  if (coins[1] == 0) a = -a;
-  if (coins[2] == 0) b = -b;
+  start = R[1] + 1;
+  difference = R[2] + 1;
+  if (coins[1] == 0) start = -start;
+  if (coins[2] == 0) difference = -difference;
   DrawDistinctNumbers(5);
   family = P[1];
   keyIndex = 1;
   DrawNumbers(5, 3);
-  c = R[1] + 2;
-  e = R[2] + 1;
-  r = R[3] + 1;
-  if (coins[1] == 0) e = -e;
-  if (coins[2] == 0) r = -r;
+  base = R[1] + 2;
+  addend = R[2] + 1;
+  factor = R[3] + 1;
+  if (coins[1] == 0) addend = -addend;
+  if (coins[2] == 0) factor = -factor;
   textChoices = false;
   DrawNumbers(5, 9);
   const int n = static_cast<int>(R[1]);
 
   switch (family) {
     case 1:
-      for (size_t i = 1; i <= 8; ++i) T[i] = a + static_cast<double>(i - 1) * b;
+      for (size_t i = 1; i <= 8; ++i) terms[i] = start + static_cast<double>(i - 1) * difference;
       break;
     case 2:
-      T[1] = a;
-      for (size_t i = 2; i <= 8; ++i) T[i] = T[i - 1] * c;
+      terms[1] = start;
+      for (size_t i = 2; i <= 8; ++i) terms[i] = terms[i - 1] * base;
       break;
     case 3:
-      T[1] = a;
-      for (size_t i = 2; i <= 8; ++i) T[i] = (T[i - 1] + e) * r;
+      terms[1] = start;
+      for (size_t i = 2; i <= 8; ++i) terms[i] = (terms[i - 1] + addend) * factor;
       break;
     case 4:
-      if (e == 1) e = 2;
-      T[1] = std::pow(c, e);
-      for (size_t i = 2; i <= 8; ++i) T[i] = T[1] * T[i - 1];
+      if (addend == 1) addend = 2;
+      terms[1] = std::pow(base, addend);
+      for (size_t i = 2; i <= 8; ++i) terms[i] = terms[1] * terms[i - 1];
       break;
     default:
-      T[1] = a;
-      T[2] = a + b;
-      for (size_t i = 3; i <= 8; ++i) T[i] = T[i - 1] * r + T[i - 2];
+      terms[1] = start;
+      terms[2] = start + difference;
+      for (size_t i = 3; i <= 8; ++i) terms[i] = terms[i - 1] * factor + terms[i - 2];
       break;
   }
 
   // A step of 0 (as in 6, 5, 4, ...) would neither part repeated values nor take the sixth
   // term off its box under key "E"; one unit does both for these whole terms.
-  separationStep = T[7] != 0 ? T[7] : 1;
-  V[1] = T[6];
-  V[2] = T[7];
-  V[3] = T[8];
-  V[4] = T[6] - a;
+  separationStep = terms[7] != 0 ? terms[7] : 1;
+  V[1] = terms[6];
+  V[2] = terms[7];
+  V[3] = terms[8];
+  V[4] = terms[6] - start;
   keyWord = n == 0 ? KeyWord::NoneOfTheAbove : KeyWord::FollowBoxOrder;
 
   // Only short whole terms are shown; anything else is drawn again.
   for (size_t i = 1; i <= 5; ++i) {
-    const std::string t = Format(T[i]);
+    const std::string t = Format(terms[i]);
     if (t.size() > 4 || t.find('.') != std::string::npos) DrawAgain();
   }
 }
 
-void Vnk11::PoseSequence() {
+void Vnk11::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("Consider the following sequence of numbers:");
   display::PrintLine();
-  for (int i = 1; i <= 5; ++i) display::PrintLine(Str(i) + ": " + Str(T[static_cast<size_t>(i)]));
+  for (int i = 1; i <= 5; ++i) display::PrintLine(Str(i) + ": " + Str(terms[static_cast<size_t>(i)]));
   display::PrintLine();
   display::PrintLine();
   display::PrintRichTextNarrow("Which of the following is likely to be the next element of the sequence?");
 }
 
-void Vnk11::ExplainSequence() {
+void Vnk11::Explain() {
   std::string ordinal, phrase;
   switch (family) {
     case 1:
       ordinal = "first";
-      phrase = "a =" + Str(a) + "  and d =" + Str(b);
+      phrase = "a =" + Str(start) + "  and d =" + Str(difference);
       break;
     case 2:
       ordinal = "second";
-      phrase = "a =" + Str(a) + "  and d =" + Str(c);
+      phrase = "a =" + Str(start) + "  and d =" + Str(base);
       break;
     case 3:
       ordinal = "third";
-      phrase = "r =" + Str(r) + "  and d =" + Str(r * e);
+      phrase = "r =" + Str(factor) + "  and d =" + Str(factor * addend);
       break;
     case 4:
       ordinal = "second";
-      phrase = "a =" + Str(std::pow(c, e)) + "  and d =" + Str(std::pow(c, e));
+      phrase = "a =" + Str(std::pow(base, addend)) + "  and d =" + Str(std::pow(base, addend));
       break;
     default:
       ordinal = "fourth";
-      phrase = "r =" + Str(r);
+      phrase = "r =" + Str(factor);
       break;
   }
   const std::string sentence =
       "In this case, we are using the " + ordinal + " formula with " + phrase + "  to get the sequence:";
   std::string sequence;
-  for (size_t i = 1; i <= 6; ++i) sequence += Str(T[i]) + ",";
+  for (size_t i = 1; i <= 6; ++i) sequence += Str(terms[i]) + ",";
   sequence += " etc.";
 
   display::ExpSetTextPos(1, 1);
@@ -223,82 +205,93 @@ void Vnk11::ExplainSequence() {
 
 // ---- Type 10: a carpenter's wage averages ------------------------------------------------------
 
-void Vnk11::GenerateWages() {
+bool Vnk10::TypeSetUp(int type) {
+  if (type != 10) return false;
+  explanation = {.layout = 1, .lines = 24};
+  answerLayout = {.row1 = 18.5, .width = 19, .height = 45, .gap = 12};
+  letteredYOffset = -4;
+  rowValue = 17;
+  display::gWrapWidth = 37;
+  return true;
+}
+
+void Vnk10::Generate() {
   textChoices = false;
   separationStep = 10;
   keyWord = KeyWord::FollowBoxOrder;
   DrawDistinctNumbers(4);
   variant = P[1] == 1 ? 2 : P[1];
   DrawNumbers(5, -9);
-  for (size_t i = 1; i <= 4; ++i) W[i] = 200 + 10 * R[i];
+  for (size_t i = 1; i <= 4; ++i) wage[i] = 200 + 10 * R[i];
   threePeriods = coins[1];
   DrawNumbers(5, -4);
-  for (size_t i = 1; i <= 3; ++i) N[i] = R[i] + 1;
-  W[5] = 10 * R[5];
+  for (size_t i = 1; i <= 3; ++i) weeks[i] = R[i] + 1;
+  wage[5] = 10 * R[5];
   lastShown = 2;
   if (threePeriods == 0) {
-    N[2] = 0;
-    W[2] = 0;
+    weeks[2] = 0;
+    wage[2] = 0;
     lastShown = 1;
   }
-  N[4] = N[1] + N[2] + N[3];
+  weeks[4] = weeks[1] + weeks[2] + weeks[3];
   DrawDistinctNumbers(7);
   noneDraw = P[1];
 
   // The last period's wage that variant 2 asks for: a negative wage makes no problem, so the
   // whole problem is drawn again.
-  if (variant == 2 && (W[4] * N[4] - W[1] * N[1] - W[2] * N[2]) / N[3] < 0) return DrawAgain();
+  if (variant == 2 && (wage[4] * weeks[4] - wage[1] * weeks[1] - wage[2] * weeks[2]) / weeks[3] < 0) return DrawAgain();
 
   if (variant == 3) {
     // The target average: the plain average of the wages cut to tens, with the remaining wage
     // raised until the weeks asked for come out positive.
     const double periods = 2 + threePeriods;
-    auto target = [&] { return 10 * std::floor((W[1] + W[2] + W[3]) / (10 * periods)); };
-    W[4] = target();
-    while ((N[1] * (W[4] - W[1]) + N[2] * (W[4] - W[2])) * (W[3] - W[4]) <= 0) {
-      W[3] += 10;
-      W[4] = target();
+    auto target = [&] { return 10 * std::floor((wage[1] + wage[2] + wage[3]) / (10 * periods)); };
+    wage[4] = target();
+    while ((weeks[1] * (wage[4] - wage[1]) + weeks[2] * (wage[4] - wage[2])) * (wage[3] - wage[4]) <= 0) {
+      wage[3] += 10;
+      wage[4] = target();
     }
   }
-  if (variant == 4) W[3] = W[static_cast<size_t>(lastShown)] + W[5];
+  if (variant == 4) wage[3] = wage[static_cast<size_t>(lastShown)] + wage[5];
 
-  const double M = N[1] + N[2] + N[3];
-  const double K = W[1] + W[2] + W[3];
-  const double earned = W[1] * N[1] + W[2] * N[2] + W[3] * N[3];
-  const double lastWage = (W[4] * N[4] - W[1] * N[1] - W[2] * N[2]) / N[3];
+  const double M = weeks[1] + weeks[2] + weeks[3];
+  const double K = wage[1] + wage[2] + wage[3];
+  const double earned = wage[1] * weeks[1] + wage[2] * weeks[2] + wage[3] * weeks[3];
+  const double lastWage = (wage[4] * weeks[4] - wage[1] * weeks[1] - wage[2] * weeks[2]) / weeks[3];
   switch (variant) {
     case 2:
       V[1] = earned / M;
       V[2] = lastWage;
       V[3] = K / 3;
-      V[4] = (W[1] + W[2]) / 2;
+      V[4] = (wage[1] + wage[2]) / 2;
       keyIndex = 2;
       break;
     case 3:
       V[1] = earned / K;
       V[2] = M / 3;
-      V[3] = N[1] + N[2] + (N[1] * (W[4] - W[1]) + N[2] * (W[4] - W[2])) / (W[3] - W[4]);
-      V[4] = (N[1] + N[2]) / 2;
+      V[3] = weeks[1] + weeks[2] +
+             (weeks[1] * (wage[4] - wage[1]) + weeks[2] * (wage[4] - wage[2])) / (wage[3] - wage[4]);
+      V[4] = (weeks[1] + weeks[2]) / 2;
       keyIndex = 3;
       break;
     default:
       V[1] = earned / M;
       V[2] = lastWage;
       V[3] = K / 3;
-      V[4] = (W[1] + W[2]) / 2;
+      V[4] = (wage[1] + wage[2]) / 2;
       keyIndex = 1;
       break;
   }
-  X = V[static_cast<size_t>(keyIndex)];
-  if (X == 0 || noneDraw == 1) keyWord = KeyWord::NoneOfTheAbove;
+  answer = V[static_cast<size_t>(keyIndex)];
+  if (answer == 0 || noneDraw == 1) keyWord = KeyWord::NoneOfTheAbove;
 }
 
-std::string Vnk11::WageLine(int period, const std::string& ordinal) const {
+std::string Vnk10::WageLine(int period, const std::string& ordinal) const {
   const auto p = static_cast<size_t>(period);
-  return kWagesAverage + "\\y$" + Format(W[p]) + kPerWeek + ordinal + Str(N[p]) + kWeeksOnJob + ".";
+  return kWagesAverage + "\\y$" + Format(wage[p]) + kPerWeek + ordinal + Str(weeks[p]) + kWeeksOnJob + ".";
 }
 
-void Vnk11::PoseWages() {
+void Vnk10::PoseQuestion() {
   // Each line half a row below the end of the one before.
   auto nextLine = [](const std::string& line) {
     display::UpdateCellPos();
@@ -312,21 +305,21 @@ void Vnk11::PoseWages() {
   switch (variant) {
     case 2:
       nextLine(WageLine(4, "first"));
-      nextLine("What is his average wage for the last" + Str(N[3]) + kWeeksOnJob + "?");
+      nextLine("What is his average wage for the last" + Str(weeks[3]) + kWeeksOnJob + "?");
       break;
     case 3:
-      nextLine(kWagesAverage + "\\y$" + Format(W[3]) + kPerWeek + "remaining" + kWeeksOnJob + ".");
-      nextLine("How many weeks must he work in order to average \\y$" + Format(W[4]) + kPerWeek + "entire period?");
+      nextLine(kWagesAverage + "\\y$" + Format(wage[3]) + kPerWeek + "remaining" + kWeeksOnJob + ".");
+      nextLine("How many weeks must he work in order to average \\y$" + Format(wage[4]) + kPerWeek + "entire period?");
       break;
     default:
-      nextLine("He then receives a raise of \\y$" + Format(W[5]) + " per week\\z.");
-      nextLine("What will his average wage be during the first" + Str(N[4]) + kWeeksOnJob + "?");
+      nextLine("He then receives a raise of \\y$" + Format(wage[5]) + " per week\\z.");
+      nextLine("What will his average wage be during the first" + Str(weeks[4]) + kWeeksOnJob + "?");
       break;
   }
 }
 
-void Vnk11::ExplainWages() {
-  const double M = N[1] + N[2] + N[3];
+void Vnk10::Explain() {
+  const double M = weeks[1] + weeks[2] + weeks[3];
   std::array<std::string, 9> line{};
   line[1] = std::string("The general formula for averages over ") + (threePeriods ? "three" : "two") + " periods is:";
   line[2] = "WAGE1" + kDot + "TIME1 + WAGE2" + kDot + "TIME2" + (threePeriods ? " + WAGE3" + kDot + "TIME3" : "") +
@@ -339,7 +332,7 @@ void Vnk11::ExplainWages() {
   std::string sum;
   for (size_t k = 0; k < known.size(); ++k) {
     const auto p = static_cast<size_t>(known[k]);
-    sum += Str(N[p]) + " " + kDot + Str(W[p]);
+    sum += Str(weeks[p]) + " " + kDot + Str(wage[p]);
     if (variant != 4 || k + 1 < known.size()) sum += " +";
   }
 
@@ -347,24 +340,24 @@ void Vnk11::ExplainWages() {
   switch (variant) {
     case 2:
       line[3] = "Let X = Average for final period, then our equation is:";
-      line[4] = sum + Str(N[3]) + "X = " + Str(W[4]) + " " + kDot + Str(N[4]);
+      line[4] = sum + Str(weeks[3]) + "X = " + Str(wage[4]) + " " + kDot + Str(weeks[4]);
       line[5] = "Simplifying and solving for X, we get:";
-      line[6] = Str(N[3]) + "X =" + Str(N[3] * X);
-      line[7] = "So X =" + Str(X);
+      line[6] = Str(weeks[3]) + "X =" + Str(weeks[3] * answer);
+      line[7] = "So X =" + Str(answer);
       break;
     case 3:
       line[3] = "Let X = Total Weeks Worked, then our equation is:";
-      line[4] = sum + Str(W[3]) + "(X" + Str(N[3] - N[4]) + ") =" + Str(W[4]) + "X";
+      line[4] = sum + Str(wage[3]) + "(X" + Str(weeks[3] - weeks[4]) + ") =" + Str(wage[4]) + "X";
       line[5] = "Now simplify and solve to obtain:";
-      line[6] = " X = " + Str(X);
+      line[6] = " X = " + Str(answer);
       last = 7;
       break;
     default:
       line[3] = "Let X = Total Average, then our equation is:";
       line[4] = sum + " =" + Str(M) + "X";
       line[5] = "Simplifying and solving for X, we get:";
-      line[6] = Str(M * X) + " =" + Str(M) + "X";
-      line[7] = "So X =" + Str(X);
+      line[6] = Str(M * answer) + " =" + Str(M) + "X";
+      line[7] = "So X =" + Str(answer);
       break;
   }
   display::ExpSetTextPos(1, 1);
@@ -377,8 +370,10 @@ void Vnk11::ExplainWages() {
 }  // namespace
 
 void GenerateProblemType11() {
-  Vnk11 module;
-  module.Run();
+  if (shell::gProblemType == 10)
+    Vnk10().Run();
+  else
+    Vnk11().Run();
 }
 
 }  // namespace problems

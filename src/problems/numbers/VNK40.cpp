@@ -60,107 +60,93 @@ std::string DecimalText(float m, int e) {
   return m < 0 ? "-" + s : s;
 }
 
-class Vnk40 final : public shell::IndexAnswerFrame {
+// What both types share: five choice texts, each closed by a line break and printed with its codes
+// expanded; under "None of the above" the right one, drawn in slot 1, trades places with slot 5,
+// which no box shows.
+class EquivalentTextFrame : public shell::IndexAnswerFrame {
  protected:
-  bool TypeSetUp(int type) override;
-  void NewProblem() override;
-  void PoseQuestion() override;
+  // Draws the problem: choiceText 1..5 with the right one in 1, keyIndex, questionText.
+  virtual void DrawChoices() = 0;
+  void NewProblem() final;
   void PrintChoice(int box, int choice) override;
-  void Explain() override;
-
- private:
-  bool Scientific() const { return typeValue == 12; }
-  void NewScientificProblem();
-  void NewStatementProblem();
-  void PoseScientific();
-  void PoseStatement();
-  void ExplainScientific();
-  void ExplainStatement();
-  // The box that shows the key (5 for "None of the above").
-  int KeyBox() const;
 
   std::string questionText;
-
-  // Type 12.
-  int direction = 0;  // 0: the question in scientific notation, the choices as decimals
-  int k = 0;
-  float m = 1;
-  std::string mantissaText;
-
-  // Type 32: the numbers, each slot's kind and statement.
-  int N = 15, D = 1, F = 2;
-  std::array<int, 6> kind{};
-  std::array<std::string, 6> statement{};
 };
 
-bool Vnk40::TypeSetUp(int type) {
-  display::gWrapWidth = 36;
-  if (type == 12) {
-    explanation = {};
-    shell::SetAnswerBoxFontSize(0);
-    answerLayout = {.row1 = 17, .width = 19, .gap = 22};
-  } else {
-    explanation = {.lines = 50};
-    answerLayout = {.row1 = 17, .width = 19, .gap = 22, .fontName = "Courier New", .fontSize = 18};
-  }
-  return true;
-}
-
-void Vnk40::NewProblem() {
-  if (Scientific())
-    NewScientificProblem();
-  else
-    NewStatementProblem();
+void EquivalentTextFrame::NewProblem() {
+  DrawChoices();
   rowValue = answerLayout.row1;
   if (keyIndex == 5) std::swap(choiceText[1], choiceText[5]);
   for (size_t j = 1; j <= 5; ++j) choiceText[j] += Chr(13);
 }
 
-void Vnk40::PoseQuestion() {
-  if (Scientific())
-    PoseScientific();
-  else
-    PoseStatement();
-}
-
-void Vnk40::PrintChoice(int box, int choice) {
+void EquivalentTextFrame::PrintChoice(int box, int choice) {
   display::vqPrintExponentExpression(box, Printable(WithoutBreak(choiceText[static_cast<size_t>(choice)])), 14);
 }
 
-void Vnk40::Explain() {
-  if (Scientific())
-    ExplainScientific();
-  else
-    ExplainStatement();
-}
+// Type 12: scientific notation and plain decimals.
+class Vnk12 final : public EquivalentTextFrame {
+ protected:
+  bool TypeSetUp(int type) override;
+  void DrawChoices() override;
+  void PoseQuestion() override;
+  void Explain() override;
 
-int Vnk40::KeyBox() const {
-  for (int i = 1; i <= 5; ++i)
-    if (boxOrder[static_cast<size_t>(i)] == keyIndex) return i;
-  return 5;
-}
+ private:
+  int direction = 0;  // 0: the question in scientific notation, the choices as decimals
+  int exponent = 0;
+  float mantissa = 1;
+  std::string mantissaText;
+};
+
+// Type 32: statements about the class as equations.
+class Vnk32 final : public EquivalentTextFrame {
+ protected:
+  bool TypeSetUp(int type) override;
+  void DrawChoices() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  // The box that shows the key (5 for "None of the above").
+  int KeyBox() const;
+
+  // The numbers, each slot's kind and statement.
+  int difference = 15, percent = 1, multiple = 2;
+  std::array<int, 6> kind{};
+  std::array<std::string, 6> statement{};
+};
 
 // ---- Type 12 -----------------------------------------------------------------------------
 
-void Vnk40::NewScientificProblem() {
+bool Vnk12::TypeSetUp(int type) {
+  if (type != 12) return false;
+  display::gWrapWidth = 36;
+  explanation = {};
+  shell::SetAnswerBoxFontSize(0);
+  answerLayout = {.row1 = 17, .width = 19, .gap = 22};
+  return true;
+}
+
+void Vnk12::DrawChoices() {
   keyIndex = Rnd() < 0.2f ? 5 : 1;
   direction = Draw(2);
   const float r = Rnd();
-  k = (std::floor(2 * static_cast<double>(r)) == 0 ? 1 : -1) * Draw(6);
+  exponent = (std::floor(2 * static_cast<double>(r)) == 0 ? 1 : -1) * Draw(6);
   // Int(199 * Rnd) in single precision: a product in double rounds differently for some draws.
-  do m = static_cast<float>(static_cast<int>(std::floor(199.0f * Rnd())) - 99) / 10.0f;
-  while (m == 0 || std::fabs(m) < 1);
+  do mantissa = static_cast<float>(static_cast<int>(std::floor(199.0f * Rnd())) - 99) / 10.0f;
+  while (mantissa == 0 || std::fabs(mantissa) < 1);
   std::array<int, 6> e{};
-  e[1] = k;
-  for (int j = 2; j <= 5; ++j) e[static_cast<size_t>(j)] = k + (2 * Draw(2) - 1) * (j - 1);
+  e[1] = exponent;
+  for (int j = 2; j <= 5; ++j) e[static_cast<size_t>(j)] = exponent + (2 * Draw(2) - 1) * (j - 1);
 
-  mantissaText = NumToText(m);
+  mantissaText = NumToText(mantissa);
   for (size_t j = 1; j <= 5; ++j)
-    choiceText[j] = direction == 0 ? DecimalText(m, e[j]) : ScientificText(m, e[j]);
-  questionText = direction == 0 ? ScientificText(m, k) : DecimalText(m, k);
+    choiceText[j] = direction == 0 ? DecimalText(mantissa, e[j]) : ScientificText(mantissa, e[j]);
+  questionText = direction == 0 ? ScientificText(mantissa, exponent) : DecimalText(mantissa, exponent);
 }
 
-void Vnk40::PoseScientific() {
+void Vnk12::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("Which of the expressions below is equivalent to:");
   // Centred by its length before the codes are expanded: each code counts one.
@@ -169,7 +155,7 @@ void Vnk40::PoseScientific() {
   display::PrintRichText(Printable(shown));
 }
 
-void Vnk40::ExplainScientific() {
+void Vnk12::Explain() {
   const std::string Q = "\"";
   display::ExpSetTextPos(2, 1);
   ExpPrintParagraph("Scientific notation is used as an alternative way of writing very large or very small numbers.");
@@ -184,16 +170,16 @@ void Vnk40::ExplainScientific() {
   display::ExpvqPrintExponentExpression("   " + Printable(questionText), 14);
   BlankLine();
   BlankLine();
-  const std::string places = std::string(" place") + (std::abs(k) == 1 ? "" : "s");
-  const std::string distance = NumToText(std::abs(k));
+  const std::string places = std::string(" place") + (std::abs(exponent) == 1 ? "" : "s");
+  const std::string distance = NumToText(std::abs(exponent));
   if (direction == 0) {
     ExpPrintParagraph("Starting with the number " + mantissaText + ", the decimal point has been moved to the " +
-                      (k < 0 ? "left " : "right ") + distance + places +
+                      (exponent < 0 ? "left " : "right ") + distance + places +
                       ".  This indicates that the correct answer is: ");
   } else {
-    ExpPrintParagraph("The power of the " + Q + "10" + Q + " in this number is " + NumToText(k) +
-                      ".  So move the decimal point " + distance + places + " to the " + (k < 0 ? "left" : "right") +
-                      ".  The correct answer is:");
+    ExpPrintParagraph("The power of the " + Q + "10" + Q + " in this number is " + NumToText(exponent) +
+                      ".  So move the decimal point " + distance + places + " to the " +
+                      (exponent < 0 ? "left" : "right") + ".  The correct answer is:");
   }
   BlankLine();
   display::ExpvqPrintExponentExpression(
@@ -208,11 +194,25 @@ std::string Word(int n) {
   return words[static_cast<size_t>(n - 20)];
 }
 
-void Vnk40::NewStatementProblem() {
+bool Vnk32::TypeSetUp(int type) {
+  if (type != 32) return false;
+  display::gWrapWidth = 36;
+  explanation = {.lines = 50};
+  answerLayout = {.row1 = 17, .width = 19, .gap = 22, .fontName = "Courier New", .fontSize = 18};
+  return true;
+}
+
+int Vnk32::KeyBox() const {
+  for (int i = 1; i <= 5; ++i)
+    if (boxOrder[static_cast<size_t>(i)] == keyIndex) return i;
+  return 5;
+}
+
+void Vnk32::DrawChoices() {
   for (;;) {
-    N = Draw(46) + 15;
-    D = Draw(15) + 1;
-    F = Draw(8) + 2;
+    difference = Draw(46) + 15;
+    percent = Draw(15) + 1;
+    multiple = Draw(8) + 2;
     const int C = Draw(2);
     keyIndex = Rnd() < 0.2f ? 5 : 1;
     if (C == 0) {
@@ -223,9 +223,9 @@ void Vnk40::NewStatementProblem() {
       const std::vector<int> drawn = shell::DrawPermutation(6, 5);
       for (size_t j = 1; j <= 5; ++j) kind[j] = drawn[j] + 5;
       if (kind[1] >= 10)
-        D = F;
+        percent = multiple;
       else
-        F = D;
+        multiple = percent;
     }
     // At 10 (percent and multiple alike) "X = .10Y" and "Y = 10X" say the same: a question of
     // kind 8 or 9 with the matching multiple on show would have two right boxes, or a right box
@@ -234,11 +234,11 @@ void Vnk40::NewStatementProblem() {
     bool twinShown = false;
     for (size_t j = 2; j <= 5; ++j)
       if (kind[j] == twin && (j < 5 || keyIndex == 5)) twinShown = true;
-    if (!(D == 10 && F == 10 && twinShown)) break;
+    if (!(percent == 10 && multiple == 10 && twinShown)) break;
   }
 
-  const std::string Nt = NumToText(N), Dt = NumToText(D), Ft = NumToText(F);
-  const std::string twoDigits = D < 10 ? "0" + Dt : Dt;
+  const std::string Nt = NumToText(difference), Dt = NumToText(percent), Ft = NumToText(multiple);
+  const std::string twoDigits = percent < 10 ? "0" + Dt : Dt;
   for (size_t j = 1; j <= 5; ++j) {
     const int K = kind[j];
     std::string A, B, n, L, R;
@@ -296,7 +296,7 @@ void Vnk40::NewStatementProblem() {
   questionText = "   " + statement[1] + "." + Chr(13);
 }
 
-void Vnk40::PoseStatement() {
+void Vnk32::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow(
       "The number of girls in a class is represented by Y.  The number of boys in the class is represented by X.");
@@ -307,7 +307,7 @@ void Vnk40::PoseStatement() {
   display::AdvanceLines();
 }
 
-void Vnk40::ExplainStatement() {
+void Vnk32::Explain() {
   const std::string Q = "\"";
   display::ExpSetTextPos(2, 1);
   ExpPrintParagraph(
@@ -340,8 +340,10 @@ void Vnk40::ExplainStatement() {
 }  // namespace
 
 void GenerateProblemType40() {
-  Vnk40 module;
-  module.Run();
+  if (shell::gProblemType == 12)
+    Vnk12().Run();
+  else
+    Vnk32().Run();
 }
 
 }  // namespace problems

@@ -2,6 +2,6 @@
 
 namespace problems {
 // Problem types 12, scientific notation, and 32, statements about a class as equations: runs
-// problems of the type in gProblemType (12, else 32) until the student leaves, or one test answer.
+// problems of the type in gProblemType until the student leaves, or one test answer.
 void GenerateProblemType40();
 }  // namespace problems

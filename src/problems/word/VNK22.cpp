@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
+#include "problems/ProblemsState.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -27,75 +28,58 @@ using platform::Str;
 // drop it to the number below.
 double Whole(double x) { return std::floor(x + 1e-9); }
 
-class Vnk22 final : public shell::LetterAnswerFrame {
+// What both types share: generation B, numbers to three decimals, and the choice values kept in
+// one store, so a problem can start from the other type's last values.
+class Vnk22Frame : public shell::LetterAnswerFrame {
  public:
-  Vnk22() : LetterAnswerFrame(Generation::B) { keepValuesAs = "VNK22"; }
+  Vnk22Frame() : LetterAnswerFrame(Generation::B) { KeepValuesIn(gProblemsState.vnk22); }
 
+ protected:
+  std::string NumberText(double value) const override { return Format(display::RoundTo3(value)); }
+};
+
+// Type 20: salt-water mixtures.
+class Vnk20 final : public Vnk22Frame {
  protected:
   bool TypeSetUp(int type) override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
-  std::string NumberText(double value) const override { return Format(display::RoundTo3(value)); }
 
  private:
-  bool Mixtures() const { return typeValue == 20; }
-  void GenerateMixture();
-  void PoseMixture();
-  void ExplainMixture();
-  void GenerateWorkers();
-  void PoseWorkers();
-  void ExplainWorkers();
-  // Fact i of the workers' problem: its number and the phrase after it.
+  int variant = 1, p1 = 0, p2 = 0, resultPct = 0, a1 = 0, a2 = 0;
+};
+
+// Type 22: factory workers.
+class Vnk22 final : public Vnk22Frame {
+ protected:
+  bool TypeSetUp(int type) override;
+  void Generate() override;
+  void PoseQuestion() override;
+  void Explain() override;
+
+ private:
+  // Fact i of the problem: its number and the phrase after it.
   double FactNumber(int i) const;
   std::string FactPhrase(int i) const;
 
-  // Type 20.
-  int variant = 1, p1 = 0, p2 = 0, t = 0, a1 = 0, a2 = 0;
-  // Type 22.
   int set = 1, factCount = 4, asked = 1;
-  double T = 0, O = 0, womenPct = 0, underPct = 0;
+  double total = 0, menOver30 = 0, womenPct = 0, underPct = 0;
 };
 
-bool Vnk22::TypeSetUp(int type) {
-  if (type == 20) {
-    explanation = {};
-    display::gWrapWidth = 38;
-    waitRow = 19;
-  } else {
-    explanation = {.layout = 1, .lines = 24};
-    display::gWrapWidth = 37;
-    waitRow = 20;
-  }
+// ---- Type 20: salt-water mixtures --------------------------------------------------------------
+
+bool Vnk20::TypeSetUp(int type) {
+  if (type != 20) return false;
+  explanation = {};
+  display::gWrapWidth = 38;
+  waitRow = 19;
   answerLayout = {.row1 = 16, .width = 19};
   return true;
 }
 
-void Vnk22::Generate() {
+void Vnk20::Generate() {
   textChoices = false;
-  if (Mixtures())
-    GenerateMixture();
-  else
-    GenerateWorkers();
-}
-
-void Vnk22::PoseQuestion() {
-  if (Mixtures())
-    PoseMixture();
-  else
-    PoseWorkers();
-}
-
-void Vnk22::Explain() {
-  if (Mixtures())
-    ExplainMixture();
-  else
-    ExplainWorkers();
-}
-
-// ---- Type 20: salt-water mixtures --------------------------------------------------------------
-
-void Vnk22::GenerateMixture() {
   DrawNumbers(5, 9);
   const bool none = R[1] == 0;
   separationStep = 1;
@@ -107,9 +91,9 @@ void Vnk22::GenerateMixture() {
     for (size_t i = 1; i <= 2; ++i)
       if (!(P[i] > P[i + 1])) std::swap(P[i], P[i + 1]);
   p1 = P[1];
-  t = P[2];
+  resultPct = P[2];
   p2 = P[3];
-  if (variant == 3) std::swap(p1, t);
+  if (variant == 3) std::swap(p1, resultPct);
   DrawDistinctNumbers(5);
   a1 = 5 * P[1];
   a2 = 5 * P[2];
@@ -121,9 +105,9 @@ void Vnk22::GenerateMixture() {
     V[4] = V[1] * sum / 100;
     V[3] = (p2 * a1 + p1 * a2) / sum;
   } else {
-    V[2] = a1 * static_cast<double>(t - p1) / (p2 - t);
-    V[3] = a1 * static_cast<double>(p1 - t) / (100 - t);
-    V[4] = a1 * static_cast<double>(p1 - t) / t;
+    V[2] = a1 * static_cast<double>(resultPct - p1) / (p2 - resultPct);
+    V[3] = a1 * static_cast<double>(p1 - resultPct) / (100 - resultPct);
+    V[4] = a1 * static_cast<double>(p1 - resultPct) / resultPct;
     V[1] = (V[1] + V[2] + V[3]) / 3;
     if (variant == 3)
       for (size_t i = 1; i <= 4; ++i) V[i] = std::fabs(V[i]);
@@ -131,10 +115,10 @@ void Vnk22::GenerateMixture() {
   keyIndex = variant;
   if (none) keyWord = KeyWord::NoneOfTheAbove;
   text[1] = "added to " + Format(a1) + " lbs. of the first mixture";
-  text[2] = " to obtain a mixture that is " + Format(t) + "% salt?";
+  text[2] = " to obtain a mixture that is " + Format(resultPct) + "% salt?";
 }
 
-void Vnk22::PoseMixture() {
+void Vnk20::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("A mixture of salt water is " + Format(p1) + "% salt.");
   display::PrintLine();
@@ -153,7 +137,7 @@ void Vnk22::PoseMixture() {
   display::PrintRichTextNarrow(question);
 }
 
-void Vnk22::ExplainMixture() {
+void Vnk20::Explain() {
   display::ExpSetTextPos(1, 1);
   display::ExpPrintParagraph("The general formula for problems of this sort is:");
   display::ExpPrintLine("");
@@ -162,7 +146,7 @@ void Vnk22::ExplainMixture() {
   display::ExpPrintLine("");
   display::ExpPrintParagraph("First mixture: " + Format(a1) + " pounds with " + Format(p1) + "% salt.");
 
-  const std::string A1 = Format(a1), P1 = Format(p1), Tt = Format(t);
+  const std::string A1 = Format(a1), P1 = Format(p1), Tt = Format(resultPct);
   // The equation with the second mixture's percentage, pure salt's 100 or water's 0.
   auto equation = [&](const std::string& second) {
     return "(" + A1 + " " + kDot + " " + P1 + ")+(X " + kDot + " " + second + ") = (" + A1 + " + X) " + kDot + " " + Tt;
@@ -182,21 +166,21 @@ void Vnk22::ExplainMixture() {
       lines = {"Second mixture: " + Format(p2) + "% salt.", "The resulting mixture will be " + Tt + "% salt.",
                "Let X = pounds of the second mixture to add.", equation(Format(p2)),
                "Solving for X, the pounds of the second mixture to add is " +
-                   x(a1 * static_cast<double>(t - p1) / (p2 - t)) + "."};
+                   x(a1 * static_cast<double>(resultPct - p1) / (p2 - resultPct)) + "."};
       break;
     case 3:
       lines = {"Second mixture: not used.", "100% pure salt will be added.",
                "The resulting mixture will be " + Tt + "% salt.", "Let X = pounds of pure salt to be added.",
                equation("100"),
-               "Solving for X, the pounds of pure salt to add is " + x(a1 * static_cast<double>(t - p1) / (100 - t)) +
-                   "."};
+               "Solving for X, the pounds of pure salt to add is " +
+                   x(a1 * static_cast<double>(resultPct - p1) / (100 - resultPct)) + "."};
       break;
     default:
       lines = {"Second mixture: not used.", "Salt-free water is added, which has 0% salt.",
                "The resulting mixture will be " + Tt + "% salt.", "Let X = pounds of salt-free water to add.",
                equation("0"),
                "Solving for X, the pounds of salt free water to be added to the first mixture is " +
-                   x(a1 * static_cast<double>(p1 - t) / t) + "."};
+                   x(a1 * static_cast<double>(p1 - resultPct) / resultPct) + "."};
       break;
   }
   for (size_t i = 0; i < lines.size(); ++i) text[i + 1] = lines[i];
@@ -209,7 +193,17 @@ void Vnk22::ExplainMixture() {
 
 // ---- Type 22: factory workers ------------------------------------------------------------------
 
-void Vnk22::GenerateWorkers() {
+bool Vnk22::TypeSetUp(int type) {
+  if (type != 22) return false;
+  explanation = {.layout = 1, .lines = 24};
+  display::gWrapWidth = 37;
+  waitRow = 20;
+  answerLayout = {.row1 = 16, .width = 19};
+  return true;
+}
+
+void Vnk22::Generate() {
+  textChoices = false;
   DrawNumbers(5, 9);
   const bool none = R[1] == 0;
   separationStep = 5;
@@ -221,27 +215,27 @@ void Vnk22::GenerateWorkers() {
   const int dW = P[1] + 3, dU = P[2] + 3;
   DrawDistinctNumbers(6);
   const int m = P[1];
-  T = m * dU * dW;
-  O = m * (dU - nU) * (dW - nW);
+  total = m * dU * dW;
+  menOver30 = m * (dU - nU) * (dW - nW);
   womenPct = nW * 100.0 / dW;
   underPct = nU * 100.0 / dU;
   if (none) keyWord = KeyWord::NoneOfTheAbove;
   V[1] = womenPct;
-  V[2] = O;
+  V[2] = menOver30;
   factCount = 4;
   if (set == 2) {
     factCount = 3;
-    T = O * dW / (dW - nW);
+    total = menOver30 * dW / (dW - nW);
   }
   DrawDistinctNumbers(factCount);
   asked = P[1];
-  V[3] = T;
+  V[3] = total;
   V[4] = underPct;
   keyIndex = asked;
 }
 
 double Vnk22::FactNumber(int i) const {
-  const std::array<double, 5> numbers = {0, womenPct, O, T, underPct};
+  const std::array<double, 5> numbers = {0, womenPct, menOver30, total, underPct};
   return numbers[static_cast<size_t>(i)];
 }
 
@@ -252,7 +246,7 @@ std::string Vnk22::FactPhrase(int i) const {
   return phrases[static_cast<size_t>(i)];
 }
 
-void Vnk22::PoseWorkers() {
+void Vnk22::PoseQuestion() {
   display::SetTextPos(4, 1);
   display::PrintRichTextNarrow("You know the following about the men and women who work in a factory:");
   display::PrintLine();
@@ -265,13 +259,13 @@ void Vnk22::PoseWorkers() {
   display::PrintLine(platform::Replace(kWords[static_cast<size_t>(asked)] + FactPhrase(asked) + "?", " ?", "?"));
 }
 
-void Vnk22::ExplainWorkers() {
+void Vnk22::Explain() {
   display::ExpSetTextPos(1, 1);
-  const std::string sT = Str(T), sO = Str(O), sW = Str(womenPct), sU = Str(underPct);
+  const std::string sT = Str(total), sO = Str(menOver30), sW = Str(womenPct), sU = Str(underPct);
   std::vector<std::string> paragraphs;  // an empty text is an empty line
   switch (2 * (asked - 1) + set) {
     case 1: {
-      const double s = 100 - underPct, M = O / s * 100, w = Whole((T - M) / T * 100);
+      const double s = 100 - underPct, M = menOver30 / s * 100, w = Whole((total - M) / total * 100);
       paragraphs = {"It is given that" + sO + " men are 30 or over, " + sU + "% of the men are under 30, " + "and" +
                         sT + " is the total number of workers.",
                     "",
@@ -281,19 +275,19 @@ void Vnk22::ExplainWorkers() {
                     "",
                     "Since" + sO + " is" + Str(s) + "% of the number of men workers, there must be" + Str(M) + " men.",
                     "",
-                    "This leaves" + sT + " -" + Str(M) + " or" + Str(T - M) + " women, or" + Str(w) +
+                    "This leaves" + sT + " -" + Str(M) + " or" + Str(total - M) + " women, or" + Str(w) +
                         "% of the total number of workers."};
       break;
     }
     case 2: {
-      const double s = T - O, q = s / T * 100;
+      const double s = total - menOver30, q = s / total * 100;
       paragraphs = {"It is given that there are" + sT + " workers, of which" + sO + " are men.", "",
                     "Therefore, there are" + Str(s) + " women or" + Str(q) + "% of the workers are women."};
       break;
     }
     case 3: {
       double s = 100 - womenPct;
-      const double M = s * T / 100;
+      const double M = s * total / 100;
       const std::string first = Str(s) + "% of the workers (or" + Str(M) + ") are men.";
       s = 100 - underPct;
       const double x = s * M / 100;
@@ -309,14 +303,14 @@ void Vnk22::ExplainWorkers() {
       break;
     }
     case 4: {
-      const double s = 100 - womenPct, x = T * s / 100;
+      const double s = 100 - womenPct, x = total * s / 100;
       paragraphs = {"It is given that there are" + sT + " workers of which" + sW + "% are women.", "",
                     "Therefore," + Str(s) + "% (or" + Str(x) + ") are men."};
       break;
     }
     case 5: {
       double s = 100 - underPct;
-      const double M = Whole(O / s * 100);
+      const double M = Whole(menOver30 / s * 100);
       const std::string since = "Since" + sO + " is" + Str(s) + "% of the number of men workers, there must be" +
                                 Str(M) + " men.";
       const std::string percent30 = "The percent of men 30 or over is" + Str(s) + "%.";
@@ -335,13 +329,13 @@ void Vnk22::ExplainWorkers() {
       break;
     }
     case 6: {
-      const double s = 100 - womenPct, x = O / s * 100;
+      const double s = 100 - womenPct, x = menOver30 / s * 100;
       paragraphs = {"It is given that" + sW + "% of the workers are women and that" + sO + " workers are men.", "",
                     "Since" + Str(s) + "% of the workers are men, there must be" + Str(x) + " workers."};
       break;
     }
     default: {
-      const double M = T - T * womenPct / 100, u = M - O, x = Whole(u / M * 100);
+      const double M = total - total * womenPct / 100, u = M - menOver30, x = Whole(u / M * 100);
       paragraphs = {"It is given that there are" + sT + " workers of which" + sW + "% are women and" + sO +
                         " of the men " + "are 30 or over.",
                     "",
@@ -362,8 +356,10 @@ void Vnk22::ExplainWorkers() {
 }  // namespace
 
 void GenerateProblemType22() {
-  Vnk22 module;
-  module.Run();
+  if (shell::gProblemType == 20)
+    Vnk20().Run();
+  else
+    Vnk22().Run();
 }
 
 }  // namespace problems

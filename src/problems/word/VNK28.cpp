@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
+#include "problems/ProblemsState.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -94,7 +95,7 @@ bool Vnk28::TypeSetUp(int type) {
   answerLayout = {};
   waitRow = 18;
   initEachProblem = false;  // it runs after the first four draws
-  keepValuesAs = "VNK28";
+  KeepValuesIn(gProblemsState.vnk28);
   return true;
 }
 
