@@ -23,6 +23,10 @@ inline const std::string kSquare = "\x91";     // the superscript 2
 inline const std::string kBar = "\xDB";        // the absolute-value bar
 inline const std::string kAngle = "\xD9";      // the angle sign
 
+// An explanation worked out once for every problem of a type: stored heading picture number
+// heading over stored page number page.
+void ShowStoredExplanation(int heading, int page);
+
 // An empty paragraph of the explanation.
 inline void BlankLine() { display::ExpPrintParagraph(""); }
 

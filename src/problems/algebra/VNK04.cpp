@@ -4,10 +4,9 @@
 #include "problems/algebra/VNK04.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -121,10 +120,7 @@ void Vnk04::PoseQuestion() {
 }
 
 void Vnk04::Explain() {
-  display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(3));
-  f.picExpWindowHeading->Refresh();
-  f.picExpWindowScrolling->SetPicture(display::ExpPicture(12));
+  ShowStoredExplanation(3, 12);
 }
 
 }  // namespace

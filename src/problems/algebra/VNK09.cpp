@@ -4,8 +4,6 @@
 #include "problems/algebra/VNK09.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -175,10 +173,7 @@ void Vnk09::PoseQuestion() {
 }
 
 void Vnk09::Explain() {
-  display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
-  f.picExpWindowHeading->Refresh();
-  f.picExpWindowScrolling->SetPicture(display::ExpPicture(28));
+  ShowStoredExplanation(4, 28);
 }
 
 }  // namespace

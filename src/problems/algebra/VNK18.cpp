@@ -5,8 +5,6 @@
 #include "problems/algebra/VNK18.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -105,7 +103,7 @@ class Vnk18 final : public shell::LetterAnswerFrame {
   std::array<std::string, 10> powerSymbols{};
   std::array<int, 4> symbolPick{};
   std::string parityWord;
-  std::string question;  // ChoiceText(9)
+  std::string question;  // the power the student is asked about, in exponent markup
   // "Try problem again" shows the key of the first showing: the retry stays within one call, and
   // the next showing clears the flag, so neither value outlives the call.
   int keepKeyFlag = 0;
@@ -281,10 +279,7 @@ void Vnk18::PoseQuestion() {
 
 // One worked example, the same for every problem.
 void Vnk18::Explain() {
-  display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
-  f.picExpWindowHeading->Refresh();
-  f.picExpWindowScrolling->SetPicture(display::ExpPicture(25));
+  ShowStoredExplanation(4, 25);
 }
 
 void Vnk18::ShowFourChoiceBoxes() {

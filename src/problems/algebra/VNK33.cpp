@@ -192,19 +192,19 @@ void Vnk33::Explain() {
   const std::string quote = "\"";
   display::ExpSetTextPos(2, 1);
   ExpPrintParagraph("To evaluate expressions, substitute in the value for each letter that it is given.");
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph("The previous problem was to evaluate");
   exponentLine(expressionText + " when " + valuesText + ".");
-  ExpPrintParagraph("");
-  ExpPrintParagraph("");
+  BlankLine();
+  BlankLine();
   ExpPrintParagraph("Substitute the value given for " + quote + "a" + quote +
                     (withB ? " and the value given for " + quote + "b" + quote : std::string()) + ".  You get:");
-  ExpPrintParagraph("");
+  BlankLine();
   exponentLine(expressionText + " [" + valuesText + "]");
-  ExpPrintParagraph("");
-  ExpPrintParagraph("");
+  BlankLine();
+  BlankLine();
   ExpPrintParagraph("   =");
-  ExpPrintParagraph("");
+  BlankLine();
   const std::string aValue = "(" + platform::LTrim(Str(workValue[5])) + ")";
   const std::string bValue = "(" + platform::LTrim(Str(workValue[6])) + ")";
   for (char ch : expressionText) {
@@ -220,7 +220,7 @@ void Vnk33::Explain() {
       exponentLine(std::string(1, ch));
   }
   display::ExpPrintLine(".");
-  ExpPrintParagraph("");
+  BlankLine();
   ExpPrintParagraph("Evaluating this expression gives the");
   ExpPrintParagraph("correct answer:  " + choiceText[static_cast<size_t>(keyIndex)] + ".");
 }
@@ -382,17 +382,17 @@ void Vnk34::Explain() {
   ExpPrintParagraph(
       "Since x/x equals 1, you can multiply any expression by x/x and get an equivalent expression.  For "
       "example:");
-  ExpPrintParagraph("");
-  ExpPrintParagraph("");
+  BlankLine();
+  BlankLine();
   display::ExpPrintText("   ");
   display::ExpPrintFraction("x^2^" + dot + "x", "x^6^" + dot + "x");
   display::ExpPrintText(" = ");
   display::ExpPrintFraction("x^3^", "x^7^");
-  for (int i = 0; i < 3; ++i) ExpPrintParagraph("");
+  for (int i = 0; i < 3; ++i) BlankLine();
   ExpPrintParagraph("Applying this method to the original");
   ExpPrintParagraph("expression gives:");
-  ExpPrintParagraph("");
-  ExpPrintParagraph("");
+  BlankLine();
+  BlankLine();
   display::ExpPrintText("   ");
   display::ExpPrintFraction(ExpandExponentCodes(givenNumerator), ExpandExponentCodes(givenDenominator));
   display::ExpPrintText(" = ");
@@ -417,7 +417,7 @@ void Vnk34::Explain() {
     display::ExpvqPrintExponentExpression(ExpandExponentCodes(numeratorText), kExponentSize);
   else
     display::ExpPrintFraction(ExpandExponentCodes(numeratorText), ExpandExponentCodes(denominatorText));
-  for (int i = 0; i < 3; ++i) ExpPrintParagraph("");
+  for (int i = 0; i < 3; ++i) BlankLine();
   ExpPrintParagraph("All those expressions which can be");
   ExpPrintParagraph("reduced to the expression above are");
   ExpPrintParagraph("equivalent to the original expression.");

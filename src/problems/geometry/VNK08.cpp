@@ -371,7 +371,7 @@ void Vnk16::Generate() {
     V[5] = 0;
     questionText = "from " + Letter(u) + " to " + Letter(w) + "?";
     questionLines[1] = kAngle + "ABC is a right angle";
-    // The two steps: from path(1) to path(3), then to path(4). A triangle A, C, D has no
+    // The two steps: from path[1] to path[3], then to path[4]. A triangle A, C, D has no
     // relation to use, so a path with B second or last is walked backwards.
     for (;;) {
       const int a = path[1];
@@ -432,14 +432,14 @@ void Vnk16::Explain() {
   display::ExpSetTextPos(2, 1);
   display::ExpPrintLine("Consider the right triangle");
   display::ExpPrintLine("shown in the diagram.");
-  display::ExpPrintLine("");
+  BlankLine();
   const std::string angleLine = kAngle + "ABC is a right angle";
   // The echoed lines may reach the copied figure: drawn over it, never blanking it.
   display::gExpNoErase = 1;
   for (size_t i = 1; i <= 8; ++i)
     if (questionLines[i] != angleLine) display::ExpPrintLine(questionLines[i]);
   display::gExpNoErase = 0;
-  if (!platform::Trim(questionLines[8]).empty()) display::ExpPrintLine("");
+  if (!platform::Trim(questionLines[8]).empty()) BlankLine();
   display::ExpPrintLine("What is the distance");
   display::ExpPrintLine(questionText);
   display::ExpDrawBar(16.5, 1, 40, platform::kBlack, 3);
@@ -468,13 +468,13 @@ void Vnk16::Explain() {
   display::ExpSetTextPos(17.5, 1);
   for (const std::string& line : split) {
     display::ExpvqPrintExponentExpression(display::ExpandExponentCodes(line), 14);
-    display::ExpPrintLine("");
+    BlankLine();
   }
   if (form == 0) {
-    display::ExpPrintLine("");
+    BlankLine();
     display::ExpPrintRadicalExpression("d = `(X1-X2)^2^ + (Y1-Y2)^2^`");
-    display::ExpPrintLine("");
-    display::ExpPrintLine("");
+    BlankLine();
+    BlankLine();
     display::ExpPrintText("So we get: d = ");
     display::ExpPrintRadicalExpression("`" + Format(d2) + "`");
     display::ExpPrintLine(" = " + Str(display::RoundTo4(std::sqrt(d2))) + ".");

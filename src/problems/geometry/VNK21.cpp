@@ -4,10 +4,10 @@
 #include "problems/geometry/VNK21.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <algorithm>
@@ -184,7 +184,7 @@ void Vnk21::Explain() {
     if (given == 1) {
       PrintGivenB();
     } else {
-      display::ExpPrintLine("");
+      BlankLine();
       display::ExpPrintLine("Since the length");
       display::ExpPrintLine(asked == 1 ? "of DA is " + Format(cornerB.y - cornerD.y) + ","
                                        : "of DC is " + Format(cornerB.x - cornerD.x) + ",");
@@ -195,7 +195,7 @@ void Vnk21::Explain() {
     if (given == 1) {
       PrintGivenB();
     } else {
-      display::ExpPrintLine("");
+      BlankLine();
       display::ExpPrintLine("Since the length");
       display::ExpPrintLine("of DA is " + Format(DA));
       display::ExpPrintLine("and the length of DC is " + Format(DC));
@@ -213,13 +213,13 @@ void Vnk21::Explain() {
     if (asked != 3) {
       const Point otherEnd = asked == 4 ? C : A;
       segment = asked == 4 ? "of BC" : "of AB";
-      display::ExpPrintLine("");
+      BlankLine();
       display::ExpPrintLine("We deduce that the");
       display::ExpPrintLine(std::string("coordinates of ") + (asked == 4 ? "C" : "A") + " are");
       PrintPointLine(otherEnd);
       M = {(otherEnd.x + cornerB.x) / 2, (otherEnd.y + cornerB.y) / 2};
     }
-    display::ExpPrintLine("");
+    BlankLine();
     display::ExpPrintLine("Therefore, the coordinates");
     display::ExpPrintLine("of the midpoint " + segment);
     display::ExpPrintText("are ");
@@ -314,10 +314,7 @@ void Vnk26::PoseQuestion() {
 
 // One worked example, the same for every problem.
 void Vnk26::Explain() {
-  display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(3));
-  f.picExpWindowHeading->Refresh();
-  f.picExpWindowScrolling->SetPicture(display::ExpPicture(26));
+  ShowStoredExplanation(3, 26);
 }
 
 void Vnk26::DrawProfitGraph() {

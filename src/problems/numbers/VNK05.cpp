@@ -3,11 +3,10 @@
 #include "problems/numbers/VNK05.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -130,10 +129,7 @@ void Vnk05::PoseQuestion() {
 }
 
 void Vnk05::Explain() {
-  display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
-  f.picExpWindowHeading->Refresh();
-  f.picExpWindowScrolling->SetPicture(display::ExpPicture(5));
+  ShowStoredExplanation(4, 5);
 }
 
 }  // namespace

@@ -182,24 +182,24 @@ void Vnk11::Explain() {
 
   display::ExpSetTextPos(1, 1);
   display::ExpPrintParagraph("Sequences generally follow a pattern or formula, such as one of the following:");
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintLine("     FORMULA               EXAMPLE");
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintLine("a,a+d,a+2d,a+3d,etc.   3,-1,-5,-9,etc.");
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintLine("       2   3");
   display::ExpPrintLine("a,ad,ad ,ad ,etc.      3,-6,12,-24,48,etc.");
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintLine("s(n)=s(n-1)" + kDot + "r+d        3,12,30,66,138,etc.");
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintLine("s(n)=s(n-1)" + kDot + "r+s(n-2)   2,3,8,19,46,etc.");
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintLine("NOTE: s(n) refers to the nth term in the");
   display::ExpPrintLine("      sequence, s(n-1) refers to the term");
   display::ExpPrintLine("      before s(n), etc.");
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintParagraph(sentence);
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintLine(sequence);
 }
 
@@ -363,7 +363,7 @@ void Vnk10::Explain() {
   display::ExpSetTextPos(1, 1);
   for (size_t i = 1; i <= static_cast<size_t>(last); ++i) {
     display::ExpPrintParagraph(platform::Replace(line[i], "  ", " "));
-    display::ExpPrintLine("");
+    BlankLine();
   }
 }
 

@@ -3,12 +3,11 @@
 #include "problems/word/VNK13.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
 
 #include <array>
@@ -221,10 +220,7 @@ void Vnk13::PoseQuestion() {
 }
 
 void Vnk13::Explain() {
-  display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(3));
-  f.picExpWindowHeading->Refresh();
-  f.picExpWindowScrolling->SetPicture(display::ExpPicture(16));
+  ShowStoredExplanation(3, 16);
 }
 
 }  // namespace

@@ -140,10 +140,10 @@ void Vnk20::PoseQuestion() {
 void Vnk20::Explain() {
   display::ExpSetTextPos(1, 1);
   display::ExpPrintParagraph("The general formula for problems of this sort is:");
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintParagraph("(amt1 " + kDot + " % of salt)+(amt2 " + kDot + " % of salt) = (amt1 + amt2) " + kDot +
                              " % of salt in result");
-  display::ExpPrintLine("");
+  BlankLine();
   display::ExpPrintParagraph("First mixture: " + Format(a1) + " pounds with " + Format(p1) + "% salt.");
 
   const std::string A1 = Format(a1), P1 = Format(p1), Tt = Format(resultPct);
@@ -186,7 +186,7 @@ void Vnk20::Explain() {
   for (size_t i = 0; i < lines.size(); ++i) text[i + 1] = lines[i];
   display::ExpRestoreFontSize();
   for (size_t i = 1; i <= lines.size(); ++i) {
-    display::ExpPrintLine("");
+    BlankLine();
     display::ExpPrintParagraph(text[i]);
   }
 }
@@ -347,7 +347,7 @@ void Vnk22::Explain() {
   }
   for (const std::string& p : paragraphs) {
     if (p.empty())
-      display::ExpPrintLine("");
+      BlankLine();
     else
       display::ExpPrintParagraph(p);
   }

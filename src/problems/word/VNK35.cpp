@@ -4,8 +4,6 @@
 #include "problems/word/VNK35.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "problems/ModuleSupport.h"
@@ -102,10 +100,7 @@ void Vnk35::PoseQuestion() {
 }
 
 void Vnk35::Explain() {
-  display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
-  f.picExpWindowHeading->Refresh();
-  f.picExpWindowScrolling->SetPicture(display::ExpPicture(29));
+  ShowStoredExplanation(4, 29);
 }
 
 }  // namespace

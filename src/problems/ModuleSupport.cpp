@@ -1,0 +1,15 @@
+#include "problems/ModuleSupport.h"
+
+#include "display/PictureStore.h"
+#include "display/frmVNK.h"
+
+namespace problems {
+
+void ShowStoredExplanation(int heading, int page) {
+  display::FrmVNK& f = display::frmVNK();
+  f.picExpWindowHeading->SetPicture(display::HdgPicture(heading));
+  f.picExpWindowHeading->Refresh();
+  f.picExpWindowScrolling->SetPicture(display::ExpPicture(page));
+}
+
+}  // namespace problems
