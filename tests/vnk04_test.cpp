@@ -1,7 +1,7 @@
 // Problem type 4, the literal equation C=K(F-G)/L: worked problems with scripted draws, a sweep
 // of drawn problems judged by what the student sees, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

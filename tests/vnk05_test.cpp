@@ -1,8 +1,8 @@
 // Problem type 5, arithmetic comparisons: worked problems with scripted draws, the redraw and
 // the seeding convention, an invariant sweep read off the lesson panel, and whole runs through
 // the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

@@ -1,8 +1,8 @@
 // Problem type 9, determining a function from its domain and range: worked problems with
 // scripted draws, a sweep of drawn problems judged by what the student sees, and whole runs
 // through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

@@ -1,9 +1,9 @@
 // Types 11 (sequences) and 10 (a carpenter's wage averages), both served by module VNK11:
 // problems with scripted draws, sweeps with the real generator, and whole runs through the real
 // windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"

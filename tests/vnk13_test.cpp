@@ -1,8 +1,8 @@
 // Type 13 (distance = rate x time), module VNK13: problems of each story with scripted draws, a
 // sweep with the real generator checked against the story, and whole runs through the real
 // windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

@@ -1,9 +1,9 @@
 // Problem type 14: the worked problems with scripted draws, the replacing of repeated
 // candidates, a sweep of drawn problems judged by adding up the moves the lesson tells, the
 // explanation's move-by-move column, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "WorkedRun.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/Engine.h"
 #include "display/Surfaces.h"

@@ -1,8 +1,8 @@
 // Type 17 (averages of test scores), module VNK17: problems with scripted draws, a
 // sweep with the real generator, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"

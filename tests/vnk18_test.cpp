@@ -1,8 +1,8 @@
 // Problem types 18 (exponent rules) and 25 (simplifying radicals): worked problems with scripted
 // draws, the two-line power notation, the kept key of a retried problem, sweeps of drawn problems
 // judged by what the student sees, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

@@ -1,8 +1,8 @@
 // Type 23 (area and perimeter), module VNK23: problems with scripted draws, the key of each new
 // problem, a sweep with the real generator checked against the question, and whole runs through
 // the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"

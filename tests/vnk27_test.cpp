@@ -1,8 +1,8 @@
 // Type 27 (fraction word problems), module VNK27: problems with scripted draws, the redraws, a
 // sweep with the real generator checked against the statements, and whole runs through the real
 // windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"

@@ -1,9 +1,9 @@
 // Type 28 (people at a party), module VNK28: parties of every form and asked quantity with
 // scripted draws, every party's boxes checked, a sweep with the real generator, and whole runs
 // through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "WorkedRun.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"

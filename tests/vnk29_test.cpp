@@ -1,7 +1,7 @@
 // Problem type 29, factoring trinomials: worked problems with scripted draws, a sweep of drawn
 // problems judged by what the student sees, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"

@@ -1,8 +1,8 @@
 // Problem types 33 (evaluating expressions) and 34 (equivalent exponent expressions): worked
 // problems with scripted draws, sweeps of drawn problems judged by what the student sees, and
 // whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"

@@ -1,7 +1,7 @@
 // Type 35 (absolute-value distances), module VNK35: problems with scripted draws, a sweep with the
 // real generator checked against the story, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

@@ -1,8 +1,8 @@
 // Problem types 12 (scientific notation) and 32 (statements as equations): the worked problems with
 // scripted draws, sweeps of drawn problems judged by what the boxes show, and whole runs through
 // the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
