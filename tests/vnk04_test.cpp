@@ -1,5 +1,6 @@
 // Problem type 4, the literal equation C=K(F-G)/L: worked problems with scripted draws, a sweep
 // of drawn problems judged by what the student sees, and whole runs through the real windows.
+#include "support/Expression.h"
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
 
@@ -44,58 +45,6 @@ std::vector<float> Numeric(int keyDraw, int asked, const std::array<int, 4>& d, 
   for (size_t k = 0; k < 3; ++k) r.push_back(DrawFor(order[k] - 1, 4));  // the fourth box takes the rest
   return r;
 }
-
-// Evaluates a formula as the boxes show it ("CL/(F-G)": letters multiply side by side, "/"
-// divides, left to right) with the given letter values; nothing when it is not one.
-class Formula {
- public:
-  Formula(const std::string& text, const std::map<char, double>& values) : s_(text), v_(values) {}
-  std::optional<double> Value() {
-    const std::optional<double> r = Sum();
-    if (!r || i_ != s_.size()) return std::nullopt;
-    return r;
-  }
-
- private:
-  std::optional<double> Sum() {
-    std::optional<double> total = Product();
-    while (total && i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) {
-      const char op = s_[i_++];
-      const std::optional<double> t = Product();
-      if (!t) return std::nullopt;
-      total = op == '+' ? *total + *t : *total - *t;
-    }
-    return total;
-  }
-  std::optional<double> Product() {
-    std::optional<double> p = Factor();
-    while (p && i_ < s_.size() && s_[i_] != '+' && s_[i_] != '-' && s_[i_] != ')') {
-      const bool divide = s_[i_] == '/';
-      if (divide) ++i_;
-      const std::optional<double> f = Factor();
-      if (!f) return std::nullopt;
-      p = divide ? *p / *f : *p * *f;
-    }
-    return p;
-  }
-  std::optional<double> Factor() {
-    if (i_ >= s_.size()) return std::nullopt;
-    if (s_[i_] == '(') {
-      ++i_;
-      const std::optional<double> inner = Sum();
-      if (!inner || i_ >= s_.size() || s_[i_] != ')') return std::nullopt;
-      ++i_;
-      return inner;
-    }
-    const auto it = v_.find(s_[i_]);
-    if (it == v_.end()) return std::nullopt;
-    ++i_;
-    return it->second;
-  }
-  std::string s_;
-  std::map<char, double> v_;
-  size_t i_ = 0;
-};
 
 // The asked letter, the given values (numeric variant) and the right box, worked out from what
 // the lesson and the boxes show; 5 when no box is right, 0 when more than one is.
@@ -145,8 +94,10 @@ Seen ReadProblem(const std::string& transcript, const std::array<std::string, 6>
     for (int k = 1; k <= 4; ++k) {
       bool right = true;
       const std::string& box = boxes[static_cast<size_t>(k)];
+      // Letters, brackets and signs only: no number stands in a formula.
+      EXPECT_EQ(box.find_first_not_of("CKLFG()+-/"), std::string::npos) << "not a formula: " << box;
       for (const auto& values : sets) {
-        const std::optional<double> v = Formula(box, values).Value();
+        const std::optional<double> v = kwtest::ExpressionValue(box, values);
         EXPECT_TRUE(v.has_value()) << "not a formula: " << box;
         right = right && v && std::fabs(*v - values.at(s.asked)) < 1e-9;
       }

@@ -1,6 +1,7 @@
 // Problem types 18 (exponent rules) and 25 (simplifying radicals): worked problems with scripted
 // draws, the two-line power notation, the kept key of a retried problem, sweeps of drawn problems
 // judged by what the student sees, and whole runs through the real windows.
+#include "support/Expression.h"
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
 
@@ -192,80 +193,6 @@ std::string Joined(const std::string& exponent, const std::string& base) {
   return out;
 }
 
-// Evaluates that line: numbers, letters, brackets, signs, "+", "-", the dot, "/", "^" and a
-// number standing before a letter; blanks are ignored.
-class PowerValue {
- public:
-  PowerValue(std::string s, std::map<char, double> v) : v_(std::move(v)) {
-    for (char c : s)
-      if (c != ' ') s_ += c;
-  }
-  std::optional<double> Value() {
-    const std::optional<double> r = Sum();
-    return r && i_ == s_.size() ? r : std::nullopt;
-  }
-
- private:
-  std::optional<double> Sum() {
-    std::optional<double> t = Product();
-    while (t && i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) {
-      const char op = s_[i_++];
-      const std::optional<double> u = Product();
-      if (!u) return std::nullopt;
-      t = op == '+' ? *t + *u : *t - *u;
-    }
-    return t;
-  }
-  std::optional<double> Product() {
-    std::optional<double> t = Unary();
-    while (t && i_ < s_.size() && s_[i_] != '+' && s_[i_] != '-' && s_[i_] != ')') {
-      const bool divide = s_[i_] == '/';
-      if (divide || s_[i_] == '\xF8') ++i_;
-      const std::optional<double> u = Unary();
-      if (!u) return std::nullopt;
-      t = divide ? *t / *u : *t * *u;
-    }
-    return t;
-  }
-  std::optional<double> Unary() {
-    if (i_ < s_.size() && s_[i_] == '-') {
-      ++i_;
-      const std::optional<double> u = Unary();
-      return u ? std::optional<double>(-*u) : std::nullopt;
-    }
-    std::optional<double> base = Atom();
-    if (base && i_ < s_.size() && s_[i_] == '^') {
-      ++i_;
-      const std::optional<double> e = Atom();
-      if (!e) return std::nullopt;
-      base = std::pow(*base, *e);
-    }
-    return base;
-  }
-  std::optional<double> Atom() {
-    if (i_ >= s_.size()) return std::nullopt;
-    if (s_[i_] == '(') {
-      ++i_;
-      const std::optional<double> inner = Sum();
-      if (!inner || i_ >= s_.size() || s_[i_] != ')') return std::nullopt;
-      ++i_;
-      return inner;
-    }
-    if (std::isdigit(static_cast<unsigned char>(s_[i_]))) {
-      double n = 0;
-      while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) n = n * 10 + (s_[i_++] - '0');
-      return n;
-    }
-    const auto it = v_.find(s_[i_]);
-    if (it == v_.end()) return std::nullopt;
-    ++i_;
-    return it->second;
-  }
-  std::string s_;
-  std::map<char, double> v_;
-  size_t i_ = 0;
-};
-
 // The box (1..3) whose expression equals the question's at two sets of letter values (a letter
 // given as odd or even takes whole values of that parity), 4 when none does, 0 when several do.
 int RightPowerBox(const std::string& lesson, const std::array<std::string, 6>& boxes) {
@@ -293,7 +220,7 @@ int RightPowerBox(const std::string& lesson, const std::array<std::string, 6>& b
     for (size_t set = 0; set < 2; ++set) {
       std::map<char, double> v = sets[set];
       if (parityLetter != 0) v[parityLetter] = odd ? 3.0 + 2 * set : 2.0 + 2 * set;
-      const std::optional<double> q = PowerValue(question, v).Value(), b = PowerValue(shown, v).Value();
+      const std::optional<double> q = kwtest::ExpressionValue(question, v), b = kwtest::ExpressionValue(shown, v);
       EXPECT_TRUE(q && b) << question << " | " << shown;
       // Relative: powers such as 1/28^11 are tiny.
       same = same && q && b && std::fabs(*q - *b) <= 1e-9 * std::max(std::fabs(*q), std::fabs(*b));
