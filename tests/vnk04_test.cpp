@@ -3,6 +3,7 @@
 #include "support/Expression.h"
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
@@ -178,21 +179,17 @@ std::vector<std::string> Trimmed(const std::vector<std::string>& lines) {
 }
 
 TEST_F(Vnk04, WorkedProblemsShowQuestionBoxesAndRecordTheirKey) {
-  gTestLength = 1;
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(c.draws);
-    gTestProblemNumber = 1;
-    gTestResultCount = 0;
-    gProblemSeed = 0;  // no seed draw
-    kwtest::ScriptedStudent student;
-    const std::string shot = "vnk04-" + std::to_string(&c - WorkedCases().data() + 1) + "-question.png";
-    student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot); }).AnswerBox(2);
-    problems::GenerateProblemType04();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(Trimmed(kwtest::QuestionLines(student.answers.at(0).lesson)), c.question);
-    EXPECT_EQ(student.answers.at(0).boxes, c.boxes);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType04,
+                                                               .draws = c.draws,
+                                                               .box = 2,
+                                                               .shot = "vnk04-" + std::to_string(&c - WorkedCases().data() + 1),
+                                                               .inTest = true});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
+    EXPECT_EQ(Trimmed(kwtest::QuestionLines(run.lesson)), c.question);
+    EXPECT_EQ(run.boxes, c.boxes);
     EXPECT_EQ(gTestAnswers[1], "B");
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestProblemTypes[1], "4");

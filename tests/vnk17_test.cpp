@@ -2,6 +2,7 @@
 // sweep with the real generator, and whole runs through the real windows.
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 #include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
@@ -177,24 +178,19 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
   };
   for (const ExamCase& c : cases) {
     SCOPED_TRACE(c.name);
-    gProblemSeed = 0;
-    random.Push(Join({ExamDraws(c.draws), PermutationDraws(c.order, 4)}));
-    const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
-    kwtest::ScriptedStudent student;
-    Lines page;
-    const std::string shot = "vnk17-" + std::to_string(&c - cases + 1) + "-question.png";
-    student.When(kwtest::AnswerAwaited, [shot] { kwtest::SaveScreenshot(shot); });
-    student.AnswerBox(keyBox).Choose(3).AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); });
-    student.Proceed().Choose(4);
-    problems::GenerateProblemType17();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(QuestionLines(student.answers.at(0).lesson), c.question);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(student.answers[0].boxes[k + 1], c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(student.answers[0].boxes[5], "None of the above");
-    EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType17,
+                                     .draws = Join({ExamDraws(c.draws), PermutationDraws(c.order, 4)}),
+                                     .box = c.key == "E" ? 5 : c.key[0] - 'A' + 1,
+                                     .shot = "vnk17-" + std::to_string(&c - cases + 1)});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
+    EXPECT_EQ(QuestionLines(run.lesson), c.question);
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(run.boxes[k + 1], c.boxes[k]) << "box " << k + 1;
+    EXPECT_EQ(run.boxes[5], "None of the above");
+    EXPECT_EQ(run.verdict, "Correct");
     if (!c.page.empty()) {
-      EXPECT_EQ(page, c.page);
+      EXPECT_EQ(kwtest::Lines(run.LastPage()), c.page);
     }
   }
 }

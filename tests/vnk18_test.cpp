@@ -4,6 +4,7 @@
 #include "support/Expression.h"
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
@@ -117,24 +118,20 @@ const std::vector<PowerCase>& PowerCases() {
 
 TEST_F(Vnk18, WorkedPowerProblemsShowTwoLineBoxesAndTheirKey) {
   gProblemType = 18;
-  gTestLength = 1;
   for (const PowerCase& c : PowerCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(c.draws);
-    gTestProblemNumber = 1;
-    gTestResultCount = 0;
-    gProblemSeed = 0;
-    kwtest::ScriptedStudent student;
-    const std::string shot = "vnk18-" + std::to_string(&c - PowerCases().data() + 1) + "-question.png";
-    student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot); }).AnswerBox(4);
-    problems::GenerateProblemType18();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
+                                                               .draws = c.draws,
+                                                               .box = 4,
+                                                               .shot = "vnk18-" + std::to_string(&c - PowerCases().data() + 1),
+                                                               .inTest = true});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
     std::vector<std::string> lines;
-    for (const std::string& l : kwtest::QuestionLines(student.answers.at(0).lesson))
+    for (const std::string& l : kwtest::QuestionLines(run.lesson))
       if (!TrimBlanks(l).empty()) lines.push_back(l);
     EXPECT_EQ(lines, c.question);
-    const auto& shown = student.answers.at(0).boxes;
+    const auto& shown = run.boxes;
     EXPECT_EQ((std::array<std::string, 5>{"", shown[1], shown[2], shown[3], shown[4]}), c.boxes);
     EXPECT_FALSE(display::frmVNK().picAnswer[5]->isVisible());
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
@@ -294,38 +291,24 @@ TEST_F(Vnk18, WorkedRadicalProblemsShowQuestionBoxesKeyAndExplanation) {
   gProblemType = 25;
   for (const RadicalCase& c : RadicalCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(c.draws);
-    gProblemSeed = 0;
-    kwtest::ScriptedStudent student;
-    std::string page;
-    const std::string shot = "vnk25-" + std::to_string(&c - RadicalCases().data() + 1);
-    student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
-        .AnswerBox(c.key[0] - 'A' + 1)
-        .Choose(3)
-        .AtExplanation([&] {
-          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-          kwtest::SaveScreenshot(shot + "-explanation.png");
-        })
-        .Proceed()
-        .Choose(4);
-    problems::GenerateProblemType18();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    ASSERT_EQ(student.answers.size(), 1u);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
+                                                               .draws = c.draws,
+                                                               .box = c.key[0] - 'A' + 1,
+                                                               .shot = "vnk25-" + std::to_string(&c - RadicalCases().data() + 1)});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
     std::vector<std::string> question;
-    for (const std::string& l : kwtest::QuestionLines(student.answers[0].lesson))
+    for (const std::string& l : kwtest::QuestionLines(run.lesson))
       if (!TrimBlanks(l).empty()) question.push_back(TrimBlanks(l));
     EXPECT_EQ(question.back(), Radicals(c.question));
     std::array<std::string, 6> boxes = c.boxes;
     for (std::string& b : boxes) b = Radicals(b);
-    EXPECT_EQ(student.answers[0].boxes, boxes);
-    EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
+    EXPECT_EQ(run.boxes, boxes);
+    EXPECT_EQ(run.verdict, "Correct");
+    const std::string page = run.LastPage();
     std::vector<std::string> want;
     for (const std::string& l : c.explanation) want.push_back(Radicals(l));
-    size_t at = 0;
-    for (const std::string& l : kwtest::Lines(page))
-      if (at < want.size() && TrimBlanks(l) == want[at]) ++at;
-    EXPECT_EQ(at, want.size()) << page;
+    EXPECT_TRUE(kwtest::LinesInOrder(kwtest::Lines(page), want)) << page;
   }
 }
 

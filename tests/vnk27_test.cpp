@@ -3,6 +3,7 @@
 // windows.
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
@@ -148,27 +149,19 @@ TEST_F(Vnk27, ProblemsStatementsBoxesAndExplanations) {
   };
   for (const FractionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    gProblemSeed = 0;  // the seeding step draws nothing
-    random.Push(FractionDraws(c.draws));
-    kwtest::ScriptedStudent student;
-    Lines page;
-    student.AnswerBox(c.keyBox)
-        .Choose(3)
-        .AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); })
-        .Proceed()
-        .Choose(4);
-    problems::GenerateProblemType27();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(
+        random, {.entry = problems::GenerateProblemType27, .draws = FractionDraws(c.draws), .box = c.keyBox});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
     Lines question = {"You are to find a fraction:"};
     question.insert(question.end(), c.statements.begin(), c.statements.end());
     question.push_back("What is the value of the fraction?");
-    EXPECT_EQ(QuestionLines(student.answers.at(0).lesson), question);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(student.answers[0].boxes[k + 1], c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(student.answers[0].boxes[5], "None of the above");
-    EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
+    EXPECT_EQ(QuestionLines(run.lesson), question);
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(run.boxes[k + 1], c.boxes[k]) << "box " << k + 1;
+    EXPECT_EQ(run.boxes[5], "None of the above");
+    EXPECT_EQ(run.verdict, "Correct");
     if (!c.page.empty()) {
-      EXPECT_EQ(page, c.page);
+      EXPECT_EQ(kwtest::Lines(run.LastPage()), c.page);
     }
   }
 }

@@ -27,6 +27,8 @@ struct WorkedRun {
   std::vector<std::string> pages;
   // And the page itself at each of them.
   std::vector<QImage> pageImages;
+  // The transcript of the last page ("" when none was shown).
+  std::string LastPage() const { return pages.empty() ? std::string() : pages.back(); }
 };
 
 // What a worked problem is and how the student goes through it.
