@@ -184,11 +184,7 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
                                      .box = c.key == "E" ? 5 : c.key[0] - 'A' + 1,
                                      .shot = "vnk17-" + std::to_string(&c - cases + 1)});
     ASSERT_TRUE(run.finished);
-    ASSERT_EQ(run.answers, 1u);
-    EXPECT_EQ(QuestionLines(run.lesson), c.question);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(run.boxes[k + 1], c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(run.boxes[5], "None of the above");
-    EXPECT_EQ(run.verdict, "Correct");
+    kwtest::ExpectRightOfFour(run, c.question, c.boxes);
     if (!c.page.empty()) {
       EXPECT_EQ(kwtest::Lines(run.LastPage()), c.page);
     }

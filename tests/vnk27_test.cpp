@@ -152,14 +152,10 @@ TEST_F(Vnk27, ProblemsStatementsBoxesAndExplanations) {
     const kwtest::WorkedRun run = kwtest::WorkProblem(
         random, {.entry = problems::GenerateProblemType27, .draws = FractionDraws(c.draws), .box = c.keyBox});
     ASSERT_TRUE(run.finished);
-    ASSERT_EQ(run.answers, 1u);
     Lines question = {"You are to find a fraction:"};
     question.insert(question.end(), c.statements.begin(), c.statements.end());
     question.push_back("What is the value of the fraction?");
-    EXPECT_EQ(QuestionLines(run.lesson), question);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(run.boxes[k + 1], c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(run.boxes[5], "None of the above");
-    EXPECT_EQ(run.verdict, "Correct");
+    kwtest::ExpectRightOfFour(run, question, c.boxes);
     if (!c.page.empty()) {
       EXPECT_EQ(kwtest::Lines(run.LastPage()), c.page);
     }

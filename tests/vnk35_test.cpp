@@ -102,11 +102,7 @@ TEST_F(Vnk35, ProblemsQuestionsAndChoices) {
     const kwtest::WorkedRun run = kwtest::WorkProblem(
         random, {.entry = problems::GenerateProblemType35, .draws = WalkDraws(c.draws), .box = c.keyBox, .proceeds = 0});
     ASSERT_TRUE(run.finished);
-    ASSERT_EQ(run.answers, 1u);
-    EXPECT_EQ(QuestionLines(run.lesson), c.question);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(run.boxes[k + 1], c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(run.boxes[5], "None of the above");
-    EXPECT_EQ(run.verdict, "Correct");
+    kwtest::ExpectRightOfFour(run, c.question, c.boxes);
   }
 }
 

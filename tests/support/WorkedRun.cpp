@@ -75,6 +75,15 @@ WorkedRun ExpectWorked(platform::ScriptedRandom& random, void (*entry)(), int ke
   return run;
 }
 
+void ExpectRightOfFour(const WorkedRun& run, const std::vector<std::string>& question,
+                       const std::array<std::string, 4>& boxes) {
+  ASSERT_EQ(run.answers, 1u);
+  EXPECT_EQ(QuestionLines(run.lesson), question);
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(run.boxes[k + 1], boxes[k]) << "box " << k + 1;
+  EXPECT_EQ(run.boxes[5], "None of the above");
+  EXPECT_EQ(run.verdict, "Correct");
+}
+
 std::vector<std::string> TrimmedLines(const std::string& transcript) {
   std::vector<std::string> out;
   for (const std::string& l : Lines(transcript))

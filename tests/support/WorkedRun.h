@@ -60,6 +60,11 @@ WorkedRun ExpectWorked(platform::ScriptedRandom& random, void (*entry)(), int ke
                        const std::vector<std::string>& question, const std::array<std::string, 6>& boxes,
                        const std::vector<std::string>& explanation, int proceeds = 1);
 
+// A worked problem answered right whose box E is "None of the above": one answer, the question
+// lines below the heading, the texts of boxes A..D and the verdict "Correct".
+void ExpectRightOfFour(const WorkedRun& run, const std::vector<std::string>& question,
+                       const std::array<std::string, 4>& boxes);
+
 // The lines of a transcript, each trimmed of blanks at both ends, empty lines dropped.
 std::vector<std::string> TrimmedLines(const std::string& transcript);
 
