@@ -5,7 +5,6 @@
 #include "support/WorkedRun.h"
 #include "support/TestSupport.h"
 
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
@@ -31,7 +30,6 @@ using kwtest::NumbersDraws;
 using kwtest::PermutationDraws;
 using kwtest::BoxLetter;
 using kwtest::QuestionLines;
-using kwtest::TranscriptLines;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;
 

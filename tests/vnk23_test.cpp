@@ -5,7 +5,6 @@
 #include "support/ScriptedStudent.h"
 #include "support/WorkedRun.h"
 
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "problems/word/VNK23.h"
@@ -24,7 +23,6 @@ using namespace shell;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
 using kwtest::QuestionLines;
-using kwtest::TranscriptLines;
 using kwtest::ValueDraws;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;

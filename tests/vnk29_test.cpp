@@ -4,7 +4,6 @@
 #include "support/ScriptedStudent.h"
 #include "support/WorkedRun.h"
 
-#include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/algebra/VNK29.h"
 #include "shell/App.h"

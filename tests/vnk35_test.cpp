@@ -23,7 +23,6 @@
 using namespace shell;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
-using kwtest::QuestionLines;
 using kwtest::ValueDraws;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;
