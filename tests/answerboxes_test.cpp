@@ -1,6 +1,6 @@
 // The answer boxes: their layouts on the form in twips, their letter icons, the cursor of each box
 // and plain text printed at it.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "display/PictureStore.h"
 #include "platform/Geometry.h"

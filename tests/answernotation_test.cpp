@@ -1,6 +1,6 @@
 // Notation inside the answer boxes: exponents, stacked fractions, radicals and symbol figures,
 // read from each box's transcript and pixels.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/Geometry.h"
 #include "platform/Surface.h"

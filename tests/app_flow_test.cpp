@@ -1,7 +1,7 @@
 // Whole practice runs and tests through the real windows, ending in the bytes of records.dat.
-#include "ScriptedStudent.h"
-#include "TestModules.h"
-#include "TestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Clock.h"

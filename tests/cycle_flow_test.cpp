@@ -1,7 +1,7 @@
 // Whole practice and test runs of the test modules through the real problem form and dialogs.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestModules.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
 
 #include "display/frmVNK.h"
 #include "shell/Contract.h"

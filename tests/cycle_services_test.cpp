@@ -1,7 +1,7 @@
 // The problem form's handlers and the services of the problem cycle: answer clicks, the waits,
 // clearing and headings, the explanation layouts and the verdict dialog.
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Geometry.h"

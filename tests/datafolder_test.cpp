@@ -1,7 +1,7 @@
 // The data folder follows the real executable: a copy in another folder uses that folder, and the
 // network edition uses its parent.
-#include "ChildProcess.h"
-#include "TestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
 
 #include "shell/StartUp.h"
 

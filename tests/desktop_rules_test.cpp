@@ -1,10 +1,10 @@
 // What every form keeps as the classic desktop did: labels beneath the windowed controls, button
 // captions that fit their buttons, texts that fit their labels.
-#include "AllForms.h"
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestModules.h"
-#include "TestSupport.h"
+#include "support/AllForms.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Desktop.h"

@@ -1,7 +1,7 @@
 // Started where no desktop session can be reached, each edition's executable says so plainly, with
 // the way to run the tests instead, and fails, rather than abort with the toolkit's advice to
 // reinstall.
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,6 +1,6 @@
 // The splash form, the program overview, About, technical support and the welcome greeting.
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestSupport.h"
 
 #include "platform/Surface.h"
 #include "shell/App.h"

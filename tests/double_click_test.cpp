@@ -3,8 +3,8 @@
 // a problem the student never saw, nor turn a page the student never saw. The verdict dialog's
 // "Try a Different   Problem", "Click to Proceed", "Start Test", "Do Problem" and, in a test, an
 // answer box.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Random.h"

@@ -1,5 +1,5 @@
 // The screen check, the DPI dialog and its printout, and the printer seam behind it.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Printer.h"

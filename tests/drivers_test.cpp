@@ -1,8 +1,8 @@
 // The practice and test drivers: the practice menu's radio group, the test-length dialog, the
 // draw of test types, the result record and where it is kept.
-#include "ScriptedStudent.h"
-#include "TestModules.h"
-#include "TestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Clock.h"

@@ -1,8 +1,8 @@
 // Each edition end to end through the real windows: start, sign in, practise one problem, leave;
 // the record lands in records.dat (single-user and network) or nowhere (standard edition).
-#include "ScriptedStudent.h"
-#include "TestModules.h"
-#include "TestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 // Every type's practice explanation, all its pages, through the real practice driver: nothing the
 // module draws may fall below the end of the page, and the scroll bar must reach the last of it.
-#include "ModuleTestSupport.h"
-#include "TestSupport.h"
+#include "support/ModuleTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Random.h"

@@ -1,6 +1,6 @@
 // Figure boxes placed by lesson cells, their labels, the coordinate plane, stored pictures in the
 // gallery boxes, and figures copied into the explanation page.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "display/PictureStore.h"
 #include "platform/Surface.h"

@@ -1,6 +1,6 @@
 // Stacked fractions and filled bars on the lesson panel and the explanation page, and the split
 // of a three-line fraction text.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/Surface.h"
 #include "platform/Text.h"

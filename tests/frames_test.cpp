@@ -1,8 +1,8 @@
 // The two problem-module frames: their draws, box orders, separation of repeated values, key
 // letters, retries, seeding convention and test recording, run through the test modules.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestModules.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
 
 #include "display/frmVNK.h"
 #include "platform/Random.h"

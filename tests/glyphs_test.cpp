@@ -1,6 +1,6 @@
 // The segment renderers: the erase band, runs of plain text and symbol figures, and pi copied
 // from the glyph sheet, on the lesson panel and the explanation page.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "display/PictureStore.h"
 #include "platform/Surface.h"

@@ -1,6 +1,6 @@
 // The small numeric and string helpers: number texts, field formatting, divisors and reduced
 // fractions, rounding to three and four decimals, ranged draws, character counts, centring.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/Form.h"
 

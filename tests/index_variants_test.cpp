@@ -1,9 +1,9 @@
 // The index-answer frame's module parameters: the choice modes, the layout's offset for box 1,
 // a box order of the module's own, the test-list index and the clearing of problem values, run
 // through the real problem form with a scripted student and scripted draws.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestModules.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
 
 #include "display/frmVNK.h"
 #include "platform/Random.h"

@@ -2,9 +2,9 @@
 // four boxes, the module's own boxes under "NONE", text choices and their repeat rules, offsets,
 // wait rows, refused answers, seed codes and values kept for the program run. Each runs through
 // the real problem form with a scripted student and scripted draws.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestModules.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"

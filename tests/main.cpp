@@ -1,7 +1,7 @@
 // Test entry: one QApplication for every test, on the offscreen platform unless told otherwise.
 // Every test starts from a fresh run, so tests pass in any order in one process.
-#include "ChildProcess.h"
-#include "TestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
 #include "platform/Desktop.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // A type that runs no module, met in a test through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestModules.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
 
 #include "display/frmVNK.h"
 #include "platform/Program.h"

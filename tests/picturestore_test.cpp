@@ -2,7 +2,7 @@
 // of its stated size, nothing lies outside the index ranges, and the pictures have the look the
 // explanation window relies on (pages on light cyan with their text inside the frame, red
 // headings on white inside the heading box, the area figures on their two grounds).
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "display/PictureStore.h"
 

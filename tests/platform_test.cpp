@@ -1,6 +1,6 @@
 // The platform layer: number texts and parsing, rounding, the 1252 table, the random generator,
 // the program seams and the picture box's drawing basics.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/Numbers.h"
 #include "platform/Palette.h"

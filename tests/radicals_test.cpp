@@ -1,6 +1,6 @@
 // Radicals (a radicand between backticks under a drawn sign and overbar) and shadowed headings on
 // the lesson panel and the explanation page.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/Surface.h"
 #include "platform/Text.h"

@@ -7,7 +7,7 @@
 //
 // A change that is meant to alter what the program shows renews the digests:
 //   KW_RENEW_RECORDING=1 build/tests/kwtests --gtest_filter='*Recording*'
-#include "ModuleTestSupport.h"
+#include "support/ModuleTestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Random.h"
@@ -15,7 +15,7 @@
 #include "problems/Dispatch.h"
 #include "shell/Contract.h"
 #include "shell/frmCorrect.h"
-#include "AllForms.h"
+#include "support/AllForms.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

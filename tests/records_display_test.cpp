@@ -1,7 +1,7 @@
 // The records display: rows, grades, lesson names, the sort keys and the exchange sort, the
 // display of all students and of one student in each order, and the records management form.
-#include "RecordFixtures.h"
-#include "TestSupport.h"
+#include "support/RecordFixtures.h"
+#include "support/TestSupport.h"
 #include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"

@@ -6,7 +6,7 @@
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
 
-#include "RecordFixtures.h"
+#include "support/RecordFixtures.h"
 
 #include <QTemporaryDir>
 

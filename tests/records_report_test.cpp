@@ -1,7 +1,7 @@
 // The printed records report: what each page holds, page breaks, the rows, and a printer that is
 // not ready, out of paper or failing otherwise, through a scripted print job and through a PDF.
-#include "RecordFixtures.h"
-#include "TestSupport.h"
+#include "support/RecordFixtures.h"
+#include "support/TestSupport.h"
 #include "platform/Printer.h"
 #include "records/Identity.h"
 #include "records/RecordsDisplay.h"

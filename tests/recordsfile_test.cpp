@@ -7,7 +7,7 @@
 #include "records/RecordsDisplay.h"
 #include "records/RecordsFile.h"
 
-#include "RecordFixtures.h"
+#include "support/RecordFixtures.h"
 
 #include <QCoreApplication>
 #include <QEvent>

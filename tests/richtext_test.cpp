@@ -1,6 +1,6 @@
 // The rich-text printers (colour segments, glue, line breaks, exponent runs, word wrap), the
 // plain paragraph printer, the line splitter and the exponent-code expander.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/Surface.h"
 #include "platform/Text.h"

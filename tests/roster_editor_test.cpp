@@ -1,8 +1,8 @@
 // The roster editor: adding, renaming, deleting and erasing students through the real form, with
 // the roster and records files made byte by byte in a temporary data folder.
-#include "DataFolder.h"
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/DataFolder.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestSupport.h"
 
 #include "records/frmStudents.h"
 

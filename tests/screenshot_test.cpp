@@ -1,5 +1,5 @@
 // A full problem form, drawn by the engine and grabbed to a PNG artefact for a person to look at.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/Text.h"
 

@@ -1,6 +1,6 @@
 // The list of this run's result records: its 49-character lines and its dialog.
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestSupport.h"
 
 #include "records/SessionResults.h"
 

@@ -1,9 +1,9 @@
 // The single-user sign-in and the network sign-in with its password prompt, run through the real
 // forms on roster and class files made byte by byte in a temporary data folder.
-#include "ChildProcess.h"
-#include "DataFolder.h"
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/DataFolder.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestSupport.h"
 
 #include "records/Identity.h"
 #include "records/Password.h"

@@ -1,5 +1,5 @@
 // Start-up in each edition, the main menu's menus and keys, and clearing this run's records.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "display/DisplayState.h"
 #include "display/PictureStore.h"

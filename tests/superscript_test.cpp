@@ -1,6 +1,6 @@
 // Exponent characters: one per cell, at a smaller size and shifted by a fraction of the cell, on
 // the lesson panel and the explanation page; the caret markup of explanation texts.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/Surface.h"
 

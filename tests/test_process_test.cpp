@@ -1,7 +1,7 @@
 // The test program itself: a run leaves no temporary folder behind however its processes end, and
 // the platform's size-limit notes stay out of its output while real warnings reach it.
-#include "ChildProcess.h"
-#include "DataFolder.h"
+#include "support/ChildProcess.h"
+#include "support/DataFolder.h"
 
 #include "platform/Program.h"
 

@@ -1,6 +1,6 @@
 // The test results form: the per-problem list, the score, the skill analysis and its legend,
 // and the ways out of the form, driven through the real modal form.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "shell/App.h"

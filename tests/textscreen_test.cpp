@@ -1,6 +1,6 @@
 // The lesson panel as a 40-column text screen, the explanation page's line printers and the
 // explanation heading box: cursors, line breaks and wrapping, read from the transcripts.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/Surface.h"
 #include "platform/Text.h"

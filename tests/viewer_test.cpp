@@ -1,7 +1,7 @@
 // The picture-store viewer: a picture by store and number, its approximate size, the refusals of
 // numbers that name no picture, and the scroll bars over a picture larger than the box.
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestSupport.h"
 
 #include "display/PictureStore.h"
 #include "platform/Surface.h"

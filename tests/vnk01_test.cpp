@@ -2,8 +2,8 @@
 // dimension never repeated across calls, the stored pictures and their copy in the explanation,
 // an invariant sweep checked against areas worked out from the statement, and whole runs through
 // the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

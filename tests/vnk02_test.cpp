@@ -1,7 +1,8 @@
 // Problem type 2: the worked problems with scripted draws, the redraws, a sweep of drawn problems
 // judged by what the boxes show, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
@@ -140,40 +141,22 @@ std::vector<std::string> LinesFrom(const std::string& transcript, const std::str
   return out;
 }
 
-// True when want's lines appear among the trimmed lines in this order (others may come between).
-bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& want) {
-  size_t at = 0;
-  for (const std::string& l : lines)
-    if (at < want.size() && TrimBlanks(l) == TrimBlanks(want[at])) ++at;
-  return at == want.size();
-}
-
 TEST_F(Vnk02, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(Script(c.draws));
-    random.Push(kwtest::ArrangementDraws(c.order, 4));
-    kwtest::ScriptedStudent student;
-    std::string page;
-    const std::string shot = "vnk02-" + std::to_string(&c - WorkedCases().data() + 1);
-    student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
-        .AnswerBox(c.keyBox)
-        .Choose(3)
-        .AtExplanation([&] {
-          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-          kwtest::SaveScreenshot(shot + "-explanation.png");
-        })
-        .Proceed()
-        .Choose(4);
-    problems::GenerateProblemType02();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    ASSERT_EQ(student.answers.size(), 1u);
-    EXPECT_EQ(LinesFrom(student.answers[0].lesson, "Rounding decimals, which choice is "), c.question);
-    EXPECT_EQ(student.answers[0].boxes, c.boxes);
-    ASSERT_EQ(student.dialogs.size(), 2u);
-    EXPECT_EQ(student.dialogs[0].verdict, "Correct");
-    EXPECT_TRUE(InOrder(kwtest::Lines(page), c.explanation)) << page;
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType02,
+                                     .draws = kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}),
+                                     .box = c.keyBox,
+                                     .shot = "vnk02-" + std::to_string(&c - WorkedCases().data() + 1)});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
+    EXPECT_EQ(LinesFrom(run.lesson, "Rounding decimals, which choice is "), c.question);
+    EXPECT_EQ(run.boxes, c.boxes);
+    ASSERT_EQ(run.dialogs, 2u);
+    EXPECT_EQ(run.verdict, "Correct");
+    const std::string page = run.LastPage();
+    EXPECT_TRUE(kwtest::LinesInOrder(kwtest::Lines(page), c.explanation)) << page;
     EXPECT_NE(kwtest::Joined(page).find("For example, .5 = 50 per 100 = 50%."), std::string::npos) << page;
   }
 }

@@ -1,9 +1,9 @@
 // Problem type 3: the worked problems with scripted draws, the redraw of repeated fractions, a
 // sweep of drawn problems judged by counting the balls the lesson names, and whole runs through
 // the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "WorkedRun.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"

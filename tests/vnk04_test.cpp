@@ -1,7 +1,9 @@
 // Problem type 4, the literal equation C=K(F-G)/L: worked problems with scripted draws, a sweep
 // of drawn problems judged by what the student sees, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/Expression.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
@@ -44,58 +46,6 @@ std::vector<float> Numeric(int keyDraw, int asked, const std::array<int, 4>& d, 
   for (size_t k = 0; k < 3; ++k) r.push_back(DrawFor(order[k] - 1, 4));  // the fourth box takes the rest
   return r;
 }
-
-// Evaluates a formula as the boxes show it ("CL/(F-G)": letters multiply side by side, "/"
-// divides, left to right) with the given letter values; nothing when it is not one.
-class Formula {
- public:
-  Formula(const std::string& text, const std::map<char, double>& values) : s_(text), v_(values) {}
-  std::optional<double> Value() {
-    const std::optional<double> r = Sum();
-    if (!r || i_ != s_.size()) return std::nullopt;
-    return r;
-  }
-
- private:
-  std::optional<double> Sum() {
-    std::optional<double> total = Product();
-    while (total && i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) {
-      const char op = s_[i_++];
-      const std::optional<double> t = Product();
-      if (!t) return std::nullopt;
-      total = op == '+' ? *total + *t : *total - *t;
-    }
-    return total;
-  }
-  std::optional<double> Product() {
-    std::optional<double> p = Factor();
-    while (p && i_ < s_.size() && s_[i_] != '+' && s_[i_] != '-' && s_[i_] != ')') {
-      const bool divide = s_[i_] == '/';
-      if (divide) ++i_;
-      const std::optional<double> f = Factor();
-      if (!f) return std::nullopt;
-      p = divide ? *p / *f : *p * *f;
-    }
-    return p;
-  }
-  std::optional<double> Factor() {
-    if (i_ >= s_.size()) return std::nullopt;
-    if (s_[i_] == '(') {
-      ++i_;
-      const std::optional<double> inner = Sum();
-      if (!inner || i_ >= s_.size() || s_[i_] != ')') return std::nullopt;
-      ++i_;
-      return inner;
-    }
-    const auto it = v_.find(s_[i_]);
-    if (it == v_.end()) return std::nullopt;
-    ++i_;
-    return it->second;
-  }
-  std::string s_;
-  std::map<char, double> v_;
-  size_t i_ = 0;
-};
 
 // The asked letter, the given values (numeric variant) and the right box, worked out from what
 // the lesson and the boxes show; 5 when no box is right, 0 when more than one is.
@@ -145,8 +95,10 @@ Seen ReadProblem(const std::string& transcript, const std::array<std::string, 6>
     for (int k = 1; k <= 4; ++k) {
       bool right = true;
       const std::string& box = boxes[static_cast<size_t>(k)];
+      // Letters, brackets and signs only: no number stands in a formula.
+      EXPECT_EQ(box.find_first_not_of("CKLFG()+-/"), std::string::npos) << "not a formula: " << box;
       for (const auto& values : sets) {
-        const std::optional<double> v = Formula(box, values).Value();
+        const std::optional<double> v = kwtest::ExpressionValue(box, values);
         EXPECT_TRUE(v.has_value()) << "not a formula: " << box;
         right = right && v && std::fabs(*v - values.at(s.asked)) < 1e-9;
       }
@@ -227,21 +179,17 @@ std::vector<std::string> Trimmed(const std::vector<std::string>& lines) {
 }
 
 TEST_F(Vnk04, WorkedProblemsShowQuestionBoxesAndRecordTheirKey) {
-  gTestLength = 1;
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(c.draws);
-    gTestProblemNumber = 1;
-    gTestResultCount = 0;
-    gProblemSeed = 0;  // no seed draw
-    kwtest::ScriptedStudent student;
-    const std::string shot = "vnk04-" + std::to_string(&c - WorkedCases().data() + 1) + "-question.png";
-    student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot); }).AnswerBox(2);
-    problems::GenerateProblemType04();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(Trimmed(kwtest::QuestionLines(student.answers.at(0).lesson)), c.question);
-    EXPECT_EQ(student.answers.at(0).boxes, c.boxes);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType04,
+                                                               .draws = c.draws,
+                                                               .box = 2,
+                                                               .shot = "vnk04-" + std::to_string(&c - WorkedCases().data() + 1),
+                                                               .inTest = true});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
+    EXPECT_EQ(Trimmed(kwtest::QuestionLines(run.lesson)), c.question);
+    EXPECT_EQ(run.boxes, c.boxes);
     EXPECT_EQ(gTestAnswers[1], "B");
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestProblemTypes[1], "4");

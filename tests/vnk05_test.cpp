@@ -1,8 +1,9 @@
 // Problem type 5, arithmetic comparisons: worked problems with scripted draws, the redraw and
 // the seeding convention, an invariant sweep read off the lesson panel, and whole runs through
 // the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
@@ -141,21 +142,18 @@ TEST_F(Vnk05, WorkedProblemsShowTheirListAndRecordTheirKey) {
   const std::array<std::string, 6> boxes = {"", "0", "1", "2", "3", "4"};
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.name);
-    random.Push(Script(c.draws));
-    gTestLength = 1;
-    gTestProblemNumber = 1;
-    gTestResultCount = 0;
-    gProblemSeed = 0;
     Question shown;
-    kwtest::ScriptedStudent student;
-    student.When([] { return gAnswerClickMode != 0; }, [&] { shown = ReadQuestion(); }).AnswerBox(2);
-    problems::GenerateProblemType05();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_NE(student.answers.at(0).lesson.find("How many of the following are greater"), std::string::npos);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType05,
+                                                               .draws = Script(c.draws),
+                                                               .box = 2,
+                                                               .inTest = true,
+                                                               .atQuestion = [&] { shown = ReadQuestion(); }});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
+    EXPECT_NE(run.lesson.find("How many of the following are greater"), std::string::npos);
     EXPECT_EQ(shown.than, c.than);
     EXPECT_EQ(shown.listed, c.listed);
-    EXPECT_EQ(student.answers.at(0).boxes, boxes);
+    EXPECT_EQ(run.boxes, boxes);
     EXPECT_EQ(gTestAnswers[1], "B");
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(RightLetterSeen(shown), c.key);

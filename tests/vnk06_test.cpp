@@ -1,7 +1,7 @@
 // Problem type 6, the number line: worked problems with scripted draws, an invariant sweep read
 // off the drawn figure and the boxes, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"

@@ -2,8 +2,8 @@
 // draws whose raised value meets another choice among them), the figures read back as pixels,
 // an invariant sweep checked against measures worked out from the question, and whole runs
 // through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

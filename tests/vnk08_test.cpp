@@ -2,8 +2,8 @@
 // problems with scripted draws, the figures read back as pixels (also in the explanation's copy),
 // invariant sweeps checked against answers worked out from what the screen shows, and whole runs
 // through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"

@@ -1,8 +1,9 @@
 // Problem type 9, determining a function from its domain and range: worked problems with
 // scripted draws, a sweep of drawn problems judged by what the student sees, and whole runs
 // through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
@@ -199,24 +200,18 @@ std::vector<std::string> ListLines(const std::string& lesson) {
 }
 
 TEST_F(Vnk09, WorkedProblemsShowTheListsBoxesAndRecordTheirKey) {
-  gTestLength = 1;
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(c.draws);
-    gTestProblemNumber = 1;
-    gTestResultCount = 0;
-    gProblemSeed = 0;  // no seed draw
-    kwtest::ScriptedStudent student;
-    const std::string shot = "vnk09-" + std::to_string(&c - WorkedCases().data() + 1) + "-question.png";
     std::array<std::string, 6> boxes;
-    student.When(kwtest::AnswerAwaited, [&] {
-      kwtest::SaveScreenshot(shot);
-      boxes = BoxesShown();
-    }).AnswerBox(1);
-    problems::GenerateProblemType09();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    const std::string& lesson = student.answers.at(0).lesson;
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType09,
+                                                               .draws = c.draws,
+                                                               .box = 1,
+                                                               .shot = "vnk09-" + std::to_string(&c - WorkedCases().data() + 1),
+                                                               .inTest = true,
+                                                               .atQuestion = [&] { boxes = BoxesShown(); }});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
+    const std::string& lesson = run.lesson;
     EXPECT_EQ(ListLines(lesson), (std::vector<std::string>{c.domain, c.range}));
     EXPECT_NE(lesson.find("The domain of a function is:"), std::string::npos);
     EXPECT_NE(lesson.find("The range is:"), std::string::npos);

@@ -1,9 +1,10 @@
 // Types 11 (sequences) and 10 (a carpenter's wage averages), both served by module VNK11:
 // problems with scripted draws, sweeps with the real generator, and whole runs through the real
 // windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
+#include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
@@ -76,23 +77,20 @@ class Vnk11 : public kwtest::ModuleTest {
     gTestProblemNumber = 1;
     gTestResultCount = 0;
   }
-  // Practice: clicks box, notes the verdict, opens the explanation and notes its page, then goes
-  // back to the practice menu.
+  // Practice with these draws: clicks box, notes the verdict, opens the explanation and notes
+  // its page, then goes back to the practice menu.
   struct Practised {
-    kwtest::ScriptedStudent::AnswerSeen answer;
+    std::string lesson;
+    std::array<std::string, 6> boxes;
     std::string verdict;
     Lines page;
   };
-  Practised PractiseWithExplanation(int box) {
-    gProblemSeed = 0;
-    kwtest::ScriptedStudent student;
-    Lines page;
-    student.AnswerBox(box).Choose(3).AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); });
-    student.Proceed().Choose(4);
-    problems::GenerateProblemType11();
-    EXPECT_TRUE(student.Finished());
+  Practised PractiseWithExplanation(const std::vector<float>& draws, int box) {
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType11, .draws = draws, .box = box});
+    EXPECT_TRUE(run.finished);
     EXPECT_EQ(gProblemSeed, -3);
-    return {student.answers.at(0), student.dialogs.at(0).verdict, page};
+    return {run.lesson, run.boxes, run.verdict, kwtest::Lines(run.LastPage())};
   }
 };
 
@@ -100,13 +98,11 @@ class Vnk11 : public kwtest::ModuleTest {
 
 TEST_F(Vnk11, SequenceOfTheFirstFormulaQuestionBoxesAndExplanation) {
   gProblemType = 11;
-  random.Push(Join({SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4)}));
-  const Practised p = PractiseWithExplanation(3);
-  EXPECT_EQ(random.Remaining(), 0u);
-  EXPECT_EQ(QuestionLines(p.answer.lesson),
+  const Practised p = PractiseWithExplanation(Join({SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4)}), 3);
+  EXPECT_EQ(QuestionLines(p.lesson),
             (Lines{"Consider the following sequence of", "numbers:", " 1:  3", " 2: -1", " 3: -5", " 4: -9", " 5: -13",
                    "Which of the following is likely to be", "the next element of the sequence?"}));
-  EXPECT_EQ(p.answer.boxes, (std::array<std::string, 6>{"", "-21", "-25", "-17", "-20", "None of the above"}));
+  EXPECT_EQ(p.boxes, (std::array<std::string, 6>{"", "-21", "-25", "-17", "-20", "None of the above"}));
   EXPECT_EQ(p.verdict, "Correct");
   // The formula rows wrap at the page's 37 columns, as the printer wraps every line.
   EXPECT_EQ(p.page, (Lines{"Sequences generally follow a pattern",
@@ -175,18 +171,16 @@ TEST_F(Vnk11, SequenceChoicesKeysAndFormulas) {
   for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.name);
     gProblemType = 11;
-    random.Push(Join({SequenceDraws(c.draws), PermutationDraws(c.order, 4)}));
     const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
-    const Practised p = PractiseWithExplanation(keyBox);
-    EXPECT_EQ(random.Remaining(), 0u);
-    const Lines q = QuestionLines(p.answer.lesson);
+    const Practised p = PractiseWithExplanation(Join({SequenceDraws(c.draws), PermutationDraws(c.order, 4)}), keyBox);
+    const Lines q = QuestionLines(p.lesson);
     ASSERT_EQ(q.size(), 9u);
     for (size_t i = 0; i < 5; ++i) {
       const std::string want = " " + std::to_string(i + 1) + ": " + (c.terms[i][0] == '-' ? "" : " ") + c.terms[i];
       EXPECT_EQ(q[i + 2], want);
     }
     for (size_t k = 0; k < 4; ++k)
-      EXPECT_EQ(p.answer.boxes[k + 1], (c.boxes[k][0] == '-' ? "" : " ") + c.boxes[k]) << "box " << k + 1;
+      EXPECT_EQ(p.boxes[k + 1], (c.boxes[k][0] == '-' ? "" : " ") + c.boxes[k]) << "box " << k + 1;
     EXPECT_EQ(p.verdict, "Correct");
     std::string page;
     for (const auto& line : p.page) page += line + " ";
@@ -295,13 +289,11 @@ TEST_F(Vnk11, WageProblemsOfEachVariant) {
   for (const WagesCase& c : cases) {
     SCOPED_TRACE(c.name);
     gProblemType = 10;
-    random.Push(Join({WageDraws(c.draws), PermutationDraws({1, 2, 3, 4}, 4)}));
     const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
-    const Practised p = PractiseWithExplanation(keyBox);
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(QuestionLines(p.answer.lesson), c.question);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(p.answer.boxes[k + 1], " " + c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(p.answer.boxes[5], "None of the above");
+    const Practised p = PractiseWithExplanation(Join({WageDraws(c.draws), PermutationDraws({1, 2, 3, 4}, 4)}), keyBox);
+    EXPECT_EQ(QuestionLines(p.lesson), c.question);
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(p.boxes[k + 1], " " + c.boxes[k]) << "box " << k + 1;
+    EXPECT_EQ(p.boxes[5], "None of the above");
     EXPECT_EQ(p.verdict, "Correct");
     if (!c.page.empty()) {
       EXPECT_EQ(p.page, c.page);

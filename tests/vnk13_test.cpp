@@ -1,8 +1,9 @@
 // Type 13 (distance = rate x time), module VNK13: problems of each story with scripted draws, a
 // sweep with the real generator checked against the story, and whole runs through the real
 // windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
@@ -23,7 +24,6 @@
 using namespace shell;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
-using kwtest::QuestionLines;
 using kwtest::ValueDraws;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;
@@ -160,17 +160,10 @@ TEST_F(Vnk13, ProblemsOfEachStory) {
   };
   for (const StoryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    gProblemSeed = 0;  // the seeding step draws nothing
-    random.Push(StoryDraws(c.draws));
-    kwtest::ScriptedStudent student;
-    student.AnswerBox(c.keyBox).Choose(4);
-    problems::GenerateProblemType13();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(QuestionLines(student.answers.at(0).lesson), c.question);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(student.answers[0].boxes[k + 1], c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(student.answers[0].boxes[5], "None of the above");
-    EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
+    const kwtest::WorkedRun run = kwtest::WorkProblem(
+        random, {.entry = problems::GenerateProblemType13, .draws = StoryDraws(c.draws), .box = c.keyBox, .proceeds = 0});
+    ASSERT_TRUE(run.finished);
+    kwtest::ExpectRightOfFour(run, c.question, c.boxes);
   }
 }
 

@@ -1,9 +1,9 @@
 // Problem type 14: the worked problems with scripted draws, the replacing of repeated
 // candidates, a sweep of drawn problems judged by adding up the moves the lesson tells, the
 // explanation's move-by-move column, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "WorkedRun.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/Engine.h"
 #include "display/Surfaces.h"
@@ -163,10 +163,11 @@ TEST_F(Vnk14, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
 // before it may stay, not even the tops of their tall letters.
 TEST_F(Vnk14, TheMoveLineWrittenOverLeavesNothingOfTheOnesBefore) {
   const WorkedCase& c = WorkedCases().front();
-  random.Push(Script(c.draws));
-  random.Push(kwtest::ArrangementDraws(c.order, 4));
-  const kwtest::WorkedRun run =
-      kwtest::RunWorked(problems::GenerateProblemType14, c.keyBox, "vnk14-overwrite", static_cast<int>(c.pages.size()));
+  const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType14,
+                                                             .draws = kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}),
+                                                             .box = c.keyBox,
+                                                             .shot = "vnk14-overwrite",
+                                                             .proceeds = static_cast<int>(c.pages.size())});
   ASSERT_TRUE(run.finished);
   ASSERT_EQ(run.pageImages.size(), 4u);
   // Row 8 from the foot of row 7's band to the foot of its own, across the 40 columns, when the

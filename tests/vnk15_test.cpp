@@ -1,9 +1,9 @@
 // Type 15 (function comparisons), module VNK15: problems with scripted draws, the key table
 // checked against the functions themselves, a sweep with the real generator, the seed a test
 // problem carries to the next one, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "WorkedRun.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

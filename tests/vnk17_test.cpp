@@ -1,10 +1,10 @@
 // Type 17 (averages of test scores), module VNK17: problems with scripted draws, a
 // sweep with the real generator, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "TestSupport.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
+#include "support/TestSupport.h"
 
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
@@ -30,7 +30,6 @@ using kwtest::NumbersDraws;
 using kwtest::PermutationDraws;
 using kwtest::BoxLetter;
 using kwtest::QuestionLines;
-using kwtest::TranscriptLines;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;
 
@@ -177,24 +176,15 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
   };
   for (const ExamCase& c : cases) {
     SCOPED_TRACE(c.name);
-    gProblemSeed = 0;
-    random.Push(Join({ExamDraws(c.draws), PermutationDraws(c.order, 4)}));
-    const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
-    kwtest::ScriptedStudent student;
-    Lines page;
-    const std::string shot = "vnk17-" + std::to_string(&c - cases + 1) + "-question.png";
-    student.When(kwtest::AnswerAwaited, [shot] { kwtest::SaveScreenshot(shot); });
-    student.AnswerBox(keyBox).Choose(3).AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); });
-    student.Proceed().Choose(4);
-    problems::GenerateProblemType17();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(QuestionLines(student.answers.at(0).lesson), c.question);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(student.answers[0].boxes[k + 1], c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(student.answers[0].boxes[5], "None of the above");
-    EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType17,
+                                     .draws = Join({ExamDraws(c.draws), PermutationDraws(c.order, 4)}),
+                                     .box = c.key == "E" ? 5 : c.key[0] - 'A' + 1,
+                                     .shot = "vnk17-" + std::to_string(&c - cases + 1)});
+    ASSERT_TRUE(run.finished);
+    kwtest::ExpectRightOfFour(run, c.question, c.boxes);
     if (!c.page.empty()) {
-      EXPECT_EQ(page, c.page);
+      EXPECT_EQ(kwtest::Lines(run.LastPage()), c.page);
     }
   }
 }

@@ -1,8 +1,10 @@
 // Problem types 18 (exponent rules) and 25 (simplifying radicals): worked problems with scripted
 // draws, the two-line power notation, the kept key of a retried problem, sweeps of drawn problems
 // judged by what the student sees, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/Expression.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
@@ -116,24 +118,20 @@ const std::vector<PowerCase>& PowerCases() {
 
 TEST_F(Vnk18, WorkedPowerProblemsShowTwoLineBoxesAndTheirKey) {
   gProblemType = 18;
-  gTestLength = 1;
   for (const PowerCase& c : PowerCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(c.draws);
-    gTestProblemNumber = 1;
-    gTestResultCount = 0;
-    gProblemSeed = 0;
-    kwtest::ScriptedStudent student;
-    const std::string shot = "vnk18-" + std::to_string(&c - PowerCases().data() + 1) + "-question.png";
-    student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot); }).AnswerBox(4);
-    problems::GenerateProblemType18();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
+                                                               .draws = c.draws,
+                                                               .box = 4,
+                                                               .shot = "vnk18-" + std::to_string(&c - PowerCases().data() + 1),
+                                                               .inTest = true});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
     std::vector<std::string> lines;
-    for (const std::string& l : kwtest::QuestionLines(student.answers.at(0).lesson))
+    for (const std::string& l : kwtest::QuestionLines(run.lesson))
       if (!TrimBlanks(l).empty()) lines.push_back(l);
     EXPECT_EQ(lines, c.question);
-    const auto& shown = student.answers.at(0).boxes;
+    const auto& shown = run.boxes;
     EXPECT_EQ((std::array<std::string, 5>{"", shown[1], shown[2], shown[3], shown[4]}), c.boxes);
     EXPECT_FALSE(display::frmVNK().picAnswer[5]->isVisible());
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
@@ -192,80 +190,6 @@ std::string Joined(const std::string& exponent, const std::string& base) {
   return out;
 }
 
-// Evaluates that line: numbers, letters, brackets, signs, "+", "-", the dot, "/", "^" and a
-// number standing before a letter; blanks are ignored.
-class PowerValue {
- public:
-  PowerValue(std::string s, std::map<char, double> v) : v_(std::move(v)) {
-    for (char c : s)
-      if (c != ' ') s_ += c;
-  }
-  std::optional<double> Value() {
-    const std::optional<double> r = Sum();
-    return r && i_ == s_.size() ? r : std::nullopt;
-  }
-
- private:
-  std::optional<double> Sum() {
-    std::optional<double> t = Product();
-    while (t && i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) {
-      const char op = s_[i_++];
-      const std::optional<double> u = Product();
-      if (!u) return std::nullopt;
-      t = op == '+' ? *t + *u : *t - *u;
-    }
-    return t;
-  }
-  std::optional<double> Product() {
-    std::optional<double> t = Unary();
-    while (t && i_ < s_.size() && s_[i_] != '+' && s_[i_] != '-' && s_[i_] != ')') {
-      const bool divide = s_[i_] == '/';
-      if (divide || s_[i_] == '\xF8') ++i_;
-      const std::optional<double> u = Unary();
-      if (!u) return std::nullopt;
-      t = divide ? *t / *u : *t * *u;
-    }
-    return t;
-  }
-  std::optional<double> Unary() {
-    if (i_ < s_.size() && s_[i_] == '-') {
-      ++i_;
-      const std::optional<double> u = Unary();
-      return u ? std::optional<double>(-*u) : std::nullopt;
-    }
-    std::optional<double> base = Atom();
-    if (base && i_ < s_.size() && s_[i_] == '^') {
-      ++i_;
-      const std::optional<double> e = Atom();
-      if (!e) return std::nullopt;
-      base = std::pow(*base, *e);
-    }
-    return base;
-  }
-  std::optional<double> Atom() {
-    if (i_ >= s_.size()) return std::nullopt;
-    if (s_[i_] == '(') {
-      ++i_;
-      const std::optional<double> inner = Sum();
-      if (!inner || i_ >= s_.size() || s_[i_] != ')') return std::nullopt;
-      ++i_;
-      return inner;
-    }
-    if (std::isdigit(static_cast<unsigned char>(s_[i_]))) {
-      double n = 0;
-      while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) n = n * 10 + (s_[i_++] - '0');
-      return n;
-    }
-    const auto it = v_.find(s_[i_]);
-    if (it == v_.end()) return std::nullopt;
-    ++i_;
-    return it->second;
-  }
-  std::string s_;
-  std::map<char, double> v_;
-  size_t i_ = 0;
-};
-
 // The box (1..3) whose expression equals the question's at two sets of letter values (a letter
 // given as odd or even takes whole values of that parity), 4 when none does, 0 when several do.
 int RightPowerBox(const std::string& lesson, const std::array<std::string, 6>& boxes) {
@@ -293,7 +217,7 @@ int RightPowerBox(const std::string& lesson, const std::array<std::string, 6>& b
     for (size_t set = 0; set < 2; ++set) {
       std::map<char, double> v = sets[set];
       if (parityLetter != 0) v[parityLetter] = odd ? 3.0 + 2 * set : 2.0 + 2 * set;
-      const std::optional<double> q = PowerValue(question, v).Value(), b = PowerValue(shown, v).Value();
+      const std::optional<double> q = kwtest::ExpressionValue(question, v), b = kwtest::ExpressionValue(shown, v);
       EXPECT_TRUE(q && b) << question << " | " << shown;
       // Relative: powers such as 1/28^11 are tiny.
       same = same && q && b && std::fabs(*q - *b) <= 1e-9 * std::max(std::fabs(*q), std::fabs(*b));
@@ -367,38 +291,24 @@ TEST_F(Vnk18, WorkedRadicalProblemsShowQuestionBoxesKeyAndExplanation) {
   gProblemType = 25;
   for (const RadicalCase& c : RadicalCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(c.draws);
-    gProblemSeed = 0;
-    kwtest::ScriptedStudent student;
-    std::string page;
-    const std::string shot = "vnk25-" + std::to_string(&c - RadicalCases().data() + 1);
-    student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
-        .AnswerBox(c.key[0] - 'A' + 1)
-        .Choose(3)
-        .AtExplanation([&] {
-          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-          kwtest::SaveScreenshot(shot + "-explanation.png");
-        })
-        .Proceed()
-        .Choose(4);
-    problems::GenerateProblemType18();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    ASSERT_EQ(student.answers.size(), 1u);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
+                                                               .draws = c.draws,
+                                                               .box = c.key[0] - 'A' + 1,
+                                                               .shot = "vnk25-" + std::to_string(&c - RadicalCases().data() + 1)});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
     std::vector<std::string> question;
-    for (const std::string& l : kwtest::QuestionLines(student.answers[0].lesson))
+    for (const std::string& l : kwtest::QuestionLines(run.lesson))
       if (!TrimBlanks(l).empty()) question.push_back(TrimBlanks(l));
     EXPECT_EQ(question.back(), Radicals(c.question));
     std::array<std::string, 6> boxes = c.boxes;
     for (std::string& b : boxes) b = Radicals(b);
-    EXPECT_EQ(student.answers[0].boxes, boxes);
-    EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
+    EXPECT_EQ(run.boxes, boxes);
+    EXPECT_EQ(run.verdict, "Correct");
+    const std::string page = run.LastPage();
     std::vector<std::string> want;
     for (const std::string& l : c.explanation) want.push_back(Radicals(l));
-    size_t at = 0;
-    for (const std::string& l : kwtest::Lines(page))
-      if (at < want.size() && TrimBlanks(l) == want[at]) ++at;
-    EXPECT_EQ(at, want.size()) << page;
+    EXPECT_TRUE(kwtest::LinesInOrder(kwtest::Lines(page), want)) << page;
   }
 }
 

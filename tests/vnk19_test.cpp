@@ -1,8 +1,8 @@
 // Problem type 19, lines in the plane: the two line forms, worked problems with scripted draws,
 // the redraws, an invariant sweep that checks every box against L with its own arithmetic, and
 // whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"

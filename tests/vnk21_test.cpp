@@ -1,8 +1,8 @@
 // Problem types 21 (coordinates of a rectangle) and 26 (a profit bar graph): worked problems with
 // scripted draws, the figures read back as pixels, invariant sweeps checked against answers
 // worked out from what the screen shows, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

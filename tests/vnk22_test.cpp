@@ -1,8 +1,8 @@
 // Types 20 (salt-water mixtures) and 22 (factory workers), module VNK22: problems with scripted
 // draws, the choice values kept between problems and between the two types, sweeps with the real
 // generator checked against the question, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"

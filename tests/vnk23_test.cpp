@@ -1,10 +1,10 @@
 // Type 23 (area and perimeter), module VNK23: problems with scripted draws, the key of each new
 // problem, a sweep with the real generator checked against the question, and whole runs through
 // the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "problems/word/VNK23.h"
@@ -23,7 +23,6 @@ using namespace shell;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
 using kwtest::QuestionLines;
-using kwtest::TranscriptLines;
 using kwtest::ValueDraws;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;
@@ -124,22 +123,14 @@ TEST_F(Vnk23, ProblemsQuestionsBoxesKeysAndExplanations) {
   };
   for (const FigureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    gProblemSeed = 0;  // the seeding step draws nothing
-    random.Push(FigureDraws(c.draws));
-    kwtest::ScriptedStudent student;
-    Lines page;
-    student.AnswerBox(c.keyBox)
-        .Choose(3)
-        .AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); })
-        .Proceed()
-        .Choose(4);
-    problems::GenerateProblemType23();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(QuestionLines(student.answers.at(0).lesson), c.question);
-    for (size_t k = 0; k < 5; ++k) EXPECT_EQ(student.answers[0].boxes[k + 1], c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
-    EXPECT_EQ(page, c.page);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(
+        random, {.entry = problems::GenerateProblemType23, .draws = FigureDraws(c.draws), .box = c.keyBox});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
+    EXPECT_EQ(QuestionLines(run.lesson), c.question);
+    for (size_t k = 0; k < 5; ++k) EXPECT_EQ(run.boxes[k + 1], c.boxes[k]) << "box " << k + 1;
+    EXPECT_EQ(run.verdict, "Correct");
+    EXPECT_EQ(kwtest::Lines(run.LastPage()), c.page);
     EXPECT_EQ(gProblemSeed, -3);
   }
 }

@@ -1,8 +1,8 @@
 // Problem type 24, angle comparisons: the key for each pair of marked angles, the figure's labels
 // read back as pixels, an invariant sweep that measures the marked angles in a rectangle of its
 // own, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"

@@ -1,10 +1,10 @@
 // Type 27 (fraction word problems), module VNK27: problems with scripted draws, the redraws, a
 // sweep with the real generator checked against the statements, and whole runs through the real
 // windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
-#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "problems/word/VNK27.h"
@@ -22,8 +22,6 @@
 using namespace shell;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
-using kwtest::QuestionLines;
-using kwtest::TranscriptLines;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;
 
@@ -148,27 +146,15 @@ TEST_F(Vnk27, ProblemsStatementsBoxesAndExplanations) {
   };
   for (const FractionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    gProblemSeed = 0;  // the seeding step draws nothing
-    random.Push(FractionDraws(c.draws));
-    kwtest::ScriptedStudent student;
-    Lines page;
-    student.AnswerBox(c.keyBox)
-        .Choose(3)
-        .AtExplanation([&] { page = TranscriptLines(*display::frmVNK().picExpWindowScrolling); })
-        .Proceed()
-        .Choose(4);
-    problems::GenerateProblemType27();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
+    const kwtest::WorkedRun run = kwtest::WorkProblem(
+        random, {.entry = problems::GenerateProblemType27, .draws = FractionDraws(c.draws), .box = c.keyBox});
+    ASSERT_TRUE(run.finished);
     Lines question = {"You are to find a fraction:"};
     question.insert(question.end(), c.statements.begin(), c.statements.end());
     question.push_back("What is the value of the fraction?");
-    EXPECT_EQ(QuestionLines(student.answers.at(0).lesson), question);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(student.answers[0].boxes[k + 1], c.boxes[k]) << "box " << k + 1;
-    EXPECT_EQ(student.answers[0].boxes[5], "None of the above");
-    EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
+    kwtest::ExpectRightOfFour(run, question, c.boxes);
     if (!c.page.empty()) {
-      EXPECT_EQ(page, c.page);
+      EXPECT_EQ(kwtest::Lines(run.LastPage()), c.page);
     }
   }
 }

@@ -1,9 +1,9 @@
 // Type 28 (people at a party), module VNK28: parties of every form and asked quantity with
 // scripted draws, every party's boxes checked, a sweep with the real generator, and whole runs
 // through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "WorkedRun.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
@@ -114,11 +114,9 @@ TEST_F(Vnk28, PartiesOfEveryFormAndAskedQuantity) {
   };
   for (const PartyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    gProblemSeed = 0;  // the seeding step draws nothing
-    random.Push(Draws(c.draws));
-    const kwtest::WorkedRun run = kwtest::RunWorked(problems::GenerateProblemType28, c.keyBox, "vnk28");
+    const kwtest::WorkedRun run = kwtest::WorkProblem(
+        random, {.entry = problems::GenerateProblemType28, .draws = Draws(c.draws), .box = c.keyBox, .shot = "vnk28"});
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(random.Remaining(), 0u);
     Lines question = kIntro;
     question.insert(question.end(), c.facts.begin(), c.facts.end());
     EXPECT_EQ(QuestionLines(run.lesson), question);

@@ -1,9 +1,9 @@
 // Problem type 29, factoring trinomials: worked problems with scripted draws, a sweep of drawn
 // problems judged by what the student sees, and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
-#include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/algebra/VNK29.h"
 #include "shell/App.h"
@@ -155,29 +155,17 @@ TEST_F(Vnk29, WorkedProblemsShowTrinomialBoxesKeyAndExplanation) {
   gTestLength = 0;
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(c.draws);
-    gProblemSeed = 0;  // no seed draw
-    kwtest::ScriptedStudent student;
-    std::string page;
-    const std::string shot = "vnk29-" + std::to_string(&c - WorkedCases().data() + 1);
-    const int keyBox = c.key[0] - 'A' + 1;
-    student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
-        .AnswerBox(keyBox)
-        .Choose(3)
-        .AtExplanation([&] {
-          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-          kwtest::SaveScreenshot(shot + "-explanation.png");
-        })
-        .Proceed()
-        .Choose(4);
-    problems::GenerateProblemType29();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    ASSERT_EQ(student.answers.size(), 1u);
-    EXPECT_EQ(TrinomialShown(student.answers[0].lesson), c.trinomial);
-    EXPECT_EQ(student.answers[0].boxes, c.boxes);
-    ASSERT_EQ(student.dialogs.size(), 2u);
-    EXPECT_EQ(student.dialogs[0].verdict, "Correct");
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType29,
+                                                               .draws = c.draws,
+                                                               .box = c.key[0] - 'A' + 1,
+                                                               .shot = "vnk29-" + std::to_string(&c - WorkedCases().data() + 1)});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
+    EXPECT_EQ(TrinomialShown(run.lesson), c.trinomial);
+    EXPECT_EQ(run.boxes, c.boxes);
+    ASSERT_EQ(run.dialogs, 2u);
+    EXPECT_EQ(run.verdict, "Correct");
+    const std::string page = run.LastPage();
     size_t at = 0;
     for (const std::string& l : kwtest::Lines(page))
       if (at < c.explanation.size() && l == c.explanation[at]) ++at;

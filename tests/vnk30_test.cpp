@@ -1,9 +1,9 @@
 // Problem type 30: the worked problems with scripted draws, the prices in whole cents, the
 // redraws, a sweep of drawn problems judged by working the price out from what the lesson says,
 // and whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "WorkedRun.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/frmVNK.h"
 #include "platform/Random.h"

@@ -1,9 +1,9 @@
 // Problem type 31: the worked problems with scripted draws, the redraws, a sweep of drawn
 // problems judged by reading the library's list and the asked expression, and whole runs
 // through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
-#include "WorkedRun.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/DisplayState.h"
 #include "display/frmVNK.h"

@@ -1,8 +1,9 @@
 // Problem types 33 (evaluating expressions) and 34 (equivalent exponent expressions): worked
 // problems with scripted draws, sweeps of drawn problems judged by what the student sees, and
 // whole runs through the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
@@ -30,14 +31,6 @@ namespace {
 
 constexpr float kNone = 0.1f;  // a key draw below 0.2: "None of the above"
 constexpr float kOne = 0.9f;
-
-// True when want's lines appear among the transcript's trimmed lines in this order.
-bool InOrder(const std::string& transcript, const std::vector<std::string>& want) {
-  size_t at = 0;
-  for (const std::string& l : kwtest::Lines(transcript))
-    if (at < want.size() && TrimBlanks(l) == want[at]) ++at;
-  return at == want.size();
-}
 
 class Vnk33 : public kwtest::ModuleTest {};
 
@@ -190,28 +183,17 @@ TEST_F(Vnk33, WorkedExpressionsShowQuestionBoxesKeyAndExplanation) {
   gProblemType = 33;
   for (const ExpressionCase& c : ExpressionCases()) {
     SCOPED_TRACE(c.what);
-    random.Push(c.draws);
-    kwtest::ScriptedStudent student;
-    std::string page;
-    const std::string shot = "vnk33-" + std::to_string(&c - ExpressionCases().data() + 1);
-    student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
-        .AnswerBox(c.keyBox)
-        .Choose(3)
-        .AtExplanation([&] {
-          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-          kwtest::SaveScreenshot(shot + "-explanation.png");
-        })
-        .Proceed()
-        .Choose(4);
-    problems::GenerateProblemType33();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    ASSERT_EQ(student.answers.size(), 1u);
-    EXPECT_EQ(kwtest::QuestionLines(student.answers[0].lesson), (std::vector<std::string>{"Evaluate:", c.question}));
-    EXPECT_EQ(student.answers[0].boxes, c.boxes);
-    ASSERT_EQ(student.dialogs.size(), 2u);
-    EXPECT_EQ(student.dialogs[0].verdict, "Correct");
-    EXPECT_TRUE(InOrder(page, c.explanation)) << page;
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType33,
+                                                               .draws = c.draws,
+                                                               .box = c.keyBox,
+                                                               .shot = "vnk33-" + std::to_string(&c - ExpressionCases().data() + 1)});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.answers, 1u);
+    EXPECT_EQ(kwtest::QuestionLines(run.lesson), (std::vector<std::string>{"Evaluate:", c.question}));
+    EXPECT_EQ(run.boxes, c.boxes);
+    ASSERT_EQ(run.dialogs, 2u);
+    EXPECT_EQ(run.verdict, "Correct");
+    EXPECT_TRUE(kwtest::LinesInOrder(kwtest::Lines(run.LastPage()), c.explanation)) << run.LastPage();
   }
 }
 
@@ -401,7 +383,7 @@ TEST_F(Vnk33, WorkedPowerFractionsShowQuestionBoxesKeyAndExplanation) {
     EXPECT_EQ(student.dialogs[0].verdict, "Correct");
     EXPECT_EQ(student.dialogs[1].verdict, "Incorrect");
     EXPECT_EQ(RightPowerBox(student.answers[0].lesson, student.answers[0].boxes), c.keyBox);
-    EXPECT_TRUE(InOrder(page, c.explanation)) << page;
+    EXPECT_TRUE(kwtest::LinesInOrder(kwtest::Lines(page), c.explanation)) << page;
   }
 }
 

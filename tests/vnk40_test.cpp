@@ -1,8 +1,9 @@
 // Problem types 12 (scientific notation) and 32 (statements as equations): the worked problems with
 // scripted draws, sweeps of drawn problems judged by what the boxes show, and whole runs through
 // the real windows.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/WorkedRun.h"
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
@@ -74,27 +75,15 @@ struct WorkedCase {
 void RunWorked(platform::ScriptedRandom& random, int type, const WorkedCase& c, const std::string& shot) {
   SCOPED_TRACE(c.what);
   gProblemType = type;
-  random.Push(c.draws);
-  kwtest::ScriptedStudent student;
-  std::string page;
-  student.When(kwtest::AnswerAwaited, [&] { kwtest::SaveScreenshot(shot + "-question.png"); })
-      .AnswerBox(c.keyBox)
-      .Choose(3)
-      .AtExplanation([&] {
-        page = display::frmVNK().picExpWindowScrolling->TranscriptText();
-        kwtest::SaveScreenshot(shot + "-explanation.png");
-      })
-      .Proceed()
-      .Choose(4);
-  problems::GenerateProblemType40();
-  ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(random.Remaining(), 0u);
-  ASSERT_EQ(student.answers.size(), 1u);
-  EXPECT_TRUE(InOrder(student.answers[0].lesson, c.question)) << student.answers[0].lesson;
-  EXPECT_EQ(student.answers[0].boxes, c.boxes);
-  ASSERT_EQ(student.dialogs.size(), 2u);
-  EXPECT_EQ(student.dialogs[0].verdict, "Correct");
-  EXPECT_TRUE(InOrder(page, c.explanation)) << page;
+  const kwtest::WorkedRun run = kwtest::WorkProblem(
+      random, {.entry = problems::GenerateProblemType40, .draws = c.draws, .box = c.keyBox, .shot = shot});
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(run.answers, 1u);
+  EXPECT_TRUE(InOrder(run.lesson, c.question)) << run.lesson;
+  EXPECT_EQ(run.boxes, c.boxes);
+  ASSERT_EQ(run.dialogs, 2u);
+  EXPECT_EQ(run.verdict, "Correct");
+  EXPECT_TRUE(InOrder(run.LastPage(), c.explanation)) << run.LastPage();
 }
 
 // ---- Type 12 -----------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // A whole 35-problem test through the real windows of the single-user edition: every problem
 // type once, each answered as soon as its boxes are up, the results form, and the one record
 // the test leaves in records.dat.
-#include "ModuleTestSupport.h"
-#include "ScriptedStudent.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 
 #include "platform/Program.h"
 #include "problems/Dispatch.h"

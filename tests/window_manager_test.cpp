@@ -2,8 +2,8 @@
 // stand over when a window manager minimises them anyway: offscreen through the toolkit, and
 // under a real X server with openbox (a window manager that draws a minimise button whatever it
 // is asked), in a copy of this test program started on a display of its own.
-#include "TestSupport.h"
-#include "ChildProcess.h"
+#include "support/TestSupport.h"
+#include "support/ChildProcess.h"
 
 #include "platform/Form.h"
 #include "records/SessionResults.h"

@@ -1,7 +1,6 @@
 #pragma once
-// One practice problem of an index-answer or letter-answer module, run through the real problem
-// form with the scripted student: the student answers, asks for the explanation, proceeds
-// through it and leaves for the practice menu. What the student saw is returned.
+// One worked problem of a module, run through the real problem form with the scripted student:
+// the draws queued, the student's answer, in practice the explanation, and what the student saw.
 #include <QImage>
 #include <array>
 #include <cstdint>
@@ -18,27 +17,53 @@ namespace kwtest {
 struct ExplanationSeen;
 
 struct WorkedRun {
-  std::string lesson;                // the question as the answer was given
+  bool finished = false;             // every scripted step was taken
+  std::string lesson;                // the question as the first answer was given
   std::array<std::string, 6> boxes;  // entry 0 unused
-  std::string verdict;
+  size_t answers = 0;                // answer boxes clicked
+  std::string verdict;               // of the first verdict dialog
+  size_t dialogs = 0;                // verdict dialogs opened
   // The explanation page's transcript at each "Click to Proceed", in order.
   std::vector<std::string> pages;
   // And the page itself at each of them.
   std::vector<QImage> pageImages;
-  bool finished = false;
+  // The transcript of the last page ("" when none was shown).
+  std::string LastPage() const { return pages.empty() ? std::string() : pages.back(); }
 };
 
-// Answers box, then the explanation with proceeds waits for "Click to Proceed"; screenshots of
-// the question and of the last explanation page are saved as shot + "-question.png" and
-// shot + "-explanation.png".
-WorkedRun RunWorked(void (*entry)(), int box, const std::string& shot, int proceeds = 1);
+// What a worked problem is and how the student goes through it.
+struct WorkedProblem {
+  void (*entry)() = nullptr;
+  std::vector<float> draws;  // queued before the run; every one must be used
+  int box = 1;               // the answer box the student clicks
+  // Screenshots of the question and of the last explanation page are saved as
+  // shot + "-question.png" and shot + "-explanation.png"; none when empty.
+  std::string shot;
+  // In practice: after the answer the explanation, followed through this many "Click to
+  // Proceed"s (0: not asked for), then back to the practice menu.
+  int proceeds = 1;
+  // The one problem of a one-problem test instead: the answer is recorded, no dialog opens.
+  bool inTest = false;
+  // Looks at the form while the answer is awaited, before the click.
+  std::function<void()> atQuestion;
+};
 
-// A worked problem answered right: runs it as RunWorked does, then checks that every scripted
-// draw was used, the question lines below the heading, the boxes, the verdict "Correct", and
-// that the last explanation page shows explanation's lines in order (trimmed, others between).
-WorkedRun ExpectWorked(const platform::ScriptedRandom& random, void (*entry)(), int keyBox, const std::string& shot,
+// Runs a worked problem with the seed at 0, so the seeding step draws nothing, and checks that
+// every queued draw was used.
+WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& problem);
+
+// A worked problem answered right, its draws queued by the caller: runs it in practice as
+// WorkProblem does, then checks the question lines below the heading, the boxes, the verdict
+// "Correct", and that the last explanation page shows explanation's lines in order (trimmed,
+// others between).
+WorkedRun ExpectWorked(platform::ScriptedRandom& random, void (*entry)(), int keyBox, const std::string& shot,
                        const std::vector<std::string>& question, const std::array<std::string, 6>& boxes,
                        const std::vector<std::string>& explanation, int proceeds = 1);
+
+// A worked problem answered right whose box E is "None of the above": one answer, the question
+// lines below the heading, the texts of boxes A..D and the verdict "Correct".
+void ExpectRightOfFour(const WorkedRun& run, const std::vector<std::string>& question,
+                       const std::array<std::string, 4>& boxes);
 
 // The lines of a transcript, each trimmed of blanks at both ends, empty lines dropped.
 std::vector<std::string> TrimmedLines(const std::string& transcript);

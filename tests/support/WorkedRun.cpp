@@ -15,36 +15,56 @@
 
 namespace kwtest {
 
-WorkedRun RunWorked(void (*entry)(), int box, const std::string& shot, int proceeds) {
-  WorkedRun run;
-  ScriptedStudent student;
-  student.When(AnswerAwaited, [shot] { SaveScreenshot(shot + "-question.png"); }).AnswerBox(box).Choose(3);
-  for (int p = 1; p <= proceeds; ++p) {
-    student
-        .AtExplanation([&run, shot, last = p == proceeds] {
-          run.pages.push_back(display::frmVNK().picExpWindowScrolling->TranscriptText());
-          run.pageImages.push_back(display::frmVNK().picExpWindowScrolling->Image().copy());
-          if (last) SaveScreenshot(shot + "-explanation.png");
-        })
-        .Proceed();
+WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& problem) {
+  random.Push(problem.draws);
+  shell::gProblemSeed = 0;
+  if (problem.inTest) {
+    shell::gTestMode = 1;
+    shell::gTestLength = 1;
+    shell::gTestProblemNumber = 1;
+    shell::gTestResultCount = 0;
   }
-  student.Choose(4);
-  entry();
+  WorkedRun run;
+  const std::string shot = problem.shot;
+  ScriptedStudent student;
+  if (!shot.empty() || problem.atQuestion) {
+    student.When(AnswerAwaited, [shot, look = problem.atQuestion] {
+      if (!shot.empty()) SaveScreenshot(shot + "-question.png");
+      if (look) look();
+    });
+  }
+  student.AnswerBox(problem.box);
+  if (!problem.inTest) {
+    if (problem.proceeds > 0) student.Choose(3);
+    for (int p = 1; p <= problem.proceeds; ++p) {
+      student
+          .AtExplanation([&run, shot, last = p == problem.proceeds] {
+            run.pages.push_back(display::frmVNK().picExpWindowScrolling->TranscriptText());
+            run.pageImages.push_back(display::frmVNK().picExpWindowScrolling->Image().copy());
+            if (last && !shot.empty()) SaveScreenshot(shot + "-explanation.png");
+          })
+          .Proceed();
+    }
+    student.Choose(4);
+  }
+  problem.entry();
   run.finished = student.Finished();
+  EXPECT_EQ(random.Remaining(), 0u);
+  run.answers = student.answers.size();
   if (!student.answers.empty()) {
     run.lesson = student.answers[0].lesson;
     run.boxes = student.answers[0].boxes;
   }
+  run.dialogs = student.dialogs.size();
   if (!student.dialogs.empty()) run.verdict = student.dialogs[0].verdict;
   return run;
 }
 
-WorkedRun ExpectWorked(const platform::ScriptedRandom& random, void (*entry)(), int keyBox, const std::string& shot,
+WorkedRun ExpectWorked(platform::ScriptedRandom& random, void (*entry)(), int keyBox, const std::string& shot,
                        const std::vector<std::string>& question, const std::array<std::string, 6>& boxes,
                        const std::vector<std::string>& explanation, int proceeds) {
-  WorkedRun run = RunWorked(entry, keyBox, shot, proceeds);
+  WorkedRun run = WorkProblem(random, {.entry = entry, .box = keyBox, .shot = shot, .proceeds = proceeds});
   EXPECT_TRUE(run.finished);
-  EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(QuestionLines(run.lesson), question);
   EXPECT_EQ(run.boxes, boxes);
   EXPECT_EQ(run.verdict, "Correct");
@@ -53,6 +73,15 @@ WorkedRun ExpectWorked(const platform::ScriptedRandom& random, void (*entry)(), 
     EXPECT_TRUE(LinesInOrder(TrimmedLines(run.pages.back()), explanation)) << run.pages.back();
   }
   return run;
+}
+
+void ExpectRightOfFour(const WorkedRun& run, const std::vector<std::string>& question,
+                       const std::array<std::string, 4>& boxes) {
+  ASSERT_EQ(run.answers, 1u);
+  EXPECT_EQ(QuestionLines(run.lesson), question);
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(run.boxes[k + 1], boxes[k]) << "box " << k + 1;
+  EXPECT_EQ(run.boxes[5], "None of the above");
+  EXPECT_EQ(run.verdict, "Correct");
 }
 
 std::vector<std::string> TrimmedLines(const std::string& transcript) {

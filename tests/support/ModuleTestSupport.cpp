@@ -1,6 +1,7 @@
 #include "ModuleTestSupport.h"
 
 #include "ScriptedStudent.h"
+#include "WorkedRun.h"
 
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
@@ -150,17 +151,9 @@ QPoint PixelOf(const platform::Surface& box, double x, double y) {
 
 ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
                                               int box, void (*entry)()) {
-  random.Push(draws);
-  shell::gTestLength = 1;
-  shell::gTestProblemNumber = 1;
-  shell::gTestResultCount = 0;
-  shell::gProblemSeed = 0;
-  ScriptedStudent student;
-  student.AnswerBox(box);
-  entry();
-  EXPECT_TRUE(student.Finished());
-  EXPECT_EQ(random.Remaining(), 0u);
-  return student.answers.empty() ? ScriptedStudent::AnswerSeen{} : student.answers[0];
+  const WorkedRun run = WorkProblem(random, {.entry = entry, .draws = draws, .box = box, .inTest = true});
+  EXPECT_TRUE(run.finished);
+  return run.answers == 0 ? ScriptedStudent::AnswerSeen{} : ScriptedStudent::AnswerSeen{box, run.boxes, run.lesson};
 }
 
 std::string BoxLetter(int box) { return std::string(1, static_cast<char>('A' + box - 1)); }
