@@ -1,6 +1,6 @@
 // Every module entry ends the program, without a message and before any draw, when it is called
 // for a type none of its classes serves.
-#include "ModuleTestSupport.h"
+#include "support/ModuleTestSupport.h"
 
 #include "platform/Program.h"
 #include "problems/algebra/VNK04.h"
