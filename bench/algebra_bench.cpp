@@ -21,9 +21,7 @@ BENCHMARK(BM_Type04LiteralEquation)->Unit(benchmark::kMicrosecond);
 void BM_Type09DomainAndRange(benchmark::State& state) { RunAnswered(state, 9, problems::GenerateProblemType09); }
 BENCHMARK(BM_Type09DomainAndRange)->Unit(benchmark::kMicrosecond);
 
-void BM_Type15FunctionComparisons(benchmark::State& state) {
-  RunAnswered(state, 15, problems::GenerateProblemType15);
-}
+void BM_Type15FunctionComparisons(benchmark::State& state) { RunAnswered(state, 15, problems::GenerateProblemType15); }
 BENCHMARK(BM_Type15FunctionComparisons)->Unit(benchmark::kMicrosecond);
 
 void BM_Type18ExponentRules(benchmark::State& state) { RunAnswered(state, 18, problems::GenerateProblemType18); }
@@ -35,7 +33,9 @@ BENCHMARK(BM_Type25SimplifyingRadicals)->Unit(benchmark::kMicrosecond);
 void BM_Type29Factoring(benchmark::State& state) { RunAnswered(state, 29, problems::GenerateProblemType29); }
 BENCHMARK(BM_Type29Factoring)->Unit(benchmark::kMicrosecond);
 
-void BM_Type33EvaluatingExpressions(benchmark::State& state) { RunAnswered(state, 33, problems::GenerateProblemType33); }
+void BM_Type33EvaluatingExpressions(benchmark::State& state) {
+  RunAnswered(state, 33, problems::GenerateProblemType33);
+}
 BENCHMARK(BM_Type33EvaluatingExpressions)->Unit(benchmark::kMicrosecond);
 
 void BM_Type34EquivalentPowerFractions(benchmark::State& state) {

@@ -45,9 +45,8 @@ BENCHMARK(BM_FullLessonScreen)->Unit(benchmark::kMicrosecond);
 void BM_FullExplanationPage(benchmark::State& state) {
   LoadForm();
   gWrapWidth = 37;
-  const std::string para =
-      "The average of the five numbers is their sum divided by 5, which gives x^2^ + 1 = " + Chr(249) +
-      "r " + Chr(131) + " 16 in every case we try here.";
+  const std::string para = "The average of the five numbers is their sum divided by 5, which gives x^2^ + 1 = " +
+                           Chr(249) + "r " + Chr(131) + " 16 in every case we try here.";
   for (auto _ : state) {
     frmVNK().picExpWindowScrolling->Cls();
     ExpSetTextPos(2, 1);

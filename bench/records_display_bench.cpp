@@ -63,12 +63,8 @@ void BM_RecordsDisplayOpen(benchmark::State& state) {
   records::gDataPath.clear();
   state.SetLabel(std::string("sort ") + "?NPDL"[state.range(1)] + (state.range(2) == 1 ? " up" : " down"));
 }
-BENCHMARK(BM_RecordsDisplayOpen)
-    ->ArgsProduct({{5000}, {1, 2, 3, 4}, {1, 2}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsDisplayOpen)
-    ->ArgsProduct({{1000, 10000}, {1, 3}, {1, 2}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsDisplayOpen)->ArgsProduct({{5000}, {1, 2, 3, 4}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsDisplayOpen)->ArgsProduct({{1000, 10000}, {1, 3}, {1, 2}})->Unit(benchmark::kMillisecond);
 // The goal: under a second in every order and direction.
 BENCHMARK(BM_RecordsDisplayOpen)
     ->ArgsProduct({{100000}, {1, 2, 3, 4}, {1, 2}})
@@ -82,7 +78,10 @@ void BM_SortEqualKeys(benchmark::State& state) {
   constexpr int kCount = 100000;
   std::vector<std::string> keys(kCount + 1), lines(kCount + 1);
   for (int i = 1; i <= kCount; ++i) {
-    const int v = state.range(0) == 0 ? 0 : state.range(0) == 1 ? i % 2 : state.range(0) == 2 ? i % 1000 : kCount - i / 2;
+    const int v = state.range(0) == 0   ? 0
+                  : state.range(0) == 1 ? i % 2
+                  : state.range(0) == 2 ? i % 1000
+                                        : kCount - i / 2;
     keys[static_cast<std::size_t>(i)] = std::to_string(1000000 + v);
     lines[static_cast<std::size_t>(i)] = std::to_string(i);
   }

@@ -26,9 +26,7 @@ BENCHMARK(BM_Type22FactoryWorkers)->Unit(benchmark::kMicrosecond);
 void BM_Type23AreaPerimeter(benchmark::State& state) { RunAnswered(state, 23, problems::GenerateProblemType23); }
 BENCHMARK(BM_Type23AreaPerimeter)->Unit(benchmark::kMicrosecond);
 
-void BM_Type27FractionWordProblems(benchmark::State& state) {
-  RunAnswered(state, 27, problems::GenerateProblemType27);
-}
+void BM_Type27FractionWordProblems(benchmark::State& state) { RunAnswered(state, 27, problems::GenerateProblemType27); }
 BENCHMARK(BM_Type27FractionWordProblems)->Unit(benchmark::kMicrosecond);
 
 void BM_Type28PeopleAtAParty(benchmark::State& state) { RunAnswered(state, 28, problems::GenerateProblemType28); }

@@ -38,6 +38,7 @@ struct LayoutCase {
 };
 
 TEST_F(AnswerLayout, LayoutTypesPlaceAllFiveBoxesInTwips) {
+  // clang-format off
   const LayoutCase cases[] = {
       {"two columns", 2, 16.5, 1, 21, 0, 19, 50, 27,
        {1740, 6540, 1740, 6540, 1740}, {5572.5, 5572.5, 6727.5, 6727.5, 7882.5}, 4560, 750},
@@ -50,6 +51,7 @@ TEST_F(AnswerLayout, LayoutTypesPlaceAllFiveBoxesInTwips) {
       {"one column", 1, 11.5, 3, 0, 0, 35, 43, 9,
        {2220, 2220, 2220, 2220, 2220}, {3697.5, 4477.5, 5257.5, 6037.5, 6817.5}, 8400, 645},
   };
+  // clang-format on
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
     gChoiceCount = 5;
@@ -112,7 +114,7 @@ TEST_F(AnswerLayout, RowOrColumnInTwips) {
   const struct {
     const char* kind;
     double n, twips;
-  } cases[] = {{"c", 1, 1740}, {"C", 1, 1740}, {"C", 21, 6540}, {"C", 15.5, 5220},
+  } cases[] = {{"c", 1, 1740}, {"C", 1, 1740},      {"C", 21, 6540},  {"C", 15.5, 5220},
                {"R", 2, 135},  {"r", 16.5, 5572.5}, {"R", 3.5, 697.5}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(RowOrColumnInTwips(c.kind, c.n), c.twips) << c.kind << c.n;
 }
@@ -143,7 +145,8 @@ TEST_F(AnswerLayout, IconMovesToTheLeftEdgeCentredOnTheInnerHeight) {
       const QImage& design = AnswerLetterPicture(k);
       bool same = true;
       for (int dy = 0; dy < 33 && same; ++dy)
-        for (int dx = 0; dx < 33 && same; ++dx) same = ColorAt(img, 5 + dx, c.iconY + dy) == ColorAt(design, 100 + dx, dy);
+        for (int dx = 0; dx < 33 && same; ++dx)
+          same = ColorAt(img, 5 + dx, c.iconY + dy) == ColorAt(design, 100 + dx, dy);
       EXPECT_TRUE(same);
       EXPECT_TRUE(AllPixels(img, 100, 0, 133, 33, kAnswerGround));
       EXPECT_EQ(box(k).GetScaleMode(), platform::ScaleMode::Pixels);

@@ -139,14 +139,15 @@ TEST_F(AppFlow, WholeTestInTheNetworkEditionAppendsATestRecord) {
   runner->show();
   runner->Timer1->start();
   kwtest::ScriptedStudent student;
-  student.When([] { return ModalIs("frmTestMnu2"); },
-               [] {
-                 auto* d = static_cast<FrmTestMnu2*>(QApplication::activeModalWidget());
-                 d->txtNumProbs[1]->setText(" 2 ");
-                 d->cmdStart->click();
-               })
-      .AnswerBox(3)   // type 5: "C" is the key (key index 3, key word "ALL")
-      .AnswerBox(4)   // type 2: box 4 shows choice 2, wrong
+  student
+      .When([] { return ModalIs("frmTestMnu2"); },
+            [] {
+              auto* d = static_cast<FrmTestMnu2*>(QApplication::activeModalWidget());
+              d->txtNumProbs[1]->setText(" 2 ");
+              d->cmdStart->click();
+            })
+      .AnswerBox(3)  // type 5: "C" is the key (key index 3, key word "ALL")
+      .AnswerBox(4)  // type 2: box 4 shows choice 2, wrong
       .When([] { return ModalIs("frmTestResults"); },
             [] { static_cast<FrmTestResults*>(QApplication::activeModalWidget())->cmdProceed->click(); })
       .When([] { return ModalIs("frmTestResults"); },

@@ -63,10 +63,10 @@ TEST_F(CycleFlow, PracticeRunCountsOnlyFirstAnswersAndEndsAtTheMainMenu) {
   std::string explanationHeading, explanationPage, headingAfterExplanation;
   bool windowShownDuringExplanation = false, windowHiddenAfter = false;
 
-  student.AnswerBox(2).When(dialogOpen, noteCounters).Choose(1);     // right, then try again
-  student.AnswerBox(4).When(dialogOpen, noteCounters).Choose(1);     // wrong, not counted
-  student.AnswerBox(1).When(dialogOpen, noteCounters).Choose(2);     // wrong, not counted
-  student.AnswerBox(1).When(dialogOpen, noteCounters).Choose(3);     // wrong, counted
+  student.AnswerBox(2).When(dialogOpen, noteCounters).Choose(1);  // right, then try again
+  student.AnswerBox(4).When(dialogOpen, noteCounters).Choose(1);  // wrong, not counted
+  student.AnswerBox(1).When(dialogOpen, noteCounters).Choose(2);  // wrong, not counted
+  student.AnswerBox(1).When(dialogOpen, noteCounters).Choose(3);  // wrong, counted
   student.When([&] { return !f.cmdProceed->isHidden(); },
                [&] {
                  explanationHeading = f.pnlLesson->TranscriptText();
@@ -89,10 +89,10 @@ TEST_F(CycleFlow, PracticeRunCountsOnlyFirstAnswersAndEndsAtTheMainMenu) {
   for (size_t i = 0; i < verdicts.size(); ++i) EXPECT_EQ(student.dialogs[i].verdict, verdicts[i]) << i;
   EXPECT_EQ(student.dialogs[1].verdictColor, platform::kRed);
   EXPECT_EQ(student.dialogs[1].picture, kwtest::ScriptedStudent::Picture::Incorrect);
-  EXPECT_EQ(counterLines, (std::vector<std::string>{" Practice Probs Attempted: 1  Correct: 1 ",
-                                                    " Practice Probs Attempted: 1  Correct: 1 ",
-                                                    " Practice Probs Attempted: 1  Correct: 1 ",
-                                                    " Practice Probs Attempted: 2  Correct: 1 "}));
+  EXPECT_EQ(counterLines,
+            (std::vector<std::string>{
+                " Practice Probs Attempted: 1  Correct: 1 ", " Practice Probs Attempted: 1  Correct: 1 ",
+                " Practice Probs Attempted: 1  Correct: 1 ", " Practice Probs Attempted: 2  Correct: 1 "}));
   // The flag is 1 while "Try problem again" is picked again, and cleared by any other option.
   EXPECT_EQ(retryFlags, (std::vector<int>{0, 1, 1, 0}));
 

@@ -466,9 +466,9 @@ TEST_F(CycleServices, VerdictShowsPictureWordAndCounters) {
     EXPECT_EQ(seen.enabled, (std::array<bool, 5>{true, true, true, true, true}));
     EXPECT_EQ(gProbsAttempted, c.attempted);
     EXPECT_EQ(gProbsCorrect, c.correct);
-    EXPECT_EQ(f().lblPracticeResults->text().toStdString(),
-              " Practice Probs Attempted: " + std::to_string(c.attempted) + "  Correct: " + std::to_string(c.correct) +
-                  " ");
+    EXPECT_EQ(
+        f().lblPracticeResults->text().toStdString(),
+        " Practice Probs Attempted: " + std::to_string(c.attempted) + "  Correct: " + std::to_string(c.correct) + " ");
     EXPECT_TRUE(f().lblSelectBest->isHidden());
   }
 }

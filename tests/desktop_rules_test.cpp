@@ -10,8 +10,8 @@
 #include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
-#include "platform/Surface.h"
 #include "platform/Program.h"
+#include "platform/Surface.h"
 #include "shell/Contract.h"
 #include "shell/Menus.h"
 #include "shell/frmCorrect.h"
@@ -24,13 +24,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QTextLayout>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <string>
@@ -164,7 +164,8 @@ bool InkOnRim(const QImage& img) {
 TEST(Captions, EveryButtonCaptionOfEveryFormFitsItsButton) {
   kwtest::AllForms all;
   for (QWidget* form : all.forms) {
-    form->grab().save(QString::fromStdString(kwtest::ArtefactPath("form-" + form->objectName().toStdString() + ".png")));
+    form->grab().save(
+        QString::fromStdString(kwtest::ArtefactPath("form-" + form->objectName().toStdString() + ".png")));
     for (QPushButton* b : kwtest::ShownChildren<QPushButton>(form)) {
       const QString caption = b->text().isEmpty() ? b->property("caption").toString() : b->text();
       EXPECT_FALSE(InkOnRim(b->grab().toImage())) << kwtest::NameOf(b) << " '" << caption.toStdString() << "'";

@@ -25,7 +25,8 @@ TEST(NoDesktopSession, EachEditionSaysItNeedsOneAndFails) {
   for (const char* program : {"kwmath", "kwmath-single", "kwmath-network"}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(program) + ", " + c.situation);
-      const kwtest::ProgramOutcome run = kwtest::RunProgram(std::string(KW_PROGRAM_DIR) + "/" + program, c.env, {}, 20000);
+      const kwtest::ProgramOutcome run =
+          kwtest::RunProgram(std::string(KW_PROGRAM_DIR) + "/" + program, c.env, {}, 20000);
       EXPECT_TRUE(run.exited) << run.err;
       EXPECT_NE(run.code, 0);
       EXPECT_NE(run.err.find("Kestrel/Wendle Math needs a desktop session"), std::string::npos) << run.err;

@@ -240,7 +240,8 @@ TEST_F(DoubleClickThroughTheDrivers, OnStartTest) {
   kwtest::ScriptedStudent student;
   auto dialog = [] { return static_cast<shell::FrmTestMnu2*>(QApplication::activeModalWidget()); };
   student.When([] { return ModalIs("frmTestMnu2"); }, [&] { dialog()->txtNumProbs[1]->setText("1"); });
-  DoubleClickThenAnswer(student, [] { return ModalIs("frmTestMnu2"); }, [&] { return dialog()->cmdStart; });
+  DoubleClickThenAnswer(
+      student, [] { return ModalIs("frmTestMnu2"); }, [&] { return dialog()->cmdStart; });
   kwtest::LeaveTestResults(student);
   RunUntilDone(student);
   EXPECT_EQ(reached, 0);
@@ -253,7 +254,8 @@ TEST_F(DoubleClickThroughTheDrivers, OnDoProblem) {
   menu.show();
   kwtest::ScriptedStudent student;
   student.When([] { return true; }, [&menu] { kwtest::ClickAt(menu.chkProblem[2]); });
-  DoubleClickThenAnswer(student, [&menu] { return menu.SelectedProblemType == 2; }, [&menu] { return menu.cmdDoProblem; });
+  DoubleClickThenAnswer(
+      student, [&menu] { return menu.SelectedProblemType == 2; }, [&menu] { return menu.cmdDoProblem; });
   student.Choose(4);
   RunUntilDone(student);
   EXPECT_EQ(reached, 0);
@@ -285,14 +287,17 @@ TEST_F(DoubleClickThroughTheDrivers, OnAnAnswerBoxInATest) {
   runner->Timer1->start();
   kwtest::ScriptedStudent student;
   auto dialog = [] { return static_cast<shell::FrmTestMnu2*>(QApplication::activeModalWidget()); };
-  auto awaiting = [](int number) { return [number] { return kwtest::AnswerAwaited() && gTestProblemNumber == number; }; };
+  auto awaiting = [](int number) {
+    return [number] { return kwtest::AnswerAwaited() && gTestProblemNumber == number; };
+  };
   bool boxUnderPointer = false;
   int recordedAfterSecondPress = -1;
-  student.When([] { return ModalIs("frmTestMnu2"); },
-               [&] {
-                 dialog()->txtNumProbs[1]->setText("2");
-                 kwtest::ClickAt(dialog()->cmdStart);
-               })
+  student
+      .When([] { return ModalIs("frmTestMnu2"); },
+            [&] {
+              dialog()->txtNumProbs[1]->setText("2");
+              kwtest::ClickAt(dialog()->cmdStart);
+            })
       .When(awaiting(1),
             [&] {
               at = Middle(display::frmVNK().picAnswer[1]);

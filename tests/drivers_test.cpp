@@ -177,8 +177,8 @@ TEST_F(Drivers, APracticeRunShowsTheProblemFormInPlaceOfTheMenuAndComesBack) {
   EXPECT_TRUE(menuHidden);
   // The problem form is up before the menu goes, and the menu is back before the form goes, so
   // the program always has a window in front.
-  EXPECT_EQ(log.seen, (std::vector<std::string>{"show frmVNK", "hide frmPracticeMenu", "show frmPracticeMenu",
-                                                "hide frmVNK"}));
+  EXPECT_EQ(log.seen,
+            (std::vector<std::string>{"show frmVNK", "hide frmPracticeMenu", "show frmPracticeMenu", "hide frmVNK"}));
   EXPECT_TRUE(frmPracticeMenu().isVisible());
   EXPECT_FALSE(display::FrmVNKLoaded());
   EXPECT_EQ(gTestMode, 0);
@@ -350,9 +350,9 @@ TEST_F(Drivers, RecordsAreTwentyFiveCharactersWithCountsCappedAt999) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.record);
-    EXPECT_EQ(BuildResultRecord(c.classNumber, c.studentNumber, c.date, c.test, c.type, c.attempted, c.correct,
-                                c.minutes),
-              c.record);
+    EXPECT_EQ(
+        BuildResultRecord(c.classNumber, c.studentNumber, c.date, c.test, c.type, c.attempted, c.correct, c.minutes),
+        c.record);
   }
 }
 
@@ -360,10 +360,9 @@ TEST_F(Drivers, MinutesCountStartedMinutesAndAddADayOverMidnight) {
   const struct {
     double start, now;
     int minutes;
-  } cases[] = {{36000, 36045, 1},   {36000, 36060, 2},   {36000, 36119, 2},   {36000, 36120, 3},
-               {36000, 36000, 1},   {36000, 36059.4, 1}, {36000, 36059.5, 2}, {36000, 36058.5, 1},
-               {86370, 40, 3},      {86399, 0, 2},       {0, 59940, 1000},    {36000, 35990, 1},
-               {36000, 35900, 0}};
+  } cases[] = {{36000, 36045, 1},   {36000, 36060, 2},   {36000, 36119, 2},   {36000, 36120, 3}, {36000, 36000, 1},
+               {36000, 36059.4, 1}, {36000, 36059.5, 2}, {36000, 36058.5, 1}, {86370, 40, 3},    {86399, 0, 2},
+               {0, 59940, 1000},    {36000, 35990, 1},   {36000, 35900, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " -> " + std::to_string(c.now));
     EXPECT_EQ(ElapsedMinutes(c.start, c.now), c.minutes);
@@ -460,16 +459,10 @@ TEST_F(Drivers, OnlyASignedInRunOfARecordKeepingEditionReachesTheFile) {
     const char* className;
     const char* student;
     bool appended;
-  } cases[] = {{1, "", "", false},
-               {1, "Algebra 1", "Bo Ray", false},
-               {2, "", "", false},
-               {2, "Non-Network", "", false},
-               {2, "", "Ann Lee", true},
-               {2, "Non-Network", "Ann Lee", true},
-               {3, "", "", false},
-               {3, "Algebra 1", "", false},
-               {3, "", "Bo Ray", false},
-               {3, "Algebra 1", "Bo Ray", true}};
+  } cases[] = {
+      {1, "", "", false},       {1, "Algebra 1", "Bo Ray", false},   {2, "", "", false}, {2, "Non-Network", "", false},
+      {2, "", "Ann Lee", true}, {2, "Non-Network", "Ann Lee", true}, {3, "", "", false}, {3, "Algebra 1", "", false},
+      {3, "", "Bo Ray", false}, {3, "Algebra 1", "Bo Ray", true}};
   for (const auto& c : cases) {
     for (bool fileExists : {false, true}) {
       SCOPED_TRACE(std::to_string(c.edition) + " '" + c.className + "' '" + c.student + "' " +

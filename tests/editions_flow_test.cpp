@@ -79,8 +79,9 @@ class EditionFlow : public ::testing::TestWithParam<int> {
                      f->lstStudents->setCurrentRow(0);
                      f->cmdLogin->click();
                    });
-    student.When([] { return MainMenuLoaded() && frmMainMenu().isVisible() && !QApplication::activeModalWidget(); },
-                 [] { frmMainMenu().cmdPractice->click(); })
+    student
+        .When([] { return MainMenuLoaded() && frmMainMenu().isVisible() && !QApplication::activeModalWidget(); },
+              [] { frmMainMenu().cmdPractice->click(); })
         .When([] { return frmPracticeMenu().isVisible(); },
               [] {
                 frmPracticeMenu().chkProblem[2]->click();

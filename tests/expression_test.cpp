@@ -18,24 +18,26 @@ TEST(ExpressionValue, ReadsTextsAsTheBoxesPrintThem) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"CL/(F-G)", 2.0},            // side by side multiplies, then divides
-      {"K(F-G)C", 48.0},            // a bracket between letters
-      {"F-CL/K", 1.0},              // a quotient binds before the difference
-      {"CL/K/L", 2.0},              // left to right: ((C*L)/K)/L
+      {"CL/(F-G)", 2.0},  // side by side multiplies, then divides
+      {"K(F-G)C", 48.0},  // a bracket between letters
+      {"F-CL/K", 1.0},    // a quotient binds before the difference
+      {"CL/K/L", 2.0},    // left to right: ((C*L)/K)/L
       {"8/2/2", 2.0},
       {"X^12", 4096.0},
       {"X^(Y+1)", 16.0},
-      {"(3X)^Y", 216.0},                   // a number before a letter
-      {"- 1/(-X)^(-Y)", 8.0},              // blanks ignored, signs in front
-      {"-X^2", -4.0},                      // the sign applies to the power
+      {"(3X)^Y", 216.0},       // a number before a letter
+      {"- 1/(-X)^(-Y)", 8.0},  // blanks ignored, signs in front
+      {"-X^2", -4.0},          // the sign applies to the power
       {"X^5/Y^5", 32.0 / 243.0},
-      {"C\xF8" "K", 8.0},                  // the dot of a product
-      {"  X  \n", std::nullopt},           // only blanks are ignored
+      {"C\xF8"
+       "K",
+       8.0},                      // the dot of a product
+      {"  X  \n", std::nullopt},  // only blanks are ignored
       {"", std::nullopt},
       {"C+", std::nullopt},
       {"(C", std::nullopt},
       {"C)", std::nullopt},
-      {"CQ", std::nullopt},                // a letter without a value
+      {"CQ", std::nullopt},  // a letter without a value
       {"X^", std::nullopt},
       {"None of the above", std::nullopt},
   };

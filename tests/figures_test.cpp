@@ -40,8 +40,8 @@ class FigureBoxes : public kwtest::ProblemFormTest {
   }
   // Pixels of an outline from (l, t) to (r, b), both corners included.
   static bool Outline(const QImage& img, int l, int t, int r, int b, long color) {
-    return AllPixels(img, l, t, r, t, color) && AllPixels(img, l, b, r, b, color) && AllPixels(img, l, t, l, b, color) &&
-           AllPixels(img, r, t, r, b, color);
+    return AllPixels(img, l, t, r, t, color) && AllPixels(img, l, b, r, b, color) &&
+           AllPixels(img, l, t, l, b, color) && AllPixels(img, r, t, r, b, color);
   }
 };
 
@@ -94,9 +94,9 @@ TEST_F(FigureBoxes, LabelsLandAtTheirPointInTheBoxScale) {
   PlaceGraph(4, 3, 10, 4);
   PlaceGraph2D(2, 4, 3, 10, 4);
   PlaceExpGraph(3, 2, 10, 4);
-  PrintOnGraph(300, 150, "A");         // twips
-  PrintOnGraph2D(2, 30, 45, "B");      // twips
-  PrintOnExpGraph(5, 6, "C");          // pixels
+  PrintOnGraph(300, 150, "A");     // twips
+  PrintOnGraph2D(2, 30, 45, "B");  // twips
+  PrintOnExpGraph(5, 6, "C");      // pixels
   const struct {
     Surface* box;
     int x, y;
@@ -155,8 +155,8 @@ TEST_F(CoordinatePlane, LabelsPrintAtTheirFixedPoints) {
   std::vector<Label> got;
   for (const auto& e : g.Transcript()) got.emplace_back(e.text, e.x, e.y);
   std::vector<Label> want = {
-      {"x", 123, 59},  {"y", 67, 1},    {"2", 83, 67},   {"4", 102, 67},  {"2", 57, 41},
-      {"4", 57, 21},   {"-2", 41, 67},  {"-4", 21, 67},  {"-2", 55, 81},  {"-4", 55, 101},
+      {"x", 123, 59}, {"y", 67, 1},   {"2", 83, 67},  {"4", 102, 67}, {"2", 57, 41},
+      {"4", 57, 21},  {"-2", 41, 67}, {"-4", 21, 67}, {"-2", 55, 81}, {"-4", 55, 101},
   };
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());

@@ -9,8 +9,8 @@
 
 using namespace display;
 using kwtest::AllPixels;
-using kwtest::CountPixels;
 using kwtest::ColorAt;
+using kwtest::CountPixels;
 using platform::Chr;
 using platform::ProgramEnded;
 
@@ -103,9 +103,9 @@ TEST_F(Fractions, LessonBarsRoundHalvesToEven) {
     int thickness;
     int x1, y1, x2, y2;
   } cases[] = {
-      {4, 1, 1, 3, 16, 68, 31, 70},   // 67.5 rounds up to 68
-      {5, 1, 1, 3, 16, 92, 31, 94},   // 92.5 rounds down to 92
-      {3, 2, 4, 2, 32, 42, 79, 43},   // 42.5 rounds down to 42
+      {4, 1, 1, 3, 16, 68, 31, 70},  // 67.5 rounds up to 68
+      {5, 1, 1, 3, 16, 92, 31, 94},  // 92.5 rounds down to 92
+      {3, 2, 4, 2, 32, 42, 79, 43},  // 42.5 rounds down to 42
       {6.05, 3, 4, 3, 48, 119, 79, 121},
   };
   for (const auto& c : cases) {

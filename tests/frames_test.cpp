@@ -26,7 +26,9 @@ using platform::DrawFor;
 namespace {
 
 // The box order a, b, c (and d = 10 - a - b - c) of generation A: three draws of Int(4 * Rnd) + 1.
-std::vector<float> OrderDrawsA(int a, int b, int c) { return {DrawFor(a - 1, 4), DrawFor(b - 1, 4), DrawFor(c - 1, 4)}; }
+std::vector<float> OrderDrawsA(int a, int b, int c) {
+  return {DrawFor(a - 1, 4), DrawFor(b - 1, 4), DrawFor(c - 1, 4)};
+}
 
 std::vector<float> Same(size_t count, float r = 0.5f) { return std::vector<float>(count, r); }
 
@@ -412,10 +414,10 @@ TEST_F(LetterFrames, SeedCodesLeftForTheNextLetterModule) {
   const Case cases[] = {
       {"practice menu", false, 0, 0, -1, [](auto& s) { s.AnswerBox(1).Choose(4); }, -3, 0},
       {"main menu", false, 0, 0, -3, [](auto& s) { s.AnswerBox(1).Choose(5); }, -2, 1},
-      {"main menu after explanation", false, 0, 0, -2,
-       [](auto& s) { s.AnswerBox(1).Choose(3).Proceed().Choose(5); }, -2, 1},
-      {"practice menu after explanation", true, 0, 0, -1,
-       [](auto& s) { s.AnswerBox(1).Choose(3).Proceed().Choose(4); }, -3, 0},
+      {"main menu after explanation", false, 0, 0, -2, [](auto& s) { s.AnswerBox(1).Choose(3).Proceed().Choose(5); },
+       -2, 1},
+      {"practice menu after explanation", true, 0, 0, -1, [](auto& s) { s.AnswerBox(1).Choose(3).Proceed().Choose(4); },
+       -3, 0},
       {"last test problem", false, 3, 3, -1, [](auto& s) { s.AnswerBox(1); }, -1, 0},
       {"test problem before the last", false, 1, 3, -2, [](auto& s) { s.AnswerBox(1); }, 2, 0},
   };

@@ -50,18 +50,19 @@ TEST_F(FrmVNKDesign, PictureBoxesAsDesigned) {
       {"pnlLesson", v.pnlLesson, form, 120, 0, 9375, 5875, kBlue, kWhite, "Arial", 18, true, ScaleMode::Pixels, 1},
       {"picExpWindowHeading", v.picExpWindowHeading, v.pnlLesson, P(6240), P(2760), P(1575), P(375), kWhite, kBlack,
        "Arial", 18, false, ScaleMode::Pixels, 1},
-      {"picExpWindowMain", v.picExpWindowMain, v.pnlLesson, P(6240), P(3240), P(1575), P(975), kPaleCyan, kBlack, "Arial", 18,
-       false, ScaleMode::Pixels, 1},
+      {"picExpWindowMain", v.picExpWindowMain, v.pnlLesson, P(6240), P(3240), P(1575), P(975), kPaleCyan, kBlack,
+       "Arial", 18, false, ScaleMode::Pixels, 1},
       {"picExpWindowScrolling", v.picExpWindowScrolling, v.picExpWindowMain, P(360), P(120), P(1095), P(375), kPaleCyan,
        kBlack, "Arial", 18, false, ScaleMode::Pixels, 0},
       {"picGraphExp", v.picGraphExp, v.picExpWindowScrolling, P(1500), P(1500), P(750), P(750), kWhite, kBlack,
        "MS Sans Serif", 9.75, false, ScaleMode::Pixels, 1},
-      {"picGraph", v.picGraph, form, 720, 720, 735, 615, kWhite, kBlack, "MS Sans Serif", 9.75, true, ScaleMode::Twips, 1},
+      {"picGraph", v.picGraph, form, 720, 720, 735, 615, kWhite, kBlack, "MS Sans Serif", 9.75, true, ScaleMode::Twips,
+       1},
       // Boxes placed directly on the form take the form's font.
       {"picGalleryImage(1)", v.picGalleryImage[1], form, 250, 600, 135, 100, kBlue, kBlack, "Courier New", 14.25, false,
        ScaleMode::Twips, 1},
-      {"picGalleryImage(2)", v.picGalleryImage[2], form, 360, 1560, 135, 225, kBlue, kBlack, "Courier New", 14.25, false,
-       ScaleMode::Twips, 1},
+      {"picGalleryImage(2)", v.picGalleryImage[2], form, 360, 1560, 135, 225, kBlue, kBlack, "Courier New", 14.25,
+       false, ScaleMode::Twips, 1},
   };
   const double answerLeft[6] = {0, 3480, 4440, 4920, 5400, 5880};
   const double answerWidth[6] = {0, 735, 375, 375, 375, 1575};

@@ -18,7 +18,7 @@ using namespace display;
 using platform::Chr;
 
 using namespace platform::palette;
-using platform::kBlue;  // the lesson panel's ground
+using platform::kBlue;                           // the lesson panel's ground
 constexpr long kPageCyan = platform::kPaleCyan;  // the page's ground
 
 std::string Repeat(int n, const std::string& s) {
@@ -42,8 +42,8 @@ int CountAll(const platform::Surface& s, long color) {
       const long want = dy < rows ? kwtest::ColorAt(sheet, sx + dx, sy + dy) : ground;
       const long got = kwtest::ColorAt(img, x + dx, y + dy);
       if (got != want)
-        return ::testing::AssertionFailure() << "pixel (" << dx << "," << dy << ") is " << std::hex << got
-                                             << ", want " << want;
+        return ::testing::AssertionFailure()
+               << "pixel (" << dx << "," << dy << ") is " << std::hex << got << ", want " << want;
     }
   return ::testing::AssertionSuccess();
 }
@@ -54,7 +54,7 @@ class GlyphsTest : public kwtest::ProblemFormTest {};
 
 TEST_F(GlyphsTest, DrawStringErasesExactlyItsCellsInBlue) {
   FillAll(lesson(), kRed);
-  SetTextPos(3, 1);         // (16, 30)
+  SetTextPos(3, 1);  // (16, 30)
   DrawString(Repeat(40, Chr(255)));
   const QImage& img = lesson().Image();
   EXPECT_TRUE(kwtest::AllPixels(img, 16, 34, 655, 58, kBlue));
@@ -139,9 +139,10 @@ TEST_F(GlyphsTest, RunsAreDrawnCellByCell) {
   DrawString("x" + Chr(253) + "y" + Chr(219) + Chr(219) + "zz");
   std::vector<std::tuple<int, int, std::string>> got;
   for (const auto& e : lesson().Transcript()) got.emplace_back(e.x, e.y, e.text);
-  EXPECT_EQ(got, (std::vector<std::tuple<int, int, std::string>>{
-                     {16, 30, "x"}, {32, 30, Chr(253)}, {48, 30, "y"}, {64, 30, Chr(219)}, {80, 30, Chr(219)},
-                     {96, 30, "zz"}}));
+  EXPECT_EQ(
+      got,
+      (std::vector<std::tuple<int, int, std::string>>{
+          {16, 30, "x"}, {32, 30, Chr(253)}, {48, 30, "y"}, {64, 30, Chr(219)}, {80, 30, Chr(219)}, {96, 30, "zz"}}));
   EXPECT_EQ(gLessonX, 16);
 
   // Beyond 20 runs nothing more is drawn, but every cell is erased.
@@ -185,10 +186,11 @@ TEST_F(GlyphsTest, FiguresTakeTheForeColourInTheirCell) {
   for (const FigureCase& f : Figures()) {
     lesson().Cls();
     SetLessonColor(kGreen);
-    SetTextPos(4, 3);        // (48, 55)
+    SetTextPos(4, 3);  // (48, 55)
     DrawString(Chr(f.code));
     const QImage& img = lesson().Image();
-    for (auto [dx, dy] : f.points) EXPECT_EQ(kwtest::ColorAt(img, 48 + dx, 55 + dy), kGreen) << f.code << " at " << dx << "," << dy;
+    for (auto [dx, dy] : f.points)
+      EXPECT_EQ(kwtest::ColorAt(img, 48 + dx, 55 + dy), kGreen) << f.code << " at " << dx << "," << dy;
     // Nothing of the figure strays more than its pen's reach from the cell.
     const int inside = kwtest::CountPixels(img, 46, 53, 65, 81, kGreen);
     EXPECT_EQ(CountAll(lesson(), kGreen), inside) << f.code;
@@ -226,7 +228,7 @@ TEST_F(GlyphsTest, DegreeSignIsASmallOAndTheSizeComesBack) {
 TEST_F(GlyphsTest, HardBlankAndFiguresOnThePage) {
   ShowExplanationPage();
   page().SetForeColor(kRed);
-  ExpSetTextPos(2, 1);        // (8, 29)
+  ExpSetTextPos(2, 1);  // (8, 29)
   ExpDrawString(Chr(255) + Chr(253) + Chr(219));
   const QImage& img = page().Image();
   EXPECT_TRUE(kwtest::AllPixels(img, 8, 33, 23, 57, kPageCyan));

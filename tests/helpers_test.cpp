@@ -55,6 +55,7 @@ TEST(GreatestCommonDivisor, EuclidWithATruncatingRemainder) {
 }
 
 TEST(ReduceFraction, PutsTheSignInTheNumeratorAndKeepsTheDenominatorPositive) {
+  // clang-format off
   const struct {
     double num, den, expNum, expDen;
   } cases[] = {
@@ -63,6 +64,7 @@ TEST(ReduceFraction, PutsTheSignInTheNumeratorAndKeepsTheDenominatorPositive) {
       {0, 5, 0, 1},    {0, -5, 0, 1},
       {5, 0, 0, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     double num = c.num, den = c.den;
     ReduceFraction(num, den);
@@ -89,6 +91,7 @@ class ScriptedDraws : public ::testing::Test {
 };
 
 TEST_F(ScriptedDraws, RandomInRangeCoversBothEndsWhicheverWayRoundItIsGiven) {
+  // clang-format off
   const struct {
     double lo, hi;
     float r;
@@ -100,6 +103,7 @@ TEST_F(ScriptedDraws, RandomInRangeCoversBothEndsWhicheverWayRoundItIsGiven) {
       // hi is rounded halves to even; so is a lo that is exchanged into hi.
       {1, 2.5, 0.999f, 2}, {1, 3.5, 0.999f, 4}, {2.5, 1, 0.999f, 2},
   };
+  // clang-format on
   platform::SetRandomSource(&rnd);
   for (const auto& c : cases) {
     rnd.Push(c.r);

@@ -77,8 +77,14 @@ TEST_F(IndexVariants, LayoutOffsetForBoxOne) {
     random.Push(ArrangementDraws({1, 2, 3, 4}, 4));
     OpenIndexModule m;
     m.setUp = [&](OpenIndexModule& x) {
-      x.answerLayout = {.type = 1, .row1 = 12.5, .width = 32.7, .height = 45, .gap = 20,
-                        .fontName = "TNR", .fontSize = 18, .yOffset = runs[r].first};
+      x.answerLayout = {.type = 1,
+                        .row1 = 12.5,
+                        .width = 32.7,
+                        .height = 45,
+                        .gap = 20,
+                        .fontName = "TNR",
+                        .fontSize = 18,
+                        .yOffset = runs[r].first};
       x.offsetCarriesToNextBox = runs[r].second;
     };
     kwtest::ScriptedStudent student;
@@ -159,7 +165,8 @@ TEST_F(IndexVariants, ProblemValuesAreClearedUnlessTheProblemGoesOn) {
   m.pose = [&](OpenIndexModule&) { atPose.push_back(value); };
   m.explain = [&](OpenIndexModule&) { atExplain.push_back(value); };
   kwtest::ScriptedStudent student;
-  student.AnswerBox(1).Choose(1).AnswerBox(1).Choose(3).Proceed().Choose(2).AnswerBox(1).Choose(2).AnswerBox(1).Choose(4);
+  student.AnswerBox(1).Choose(1).AnswerBox(1).Choose(3).Proceed().Choose(2).AnswerBox(1).Choose(2).AnswerBox(1).Choose(
+      4);
   m.Run();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(atNew, (std::vector<double>{0, 0, 0}));

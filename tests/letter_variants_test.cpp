@@ -92,8 +92,8 @@ TEST(FirstPositionOf, StopsAtTheFirstMatch) {
     double choice;
     int want;
   };
-  for (const Case& c : {Case{{0, 2, 1, 3}, 2, 1}, Case{{0, 2, 1, 3}, 1, 2}, Case{{0, 3, 1, 2}, 2, 3},
-                        Case{{0, 3, 1, 2}, 4, 4}}) {
+  for (const Case& c :
+       {Case{{0, 2, 1, 3}, 2, 1}, Case{{0, 2, 1, 3}, 1, 2}, Case{{0, 3, 1, 2}, 2, 3}, Case{{0, 3, 1, 2}, 4, 4}}) {
     SCOPED_TRACE(c.choice);
     EXPECT_EQ(FirstPositionOf(c.order, 3, c.choice, 4), c.want);
   }
@@ -229,7 +229,9 @@ TEST_F(LetterVariants, RepeatedTextChoices) {
       {Generation::A, {"5", "15", "5", "2"}, 3, {" 25", "15", "5", "2"}},
       {Generation::C, {"7", "7", "1", "2"}, 3, {"7", "17", "1", "2"}},
       // The key slot is the higher one: the lower slot moves, and then clears the one it meets.
-      {Generation::C, {"20 degrees", "30 degrees", "20 degrees", "60 degrees"}, 3,
+      {Generation::C,
+       {"20 degrees", "30 degrees", "20 degrees", "60 degrees"},
+       3,
        {"30 degrees", "40 degrees", "20 degrees", "60 degrees"}},
       {Generation::C, {" 5 feet", " 5 feet", " 5 feet", "x"}, 1, {" 5 feet", " 15 feet", " 25 feet", "x"}},
   };
@@ -370,7 +372,7 @@ TEST_F(LetterVariants, ExitCodesAndTheHeadingAfterTheExplanation) {
     bool explanationHeadingStays;
   };
   const Case cases[] = {
-      {Generation::A, 4, -3, 0, false}, {Generation::A, 5, -2, 1, false}, {Generation::C, 4, -1, 0, true},
+      {Generation::A, 4, -3, 0, false}, {Generation::A, 5, -2, 1, false},     {Generation::C, 4, -1, 0, true},
       {Generation::C, 5, -3, 1, true},  {Generation::Type15, 4, -1, 0, true}, {Generation::Type15, 5, -3, 1, true},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // Test entry: one QApplication for every test, on the offscreen platform unless told otherwise.
 // Every test starts from a fresh run, so tests pass in any order in one process.
+#include "platform/Desktop.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
-#include "platform/Desktop.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -11,9 +11,7 @@
 namespace {
 
 class FreshRun : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override {
-    kwtest::FreshRun();
-  }
+  void OnTestStart(const ::testing::TestInfo&) override { kwtest::FreshRun(); }
 };
 
 }  // namespace

@@ -23,7 +23,9 @@ struct SizeCase {
 };
 
 std::string Name(const SizeCase& c) {
-  const char* store = c.store == PictureStoreId::Gallery ? "picGallery" : c.store == PictureStoreId::Hdg ? "picHdg" : "picExp";
+  const char* store = c.store == PictureStoreId::Gallery ? "picGallery"
+                      : c.store == PictureStoreId::Hdg   ? "picHdg"
+                                                         : "picExp";
   return std::string(store) + "(" + std::to_string(c.index) + ")";
 }
 
@@ -32,20 +34,17 @@ constexpr PictureStoreId H = PictureStoreId::Hdg;
 constexpr PictureStoreId E = PictureStoreId::Exp;
 
 const SizeCase kSizes[] = {
-    {G, 0, 134, 49},    {G, 1, 427, 140},  {G, 2, 558, 99},   {G, 3, 140, 65},   {G, 4, 221, 88},
-    {G, 5, 125, 125},   {G, 6, 119, 59},   {G, 7, 340, 80},   {G, 8, 330, 320},  {G, 9, 330, 320},
-    {G, 10, 310, 132},  {G, 11, 550, 137}, {G, 12, 458, 77},  {G, 13, 494, 101}, {G, 14, 470, 97},
-    {G, 15, 491, 189},  {G, 16, 229, 117}, {G, 17, 387, 117}, {G, 18, 145, 60},  {G, 19, 900, 425},
-    {G, 20, 266, 146},  {G, 21, 182, 191}, {G, 22, 182, 191}, {G, 23, 182, 191}, {G, 24, 182, 191},
-    {G, 25, 182, 191},  {G, 26, 182, 191},
-    {H, 1, 600, 110},   {H, 2, 600, 110},  {H, 3, 600, 110},  {H, 4, 600, 110},  {H, 5, 600, 110},
-    {E, 1, 580, 0},     {E, 2, 580, 0},    {E, 3, 580, 0},    {E, 4, 580, 0},    {E, 5, 580, 447},
-    {E, 6, 580, 0},     {E, 7, 580, 0},    {E, 8, 580, 0},    {E, 9, 580, 0},    {E, 10, 580, 0},
-    {E, 11, 580, 0},    {E, 12, 580, 550}, {E, 13, 580, 0},   {E, 14, 580, 0},   {E, 15, 580, 0},
-    {E, 16, 579, 1670}, {E, 17, 580, 0},   {E, 18, 580, 0},   {E, 19, 580, 0},   {E, 20, 580, 0},
-    {E, 21, 580, 0},    {E, 22, 580, 0},   {E, 23, 580, 0},   {E, 24, 580, 0},   {E, 25, 580, 390},
-    {E, 26, 580, 656},  {E, 27, 580, 0},   {E, 28, 580, 2321}, {E, 29, 580, 600}, {E, 30, 580, 0},
-    {E, 31, 580, 0},
+    {G, 0, 134, 49},   {G, 1, 427, 140},  {G, 2, 558, 99},   {G, 3, 140, 65},   {G, 4, 221, 88},   {G, 5, 125, 125},
+    {G, 6, 119, 59},   {G, 7, 340, 80},   {G, 8, 330, 320},  {G, 9, 330, 320},  {G, 10, 310, 132}, {G, 11, 550, 137},
+    {G, 12, 458, 77},  {G, 13, 494, 101}, {G, 14, 470, 97},  {G, 15, 491, 189}, {G, 16, 229, 117}, {G, 17, 387, 117},
+    {G, 18, 145, 60},  {G, 19, 900, 425}, {G, 20, 266, 146}, {G, 21, 182, 191}, {G, 22, 182, 191}, {G, 23, 182, 191},
+    {G, 24, 182, 191}, {G, 25, 182, 191}, {G, 26, 182, 191}, {H, 1, 600, 110},  {H, 2, 600, 110},  {H, 3, 600, 110},
+    {H, 4, 600, 110},  {H, 5, 600, 110},  {E, 1, 580, 0},    {E, 2, 580, 0},    {E, 3, 580, 0},    {E, 4, 580, 0},
+    {E, 5, 580, 447},  {E, 6, 580, 0},    {E, 7, 580, 0},    {E, 8, 580, 0},    {E, 9, 580, 0},    {E, 10, 580, 0},
+    {E, 11, 580, 0},   {E, 12, 580, 550}, {E, 13, 580, 0},   {E, 14, 580, 0},   {E, 15, 580, 0},   {E, 16, 579, 1670},
+    {E, 17, 580, 0},   {E, 18, 580, 0},   {E, 19, 580, 0},   {E, 20, 580, 0},   {E, 21, 580, 0},   {E, 22, 580, 0},
+    {E, 23, 580, 0},   {E, 24, 580, 0},   {E, 25, 580, 390}, {E, 26, 580, 656}, {E, 27, 580, 0},   {E, 28, 580, 2321},
+    {E, 29, 580, 600}, {E, 30, 580, 0},   {E, 31, 580, 0},
 };
 
 TEST(PictureStores, EveryIndexHoldsAPictureOfItsSize) {
@@ -57,7 +56,8 @@ TEST(PictureStores, EveryIndexHoldsAPictureOfItsSize) {
     EXPECT_EQ(img.width(), c.width);
     if (c.height) EXPECT_EQ(img.height(), c.height);
     // A page whose height is free still holds a few lines and stays within one scrolling page.
-    else EXPECT_TRUE(img.height() >= 150 && img.height() <= 1000) << img.height();
+    else
+      EXPECT_TRUE(img.height() >= 150 && img.height() <= 1000) << img.height();
     ++counted[static_cast<int>(c.store)];
   }
   // The table covers each store's whole index range.
@@ -111,7 +111,8 @@ TEST(PictureStores, ExplanationPagesAreDarkTextOnLightCyanInsideTheirFrame) {
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
     EXPECT_EQ(most->first, platform::kPaleCyan) << "the ground is the page's main colour";
     // The page's last third is not left empty: the text runs down the page.
-    EXPECT_GT(kwtest::CountPixels(img, 0, img.height() * 2 / 3, img.width() - 1, img.height() - 1, platform::kBlack), 100);
+    EXPECT_GT(kwtest::CountPixels(img, 0, img.height() * 2 / 3, img.width() - 1, img.height() - 1, platform::kBlack),
+              100);
   }
 }
 

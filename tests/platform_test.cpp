@@ -83,11 +83,14 @@ TEST(NumberTexts, FormatWritesTheGeneralNumber) {
 
 TEST(NumberTexts, ValReadsTheLeadingNumber) {
   const std::vector<std::pair<std::string, double>> cases = {
-      {" 7 ", 7},        {"1 5", 15},      {"2.5", 2.5},     {"&HA", 10},         {"abc", 0},
-      {"", 0},           {"12abc", 12},    {"-3.5x", -3.5},  {".5", 0.5},         {"-.5", -0.5},
-      {"1e3", 1000},     {"1.2.3", 1.2},   {"&O17", 15},     {"&hff", 255},       {"&HFFFF", -1},
-      {"&H8000", -32768}, {"&H10000", 65536}, {"&H7FFFFFFF", 2147483647.0}, {"&HFFFFFFFF", -1},
-      {"\t4\n2", 42},    {"+8", 8},        {"- 6", -6},
+      {" 7 ", 7},         {"1 5", 15},        {"2.5", 2.5},
+      {"&HA", 10},        {"abc", 0},         {"", 0},
+      {"12abc", 12},      {"-3.5x", -3.5},    {".5", 0.5},
+      {"-.5", -0.5},      {"1e3", 1000},      {"1.2.3", 1.2},
+      {"&O17", 15},       {"&hff", 255},      {"&HFFFF", -1},
+      {"&H8000", -32768}, {"&H10000", 65536}, {"&H7FFFFFFF", 2147483647.0},
+      {"&HFFFFFFFF", -1}, {"\t4\n2", 42},     {"+8", 8},
+      {"- 6", -6},
   };
   for (const auto& [text, want] : cases) EXPECT_DOUBLE_EQ(platform::Val(text), want) << "Val(\"" << text << "\")";
 }
@@ -96,8 +99,8 @@ TEST(NumberTexts, ValReadsTheLeadingNumber) {
 
 TEST(Rounding, CIntAndPixelRoundTakeHalvesToEven) {
   const std::vector<std::pair<double, int>> cases = {
-      {42.5, 42}, {67.5, 68}, {92.5, 92}, {0.5, 0},   {1.5, 2},   {2.5, 2},   {-0.5, 0},
-      {-1.5, -2}, {-2.5, -2}, {2.4, 2},   {2.6, 3},   {-2.6, -3}, {12.5, 12}, {13.5, 14},
+      {42.5, 42}, {67.5, 68}, {92.5, 92}, {0.5, 0}, {1.5, 2},   {2.5, 2},   {-0.5, 0},
+      {-1.5, -2}, {-2.5, -2}, {2.4, 2},   {2.6, 3}, {-2.6, -3}, {12.5, 12}, {13.5, 14},
   };
   for (const auto& [v, want] : cases) {
     EXPECT_EQ(platform::CInt(v), want) << "CInt(" << v << ")";
@@ -134,10 +137,9 @@ TEST(Rounding, IntRoundsDown) {
 // ---- Text ---------------------------------------------------------------------------------
 
 TEST(Text1252, HighControlRangeDecodesThroughTheCodePage) {
-  const char16_t table[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                              0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  const char16_t table[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                              0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                              0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   for (int b = 0x80; b <= 0x9F; ++b) {
     const QString s = platform::Decode1252(Chr(b));
     const char16_t want = table[b - 0x80];
@@ -238,7 +240,8 @@ TEST_F(RandomTest, ScriptedGeneratorGivesExactlyItsDraws) {
 
 TEST(RandomDrawFor, ScriptsTheWantedIndex) {
   for (int k : {2, 3, 7, 10, 52, 100})
-    for (int i = 0; i < k; ++i) EXPECT_EQ(static_cast<int>(platform::Int(static_cast<float>(k) * platform::DrawFor(i, k))), i);
+    for (int i = 0; i < k; ++i)
+      EXPECT_EQ(static_cast<int>(platform::Int(static_cast<float>(k) * platform::DrawFor(i, k))), i);
 }
 
 // ---- Program seams ----------------------------------------------------------------------------
@@ -275,7 +278,8 @@ TEST(IdleSteps, RunInOrderUntilTheStudentPressesOrTheirOwnerGoes) {
     std::vector<int> ran;
   } cases[] = {
       {"left alone", [](QWidget&, std::unique_ptr<QObject>&) {}, {1, 2, 3, 4}},
-      {"a mouse button pressed", [](QWidget& w, std::unique_ptr<QObject>&) { QTest::mousePress(&w, Qt::LeftButton); },
+      {"a mouse button pressed",
+       [](QWidget& w, std::unique_ptr<QObject>&) { QTest::mousePress(&w, Qt::LeftButton); },
        {1, 2}},
       {"a key pressed", [](QWidget& w, std::unique_ptr<QObject>&) { QTest::keyPress(&w, Qt::Key_Return); }, {1, 2}},
       {"the owner gone", [](QWidget&, std::unique_ptr<QObject>& owner) { owner.reset(); }, {1, 2}},

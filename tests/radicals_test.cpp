@@ -12,8 +12,8 @@
 
 using namespace display;
 using kwtest::AllPixels;
-using kwtest::CountPixels;
 using kwtest::ColorAt;
+using kwtest::CountPixels;
 using platform::Chr;
 using platform::ProgramEnded;
 

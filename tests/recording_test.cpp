@@ -87,8 +87,7 @@ std::string Quoted(const std::string& s) {
 // pattern, and writes down what the program shows at each step.
 class Recorder : public QObject {
  public:
-  Recorder(std::ostringstream& log, int problems, bool practice)
-      : log_(log), problems_(problems), practice_(practice) {
+  Recorder(std::ostringstream& log, int problems, bool practice) : log_(log), problems_(problems), practice_(practice) {
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start(0);
   }
@@ -117,8 +116,8 @@ class Recorder : public QObject {
          << display::gChoiceCount << "\n";
     log_ << "lesson " << Quoted(f.pnlLesson->TranscriptText()) << "\n";
     for (size_t k = 1; k <= 5; ++k)
-      log_ << "box " << k << (f.picAnswer[k]->Shown() ? " shown " : " hidden ") << Quoted(f.picAnswer[k]->TranscriptText())
-           << "\n";
+      log_ << "box " << k << (f.picAnswer[k]->Shown() ? " shown " : " hidden ")
+           << Quoted(f.picAnswer[k]->TranscriptText()) << "\n";
     log_ << "counter " << f.lblPracticeResults->text().toStdString() << "\n";
     if (Rendered()) log_ << "render " << ImageDigest(f.grab().toImage()) << "\n";
     const int count = display::gChoiceCount >= 4 ? display::gChoiceCount : 5;
@@ -205,8 +204,8 @@ void CheckAgainstKept(const std::string& name, const std::string& digests, const
     std::ofstream(kept) << digests;
     return;
   }
-  EXPECT_EQ(ReadFile(kept), digests) << "what the program shows for " << name
-                                     << " changed; the log of this run is " << kwtest::ArtefactPath("recording/" + name + ".log");
+  EXPECT_EQ(ReadFile(kept), digests) << "what the program shows for " << name << " changed; the log of this run is "
+                                     << kwtest::ArtefactPath("recording/" + name + ".log");
 }
 
 std::string Digest(const std::string& log) {

@@ -1,7 +1,5 @@
 // The records display: rows, grades, lesson names, the sort keys and the exchange sort, the
 // display of all students and of one student in each order, and the records management form.
-#include "support/RecordFixtures.h"
-#include "support/TestSupport.h"
 #include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
@@ -9,6 +7,8 @@
 #include "records/RecordsFile.h"
 #include "records/frmDisplay.h"
 #include "records/frmRecords.h"
+#include "support/RecordFixtures.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,15 +38,11 @@ using kwtest::WriteAll;
 
 using namespace records;
 
-
 // A result record from its fields, byte by byte.
 std::string Rec(int student, const std::string& mmddyy, int mode, int type, int att, int cor, int mins,
                 const std::string& title = "O4") {
   return kwtest::ResultRecordBytes(99, student, mmddyy, mode, type, att, cor, mins, title);
 }
-
-
-
 
 // The fixture's records and the row each one shows.
 const std::map<int, std::string> kRecords = {
@@ -77,8 +73,7 @@ class DisplayTest : public ::testing::Test {
     ASSERT_TRUE(tmp_.isValid());
     folder_ = tmp_.path().toStdString();
     gDataPath = folder_ + "/";
-    WriteAll(In("students.dat"),
-             Stu("Bo Diaz", "2 ") + Stu("Ann Lee", "1 ") + Stu("Cyrus Montgomery-Williams", "3 "));
+    WriteAll(In("students.dat"), Stu("Bo Diaz", "2 ") + Stu("Ann Lee", "1 ") + Stu("Cyrus Montgomery-Williams", "3 "));
     std::string file;
     for (const auto& [id, rec] : kRecords) file += rec;
     WriteAll(In("records.dat"), file);
@@ -164,10 +159,8 @@ TEST(RecordRows, LessonNames) {
 TEST(RecordRows, RecordLineTurnsO4IntoV7AndNamesFromTheRoster) {
   std::vector<std::string> names(100, std::string(21, ' '));
   names[5] = "Eve" + std::string(18, ' ');
-  EXPECT_EQ(MakeRecordLine("O4990503112499130100090 4", names),
-            "Eve                  240311V799130100090 4");
-  EXPECT_EQ(MakeRecordLine("V3120703112498000100070 4", names),
-            std::string(21, ' ') + "240311V398000100070 4");
+  EXPECT_EQ(MakeRecordLine("O4990503112499130100090 4", names), "Eve                  240311V799130100090 4");
+  EXPECT_EQ(MakeRecordLine("V3120703112498000100070 4", names), std::string(21, ' ') + "240311V398000100070 4");
 }
 
 TEST(RecordRows, SortKeys) {
@@ -537,8 +530,7 @@ TEST_F(RecordsFormTest, EraseAStudentOrAllAfterYesOnly) {
 
   seams.answer = platform::vbYes;
   f.cmdSelected[3]->click();
-  EXPECT_EQ(ReadAll(In("records.dat")),
-            kRecords.at(2) + kRecords.at(4) + kRecords.at(5) + kRecords.at(6));
+  EXPECT_EQ(ReadAll(In("records.dat")), kRecords.at(2) + kRecords.at(4) + kRecords.at(5) + kRecords.at(6));
   EXPECT_EQ(ReadAll(In("records.tmp")), "");
   EXPECT_EQ(f.lstStudents->currentRow(), 0) << "the list and its selection stay";
   EXPECT_EQ(f.lstStudents->count(), 3);

@@ -43,11 +43,6 @@ std::string Rec(int cls, int student, const std::string& mmddyy, int mode, int t
 namespace fs = std::filesystem;
 using namespace records;
 
-
-
-
-
-
 std::set<std::string> Names(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename());
@@ -64,9 +59,7 @@ class FilesTest : public ::testing::Test {
     SetLockWaitYield([] {});
     gFileLockWaitMs = 400;
   }
-  void TearDown() override {
-    ::chmod(folder_.c_str(), 0700);
-  }
+  void TearDown() override { ::chmod(folder_.c_str(), 0700); }
   std::string In(const std::string& name) const { return folder_ + "/" + name; }
   QTemporaryDir tmp_;
   std::string folder_;
@@ -80,11 +73,8 @@ TEST(RecordFields, PadMakeAndRead) {
     int width;
     std::string want;
   };
-  for (const Pad& c : std::vector<Pad>{{"Ann", 5, "Ann  "},
-                                       {"Annabelle", 4, "Anna"},
-                                       {"", 2, "  "},
-                                       {"  lead", 8, "  lead  "},
-                                       {"x", 0, ""}})
+  for (const Pad& c : std::vector<Pad>{
+           {"Ann", 5, "Ann  "}, {"Annabelle", 4, "Anna"}, {"", 2, "  "}, {"  lead", 8, "  lead  "}, {"x", 0, ""}})
     EXPECT_EQ(PadField(c.s, c.width), c.want) << c.s;
 
   EXPECT_EQ(MakeStudentRecord("Ann Lee", 5), "Ann Lee              5 99");
@@ -96,10 +86,12 @@ TEST(RecordFields, PadMakeAndRead) {
     std::string field;
     int want;
   };
+  // clang-format off
   for (const Num& c : std::vector<Num>{{"5 ", 5},    {" 5", 5},   {"05", 5},   {"12", 12},  {"  ", 0},
                                        {"X5", 0},    {"5X", 5},   {"-3", 0},   {"1 2", 12}, {"009", 9},
                                        {"\xff\x01", 0}, {"99", 99}, {"", 0}})
     EXPECT_EQ(FieldValue(c.field), c.want) << "[" << c.field << "]";
+  // clang-format on
 }
 
 TEST(RecordFields, ListEntriesCarryTheKeysBehindHundredBlanks) {
@@ -156,8 +148,8 @@ TEST_F(FilesTest, ReadersCountWholeRecordsAndTheSignInRoundsAndAMissingFileStays
     std::size_t whole, rounded;
   };
   const std::string two = Stu("Ann", "1 ") + Stu("Bo", "2 ");
-  for (const Size& c : std::vector<Size>{{0, 0, 0}, {12, 0, 0}, {13, 0, 1}, {25, 1, 1}, {30, 1, 1}, {37, 1, 1},
-                                         {38, 1, 2}, {50, 2, 2}}) {
+  for (const Size& c : std::vector<Size>{
+           {0, 0, 0}, {12, 0, 0}, {13, 0, 1}, {25, 1, 1}, {30, 1, 1}, {37, 1, 1}, {38, 1, 2}, {50, 2, 2}}) {
     WriteAll(In("STUDENTS.DAT"), two.substr(0, c.bytes));
     EXPECT_EQ(ReadStudentRecords().size(), c.whole) << c.bytes;
     const auto rounded = ReadStudentRecordsRounded();
@@ -204,8 +196,8 @@ TEST_F(FilesTest, TheHundredthStudentIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(FilesTest, RenameChangesEveryRecordOfThatNumberAndNothingElse) {
-  const std::string before = Stu("Ann", "1 ") + Stu("Bo", "3 ") + Stu("Cy", "2 ") + Stu("Bo again", " 3") +
-                             "Odd" + std::string(18, ' ') + "3X77" + "tail";
+  const std::string before = Stu("Ann", "1 ") + Stu("Bo", "3 ") + Stu("Cy", "2 ") + Stu("Bo again", " 3") + "Odd" +
+                             std::string(18, ' ') + "3X77" + "tail";
   WriteAll(In("STUDENTS.DAT"), before);
   ASSERT_TRUE(FileEditStudent(3, "Robert Longername-Smith").ok);
   const std::string want = Stu("Ann", "1 ") + "Robert Longername-Smi3 99" + Stu("Cy", "2 ") +
@@ -243,9 +235,9 @@ TEST_F(FilesTest, DeleteOneKeepsTheOthersInOrderAndLeavesNoOldRecordsInTheScratc
 
 TEST_F(FilesTest, EraseOneStudentRemovesEveryRecordWithThatNumberWhateverItsClassOrTitle) {
   const std::vector<std::string> recs = {
-      Rec(99, 5, "031524", 99, 13, 10, 9, 4),       Rec(99, 2, "031524", 99, 14, 5, 4, 3),
-      Rec(3, 5, "031624", 98, 0, 10, 7, 12),        Rec(99, 5, "031724", 99, 1, 3, 1, 2, "V3"),
-      Rec(99, 50, "031724", 99, 2, 3, 3, 1),        Rec(99, 7, "031824", 99, 3, 6, 6, 5),
+      Rec(99, 5, "031524", 99, 13, 10, 9, 4), Rec(99, 2, "031524", 99, 14, 5, 4, 3),
+      Rec(3, 5, "031624", 98, 0, 10, 7, 12),  Rec(99, 5, "031724", 99, 1, 3, 1, 2, "V3"),
+      Rec(99, 50, "031724", 99, 2, 3, 3, 1),  Rec(99, 7, "031824", 99, 3, 6, 6, 5),
   };
   std::string file;
   for (const auto& r : recs) file += r;
@@ -401,8 +393,8 @@ void RunCutShortAtEveryStep(const std::string& folder, const CutShort& c) {
     EXPECT_EQ(ReadAll(folder + "/" + c.scratch), "") << "cut at step " << n;
   }
   EXPECT_TRUE(finished);
-  for (const std::string s : {"journal-empty", "journal-write", "journal-sync", "live-write", "live-truncate",
-                              "live-sync", "journal-clear"})
+  for (const std::string s :
+       {"journal-empty", "journal-write", "journal-sync", "live-write", "live-truncate", "live-sync", "journal-clear"})
     if (s != "live-write" || !c.after.empty()) {
       EXPECT_TRUE(stepsCut.count(s)) << "never cut at " << s;
     }
@@ -432,12 +424,12 @@ TEST_F(FilesTest, ARewriteEndedAtAnyStepLeavesTheFileAsBeforeOrAsAfterForEveryCo
        kept, readRecords, addRecord, added, added},
       {"erase all records", [] { return FileEraseRecords(0, 2); }, "records.dat", "RECORDS.TMP", records, "",
        readRecords, addRecord, added, added},
-      {"delete one student", [] { return FileDeleteStudent(3, 1); }, "STUDENTS.DAT", "students.tmp", roster,
-       rosterKept, readRoster, addStudent, ed6, Stu("Ed", "3 ")},
+      {"delete one student", [] { return FileDeleteStudent(3, 1); }, "STUDENTS.DAT", "students.tmp", roster, rosterKept,
+       readRoster, addStudent, ed6, Stu("Ed", "3 ")},
       {"delete all students", [] { return FileDeleteStudent(0, 2); }, "students.dat", "students.tmp", roster, "",
        readRoster, addStudent, ed6, Stu("Ed", "1 ")},
-      {"rename a student", [] { return FileEditStudent(2, "Robert"); }, "students.dat", "STUDENTS.TMP", roster,
-       renamed, readRoster, addStudent, ed6, ed6},
+      {"rename a student", [] { return FileEditStudent(2, "Robert"); }, "students.dat", "STUDENTS.TMP", roster, renamed,
+       readRoster, addStudent, ed6, ed6},
   };
   for (const auto& c : cases) {
     for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());

@@ -1,11 +1,11 @@
 // The printed records report: what each page holds, page breaks, the rows, and a printer that is
 // not ready, out of paper or failing otherwise, through a scripted print job and through a PDF.
-#include "support/RecordFixtures.h"
-#include "support/TestSupport.h"
 #include "platform/Printer.h"
 #include "records/Identity.h"
 #include "records/RecordsDisplay.h"
 #include "records/RecordsReport.h"
+#include "support/RecordFixtures.h"
+#include "support/TestSupport.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -159,8 +159,8 @@ TEST_F(ReportTest, FiftyRowsNeedNoSecondPage) {
 }
 
 TEST_F(ReportTest, RowColumnsAndDirection) {
-  WriteAll(In("records.dat"), Rec(2, "031524", 99, 14, 10, 9, 4) + Rec(1, "110599", 98, 0, 5, 4, 12) +
-                                  Rec(7, "020124", 99, 3, 3, 3, 2));
+  WriteAll(In("records.dat"),
+           Rec(2, "031524", 99, 14, 10, 9, 4) + Rec(1, "110599", 98, 0, 5, 4, 12) + Rec(7, "020124", 99, 3, 3, 3, 2));
   gSortDirection = 2;
   PrintStudentRecords(-1);
   const auto lines = Lines();
@@ -187,8 +187,11 @@ TEST_F(ReportTest, NoRecordsTouchNoPrinter) {
 TEST_F(ReportTest, NotReadyAndOutOfPaperRetryTheFailedLineOnOK) {
   WriteAll(In("records.dat"), FiftyOne());
   // Attempts: 1 begin, 2 font, 3..7 header, 8 first row, ... 58 form feed.
-  script_.faults = {{8, PrintFault::NotReady}, {9, PrintFault::NotReady}, {20, PrintFault::OutOfPaper},
-                    {59, PrintFault::NotReady}, {67, PrintFault::OutOfPaper}};
+  script_.faults = {{8, PrintFault::NotReady},
+                    {9, PrintFault::NotReady},
+                    {20, PrintFault::OutOfPaper},
+                    {59, PrintFault::NotReady},
+                    {67, PrintFault::OutOfPaper}};
   int beeps = 0;
   platform::SetBeepHandler([&] { ++beeps; });
   seams.answer = platform::vbOK;

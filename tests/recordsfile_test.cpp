@@ -1,11 +1,11 @@
 // The records file: where an append lands, which file it lands in, what happens when it cannot,
 // and appends of several processes at once under the file lock.
-#include "platform/RecordFile.h"
+#include "records/RecordsFile.h"
 #include "platform/Program.h"
+#include "platform/RecordFile.h"
 #include "records/Files.h"
 #include "records/Identity.h"
 #include "records/RecordsDisplay.h"
-#include "records/RecordsFile.h"
 
 #include "support/RecordFixtures.h"
 
@@ -53,8 +53,6 @@ std::string Record(int writer, int seq) {
   return std::string(buf, kLen);
 }
 
-
-
 // Every entry of a folder with its bytes, for "nothing else changed" checks.
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
   std::map<std::string, std::string> files;
@@ -83,7 +81,8 @@ class DataFolderTest : public ::testing::Test {
 
 bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{fd, POLLIN, 0};
     const int r = ::poll(&p, 1, static_cast<int>(left.count()));
@@ -182,7 +181,8 @@ class LockHolder {
     ::close(release[0]);
     release_ = release[1];
     char c = 0;
-    if (WaitReadable(ready[0], std::chrono::steady_clock::now() + std::chrono::seconds(10)) && ::read(ready[0], &c, 1) == 1)
+    if (WaitReadable(ready[0], std::chrono::steady_clock::now() + std::chrono::seconds(10)) &&
+        ::read(ready[0], &c, 1) == 1)
       holding_ = c == 'L';
     ::close(ready[0]);
   }
@@ -331,8 +331,7 @@ TEST_F(DataFolderTest, AFolderOrFileThatCannotBeWrittenIsReportedAndLeftAsItWas)
         const rlimit lim{static_cast<rlim_t>(c.sizeLimit), static_cast<rlim_t>(c.sizeLimit)};
         if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 3;
       }
-      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-        return 2;
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
       records::SetLockWaitYield([] {});
       const auto r = AppendRecord(Record(4, 4), 200);
       Send(report, r.message);

@@ -115,10 +115,9 @@ TEST_F(ExpRichTextTest, EveryColourLetterOnThePage) {
     char letter;
     long color;
   };
-  const std::vector<Case> cases = {{'b', kBlue}, {'c', kCyan},    {'g', kGreen},
-                                   {'k', kBlack}, {'m', kMagenta}, {'r', kRed},
-                                   {'w', kWhite}, {'y', kYellow},  {'z', kGray},
-                                   {'M', kMagenta}, {'K', kBlack}};
+  const std::vector<Case> cases = {{'b', kBlue},    {'c', kCyan},    {'g', kGreen}, {'k', kBlack},
+                                   {'m', kMagenta}, {'r', kRed},     {'w', kWhite}, {'y', kYellow},
+                                   {'z', kGray},    {'M', kMagenta}, {'K', kBlack}};
   for (const Case& c : cases) {
     page().Cls();
     page().SetForeColor(kRed);

@@ -39,19 +39,19 @@ struct InputBoxSeen {
 
 // Answers the next input box with text, or with Cancel when there is none.
 void AnswerInputBox(kwtest::ScriptedStudent& student, std::optional<QString> text, InputBoxSeen* seen = nullptr) {
-  student.When([] { return dynamic_cast<QInputDialog*>(QApplication::activeModalWidget()) != nullptr; },
-               [text, seen] {
-                 auto* box = dynamic_cast<QInputDialog*>(QApplication::activeModalWidget());
-                 if (seen)
-                   *seen = {box->windowTitle().toStdString(), box->labelText().toStdString(),
-                            box->textValue().toStdString()};
-                 if (text) {
-                   box->setTextValue(*text);
-                   box->accept();
-                 } else {
-                   box->reject();
-                 }
-               });
+  student.When(
+      [] { return dynamic_cast<QInputDialog*>(QApplication::activeModalWidget()) != nullptr; },
+      [text, seen] {
+        auto* box = dynamic_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (seen)
+          *seen = {box->windowTitle().toStdString(), box->labelText().toStdString(), box->textValue().toStdString()};
+        if (text) {
+          box->setTextValue(*text);
+          box->accept();
+        } else {
+          box->reject();
+        }
+      });
 }
 
 std::vector<std::string> Items(const QListWidget* list) {

@@ -17,8 +17,7 @@ TEST_F(Screenshot, QuestionBoxesPlaneAndExplanation) {
   FrmVNK& f = form();
   PrintShadowText(0, "PROBLEM TYPE 5", 2, -1, "Arial", true, false, 24, platform::kCyan, platform::kWhite, 0, 0);
   SetTextPos(3, 1);
-  PrintRichText("If \\yx = 3\\z, which of the following equals x^2^ + 2x + 1 " + Chr(221) + " " + Chr(249) +
-                "r^2^?");
+  PrintRichText("If \\yx = 3\\z, which of the following equals x^2^ + 2x + 1 " + Chr(221) + " " + Chr(249) + "r^2^?");
   AdvanceLines();
   PrintText("  ");
   PrintFraction("3", "12");
@@ -27,8 +26,8 @@ TEST_F(Screenshot, QuestionBoxesPlaneAndExplanation) {
   PrintText("  " + Chr(219) + "-4" + Chr(219) + " " + Chr(131) + " 4  45" + Chr(216) + " " + Chr(217) + "ABC");
   PrintLine();
   PrintLine();
-  PrintText("  " + Chr(127) + " " + Chr(129) + " " + Chr(134) + " " + Chr(141) + " " + Chr(191) + " " + Chr(248) +
-            " " + Chr(253) + " " + Chr(132) + " " + Chr(130) + Chr(157));
+  PrintText("  " + Chr(127) + " " + Chr(129) + " " + Chr(134) + " " + Chr(141) + " " + Chr(191) + " " + Chr(248) + " " +
+            Chr(253) + " " + Chr(132) + " " + Chr(130) + Chr(157));
   PrintLine();
 
   PlaceGraph(9.2, 15, 8, 4.9);
@@ -68,7 +67,8 @@ TEST_F(Screenshot, QuestionBoxesPlaneAndExplanation) {
   ExpSetTextPos(9, 1);
   ExpPrintLine("Pi is " + Chr(249) + " and " + Chr(219) + "-3" + Chr(219) + " = 3.");
   CopyFigureToExplanation(1, 11, 2, 1);
-  ASSERT_TRUE(QPixmap::fromImage(page().Image()).save(QString::fromStdString(kwtest::ArtefactPath("explanation-page.png"))));
+  ASSERT_TRUE(
+      QPixmap::fromImage(page().Image()).save(QString::fromStdString(kwtest::ArtefactPath("explanation-page.png"))));
   EXPECT_TRUE(QFile::exists(QString::fromStdString(kwtest::ArtefactPath("problem-form.png"))));
 }
 

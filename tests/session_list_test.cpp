@@ -109,8 +109,8 @@ TEST_F(SessionDialog, ShowsTheLinesUnderItsColumnLabels) {
   EXPECT_EQ(caption.toStdString(), "Kestrel/Wendle Math");
   EXPECT_EQ(font.toStdString(), "Liberation Mono");
   EXPECT_TRUE(bold);
-  const std::vector<std::string> expectedLabels = {"Session Results",  "Problem Type #",  "Problem Type Description",
-                                                   "Number Attempted", "Number Correct", "Percent Correct",
+  const std::vector<std::string> expectedLabels = {"Session Results",     "Problem Type #", "Problem Type Description",
+                                                   "Number Attempted",    "Number Correct", "Percent Correct",
                                                    " Return to Main Menu"};
   EXPECT_EQ(labels, expectedLabels);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -133,11 +133,12 @@ TEST_F(SessionDialog, TheCloseBoxAndEscReturnToTheMainMenu) {
     SCOPED_TRACE(w.way);
     bool closeBox = false, stayed = false;
     kwtest::ScriptedStudent student;
-    student.When([&] { return dialog() != nullptr; },
-                 [&] {
-                   closeBox = dialog()->windowFlags().testFlag(Qt::WindowCloseButtonHint);
-                   w.leave(dialog());
-                 })
+    student
+        .When([&] { return dialog() != nullptr; },
+              [&] {
+                closeBox = dialog()->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+                w.leave(dialog());
+              })
         .When([] { return true; },
               [&] {
                 // Still up: leave through the button, so a failure cannot hang the test.

@@ -196,9 +196,9 @@ TEST_F(SingleUserSignIn, TheRosterLengthDecidesTheWelcomeAndTheNumberOfEntries) 
     int entries;
   } cases[] = {
       {"", true, 0},
-      {"Kim" + std::string(9, ' '), true, 0},                // 12 bytes
-      {"Kim" + std::string(10, ' '), true, 1},               // 13 bytes: a partial record listed
-      {Pad("Ann", 21) + "1 99" + "Kim  ", false, 1},         // 30 bytes
+      {"Kim" + std::string(9, ' '), true, 0},                              // 12 bytes
+      {"Kim" + std::string(10, ' '), true, 1},                             // 13 bytes: a partial record listed
+      {Pad("Ann", 21) + "1 99" + "Kim  ", false, 1},                       // 30 bytes
       {Pad("Ann", 21) + "1 99" + "Kim" + std::string(10, ' '), false, 2},  // 38 bytes
       {many, false, 120},
   };
@@ -403,7 +403,8 @@ std::vector<std::string> FoundInMemory(const std::string& needle) {
       const unsigned long n = std::min(to - at, kPiece + needle.size());
       chunk.resize(n);
       const ssize_t got = ::pread(mem, chunk.data(), n, static_cast<off_t>(at));
-      if (got > 0 && std::string_view(chunk.data(), static_cast<std::size_t>(got)).find(needle) != std::string_view::npos) {
+      if (got > 0 &&
+          std::string_view(chunk.data(), static_cast<std::size_t>(got)).find(needle) != std::string_view::npos) {
         where.push_back(line);
         break;
       }
@@ -425,9 +426,9 @@ TEST_F(NetworkSignIn, NoCopyOfAStoredOrTypedPasswordStaysInMemoryAfterSignIn) {
   // Built in place: a string that grows as it is built would leave copies of its start behind.
   std::string roster;
   roster.reserve(128);
-  for (const std::string& part : {Pad("Lee", 21), std::string("5 7 "), shifted("Q7ZK3X"), Pad("Mo", 21),
-                                  std::string("6 7 "), shifted("W4RT9B"), Pad("Sam", 21), std::string("3 7 "),
-                                  std::string(6, ' ')})
+  for (const std::string& part :
+       {Pad("Lee", 21), std::string("5 7 "), shifted("Q7ZK3X"), Pad("Mo", 21), std::string("6 7 "), shifted("W4RT9B"),
+        Pad("Sam", 21), std::string("3 7 "), std::string(6, ' ')})
     roster += part;
   // Written without a stream buffer, which would keep a copy of its own.
   const int fd = ::open((folder.Path() + "/students.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -454,8 +455,8 @@ TEST_F(NetworkSignIn, NoCopyOfAStoredOrTypedPasswordStaysInMemoryAfterSignIn) {
     return w;
   };
   const std::string stored = shifted("Q7ZK3X"), classmate = shifted("W4RT9B");
-  for (const std::string& needle : {stored, classmate, std::string("Q7ZK3X"), wide(stored), wide("Q7ZK3X"),
-                                    wide(classmate)})
+  for (const std::string& needle :
+       {stored, classmate, std::string("Q7ZK3X"), wide(stored), wide("Q7ZK3X"), wide(classmate)})
     EXPECT_EQ(FoundInMemory(needle), std::vector<std::string>{}) << "a copy of [" << needle << "] stays";
 }
 
@@ -669,8 +670,8 @@ TEST_F(PasswordPrompt, EachWrongAnswerCountsAndTheThirdEndsTheProgram) {
 
 // A stored character below the shift unscrambles to nothing that can be typed.
 TEST_F(PasswordPrompt, APasswordThatCannotBeTypedNeverMatches) {
-  const std::string stored = std::string{static_cast<char>(kPasswordShift - 1), static_cast<char>(66 + kPasswordShift)} +
-                             std::string(4, ' ');
+  const std::string stored =
+      std::string{static_cast<char>(kPasswordShift - 1), static_cast<char>(66 + kPasswordShift)} + std::string(4, ' ');
   for (const char* typed : {"", "B", "0B", "AB"}) {
     SCOPED_TRACE(typed);
     seams.messages.clear();

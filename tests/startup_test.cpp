@@ -90,11 +90,13 @@ class ModalAnswerer : public QObject {
     seen.push_back(name);
     if (look) look(m);
     const auto known = buttons_.find(name);
-    QPushButton* b = known == buttons_.end() ? nullptr : m->findChild<QPushButton*>(QString::fromStdString(known->second));
+    QPushButton* b = known == buttons_.end() ? nullptr
+                                             : m->findChild<QPushButton*>(QString::fromStdString(known->second));
     if (b) {
       QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
     } else if (auto* d = qobject_cast<QDialog*>(m)) {
-      QMetaObject::invokeMethod(d, [d] { d->done(0); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          d, [d] { d->done(0); }, Qt::QueuedConnection);
     }
   }
   std::map<std::string, std::string> buttons_;
@@ -156,8 +158,8 @@ TEST_F(StartUpTest, EachEditionShowsItsSplashThenTheMainMenuWithItsMenus) {
     if (*c.signIn) {
       EXPECT_NE(std::find(answerer.seen.begin(), answerer.seen.end(), c.signIn), answerer.seen.end());
     }
-    EXPECT_EQ(splash, (std::vector<std::string>{"Kestrel/Wendle Math", "OSTREL SERIES", c.splashEdition,
-                                                "Release 5.0"}));
+    EXPECT_EQ(splash,
+              (std::vector<std::string>{"Kestrel/Wendle Math", "OSTREL SERIES", c.splashEdition, "Release 5.0"}));
     EXPECT_FALSE(menuUpDuringSplash) << "the splash comes before the main menu";
     EXPECT_TRUE(records::gStudentName.empty());
 
@@ -236,8 +238,9 @@ TEST_F(StartUpTest, WhileTheSplashWaitsTheMainMenuIsMadeReadyOffScreen) {
     FrmMainMenu& m = frmMainMenu();
     // A person reads the splash for a while; without the menu made ready, click anyway.
     const auto controls = MainMenuControls(m);
-    readyBeforeClick = m.testAttribute(Qt::WA_WState_Created) &&
-                       std::all_of(controls.begin(), controls.end(), [&](const QWidget* c) { return offScreen.painted.count(c); });
+    readyBeforeClick =
+        m.testAttribute(Qt::WA_WState_Created) &&
+        std::all_of(controls.begin(), controls.end(), [&](const QWidget* c) { return offScreen.painted.count(c); });
     if (!readyBeforeClick && splashUp.elapsed() < 3000) return;
     watch.stop();
     hiddenBeforeClick = !m.isVisible();
@@ -272,8 +275,9 @@ TEST_F(StartUpTest, AClickAtOnceGivesUpMakingTheMainMenuReady) {
   EXPECT_GE(paintedBeforeClick, 1u);
   EXPECT_EQ(offScreen.painted.size(), paintedBeforeClick) << "making the menu ready went on after the click";
   const auto controls = MainMenuControls(m);
-  EXPECT_LT(std::count_if(controls.begin(), controls.end(), [&](const QWidget* c) { return offScreen.painted.count(c); }),
-            static_cast<long>(controls.size()));
+  EXPECT_LT(
+      std::count_if(controls.begin(), controls.end(), [&](const QWidget* c) { return offScreen.painted.count(c); }),
+      static_cast<long>(controls.size()));
   ASSERT_TRUE(WaitFor([&] { return gMainMenuActivated == -1; }));
   const QImage shot = m.grab().toImage();
   shot.save(QString::fromStdString(kwtest::ArtefactPath("main_menu_after_a_click_at_once.png")));
@@ -320,8 +324,7 @@ TEST_F(StartUpTest, TheDataFolderIsTheProgramsOwnFolderOrInTheNetworkEditionItsP
     const char* folder;
     int edition;
     const char* data;
-  } cases[] = {{"/srv/kw", 1, "/srv/kw/"}, {"/srv/kw/", 2, "/srv/kw/"}, {"/srv/kw", 3, "/srv/kw/../"},
-               {"/", 1, "/"}};
+  } cases[] = {{"/srv/kw", 1, "/srv/kw/"}, {"/srv/kw/", 2, "/srv/kw/"}, {"/srv/kw", 3, "/srv/kw/../"}, {"/", 1, "/"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     SetProgramFolderOverride(std::string(c.folder));

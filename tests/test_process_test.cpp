@@ -23,7 +23,10 @@ namespace {
 [[maybe_unused]] const bool endingRegistered = kwtest::RegisterChildEntry("end-with-folders-in-use", [] {
   static kwtest::DataFolder* data = new kwtest::DataFolder();
   static QTemporaryDir* scratch = new QTemporaryDir();
-  const kwtest::ChildOutcome returned = kwtest::RunInChild([] { static auto* f = new kwtest::DataFolder(); (void)f; });
+  const kwtest::ChildOutcome returned = kwtest::RunInChild([] {
+    static auto* f = new kwtest::DataFolder();
+    (void)f;
+  });
   const kwtest::ChildOutcome ended = kwtest::RunInChild([] {
     static auto* f = new kwtest::DataFolder();
     (void)f;

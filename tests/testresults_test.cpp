@@ -1,11 +1,11 @@
 // The test results form: the per-problem list, the score, the skill analysis and its legend,
 // and the ways out of the form, driven through the real modal form.
-#include "support/TestSupport.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/frmTestResults.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -133,12 +133,7 @@ TEST_F(TestResultsForm, ListsEachProblemAndTheScore) {
 
 TEST_F(TestResultsForm, AnswersShowAsLettersAndDescriptionsFillTheirField) {
   shell::gProblemTypeNames[1] = "  Area between two figures and some more words  ";
-  Record({{"5", "B", "B"},
-          {"33", "4", "4"},
-          {"12", "5", "1"},
-          {"1", "A", "E"},
-          {"14", "", "2"},
-          {"35", "C", "C"}});
+  Record({{"5", "B", "B"}, {"33", "4", "4"}, {"12", "5", "1"}, {"1", "A", "E"}, {"14", "", "2"}, {"35", "C", "C"}});
   Showing([](FrmTestResults& f) {
     const std::vector<std::string> expected = {
         "   1     5    Arithmetic comparisons                   B      B     yes",
@@ -167,14 +162,13 @@ TEST_F(TestResultsForm, SummaryPercentRoundsToTheNearest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percentLine);
     std::vector<Answered> problems;
-    for (int k = 1; k <= c.count; ++k)
-      problems.push_back({std::to_string(k), "B", k <= c.correct ? "B" : "C"});
+    for (int k = 1; k <= c.count; ++k) problems.push_back({std::to_string(k), "B", k <= c.correct ? "B" : "C"});
     Record(problems);
     Showing([&](FrmTestResults& f) {
       const auto rows = Rows(*f.picSummary);
       ASSERT_EQ(rows.size(), 3u);
-      EXPECT_EQ(Texts(rows[0])[0], " Number of problems:" + std::string(c.count > 9 ? "  " : "   ") +
-                                       std::to_string(c.count));
+      EXPECT_EQ(Texts(rows[0])[0],
+                " Number of problems:" + std::string(c.count > 9 ? "  " : "   ") + std::to_string(c.count));
       EXPECT_EQ(Texts(rows[2])[0], c.percentLine);
       EXPECT_EQ(shell::gTestTotal, c.count);
       EXPECT_EQ(shell::gTestCorrect, c.correct);
@@ -209,12 +203,10 @@ TEST_F(TestResultsForm, AnalysisCountsAndGradesEachSkillGroup) {
 
     const auto rows = Rows(*f.picSkillResults);
     ASSERT_EQ(rows.size(), 6u);
-    const std::vector<std::vector<std::string>> expected = {{"Arithmetic expressions", "1", "1", "100"},
-                                                            {"Fractions and decimals", "2", "1", "50"},
-                                                            {"Lines and Graphs", "0", "0", "----"},
-                                                            {"Basic Algebra", "0", "0", "----"},
-                                                            {"Basic Geometry", "1", "0", "0"},
-                                                            {"Word Problems, functions, logic", "0", "0", "----"}};
+    const std::vector<std::vector<std::string>> expected = {
+        {"Arithmetic expressions", "1", "1", "100"}, {"Fractions and decimals", "2", "1", "50"},
+        {"Lines and Graphs", "0", "0", "----"},      {"Basic Algebra", "0", "0", "----"},
+        {"Basic Geometry", "1", "0", "0"},           {"Word Problems, functions, logic", "0", "0", "----"}};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Texts(rows[i]), expected[i]) << "group " << i + 1;
     // Rows 340 twips apart; counts and percents placed by their number of digits.
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(rows[i][0].y, platform::PixelRound((340.0 * i + 25) / 15));
@@ -276,9 +268,9 @@ TEST_F(TestResultsForm, ATypeCountsInEveryGroupItBelongsTo) {
 TEST(TestResultsTables, SkillGroupsOfEveryType) {
   kwtest::Seams seams;
   const std::vector<std::vector<int>> groups = {
-      {},     {5},    {2},    {4, 6}, {4},    {1, 2}, {1, 2},    {5},    {3},    {6},    {1, 2}, {1, 6},
-      {1, 2}, {1, 4, 6}, {1, 6}, {6}, {4, 5}, {1, 2}, {4},       {3},    {4},    {4, 5}, {4, 6}, {5, 6},
-      {5},    {4},    {3},    {4, 6}, {4, 6}, {4},   {2, 6},    {4, 6}, {4, 6}, {4},    {4},    {6}};
+      {},     {5},       {2},    {4, 6}, {4},    {1, 2}, {1, 2}, {5},    {3},    {6},    {1, 2}, {1, 6},
+      {1, 2}, {1, 4, 6}, {1, 6}, {6},    {4, 5}, {1, 2}, {4},    {3},    {4},    {4, 5}, {4, 6}, {5, 6},
+      {5},    {4},       {3},    {4, 6}, {4, 6}, {4},    {2, 6}, {4, 6}, {4, 6}, {4},    {4},    {6}};
   FrmTestResults f;
   for (size_t t = 1; t <= 35; ++t) {
     // Groups in ascending order, then 0 in the unused slots.
@@ -318,24 +310,23 @@ TEST_F(TestResultsForm, LegendNamesTheTypesOfEachGroup) {
 
 TEST_F(TestResultsForm, ShowAgainGivesAFreshFormInTheListView) {
   int showings = 0;
-  std::vector<std::function<void(FrmTestResults&)>> student = {
-      [&](FrmTestResults& f) {
-        ++showings;
-        QTest::mouseClick(f.cmdProceed, Qt::LeftButton);
-        QTest::mouseClick(f.cmdShowAgain, Qt::LeftButton);
-        EXPECT_EQ(shell::gShowResultsAgain, 1);
-      },
-      [&](FrmTestResults& f) {
-        ++showings;
-        EXPECT_TRUE(f.List1->isVisible());
-        EXPECT_TRUE(f.cmdProceed->isVisible());
-        EXPECT_FALSE(f.picSkillResults->isVisible());
-        EXPECT_TRUE(f.picSkillResults->Transcript().empty());
-        EXPECT_EQ(f.List1->count(), 3);
-        EXPECT_EQ(Rows(*f.picSummary).size(), 3u);
-        QTest::mouseClick(f.cmdProceed, Qt::LeftButton);
-        QTest::mouseClick(f.cmdMainMenu, Qt::LeftButton);
-      }};
+  std::vector<std::function<void(FrmTestResults&)>> student = {[&](FrmTestResults& f) {
+                                                                 ++showings;
+                                                                 QTest::mouseClick(f.cmdProceed, Qt::LeftButton);
+                                                                 QTest::mouseClick(f.cmdShowAgain, Qt::LeftButton);
+                                                                 EXPECT_EQ(shell::gShowResultsAgain, 1);
+                                                               },
+                                                               [&](FrmTestResults& f) {
+                                                                 ++showings;
+                                                                 EXPECT_TRUE(f.List1->isVisible());
+                                                                 EXPECT_TRUE(f.cmdProceed->isVisible());
+                                                                 EXPECT_FALSE(f.picSkillResults->isVisible());
+                                                                 EXPECT_TRUE(f.picSkillResults->Transcript().empty());
+                                                                 EXPECT_EQ(f.List1->count(), 3);
+                                                                 EXPECT_EQ(Rows(*f.picSummary).size(), 3u);
+                                                                 QTest::mouseClick(f.cmdProceed, Qt::LeftButton);
+                                                                 QTest::mouseClick(f.cmdMainMenu, Qt::LeftButton);
+                                                               }};
   // The test driver's loop.
   size_t next = 0;
   do {

@@ -102,7 +102,7 @@ TEST_F(Viewer, TheSizeLabelIsHimetricOver2646WithTheFractionDropped) {
   const struct {
     int px;
     int shown;
-  } cases[] = {{900, 899}, {425, 424}, {580, 579}, {600, 599}, {110, 109}, {182, 181},
+  } cases[] = {{900, 899}, {425, 424}, {580, 579},   {600, 599},   {110, 109}, {182, 181},
                {191, 191}, {579, 578}, {1670, 1669}, {2321, 2320}, {1, 0}};
   for (const auto& c : cases) EXPECT_EQ(shell::ApproximatePixels(c.px), c.shown) << c.px;
   EXPECT_EQ(shell::PictureSizeText(182, 191), "181, 191");
@@ -132,9 +132,9 @@ TEST_F(Viewer, NumbersThatNameNoPictureAreRefusedAndChangeNothing) {
     int source;
     const char* typed;
   } cases[] = {
-      {1, "-1"},  {1, "27"},    {1, "26.6"}, {1, ""},      {1, "   "},   {1, "abc"},  {1, "19x"},
-      {1, "x19"}, {1, "1e300"}, {1, "-1e300"}, {1, "."}, {1, "&H"},    {2, "0"},    {2, "32"},
-      {2, "-0.6"}, {3, "0"},    {3, "6"},    {3, "5.5"},  {3, "four"}, {2, "1,5"},
+      {1, "-1"},   {1, "27"},    {1, "26.6"},   {1, ""},    {1, "   "},  {1, "abc"}, {1, "19x"},
+      {1, "x19"},  {1, "1e300"}, {1, "-1e300"}, {1, "."},   {1, "&H"},   {2, "0"},   {2, "32"},
+      {2, "-0.6"}, {3, "0"},     {3, "6"},      {3, "5.5"}, {3, "four"}, {2, "1,5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("source ") + std::to_string(c.source) + ", \"" + c.typed + "\"");

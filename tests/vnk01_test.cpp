@@ -65,23 +65,29 @@ TEST_F(Vnk01, WorkedProblemsShowTheirStatementAndAreas) {
   };
   const std::string find = "Find the area between";
   const Case cases[] = {
-      {"a circle of radius 3 about a square", {1, 1, 3, 0},
+      {"a circle of radius 3 about a square",
+       {1, 1, 3, 0},
        {"A circle is circumscribed", "about a square.", "The radius of the circle", "is 3."},
        {"", "10.274", "41.097", "7.192", "1.879", "None of the above"}},
-      {"a square of side 2 in a circle", {1, 1, 2, 1},
+      {"a square of side 2 in a circle",
+       {1, 1, 2, 1},
        {"A square is inscribed in", "a circle.", "The side of the square is", "2."},
        {"", "2.283", "9.133", "1.598", "0.886", "None of the above"}},
-      {"a square of side 1 about a circle: four times the area moves off the perimeters'", {3, 3, 1, 0},
+      {"a square of side 1 about a circle: four times the area moves off the perimeters'",
+       {3, 3, 1, 0},
        {"A square is circumscribed", "about a circle.", "The side of the square is", "1."},
        {"", "0.215", "3.858", "0.15", "0.858", "None of the above"}},
-      {"a circle of radius 2 in a square: the perimeters' difference moves off the area", {3, 2, 2, 1},
+      {"a circle of radius 2 in a square: the perimeters' difference moves off the area",
+       {3, 2, 2, 1},
        {"A circle is inscribed in", "a square.", "The radius of the circle", "is 2."},
        {"", "3.434", "13.735", "2.404", "5.434", "None of the above"}},
-      {"a square of side 1 about a triangle", {4, 1, 1, 0},
+      {"a square of side 1 about a triangle",
+       {4, 1, 1, 0},
        {"A square is circumscribed", "about a triangle.", "The side of the square is", "1.", "A side of the square",
         "coincides with a side of", "the triangle."},
        {"", "0.5", "2", "0.35", "0.776", "None of the above"}},
-      {"a triangle of side 1 in a square", {4, 1, 1, 1},
+      {"a triangle of side 1 in a square",
+       {4, 1, 1, 1},
        {"A triangle is inscribed", "in a square.", "The side of the triangle", "is 1.", "A side of the square",
         "coincides with a side of", "the triangle."},
        {"", "0.5", "2", "0.35", "0.776", "None of the above"}},
@@ -91,8 +97,11 @@ TEST_F(Vnk01, WorkedProblemsShowTheirStatementAndAreas) {
     const auto seen = Answer(Script(c.draws));
     std::vector<std::string> q = kwtest::NonBlankLines(seen.lesson);
     ASSERT_GE(q.size(), c.statement.size() + 3);
-    EXPECT_EQ(std::vector<std::string>(q.begin() + 1, q.begin() + 1 + static_cast<long>(c.statement.size())), c.statement);
-    EXPECT_EQ(kwtest::Joined(seen.lesson).find("Find the area between the figures (the blue region).") != std::string::npos, true);
+    EXPECT_EQ(std::vector<std::string>(q.begin() + 1, q.begin() + 1 + static_cast<long>(c.statement.size())),
+              c.statement);
+    EXPECT_EQ(
+        kwtest::Joined(seen.lesson).find("Find the area between the figures (the blue region).") != std::string::npos,
+        true);
     EXPECT_EQ(seen.boxes, c.boxes);
     // "None of the above" is offered but never right.
     EXPECT_EQ(gTestCorrectAnswers[1], "A");
@@ -108,11 +117,12 @@ TEST_F(Vnk01, AllFiveBoxTextsSitThreePixelsHigher) {
   gTestResultCount = 0;
   std::vector<int> ys;
   kwtest::ScriptedStudent student;
-  student.When([] { return gAnswerClickMode != 0; },
-               [&] {
-                 for (size_t k = 1; k <= 5; ++k)
-                   for (const auto& e : display::frmVNK().picAnswer[k]->Transcript()) ys.push_back(e.y);
-               })
+  student
+      .When([] { return gAnswerClickMode != 0; },
+            [&] {
+              for (size_t k = 1; k <= 5; ++k)
+                for (const auto& e : display::frmVNK().picAnswer[k]->Transcript()) ys.push_back(e.y);
+            })
       .AnswerBox(1);
   problems::GenerateProblemType01();
   ASSERT_TRUE(student.Finished());
@@ -153,9 +163,10 @@ TEST_F(Vnk01, ThePicturesAndTheExplanation) {
             [&] {
               display::FrmVNK& f = display::frmVNK();
               problemPicture = f.picGalleryImage[2]->Shown() &&
-                               f.picGalleryImage[2]->Picture() == display::GalleryPicture(22).convertToFormat(QImage::Format_RGB32);
-              explanationPicture =
-                  f.picGalleryImage[1]->Picture() == display::GalleryPicture(25).convertToFormat(QImage::Format_RGB32);
+                               f.picGalleryImage[2]->Picture() ==
+                                   display::GalleryPicture(22).convertToFormat(QImage::Format_RGB32);
+              explanationPicture = f.picGalleryImage[1]->Picture() ==
+                                   display::GalleryPicture(25).convertToFormat(QImage::Format_RGB32);
               box1Hidden = !f.picGalleryImage[1]->Shown();
               kwtest::SaveScreenshot("vnk01-question.png");
             })
@@ -195,10 +206,8 @@ TEST_F(Vnk01, EachWorkedTextEndsWithTheKey) {
     const char* result;
   };
   const Case cases[] = {
-      {{1, 1, 2, 1}, "= 6.283 - 4", "= 2.283"},
-      {{3, 3, 1, 0}, "= 1 - 0.785", "= 0.215"},
-      {{3, 3, 2, 1}, "= 16 - 12.566", "= 3.434"},
-      {{4, 1, 3, 0}, "= 9 - 4.5", "= 4.5"},
+      {{1, 1, 2, 1}, "= 6.283 - 4", "= 2.283"},   {{3, 3, 1, 0}, "= 1 - 0.785", "= 0.215"},
+      {{3, 3, 2, 1}, "= 16 - 12.566", "= 3.434"}, {{4, 1, 3, 0}, "= 9 - 4.5", "= 4.5"},
       {{4, 1, 3, 1}, "= 9 - 4.5", "= 4.5"},
   };
   for (const Case& c : cases) {
@@ -209,7 +218,8 @@ TEST_F(Vnk01, EachWorkedTextEndsWithTheKey) {
     problems::gProblemsState.previousGivenDimension = 0;
     std::string text;
     kwtest::ScriptedStudent student;
-    student.AnswerBox(1).Choose(3)
+    student.AnswerBox(1)
+        .Choose(3)
         .AtExplanation([&] { text = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
         .Proceed()
         .Choose(4);
@@ -228,8 +238,8 @@ double AreaSeen(const std::string& lesson) {
   const double a = platform::Val(text.substr(text.find(" is ", text.find("The ")) + 4));
   const double pi = 3.14159;
   if (text.find("triangle") != std::string::npos) return a * a / 2;
-  const bool circleOutside =
-      text.find("circle is circumscribed") != std::string::npos || text.find("square is inscribed") != std::string::npos;
+  const bool circleOutside = text.find("circle is circumscribed") != std::string::npos ||
+                             text.find("square is inscribed") != std::string::npos;
   const bool radius = text.find("The radius") != std::string::npos;
   if (circleOutside) {
     const double r = radius ? a : a / std::sqrt(2.0), s = radius ? a * std::sqrt(2.0) : a;

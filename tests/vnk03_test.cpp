@@ -183,7 +183,8 @@ TEST_F(Vnk03, EveryDrawnProblemKeysTheProbabilityOfTheLesson) {
     events.insert(lesson.substr(lesson.find("that it is ")));
     return RightBoxShown();
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType03, .seed = 3031, .right = right});
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType03, .seed = 3031, .right = right});
   EXPECT_EQ(events.size(), 6u);
   // "None of the above" is right about one time in five.
   EXPECT_GT(keys[5], 300);

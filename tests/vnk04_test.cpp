@@ -81,9 +81,11 @@ Seen ReadProblem(const std::string& transcript, const std::array<std::string, 6>
     // The fifth letter from the equation.
     std::map<char, double> v = s.given;
     const double C = v['C'], K = v['K'], L = v['L'], F = v['F'], G = v['G'];
-    const std::map<char, double> solved = {
-        {'C', K * (F - G) / L}, {'K', C * L / (F - G)}, {'L', K * (F - G) / C}, {'F', C * L / K + G},
-        {'G', F - C * L / K}};
+    const std::map<char, double> solved = {{'C', K * (F - G) / L},
+                                           {'K', C * L / (F - G)},
+                                           {'L', K * (F - G) / C},
+                                           {'F', C * L / K + G},
+                                           {'G', F - C * L / K}};
     const double want = solved.at(s.asked);
     for (int k = 1; k <= 4; ++k)
       if (std::fabs(std::stod(boxes[static_cast<size_t>(k)]) - want) < 0.00005) s.right = k, ++count;
@@ -181,11 +183,12 @@ std::vector<std::string> Trimmed(const std::vector<std::string>& lines) {
 TEST_F(Vnk04, WorkedProblemsShowQuestionBoxesAndRecordTheirKey) {
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
-    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType04,
-                                                               .draws = c.draws,
-                                                               .box = 2,
-                                                               .shot = "vnk04-" + std::to_string(&c - WorkedCases().data() + 1),
-                                                               .inTest = true});
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType04,
+                                     .draws = c.draws,
+                                     .box = 2,
+                                     .shot = "vnk04-" + std::to_string(&c - WorkedCases().data() + 1),
+                                     .inTest = true});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.answers, 1u);
     EXPECT_EQ(Trimmed(kwtest::QuestionLines(run.lesson)), c.question);
@@ -206,7 +209,8 @@ TEST_F(Vnk04, EveryDrawnProblemHasOneRightBox) {
   auto rightShown = [&](const std::string& lesson, const std::array<std::string, 6>& boxes) -> int {
     const Seen s = ReadProblem(lesson, boxes);
     for (int k = 1; k <= 4 && !s.numeric; ++k)
-      EXPECT_NE(boxes[static_cast<size_t>(k)].find_first_of("CKLFG"), std::string::npos) << boxes[static_cast<size_t>(k)];
+      EXPECT_NE(boxes[static_cast<size_t>(k)].find_first_of("CKLFG"), std::string::npos)
+          << boxes[static_cast<size_t>(k)];
     EXPECT_NE(s.right, 0) << "two boxes right";
     ++kinds[std::string(1, s.asked) + (s.numeric ? " numeric" : " symbolic") + (s.right == 5 ? " E" : "")];
     return s.right;

@@ -99,6 +99,7 @@ struct WorkedCase {
 };
 
 const std::vector<WorkedCase>& WorkedCases() {
+  // clang-format off
   static const std::vector<WorkedCase> cases = {
       {"47/10, two greater: the smaller are S(1..3) in drawn places, the digits drawn again on a repeat",
        {4, {4, 7}, 2, 3, 1, {1, 2, 3, 4, 5}, {3, 1, 2}, {5, 4, 3, 2, 1}},
@@ -134,6 +135,7 @@ const std::vector<WorkedCase>& WorkedCases() {
        {" .00047", " .000047", " .0047", " .047", " .94"},
        "B"},
   };
+  // clang-format on
   return cases;
 }
 
@@ -229,9 +231,10 @@ TEST_F(Vnk05, EveryDrawnProblemCountsTheGreaterNumbers) {
       }
     }
     EXPECT_EQ(shown.boxes, boxes);
-    const std::string form = q.than.find('%') != std::string::npos
-                                 ? (q.than[5] == '.' ? ".nn%" : q.than.find('.') != std::string::npos ? "d.d%" : "nn%")
-                                 : q.than.substr(q.than.find('/'));
+    const std::string form = q.than.find('%') != std::string::npos ? (q.than[5] == '.'                        ? ".nn%"
+                                                                      : q.than.find('.') != std::string::npos ? "d.d%"
+                                                                                                              : "nn%")
+                                                                   : q.than.substr(q.than.find('/'));
     ++forms[form];
     return RightLetterSeen(q)[0] - 'A' + 1;
   };
@@ -252,8 +255,7 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
   kwtest::ScriptedStudent student;
   std::string lessonDuringExplanation, page;
   bool headingPicture = false, pagePicture = false;
-  student.When([] { return gAnswerClickMode != 0; },
-               [] { kwtest::SaveScreenshot("vnk05-question.png"); })
+  student.When([] { return gAnswerClickMode != 0; }, [] { kwtest::SaveScreenshot("vnk05-question.png"); })
       .AnswerBox(2)
       .Choose(1)
       .AnswerBox(3)

@@ -42,9 +42,9 @@ std::vector<float> Script(const Draws& d) {
   std::vector<float> r = {d.noneRight ? 0.1f : 0.5f};
   if (d.rejectFirst) r.insert(r.end(), {DrawFor(1, 2), DrawFor(0, 9), DrawFor(0, 4), DrawFor(8, 9), DrawFor(8, 9)});
   const int span = 4 * d.a + 1;
-  r.insert(r.end(), {DrawFor(d.form, 2), DrawFor(d.a - 1, 9), DrawFor(2 * d.a, 4 * d.a), DrawFor(0, 9),
-                     DrawFor(0, 9), 0.5f, DrawFor(d.X + 2 * d.a, span), DrawFor(d.j3 - 1, 2), DrawFor(d.up3, 2),
-                     DrawFor(d.j4 - 1, 2), DrawFor(d.up4, 2), DrawFor(d.N5 + 2 * d.a, span)});
+  r.insert(r.end(), {DrawFor(d.form, 2), DrawFor(d.a - 1, 9), DrawFor(2 * d.a, 4 * d.a), DrawFor(0, 9), DrawFor(0, 9),
+                     0.5f, DrawFor(d.X + 2 * d.a, span), DrawFor(d.j3 - 1, 2), DrawFor(d.up3, 2), DrawFor(d.j4 - 1, 2),
+                     DrawFor(d.up4, 2), DrawFor(d.N5 + 2 * d.a, span)});
   r.insert(r.end(), d.replacements.begin(), d.replacements.end());
   r.insert(r.end(), d.order.begin(), d.order.end());
   return r;
@@ -105,6 +105,7 @@ struct WorkedCase {
 };
 
 const std::vector<WorkedCase>& WorkedCases() {
+  // clang-format off
   static const std::vector<WorkedCase> cases = {
       {"point P, a = 9, X = 7: the two near neighbours give way to unrounded single numbers",
        {false, 1, 9, 7, 1, 1, 2, 0, 15, {0.6f, 0.25f, 0.125f},
@@ -154,6 +155,7 @@ const std::vector<WorkedCase>& WorkedCases() {
        1,
        {"the point P could correspond to -7.", "So the answer is -7.", "(Answer choice A)"}},
   };
+  // clang-format on
   return cases;
 }
 
@@ -176,7 +178,8 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
         .When([&] { return !f.cmdProceed->isHidden(); },
               [&] {
                 page = f.picExpWindowScrolling->TranscriptText();
-                figurePixels = kwtest::CountPixels(f.picExpWindowScrolling->Image(), 16, 25, 16 + 543, 25 + 74, platform::kBlack);
+                figurePixels =
+                    kwtest::CountPixels(f.picExpWindowScrolling->Image(), 16, 25, 16 + 543, 25 + 74, platform::kBlack);
               })
         .Proceed()
         .Choose(4);
@@ -274,9 +277,7 @@ TEST_F(Vnk06, PracticeRunThroughTheRealWindows) {
   std::string heading, page;
   bool pictureShown = false;
   // For a person to look at: each question and the explanation of the second.
-  auto grab = [](const char* name) {
-    return [name] { kwtest::SaveScreenshot(name); };
-  };
+  auto grab = [](const char* name) { return [name] { kwtest::SaveScreenshot(name); }; };
   auto awaited = [] { return gAnswerClickMode != 0; };
   student.When(awaited, grab("vnk06-point.png"))
       .AnswerBox(1)
@@ -322,7 +323,7 @@ TEST_F(Vnk06, TestRunThroughTheRealWindows) {
   shell::UnloadProblemForm();
   SetDispatcher(problems::DispatchProblemType);
   LoadProblemCatalog();
-  random.Push({DrawFor(5, 35)});  // the test's one type: 6
+  random.Push({DrawFor(5, 35)});                // the test's one type: 6
   random.Push(Script(WorkedCases()[2].draws));  // letters, box A right
   kwtest::ScriptedStudent student;
   std::vector<std::string> rows;

@@ -37,7 +37,8 @@ struct Draws {
 };
 
 std::vector<float> Script(const Draws& d, const std::vector<int>& order = {1, 2, 3, 4}) {
-  std::vector<float> s = Join({ArrangementDraws({d.e}, 8), ArrangementDraws({d.premise}, 3), ArrangementDraws({d.q1, d.q2}, 7)});
+  std::vector<float> s =
+      Join({ArrangementDraws({d.e}, 8), ArrangementDraws({d.premise}, 3), ArrangementDraws({d.q1, d.q2}, 7)});
   if (d.premise == 3) s = Join({s, kwtest::NumbersDraws({d.a / 10 - 1}, 17, {1, 0, 1})});
   return Join({s, ArrangementDraws(order, 4)});
 }
@@ -68,6 +69,7 @@ TEST_F(Vnk07, WorkedProblemsShowTheirMeasures) {
     Boxes boxes;
     std::string key;
   };
+  // clang-format off
   const Case cases[] = {
       {"angle ABC with BAC 10", {1, 3, 7, 1, 10}, "of " + kAngle + "ABC.", Degrees(85, 190, 340, 170), "A"},
       {"angle ABC with BAC 170", {1, 3, 7, 1, 170}, "of " + kAngle + "ABC.", Degrees(5, 350, 20, 10), "A"},
@@ -81,6 +83,7 @@ TEST_F(Vnk07, WorkedProblemsShowTheirMeasures) {
       {"under E the key slot moves by 10", {3, 1, 1, 4, 0}, "of arc BC.", Degrees(130, 180, 240, 60), "E"},
       {"equilateral angle OBC under E", {3, 1, 5, 4, 0}, "of " + kAngle + "OBC.", Degrees(120, 180, 40, 60), "E"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto seen = Answer(Script(c.draws), 2);
@@ -122,10 +125,11 @@ TEST_F(Vnk07, TheQuestionNamesThePremise) {
                                       "in a circle with center O", "and radius 1.", "Suppose AB = AC and",
                                       "that " + kAngle + "BAC = 40.", "Find the measure", "of arc BC."}));
   const auto second = Answer(Script({1, 2, 1, 2, 0}));
-  EXPECT_EQ(kwtest::NonBlankLines(second.lesson),
-            (std::vector<std::string>{"TEST PROBLEM NUMBER 1", "A triangle with vertices", "A, B, and C is inscribed",
-                                      "in a circle with center O", "and radius 1.", "AB has length 1 and",
-                                      "AC has length 2.", "NOTE: AC is a diameter.", "Find the measure", "of arc BC."}));
+  EXPECT_EQ(
+      kwtest::NonBlankLines(second.lesson),
+      (std::vector<std::string>{"TEST PROBLEM NUMBER 1", "A triangle with vertices", "A, B, and C is inscribed",
+                                "in a circle with center O", "and radius 1.", "AB has length 1 and", "AC has length 2.",
+                                "NOTE: AC is a diameter.", "Find the measure", "of arc BC."}));
 }
 
 // The circle of radius 7 and the triangle's sides on the problem's figure; the worked example's
@@ -162,7 +166,8 @@ TEST_F(Vnk07, TheFiguresShowTheCircleAndTheTriangle) {
           exampleCircle.push_back(kwtest::PixelOf(*f.picGraphExp, 7 * std::cos(t), 7 * std::sin(t)));
         page = f.picExpWindowScrolling->TranscriptText();
         heading = f.pnlLesson->TranscriptText();
-        headingPicture = f.picExpWindowHeading->Picture() == display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
+        headingPicture = f.picExpWindowHeading->Picture() ==
+                         display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
         kwtest::SaveScreenshot("vnk07-explanation.png");
       })
       .Proceed()

@@ -32,8 +32,13 @@ using Boxes = std::array<std::string, 6>;
 // Two position pairs (each drawn as given), then the three distractor selectors.
 std::vector<float> LineScript(std::pair<int, int> first, std::pair<int, int> second, std::array<int, 3> r,
                               const std::array<int, 3>& order = {1, 2, 3}) {
-  std::vector<float> d = {DrawFor(first.first - 1, 16), DrawFor(first.second - 1, 16), DrawFor(second.first - 1, 16),
-                          DrawFor(second.second - 1, 16), DrawFor(r[0], 3), DrawFor(r[1], 3), DrawFor(r[2], 3)};
+  std::vector<float> d = {DrawFor(first.first - 1, 16),
+                          DrawFor(first.second - 1, 16),
+                          DrawFor(second.first - 1, 16),
+                          DrawFor(second.second - 1, 16),
+                          DrawFor(r[0], 3),
+                          DrawFor(r[1], 3),
+                          DrawFor(r[2], 3)};
   const std::vector<float> o = kwtest::LetterOrderDraws(order);
   d.insert(d.end(), o.begin(), o.end());
   return d;
@@ -59,22 +64,26 @@ TEST_F(Vnk08, WorkedLinesShowTheirEquations) {
     Boxes boxes;
   };
   const Case cases[] = {
-      {"positions 9 and 3: (-4,4) and (4,0); the reciprocal distractor and a second line", LineScript({9, 3}, {12, 5}, {1, 0, 2}),
+      {"positions 9 and 3: (-4,4) and (4,0); the reciprocal distractor and a second line",
+       LineScript({9, 3}, {12, 5}, {1, 0, 2}),
        {"", "Y = -.5X+2", "Y = 2X+2", "Y = .75X+1", "Y = -.75X+1", ""}},
-      {"a second line equal to the first's distractor is raised by one; its own distractor keeps the first intercept", LineScript({12, 4}, {16, 8}, {1, 0, 2}),
+      {"a second line equal to the first's distractor is raised by one; its own distractor keeps the first intercept",
+       LineScript({12, 4}, {16, 8}, {1, 0, 2}),
        {"", "Y = .5X", "Y = -2X", "Y = -2X+1", "Y = 2X", ""}},
       {"positions 8 and 3: thirds to three decimals; X = 0 and its horizontal distractor",
-       LineScript({8, 3}, {7, 15}, {2, 0, 0}), {"", "Y = -.667X+2.667", "Y = .667X+2.667", "X = 0", "Y = 0", ""}},
-      {"the horizontal line Y = 0 and its vertical distractor", LineScript({8, 3}, {3, 11}, {0, 0, 0}),
+       LineScript({8, 3}, {7, 15}, {2, 0, 0}),
+       {"", "Y = -.667X+2.667", "Y = .667X+2.667", "X = 0", "Y = 0", ""}},
+      {"the horizontal line Y = 0 and its vertical distractor",
+       LineScript({8, 3}, {3, 11}, {0, 0, 0}),
        {"", "Y = -.667X+2.667", "Y = -1.5X+2.667", "Y = 0", "X = 0", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto seen = Answer(c.draws, 2);
     EXPECT_EQ(seen.boxes, c.boxes);
-    EXPECT_EQ(kwtest::NonBlankLines(seen.lesson), (std::vector<std::string>{"TEST PROBLEM NUMBER 1", "Which of the equations",
-                                                               "below best represents", "the line shown in the",
-                                                               "graph at the right?"}));
+    EXPECT_EQ(kwtest::NonBlankLines(seen.lesson),
+              (std::vector<std::string>{"TEST PROBLEM NUMBER 1", "Which of the equations", "below best represents",
+                                        "the line shown in the", "graph at the right?"}));
     EXPECT_EQ(gTestCorrectAnswers[1], "A");
     EXPECT_EQ(gTestAnswers[1], "B");
     EXPECT_EQ(gTestProblemTypes[1], "8");
@@ -89,10 +98,10 @@ TEST_F(Vnk08, UnusablePairsAreDrawnAgain) {
   // attempt with its own seeding step; 9 and 6 are too close, and a second pair equal to the
   // first is drawn again.
   random = platform::ScriptedRandom([] {
-    std::vector<float> d = {0.25f, DrawFor(6, 16), DrawFor(14, 16), DrawFor(11, 16), DrawFor(4, 16), 0.5f,
-                            DrawFor(8, 16), DrawFor(5, 16), DrawFor(8, 16), DrawFor(2, 16), DrawFor(8, 16),
-                            DrawFor(2, 16), DrawFor(11, 16), DrawFor(4, 16), DrawFor(1, 3), DrawFor(0, 3),
-                            DrawFor(2, 3)};
+    std::vector<float> d = {0.25f,          DrawFor(6, 16), DrawFor(14, 16), DrawFor(11, 16), DrawFor(4, 16),
+                            0.5f,           DrawFor(8, 16), DrawFor(5, 16),  DrawFor(8, 16),  DrawFor(2, 16),
+                            DrawFor(8, 16), DrawFor(2, 16), DrawFor(11, 16), DrawFor(4, 16),  DrawFor(1, 3),
+                            DrawFor(0, 3),  DrawFor(2, 3)};
     const std::vector<float> o = kwtest::LetterOrderDraws({1, 2, 3});
     d.insert(d.end(), o.begin(), o.end());
     return d;
@@ -173,18 +182,18 @@ TEST_F(Vnk08, TheExplanationWorksTheSlopeOut) {
   gTestLength = 0;
   std::string pageText;
   kwtest::ScriptedStudent student;
-  student.AnswerBox(2).Choose(3)
+  student.AnswerBox(2)
+      .Choose(3)
       .AtExplanation([&] { pageText = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
       .Proceed()
       .Choose(4);
   problems::GenerateProblemType08();
   ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(kwtest::NonBlankLines(pageText), (std::vector<std::string>{"Two points that are", "on the line are",
-                                                          "(-4, 4) and ( 4, 0).", "Therefore, the slope is",
-                                                          "M=((0)-(4))/((4)-(-4))", "=-.5.", "Substitute this into",
-                                                          "Y-Y1=M(X-X1) to", "get Y-(4)=-0.5(X-(-4)),",
-                                                          "and rearrange", "to get the equation", "of the line:",
-                                                          "Y =-.5X+2"}));
+  EXPECT_EQ(kwtest::NonBlankLines(pageText),
+            (std::vector<std::string>{"Two points that are", "on the line are", "(-4, 4) and ( 4, 0).",
+                                      "Therefore, the slope is", "M=((0)-(4))/((4)-(-4))", "=-.5.",
+                                      "Substitute this into", "Y-Y1=M(X-X1) to", "get Y-(4)=-0.5(X-(-4)),",
+                                      "and rearrange", "to get the equation", "of the line:", "Y =-.5X+2"}));
   EXPECT_EQ(gProblemSeed, -3);
 }
 
@@ -238,8 +247,12 @@ TEST_F(Vnk08, EveryDrawnLineHasExactlyOneEquationOnIt) {
     EXPECT_EQ(letters.size(), 1u) << letters;
     return letters.size() == 1 ? letters[0] - 'A' + 1 : 0;
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType08, .seed = 808, .right = right, .problems = 1500, .practice = 0, .boxes = 4});
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType08,
+                                                  .seed = 808,
+                                                  .right = right,
+                                                  .problems = 1500,
+                                                  .practice = 0,
+                                                  .boxes = 4});
   kwtest::ExpectEveryBoxRight(keys, 4);
 }
 
@@ -251,8 +264,8 @@ struct TriangleDraws {
   int form;        // 0 coordinates, 1 lengths
   int g;           // 1..3
   std::array<int, 3> path;
-  int t;           // coordinate form: 3 or 4
-  int r;           // coordinate form: 0..3
+  int t;  // coordinate form: 3 or 4
+  int r;  // coordinate form: 0..3
   bool E;
 };
 
@@ -286,22 +299,26 @@ TEST_F(Vnk16, WorkedTrianglesShowTheirQuestionAndChoices) {
     Boxes boxes;
     std::string key;
   };
-  const std::vector<std::string> head = {"TEST PROBLEM NUMBER 1", "Consider the right triangle", "shown in the diagram."};
+  const std::vector<std::string> head = {"TEST PROBLEM NUMBER 1", "Consider the right triangle",
+                                         "shown in the diagram."};
   const Case cases[] = {
       {"lengths along B, A, C, D: the distance from D to B, dx + dy raised off it",
        {4, 3, 5, 0, 1, 1, {2, 1, 3}, 0, 0, false},
        {"BA =  4", "AC =  5", "CD =  5", "What is the distance", "from D to B?"},
-       {"", "8", "2.8284", "11.3137", "9", "None of the above"}, "A"},
+       {"", "8", "2.8284", "11.3137", "9", "None of the above"},
+       "A"},
       {"coordinates: A and B given, C and D by moves",
        {5, 4, 3, 3, 0, 1, {1, 2, 3}, 3, 3, false},
        {"Two of the points are:", "A(-6,3) and B(-6,-2)", "Point C is 4 to the right", "of point B.",
         "Point D is 3 to the right", "of point C.", "What is the distance", "from A to C?"},
-       {"", "6.4031", "4.5277", "6", "3", "None of the above"}, "A"},
+       {"", "6.4031", "4.5277", "6", "3", "None of the above"},
+       "A"},
       {"under E the true distance is raised by one",
        {5, 4, 3, 3, 0, 1, {1, 2, 3}, 3, 0, true},
        {"Two of the points are:", "A(-6,3) and B(-6,-2)", "Point C is 4 to the right", "of point B.",
         "Point D is 3 to the right", "of point C.", "What is the distance", "from A to C?"},
-       {"", "7.4031", "9", "6", "3", "None of the above"}, "E"},
+       {"", "7.4031", "9", "6", "3", "None of the above"},
+       "E"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -335,7 +352,8 @@ TEST_F(Vnk16, TheExplanationWorksTheDistanceOut) {
        {4, 3, 5, 0, 1, 1, {1, 3, 4}, 0, 0, false},
        {"First, find the distance from B to C", "by using the fact that BC+CD=BD", "So we get BC =  3.",
         "Second, find the distance from B to A", "by using the Pythagorean Theorem on", "So we get BA =  4."}},
-      {"coordinates, given pair first", {5, 4, 3, 3, 0, 1, {1, 2, 3}, 3, 3, false},
+      {"coordinates, given pair first",
+       {5, 4, 3, 3, 0, 1, {1, 2, 3}, 3, 3, false},
        {"From the first relation we get:", "C is (-2,-2).", "From the second relation we get:", "D is (1,-2).",
         "The distance formula is:"}},
   };
@@ -403,7 +421,8 @@ double DistanceSeen(const std::string& lesson) {
     for (int AB = 3; AB <= 7; ++AB)
       for (int BC = 3; BC <= 7; ++BC)
         for (int CD = 3; CD <= 7; ++CD) {
-          std::map<char, std::pair<double, double>> p = {{'A', {0, AB}}, {'B', {0, 0}}, {'C', {BC, 0}}, {'D', {BC + CD, 0}}};
+          std::map<char, std::pair<double, double>> p = {
+              {'A', {0, AB}}, {'B', {0, 0}}, {'C', {BC, 0}}, {'D', {BC + CD, 0}}};
           bool fits = true;
           for (const auto& [a, b, len] : lengths)
             fits = fits && std::fabs(std::hypot(p[a].first - p[b].first, p[a].second - p[b].second) - len) < 1e-3;
@@ -451,7 +470,8 @@ class Vnk16Runs : public kwtest::WithRealDrivers<Vnk16> {};
 
 TEST_F(Vnk16Runs, TestRunThroughTheRealWindows) {
   // 8 in box B.
-  kwtest::ExpectOneProblemTest(random, 16, TriangleScript({4, 3, 5, 0, 1, 1, {2, 1, 3}, 0, 0, false}, {3, 1, 2}), 2, "B", -1);
+  kwtest::ExpectOneProblemTest(random, 16, TriangleScript({4, 3, 5, 0, 1, 1, {2, 1, 3}, 0, 0, false}, {3, 1, 2}), 2,
+                               "B", -1);
 }
 
 }  // namespace

@@ -203,12 +203,13 @@ TEST_F(Vnk09, WorkedProblemsShowTheListsBoxesAndRecordTheirKey) {
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
     std::array<std::string, 6> boxes;
-    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType09,
-                                                               .draws = c.draws,
-                                                               .box = 1,
-                                                               .shot = "vnk09-" + std::to_string(&c - WorkedCases().data() + 1),
-                                                               .inTest = true,
-                                                               .atQuestion = [&] { boxes = BoxesShown(); }});
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType09,
+                                     .draws = c.draws,
+                                     .box = 1,
+                                     .shot = "vnk09-" + std::to_string(&c - WorkedCases().data() + 1),
+                                     .inTest = true,
+                                     .atQuestion = [&] { boxes = BoxesShown(); }});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.answers, 1u);
     const std::string& lesson = run.lesson;
@@ -232,7 +233,7 @@ TEST_F(Vnk09, EveryDrawnProblemHasOneRightFormula) {
     const int right = RightBox(lesson, shown);
     EXPECT_NE(right, 0) << "two right formulas";
     const std::string b = WithBars(shown)[1];
-    const std::string kind = b.find('|') != std::string::npos   ? "abs"
+    const std::string kind = b.find('|') != std::string::npos    ? "abs"
                              : b.find("X2") != std::string::npos ? "quad"
                              : b.find('/') != std::string::npos  ? "recip"
                                                                  : "lin";

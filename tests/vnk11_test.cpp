@@ -3,8 +3,8 @@
 // windows.
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
-#include "support/WorkedRun.h"
 #include "support/TestSupport.h"
+#include "support/WorkedRun.h"
 
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
@@ -27,10 +27,10 @@
 #include <vector>
 
 using namespace shell;
+using kwtest::BoxLetter;
 using kwtest::Join;
 using kwtest::NumbersDraws;
 using kwtest::PermutationDraws;
-using kwtest::BoxLetter;
 using kwtest::QuestionLines;
 using kwtest::TranscriptLines;
 using Lines = std::vector<std::string>;
@@ -140,6 +140,7 @@ struct SequenceCase {
 };
 
 TEST_F(Vnk11, SequenceChoicesKeysAndFormulas) {
+  // clang-format off
   const SequenceCase cases[] = {
       {"first formula", {1, 3, -4}, {2, 3, 1, 4}, {"3", "-1", "-5", "-9", "-13"}, {"-21", "-25", "-17", "-20"}, "C",
        "first formula with a = 3  and d =-4"},
@@ -168,6 +169,7 @@ TEST_F(Vnk11, SequenceChoicesKeysAndFormulas) {
       {"zero step of the fourth formula, key E", {5, 8, -3, 2, 1, -1, 0}, {3, 1, 4, 2}, {"8", "5", "3", "2", "1"},
        {"3", "2", "-7", "0"}, "E", "fourth formula with r =-1"},
   };
+  // clang-format on
   for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.name);
     gProblemType = 11;
@@ -194,10 +196,14 @@ TEST_F(Vnk11, RefusedTermsAreDrawnAgainFromTheSeedingStep) {
   gProblemType = 11;
   AsLastTestProblem();
   gProblemSeed = -3;
-  random.Push(Join({{0.5f}, SequenceDraws({2, -9, 1, 4}),          // -9, -36, ..., -2304: five characters
-                    {0.5f}, SequenceDraws({4, 1, 1, 3, -2}),       // 1/9, 1/81, ...: not whole
-                    {0.5f}, SequenceDraws({4, 1, 1, 3, 2}),        // 9, 81, ..., 59049
-                    {0.5f}, SequenceDraws({2, 4, 1, 4}),           // 4, 16, 64, 256, 1024: shown
+  random.Push(Join({{0.5f},
+                    SequenceDraws({2, -9, 1, 4}),  // -9, -36, ..., -2304: five characters
+                    {0.5f},
+                    SequenceDraws({4, 1, 1, 3, -2}),  // 1/9, 1/81, ...: not whole
+                    {0.5f},
+                    SequenceDraws({4, 1, 1, 3, 2}),  // 9, 81, ..., 59049
+                    {0.5f},
+                    SequenceDraws({2, 4, 1, 4}),  // 4, 16, 64, 256, 1024: shown
                     PermutationDraws({1, 2, 3, 4}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
@@ -234,15 +240,14 @@ TEST_F(Vnk11, WageProblemsOfEachVariant) {
        "A",
        {"The general formula for averages", "over two periods is:", "WAGE1" + kDot + "TIME1 + WAGE2" + kDot + "TIME2 =",
         "AVERAGE" + kHardBlank + "WAGE" + kDot + "TOTAL" + kHardBlank + "TIME", "Let X = Total Average, then our",
-        "equation is:", " 3 " + kDot + " 230 + 2 " + kDot + " 250 = 5X", "Simplifying and solving for X, we", "get:",
-        " 1190 = 5X", "So X = 238"}},
+        "equation is:", " 3 " + kDot + " 230 + 2 " + kDot + " 250 = 5X", "Simplifying and solving for X, we",
+        "get:", " 1190 = 5X", "So X = 238"}},
       // 250 for 3 weeks, then 230: the target average is 240, reached after 6 weeks.
       {"variant 3, two periods",
        {3, false, {5, 1, 3, 7, 8}, {2, 3, 1, 3, 1}},
        {"A carpenter is offered a job with the", "following wages:", "His wages average $250 per week during",
         "the first 3 weeks on the job.", "His wages average $230 per week during", "the remaining weeks on the job.",
-        "How many weeks must he work in order", "to average $240 per week during the",
-        "entire period?"},
+        "How many weeks must he work in order", "to average $240 per week during the", "entire period?"},
        {"2.521", "1.667", "6", "1.5"},
        "C",
        {"The general formula for averages", "over two periods is:", "WAGE1" + kDot + "TIME1 + WAGE2" + kDot + "TIME2 =",
@@ -253,8 +258,7 @@ TEST_F(Vnk11, WageProblemsOfEachVariant) {
        {3, false, {3, 2, 2, 7, 8}, {2, 3, 1, 3, 1}},
        {"A carpenter is offered a job with the", "following wages:", "His wages average $230 per week during",
         "the first 3 weeks on the job.", "His wages average $250 per week during", "the remaining weeks on the job.",
-        "How many weeks must he work in order", "to average $240 per week during the",
-        "entire period?"},
+        "How many weeks must he work in order", "to average $240 per week during the", "entire period?"},
        {"2.479", "1.667", "6", "1.5"},
        "C",
        {}},
@@ -268,12 +272,12 @@ TEST_F(Vnk11, WageProblemsOfEachVariant) {
         "What is his average wage for the last", "2 weeks on the job?"},
        {"241.111", "390", "243.333", "235"},
        "B",
-       {"The general formula for averages", "over three periods is:",
-        "WAGE1" + kDot + "TIME1 + WAGE2" + kDot + "TIME2 +",
+       {"The general formula for averages",
+        "over three periods is:", "WAGE1" + kDot + "TIME1 + WAGE2" + kDot + "TIME2 +",
         "WAGE3" + kDot + "TIME3 = AVERAGE" + kHardBlank + "WAGE" + kDot + "TOTAL" + kHardBlank + "TIME",
-        "Let X = Average for final period,", "then our equation is:",
-        " 3 " + kDot + " 230 + 4 " + kDot + " 240 + 2X = 270 " + kDot + " 9", "Simplifying and solving for X, we",
-        "get:", " 2X = 780", "So X = 390"}},
+        "Let X = Average for final period,",
+        "then our equation is:", " 3 " + kDot + " 230 + 4 " + kDot + " 240 + 2X = 270 " + kDot + " 9",
+        "Simplifying and solving for X, we", "get:", " 2X = 780", "So X = 390"}},
       // 240 for 4 weeks and 270 for 5 average 210 over 11 weeks with the last 2 paying nothing:
       // key "E", and the box of the correct 0 shows 10.
       {"variant 2, a wage of 0",
@@ -333,8 +337,11 @@ TEST_F(Vnk11, NegativeWageIsDrawnAgain) {
   gProblemSeed = -2;
   // 280 for 4 weeks and 270 for 3, an average of 210 over 9 weeks: the last 2 would pay -20.
   // A first element 1 of the variant order is variant 2 too.
-  random.Push(Join({{0.5f}, WageDraws({1, true, {8, 7, 4, 1, 8}, {3, 2, 1, 3, 1}}),
-                    {0.5f}, WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}}), PermutationDraws({1, 2, 3, 4}, 4)}));
+  random.Push(Join({{0.5f},
+                    WageDraws({1, true, {8, 7, 4, 1, 8}, {3, 2, 1, 3, 1}}),
+                    {0.5f},
+                    WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}}),
+                    PermutationDraws({1, 2, 3, 4}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
   problems::GenerateProblemType11();
@@ -357,7 +364,8 @@ TEST_F(Vnk11, RetryOfAWageProblemKeepsItsAnswers) {
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(student.answers.size(), 2u);
   // Key "E": the box of 238 shows 248.
-  EXPECT_EQ(student.answers[0].boxes, (std::array<std::string, 6>{"", " 160", " 248", " 115", " 330", "None of the above"}));
+  EXPECT_EQ(student.answers[0].boxes,
+            (std::array<std::string, 6>{"", " 160", " 248", " 115", " 330", "None of the above"}));
   EXPECT_EQ(student.answers[1].boxes, student.answers[0].boxes);
   EXPECT_EQ(student.answers[1].lesson, student.answers[0].lesson);
   EXPECT_EQ(student.dialogs.at(0).verdict, "Incorrect");
@@ -470,7 +478,7 @@ class Vnk11Runs : public kwtest::AppRunTest {};
 TEST_F(Vnk11Runs, PracticeOfBothTypes) {
   FrmPracticeMenu& menu = frmPracticeMenu();
   menu.show();
-  random.Push(Join({SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4),  // key C
+  random.Push(Join({SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4),          // key C
                     SequenceDraws({4, 5, 2, 2, 2}), PermutationDraws({1, 2, 3, 4}, 4)}));  // key A
   kwtest::ScriptedStudent student;
   Lines page;
@@ -486,12 +494,14 @@ TEST_F(Vnk11Runs, PracticeOfBothTypes) {
       .Proceed()
       .Choose(4);
   // Back at the practice menu the module left -3, so type 10 draws once to seed.
-  student.When([&menu] { return menu.isVisible() && !display::FrmVNKLoaded(); },
-               [&, this] {
-                 random.Push(Join({{0.5f}, WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}}),
-                                   PermutationDraws({1, 2, 3, 4}, 4)}));
-                 menu.chkProblem[10]->click();
-               })
+  student
+      .When(
+          [&menu] { return menu.isVisible() && !display::FrmVNKLoaded(); },
+          [&, this] {
+            random.Push(Join(
+                {{0.5f}, WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}}), PermutationDraws({1, 2, 3, 4}, 4)}));
+            menu.chkProblem[10]->click();
+          })
       .When([] { return true; }, [&menu] { menu.cmdDoProblem->click(); })
       .AnswerBox(1)
       .Choose(5);

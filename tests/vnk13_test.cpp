@@ -130,9 +130,8 @@ TEST_F(Vnk13, ProblemsOfEachStory) {
       {"train ahead in distance, time asked",
        {true, 4, 250, {40, 30, 50, 60, 70}, {3, 1, 2, 4, 5}, 1, 3, {2, 3, 4}},
        {"Plane A leaves from point A due east", "at 250 mph.", "A train leaves from point B, which is",
-        "east of A, due east.", "The train travels at 40 mph and is", "630 miles ahead of the plane at the",
-        "start.", "How much time does the plane have to", "travel before it catches the train (in",
-        "hours) ?"},
+        "east of A, due east.", "The train travels at 40 mph and is", "630 miles ahead of the plane at the", "start.",
+        "How much time does the plane have to", "travel before it catches the train (in", "hours) ?"},
        {"1", "2", "4", "3"},
        4},
       // 2430 / 90 reduces to a whole 27.
@@ -161,7 +160,8 @@ TEST_F(Vnk13, ProblemsOfEachStory) {
   for (const StoryCase& c : cases) {
     SCOPED_TRACE(c.name);
     const kwtest::WorkedRun run = kwtest::WorkProblem(
-        random, {.entry = problems::GenerateProblemType13, .draws = StoryDraws(c.draws), .box = c.keyBox, .proceeds = 0});
+        random,
+        {.entry = problems::GenerateProblemType13, .draws = StoryDraws(c.draws), .box = c.keyBox, .proceeds = 0});
     ASSERT_TRUE(run.finished);
     kwtest::ExpectRightOfFour(run, c.question, c.boxes);
   }
@@ -216,8 +216,9 @@ double StoryAnswer(const std::string& lesson) {
       return towards ? (gap - d) / t - A : sign * (d / t - A);
     }
     const double b = number(R"(Plane B travels at (\d+) mph\.)");
-    if (has("How soon")) return towards ? (gap - number(R"(planes be (\d+) miles)")) / (A + b)
-                                        : number(R"(planes be (\d+) miles)") / (A + sign * b);
+    if (has("How soon"))
+      return towards ? (gap - number(R"(planes be (\d+) miles)")) / (A + b)
+                     : number(R"(planes be (\d+) miles)") / (A + sign * b);
     return apart(number(R"(After (\d+) hours? the planes)"), b);
   }
   if (has("point B, which is east of A, due east.")) {
@@ -244,8 +245,8 @@ TEST_F(Vnk13, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
     EXPECT_GT(v, 0);
     return kwtest::BoxShowingNumber(shown, v, 1e-6, R"(\d+)");
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType13, .seed = 13130513, .right = right, .typeText = "13"});
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType13, .seed = 13130513, .right = right, .typeText = "13"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

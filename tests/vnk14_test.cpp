@@ -83,7 +83,8 @@ const std::vector<WorkedCase>& WorkedCases() {
         "10 feet north of where he started", "24 feet north of where he started", "None of the above"},
        3,
        "+10",
-       {{"Moving north and south is similar to", "moving on a number line.  Let north", "be positive and south be negative.",
+       {{"Moving north and south is similar to", "moving on a number line.  Let north",
+         "be positive and south be negative.",
          "Keep track of the dog as follows:", "1) He moves 12 feet north:", "First movement:+12"},
         {"2) He moves 7 feet south:", "First movement:+12", "Second movement:-7"},
         {"3) He moves 5 feet north:", "First movement:+12", "Second movement:-7", "Third movement:+5"},
@@ -93,8 +94,8 @@ const std::vector<WorkedCase>& WorkedCases() {
       {"back to the start, repeats replaced",
        {true, true, {10, 3, 5, 6}, false, {5, -3, -2}, {1, -1}},
        {1, 2, 3, 4},
-       {"A dog is sleeping in a field.", "He sneezes then runs 5 meters east.",
-        "He listens then runs 3 meters west.", "He drools then runs 2 meters west.", "Where is the dog now?"},
+       {"A dog is sleeping in a field.", "He sneezes then runs 5 meters east.", "He listens then runs 3 meters west.",
+        "He drools then runs 2 meters west.", "Where is the dog now?"},
        {"", "0 meters west of where he started", "6 meters west of where he started",
         "6 meters east of where he started", "1 meter east of where he started", "None of the above"},
        1,
@@ -110,8 +111,8 @@ const std::vector<WorkedCase>& WorkedCases() {
        {3, 1, 4, 2},
        {"A dog is sleeping in a field.", "He sits down then runs 8 feet north.", "He sniffs then runs 3 feet north.",
         "He rests then runs 6 feet south.", "He jumps up then runs 2 feet north.", "Where is the dog now?"},
-       {"", "3 feet south of where he started", "9 feet north of where he started",
-        "9 feet south of where he started", "3 feet north of where he started", "None of the above"},
+       {"", "3 feet south of where he started", "9 feet north of where he started", "9 feet south of where he started",
+        "3 feet north of where he started", "None of the above"},
        5,
        "+7",
        {{"1) He moves 8 feet north:", "First movement:+8"},
@@ -163,11 +164,12 @@ TEST_F(Vnk14, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
 // before it may stay, not even the tops of their tall letters.
 TEST_F(Vnk14, TheMoveLineWrittenOverLeavesNothingOfTheOnesBefore) {
   const WorkedCase& c = WorkedCases().front();
-  const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType14,
-                                                             .draws = kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}),
-                                                             .box = c.keyBox,
-                                                             .shot = "vnk14-overwrite",
-                                                             .proceeds = static_cast<int>(c.pages.size())});
+  const kwtest::WorkedRun run =
+      kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType14,
+                                   .draws = kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}),
+                                   .box = c.keyBox,
+                                   .shot = "vnk14-overwrite",
+                                   .proceeds = static_cast<int>(c.pages.size())});
   ASSERT_TRUE(run.finished);
   ASSERT_EQ(run.pageImages.size(), 4u);
   // Row 8 from the foot of row 7's band to the foot of its own, across the 40 columns, when the
@@ -246,8 +248,8 @@ int RightBoxShown() {
   }
   EXPECT_TRUE(moves == 3 || moves == 4);
   const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
-  const std::string negative = boxes[1].find("north") != std::string::npos || boxes[1].find("south") != std::string::npos
-                                   ? "south" : "west";
+  const std::string negative =
+      boxes[1].find("north") != std::string::npos || boxes[1].find("south") != std::string::npos ? "south" : "west";
   const std::string positive = negative == "south" ? "north" : "east";
   auto text = [&](int c) {
     const int m = std::abs(c);
@@ -272,12 +274,13 @@ TEST_F(Vnk14, EveryDrawnProblemKeysTheSumOfTheMoves) {
   std::set<std::string> kinds;
   auto right = [&](const kwtest::Shown&) {
     const std::string lesson = display::frmVNK().pnlLesson->TranscriptText();
-    kinds.insert(std::string(lesson.find("meters") != std::string::npos ? "meters" : "feet") +
-                 (lesson.find("east") != std::string::npos || lesson.find("west") != std::string::npos ? " east"
-                                                                                                          : " north"));
+    kinds.insert(
+        std::string(lesson.find("meters") != std::string::npos ? "meters" : "feet") +
+        (lesson.find("east") != std::string::npos || lesson.find("west") != std::string::npos ? " east" : " north"));
     return RightBoxShown();
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType14, .seed = 1414, .right = right});
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType14, .seed = 1414, .right = right});
   EXPECT_EQ(kinds.size(), 4u);
   EXPECT_GT(keys[5], 300);
   EXPECT_LT(keys[5], 500);

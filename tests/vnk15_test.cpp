@@ -115,8 +115,7 @@ TEST_F(Vnk15, ComparisonsOnEachDomain) {
       {1, 3, 2, kBar + sq + kBar, "1/" + kBar + sq + kBar, "D"},
       {4, 8, 4, "1/(" + sq + ")", "1/x", "A"},  // 4/15 against -2/3
   };
-  const std::array<std::string, 5> where = {"", "For all x in (0,1)", "For all x in (1,2)", "For x=-1/2",
-                                            "For x=-3/2"};
+  const std::array<std::string, 5> where = {"", "For all x in (0,1)", "For all x in (1,2)", "For x=-1/2", "For x=-3/2"};
   for (const ComparisonCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.q1) + " " + std::to_string(c.q2) + " on " + std::to_string(c.domain));
     random.Push(ComparisonDraws(c.q1, c.q2, c.domain));
@@ -354,8 +353,8 @@ TEST_F(Vnk15Runs, Practice) {
   kwtest::ExpectRightWrongTourDialogs(student);
   kwtest::ExpectRetriedThenNewAnswers(
       student, {"", "For x=-1/2, Q1>Q2", "For x=-1/2, Q1<Q2", "For x=-1/2, Q1=Q2", "None of the above.", ""},
-      {"", "For all x in (1,2), Q1>Q2", "For all x in (1,2), Q1<Q2", "For all x in (1,2), Q1=Q2",
-       "None of the above.", ""});
+      {"", "For all x in (1,2), Q1>Q2", "For all x in (1,2), Q1<Q2", "For all x in (1,2), Q1=Q2", "None of the above.",
+       ""});
   EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 15"), std::string::npos);
   EXPECT_NE(kwtest::Joined(seen.page).find("You may need to graph the functions"), std::string::npos);
   EXPECT_EQ(gProblemSeed, -1);
@@ -371,9 +370,13 @@ TEST_F(Vnk15Runs, TestCarriesItsSeedToTheNextProblem) {
   random.Push(ComparisonDraws(1, 3, 2));
   random.Push(0.25f);  // after Rnd(-5): the seed left is 8250
   // Type 28 after its Rnd(-8250): a party of 6 women, 12 men and 3 children, the people asked.
-  random.Push(Join({{0.5f}, kwtest::NumbersDraws({0, 0, 0, 0, 0}, 5), kwtest::PermutationDraws({1, 2}, 6),
-                    kwtest::PermutationDraws({1}, 4), kwtest::PermutationDraws({1}, 4),
-                    kwtest::NumbersDraws({1, 0, 0, 0, 0}, 9), kwtest::PermutationDraws({1, 2, 3, 4}, 4)}));
+  random.Push(Join({{0.5f},
+                    kwtest::NumbersDraws({0, 0, 0, 0, 0}, 5),
+                    kwtest::PermutationDraws({1, 2}, 6),
+                    kwtest::PermutationDraws({1}, 4),
+                    kwtest::PermutationDraws({1}, 4),
+                    kwtest::NumbersDraws({1, 0, 0, 0, 0}, 9),
+                    kwtest::PermutationDraws({1, 2, 3, 4}, 4)}));
   kwtest::ScriptedStudent student;
   std::vector<std::string> rows;
   student.AnswerBox(4).AnswerBox(1);

@@ -2,8 +2,8 @@
 // sweep with the real generator, and whole runs through the real windows.
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
-#include "support/WorkedRun.h"
 #include "support/TestSupport.h"
+#include "support/WorkedRun.h"
 
 #include "platform/Numbers.h"
 #include "platform/Random.h"
@@ -25,10 +25,10 @@
 #include <vector>
 
 using namespace shell;
+using kwtest::BoxLetter;
 using kwtest::Join;
 using kwtest::NumbersDraws;
 using kwtest::PermutationDraws;
-using kwtest::BoxLetter;
 using kwtest::QuestionLines;
 using platform::DrawFor;
 using Lines = std::vector<std::string>;
@@ -43,12 +43,12 @@ namespace {
 // DrawNumbers values as drawn.
 struct Exam {
   int variant;
-  int questions;  // R[1] of N = 50 + 10 R[1]: 1..4
-  int countFirst;  // the score count is this + 1 (variant 1) or + 3
+  int questions;                 // R[1] of N = 50 + 10 R[1]: 1..4
+  int countFirst;                // the score count is this + 1 (variant 1) or + 3
   std::vector<int> tens, units;  // five each
-  int firstPart;   // F = 10 (Int(N / 30) + this)
-  int percent;     // p = 50 + 10 * this
-  int none = 3;    // 0 makes the key "E"
+  int firstPart;                 // F = 10 (Int(N / 30) + this)
+  int percent;                   // p = 50 + 10 * this
+  int none = 3;                  // 0 makes the key "E"
   int sixthTens = 0, sixthUnits = 0;
 };
 std::vector<float> ExamDraws(const Exam& x) {
@@ -92,26 +92,24 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
        {2, 1, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 0},
        {1, 2, 3, 4},
        {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 60 questions.",
-        "John answered 50 percent of the first", "30 questions correctly.",
-        "At least what percent of the remaining", "questions must he answer correctly if",
-        "he is to receive a grade of B?"},
+        "John answered 50 percent of the first", "30 questions correctly.", "At least what percent of the remaining",
+        "questions must he answer correctly if", "he is to receive a grade of B?"},
        {" 95", " 55", " 30", " .3"},
        "E",
        {"The general formula to use in this", "problem is:", "# right =",
         "  (# of problems)" + kDot + "(% required for", "B/100)", "Therefore, to get 80% correct John",
         "must correctly answer:", "   60" + kHardBlank + kDot + kHardBlank + "80/100 = 48 of the questions.",
         "On the first 30, John must have", "answered 30" + kHardBlank + kDot + kHardBlank + "50/100 = 15 correctly,",
-        "so the number correct on the", "remaining problems must be 33.",
-        "Hence the percentage on the", "remaining problems is:", "percent = (# right / # of probs)" + kDot + "100",
+        "so the number correct on the", "remaining problems must be 33.", "Hence the percentage on the",
+        "remaining problems is:", "percent = (# right / # of probs)" + kDot + "100",
         "        = ( 33 / 30)" + kHardBlank + kDot + kHardBlank + "100 = 110"}},
       // (5600 - 2100) / 40 = 87.5.
       {"variant 3",
        {3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2},
        {4, 3, 2, 1},
        {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 70 questions.",
-        "John answered 70 percent of the first", "30 questions correctly.",
-        "At least what percent of the remaining", "questions did he answer correctly if",
-        "he received a grade of B?"},
+        "John answered 70 percent of the first", "30 questions correctly.", "At least what percent of the remaining",
+        "questions did he answer correctly if", "he received a grade of B?"},
        {" .1", " 10", " 50", " 87.5"},
        "D",
        {}},
@@ -120,15 +118,15 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
        {4, 1, 1, {1, 2, 0, 1, 0}, {5, 2, 8, 1, 0}, 0, 0},
        {2, 1, 3, 4},
        {"In a physics class 80 percent correct", "is required for a grade of B.",
-        "John had these scores on the first 4", "exams.", "45, 52, 38, 41",
-        "At least what percentage must he get", "on the next exam to receive a grade of", "B?"},
+        "John had these scores on the first 4", "exams.", "45, 52, 38, 41", "At least what percentage must he get",
+        "on the next exam to receive a grade of", "B?"},
        {" 2.24", " 95", " 1.344", " 144"},
        "E",
        {"The general formula to use in this", "problem is:", " score1+score2+...+scorelast =",
         "    (average)" + kDot + "(# of problems).", "Here average = 80 and # of problems=",
-        "5, so the right side = 80" + kHardBlank + kDot + kHardBlank + "5 = 400.",
-        "Let X = score on last test.  Then", "our equation is:", "   45 + 52 + 38 + 41 + X = 400.",
-        "Therefore, X = 400 - 176 = 224", "So John must score at least 224 on", "the next exam to average 80."}},
+        "5, so the right side = 80" + kHardBlank + kDot + kHardBlank + "5 = 400.", "Let X = score on last test.  Then",
+        "our equation is:", "   45 + 52 + 38 + 41 + X = 400.", "Therefore, X = 400 - 176 = 224",
+        "So John must score at least 224 on", "the next exam to average 80."}},
       // Six scores: the sixth draws its own tens and units. 560 - 513 = 47.
       {"variant 4, six scores",
        {4, 4, 3, {2, 2, 2, 2, 2}, {8, 7, 6, 5, 4}, 0, 0, 3, 2, 3},
@@ -144,8 +142,7 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
        {1, 1, 2, {0, 2, 1, 0, 0}, {5, 8, 3, 0, 0}, 1, 0},
        {2, 1, 3, 4},
        {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 60 questions.",
-        "3 students' scores (number correct)", "were:", "35, 58, 43", "How many received a grade of at least",
-        "B?"},
+        "3 students' scores (number correct)", "were:", "35, 58, 43", "How many received a grade of at least", "B?"},
        {" 0", " 1", " 2", " 3"},
        "B",
        {"The general formula to use in this", "problem is:", "# right =",
@@ -157,8 +154,7 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
        {1, 4, 2, {0, 0, 2, 0, 0}, {0, 1, 5, 0, 0}, 1, 0, 0},
        {1, 2, 3, 4},
        {"In a physics class 80 percent correct", "is required for a grade of B.", "An exam had 90 questions.",
-        "3 students' scores (number correct)", "were:", "60, 61, 85", "How many received a grade of at least",
-        "B?"},
+        "3 students' scores (number correct)", "were:", "60, 61, 85", "How many received a grade of at least", "B?"},
        {" 6", " 0", " 2", " 3"},
        "E",
        {}},
@@ -198,7 +194,8 @@ TEST_F(Vnk17, RetryKeepsTheProblem) {
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(student.answers.size(), 2u);
-  EXPECT_EQ(student.answers[0].boxes, (std::array<std::string, 6>{"", " 30", " 95", " .3", " 55", "None of the above"}));
+  EXPECT_EQ(student.answers[0].boxes,
+            (std::array<std::string, 6>{"", " 30", " 95", " .3", " 55", "None of the above"}));
   EXPECT_EQ(student.answers[1].boxes, student.answers[0].boxes);
   EXPECT_EQ(student.answers[1].lesson, student.answers[0].lesson);
   EXPECT_EQ(student.dialogs.at(0).verdict, "Incorrect");
@@ -278,12 +275,14 @@ TEST_F(Vnk17Runs, Practice) {
   student.When([] { return true; }, [&menu] { menu.chkProblem[17]->click(); })
       .When([] { return true; }, [&menu] { menu.cmdDoProblem->click(); });
   kwtest::QueueExplainedTour(student, 1, 5, 4, seen);
-  student.When([&menu] { return menu.isVisible() && !display::FrmVNKLoaded(); },
-               [&, this] {
-                 random.Push(Join({{0.5f}, ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}),
-                                   PermutationDraws({4, 3, 2, 1}, 4)}));
-                 menu.cmdDoProblem->click();
-               })
+  student
+      .When([&menu] { return menu.isVisible() && !display::FrmVNKLoaded(); },
+            [&, this] {
+              random.Push(Join({{0.5f},
+                                ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}),
+                                PermutationDraws({4, 3, 2, 1}, 4)}));
+              menu.cmdDoProblem->click();
+            })
       .AnswerBox(1)
       .Choose(5);
   RunUntilDone(student);
@@ -306,8 +305,9 @@ TEST_F(Vnk17Runs, Test) {
   random.Push({DrawFor(16, 35), DrawFor(10, 34)});
   random.Push(Join({ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}), PermutationDraws({4, 3, 2, 1}, 4)}));
   // Type 11: 3, -1, -5, -9, -13 with -17 in box C.
-  random.Push(Join({NumbersDraws({2, 3, 4, 4, 4}, 9, {1, 0, 0}), PermutationDraws({1}, 5), NumbersDraws({0, 0, 0, 0, 0}, 3),
-                    NumbersDraws({5, 0, 0, 0, 0}, 9), PermutationDraws({2, 3, 1, 4}, 4)}));
+  random.Push(
+      Join({NumbersDraws({2, 3, 4, 4, 4}, 9, {1, 0, 0}), PermutationDraws({1}, 5), NumbersDraws({0, 0, 0, 0, 0}, 3),
+            NumbersDraws({5, 0, 0, 0, 0}, 9), PermutationDraws({2, 3, 1, 4}, 4)}));
   kwtest::ScriptedStudent student;
   StartTest(student, 2);
   student.AnswerBox(4).AnswerBox(3);

@@ -19,8 +19,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,31 +85,36 @@ const std::vector<PowerCase>& PowerCases() {
   static const std::vector<PowerCase> cases = {
       {"(X+Y)^3: exponents 2 and 4 never together; a^c+b^c is wrong, the key is D",
        Power(1, {1, 3}, {1, 2, 4}, 0, {DrawFor(4, 6)}, {2, 3}),
-       {"You may assume that all variables are", "positive.", "Which of the answer choices is", "the same as:",
-        "                    3", "               (X+Y) "},
+       {"You may assume that all variables are", "positive.", "Which of the answer choices is",
+        "the same as:", "                    3", "               (X+Y) "},
        {"", "  3  3\n X \xF8Y ", "  3  3\n X +Y ", "  3  3\n X /Y ", "None of the above"},
        "D"},
       {"C^(A+B) in boxes (2,1,3): the key follows the first box that shows it only",
        Power(0, {5, 9}, {1, 2, 3}, 2, {DrawFor(1, 6)}, {2, 1}),
-       {"You may assume that all variables are", "positive.", "Which of the answer choices is", "the same as:",
-        "                A+B", "               C   "},
-       {"", "  A  B\n C \xF8" "C ", "  A  B\n C /C ", "   A B\n (C ) ", "None of the above"},
+       {"You may assume that all variables are", "positive.", "Which of the answer choices is",
+        "the same as:", "                A+B", "               C   "},
+       {"",
+        "  A  B\n C \xF8"
+        "C ",
+        "  A  B\n C /C ", "   A B\n (C ) ", "None of the above"},
        "A"},
       {"- 1/(-X)^(-Y) with Y odd: a negative base and exponent, f drawn again",
-       Power(1, {5, 9}, {1, 2, 5}, 4, [] {
-         std::vector<float> f = Flips({1, 1, 0, 0, 1});
-         const std::vector<float> again = Flips({1, 1, 1, 1, 1});
-         f.insert(f.end(), again.begin(), again.end());
-         return f;
-       }(), {3, 1}),
+       Power(1, {5, 9}, {1, 2, 5}, 4,
+             [] {
+               std::vector<float> f = Flips({1, 1, 0, 0, 1});
+               const std::vector<float> again = Flips({1, 1, 1, 1, 1});
+               f.insert(f.end(), again.begin(), again.end());
+               return f;
+             }(),
+             {3, 1}),
        {"You may assume that all variables are", "positive.", "You are also given that Y is odd.",
         "Which of the answer choices is", "the same as:", "                       -Y", "               - 1/(-X)  "},
        {"", "    Y\n 1/X ", "  Y\n X ", "   Y\n -X ", "None of the above"},
        "B"},
       {"A^(-1): zero and one, the key D; one-line boxes without an exponent",
        Power(0, {5, 9}, {5, 1, 2}, 6, {}, {1, 2}),
-       {"You may assume that all variables are", "positive.", "Which of the answer choices is", "the same as:",
-        "                -1", "               A  "},
+       {"You may assume that all variables are", "positive.", "Which of the answer choices is",
+        "the same as:", "                -1", "               A  "},
        {"", " 0", " 1", " A", "None of the above"},
        "D"},
   };
@@ -120,11 +125,12 @@ TEST_F(Vnk18, WorkedPowerProblemsShowTwoLineBoxesAndTheirKey) {
   gProblemType = 18;
   for (const PowerCase& c : PowerCases()) {
     SCOPED_TRACE(c.what);
-    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
-                                                               .draws = c.draws,
-                                                               .box = 4,
-                                                               .shot = "vnk18-" + std::to_string(&c - PowerCases().data() + 1),
-                                                               .inTest = true});
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
+                                     .draws = c.draws,
+                                     .box = 4,
+                                     .shot = "vnk18-" + std::to_string(&c - PowerCases().data() + 1),
+                                     .inTest = true});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.answers, 1u);
     std::vector<std::string> lines;
@@ -281,8 +287,8 @@ const std::vector<RadicalCase>& RadicalCases() {
        "V6 \xF8 2V10",
        {"", "4V3", "4V6", "2V15", "6V15", "None of the above"},
        "E",
-       {"We are asked to simplify:", "V6 \xF8 2V10", "First, multiply the terms outside the",
-        "V6 \xF8 2V10 = 2V60", "Then, simplify the result to get:", "2V60 = 4V15"}},
+       {"We are asked to simplify:", "V6 \xF8 2V10", "First, multiply the terms outside the", "V6 \xF8 2V10 = 2V60",
+        "Then, simplify the result to get:", "2V60 = 4V15"}},
   };
   return cases;
 }
@@ -291,10 +297,11 @@ TEST_F(Vnk18, WorkedRadicalProblemsShowQuestionBoxesKeyAndExplanation) {
   gProblemType = 25;
   for (const RadicalCase& c : RadicalCases()) {
     SCOPED_TRACE(c.what);
-    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
-                                                               .draws = c.draws,
-                                                               .box = c.key[0] - 'A' + 1,
-                                                               .shot = "vnk25-" + std::to_string(&c - RadicalCases().data() + 1)});
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
+                                     .draws = c.draws,
+                                     .box = c.key[0] - 'A' + 1,
+                                     .shot = "vnk25-" + std::to_string(&c - RadicalCases().data() + 1)});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.answers, 1u);
     std::vector<std::string> question;
@@ -327,7 +334,8 @@ int RightRadicalBox(const std::string& lesson, const std::array<std::string, 6>&
   const size_t op = q.find_first_of("+\xF8");
   EXPECT_NE(op, std::string::npos) << q;
   if (op == std::string::npos) return 0;
-  const std::optional<double> a = RadicalValue(TrimBlanks(q.substr(0, op))), b = RadicalValue(TrimBlanks(q.substr(op + 1)));
+  const std::optional<double> a = RadicalValue(TrimBlanks(q.substr(0, op))),
+                              b = RadicalValue(TrimBlanks(q.substr(op + 1)));
   EXPECT_TRUE(a && b) << q;
   if (!a || !b) return 0;
   const double value = q[op] == '+' ? *a + *b : *a * *b;
@@ -353,11 +361,8 @@ TEST_F(Vnk18, EveryDrawnRadicalProblemHasOneRightBox) {
     ++kinds[std::string(sum ? "sum" : "product") + (box == 5 ? " E" : "")];
     return box;
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType18,
-                                                  .seed = 20240625,
-                                                  .right = right,
-                                                  .problems = 3000,
-                                                  .typeText = "25"});
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = problems::GenerateProblemType18, .seed = 20240625, .right = right, .problems = 3000, .typeText = "25"});
   kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(kinds.size(), 4u);
 }

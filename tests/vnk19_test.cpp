@@ -50,17 +50,17 @@ TEST(Vnk19Lines, StandardAndSlopeInterceptForms) {
 
 // The draws of one problem after its seeding step.
 struct Draws {
-  int n;          // 0 makes the key "E"
-  int k;          // the question variant
-  int p, q;       // 2..4, before any inversion
-  int s1, s2;     // sign flags
-  int u, v;       // magnitudes 1..5
-  int d1, d2;     // 1..3
+  int n;       // 0 makes the key "E"
+  int k;       // the question variant
+  int p, q;    // 2..4, before any inversion
+  int s1, s2;  // sign flags
+  int u, v;    // magnitudes 1..5
+  int d1, d2;  // 1..3
 };
 
 std::vector<float> WithoutOrder(const Draws& d) {
-  return {DrawFor(d.n, 9),       DrawFor(d.k - 1, 5), DrawFor(d.p - 2, 3), DrawFor(d.q - 2, 3),  DrawFor(d.s1, 2),
-          DrawFor(d.s2, 2),      DrawFor(d.u - 1, 5), DrawFor(d.v - 1, 5), DrawFor(d.d1 - 1, 3), DrawFor(d.d2 - 1, 3)};
+  return {DrawFor(d.n, 9),  DrawFor(d.k - 1, 5), DrawFor(d.p - 2, 3), DrawFor(d.q - 2, 3),  DrawFor(d.s1, 2),
+          DrawFor(d.s2, 2), DrawFor(d.u - 1, 5), DrawFor(d.v - 1, 5), DrawFor(d.d1 - 1, 3), DrawFor(d.d2 - 1, 3)};
 }
 
 std::vector<float> Script(const Draws& d, const std::array<int, 3>& order = {1, 2, 3}) {
@@ -98,6 +98,7 @@ TEST_F(Vnk19, WorkedProblemsShowTheirLinesAndKey) {
     d.k = k;
     return d;
   };
+  // clang-format off
   const WorkedCase cases[] = {
       {"parallel", with(1, 1), {"is parallel to L?"},
        {"", "4X-2Y =2", "-4X-2Y =-12", "-2X-4Y =2", "2X-4Y =18", "None of the above"}, "A"},
@@ -113,6 +114,7 @@ TEST_F(Vnk19, WorkedProblemsShowTheirLinesAndKey) {
        {"intersects L at the point (6,-2)?"},
        {"", "8X-2Y =2", "-8X-2Y =-28", "-2X-8Y =2", "2X-8Y =26", "None of the above"}, "E"},
   };
+  // clang-format on
   for (const WorkedCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto seen = Answer(Script(c.draws), 2);

@@ -66,6 +66,7 @@ struct ProfitCase {
 
 TEST_F(Vnk26, WorkedProblemsShowTheirQuestionChoicesAndKey) {
   const std::array<int, 6> levels = {4, 1, 7, 10, 3, 6};
+  // clang-format off
   const ProfitCase cases[] = {
       {"more than 60: 75, 105 and 65", {1, 1, levels, 5},
        {"How many years showed", "a profit of more than", "60 million?"}, {"", "3", "1", "2", "4", "None of the above"}, "A"},
@@ -86,6 +87,7 @@ TEST_F(Vnk26, WorkedProblemsShowTheirQuestionChoicesAndKey) {
       {"more than 110: none", {1, 1, levels, 10}, {"How many years showed", "a profit of more than", "110 million?"},
        {"", "0", "1", "2", "3", "None of the above"}, "A"},
   };
+  // clang-format on
   for (const ProfitCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto seen = Answer(Script(c.draws), 2);
@@ -172,7 +174,10 @@ TEST_F(Vnk26, TheBarsStandAsHighAsTheProfits) {
     EXPECT_EQ(kwtest::ColorAt(image, x, static_cast<int>(top[i])), black);
     EXPECT_EQ(kwtest::ColorAt(image, x, static_cast<int>(above[i])), white);
   }
-  for (int v = 0; v <= 10; ++v) EXPECT_EQ(kwtest::ColorAt(image, static_cast<int>(std::lround(gridX)), static_cast<int>(std::lround(gridY[v]))), black) << v;
+  for (int v = 0; v <= 10; ++v)
+    EXPECT_EQ(kwtest::ColorAt(image, static_cast<int>(std::lround(gridX)), static_cast<int>(std::lround(gridY[v]))),
+              black)
+        << v;
 }
 
 // Runs of columns [first, last] in which some pixel of rows y1..y2 is not white; runs closer
@@ -238,7 +243,8 @@ std::array<int, 7> LevelsSeen() {
   for (int i = 1; i <= 6; ++i) {
     const int x = static_cast<int>(g.ToPxX(17.0 * (i - 1) + 13));
     for (int l = 1; l <= 10; ++l)
-      if (kwtest::ColorAt(image, x, static_cast<int>(g.ToPxY(10.0 * l + 3.5))) == platform::kBlack) levels[static_cast<size_t>(i)] = l;
+      if (kwtest::ColorAt(image, x, static_cast<int>(g.ToPxY(10.0 * l + 3.5))) == platform::kBlack)
+        levels[static_cast<size_t>(i)] = l;
   }
   return levels;
 }
@@ -328,20 +334,19 @@ TEST_F(Vnk26Runs, TestRunThroughTheRealWindows) {
   kwtest::ExpectOneProblemTest(random, 26, Script({0, 3, {4, 1, 7, 10, 3, 6}, 5}), 5, "E", -1);
 }
 
-
 // ---- Type 21 ------------------------------------------------------------------------------
 
 struct RectangleDraws {
-  int asked;       // 1 A, 2 C, 3 E, 4 midpoint of BC, 5 midpoint of AB
-  int xD, yD;      // 0..3
-  int u, v;        // 5..8: B itself, or DC and DA
-  int given;       // 1 B's coordinates, 2 the lengths
-  bool shifted;    // the key "E"
+  int asked;     // 1 A, 2 C, 3 E, 4 midpoint of BC, 5 midpoint of AB
+  int xD, yD;    // 0..3
+  int u, v;      // 5..8: B itself, or DC and DA
+  int given;     // 1 B's coordinates, 2 the lengths
+  bool shifted;  // the key "E"
 };
 
 std::vector<float> RectangleScript(const RectangleDraws& d, const std::array<int, 3>& order = {1, 2, 3}) {
-  std::vector<float> r = {DrawFor(d.asked - 1, 5), DrawFor(d.xD, 4),        DrawFor(d.yD, 4),
-                          DrawFor(d.u - 5, 4),     DrawFor(d.v - 5, 4),      DrawFor(d.given - 1, 2),
+  std::vector<float> r = {DrawFor(d.asked - 1, 5),      DrawFor(d.xD, 4),    DrawFor(d.yD, 4),
+                          DrawFor(d.u - 5, 4),          DrawFor(d.v - 5, 4), DrawFor(d.given - 1, 2),
                           DrawFor(d.shifted ? 0 : 1, 8)};
   const std::vector<float> o = kwtest::LetterOrderDraws(order);
   r.insert(r.end(), o.begin(), o.end());
@@ -365,6 +370,7 @@ TEST_F(Vnk21, WorkedRectanglesShowTheirPointsAndKey) {
     Boxes boxes;
     std::string key;
   };
+  // clang-format off
   const Case cases[] = {
       {"lengths DA 7 and DC 6 from (2,1); the midpoint of BC", {4, 2, 1, 6, 7, 2, false},
        {"The length of DA is 7", "and the length of DC is 6."}, "The midpoint of BC.",
@@ -378,6 +384,7 @@ TEST_F(Vnk21, WorkedRectanglesShowTheirPointsAndKey) {
       {"the centre E", {3, 3, 3, 5, 8, 2, false}, {"The length of DA is 8", "and the length of DC is 5."},
        "the point E.", {"", "(3,11)", "(8,3)", "(5.5,7)", "(8,7)", "None of the above"}, "C"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto seen = Answer(RectangleScript(c.draws), 1);
@@ -416,7 +423,8 @@ TEST_F(Vnk21, TheFigureAndTheExplanation) {
               h = g.InnerHeightPx();
               for (auto [x, y] : {std::pair{-10.0, 0.0}, {10, 3}, {4, 10}, {-3, -10}, {5, 5}, {-5, 5}, {6, -6}})
                 inked.push_back(kwtest::PixelOf(g, x, y));
-              for (auto [x, y] : {std::pair{5.0, 0.0}, {-5, 0}, {0, -6}, {-11, 0}}) blank.push_back(kwtest::PixelOf(g, x, y));
+              for (auto [x, y] : {std::pair{5.0, 0.0}, {-5, 0}, {0, -6}, {-11, 0}})
+                blank.push_back(kwtest::PixelOf(g, x, y));
               kwtest::SaveScreenshot("vnk21-question.png");
             })
       .AnswerBox(4)
@@ -436,15 +444,18 @@ TEST_F(Vnk21, TheFigureAndTheExplanation) {
     EXPECT_TRUE(kwtest::InkNear(figure, p.x(), p.y())) << p.x() << "," << p.y();
     EXPECT_TRUE(kwtest::InkNear(page, x0 + p.x(), y0 + p.y())) << p.x() << "," << p.y();
   }
-  for (const QPoint& p : blank) EXPECT_EQ(kwtest::ColorAt(figure, p.x(), p.y()), platform::kWhite) << p.x() << "," << p.y();
+  for (const QPoint& p : blank)
+    EXPECT_EQ(kwtest::ColorAt(figure, p.x(), p.y()), platform::kWhite) << p.x() << "," << p.y();
   EXPECT_TRUE(kwtest::AllPixels(page, x0 - 2, y0 - 2, x0 - 2, y0 + h + 1, platform::kBlack));
   EXPECT_TRUE(kwtest::AllPixels(page, x0 - 2, y0 - 2, x0 + figure.width() + 1, y0 - 2, platform::kBlack));
+  // clang-format off
   const std::vector<std::string> want = {
       "The given coordinates",   "of D are (2,1).",          "Since the length",        "of DA is 7",
       "and the length of DC is 6", "we know the coordinates", "of B are (8,8).",         "The coordinates of the",
       "midpoint of a line",      "segment connecting the",   "points (X1,Y1) and (X2,Y2)", "are found by the formulas:",
       "Xm = (X1 + X2)/2",        "Ym = (Y1 + Y2)/2",         "We deduce that the",      "coordinates of C are",
       "(8,1).",                  "Therefore, the coordinates", "of the midpoint of BC",  "are (8,4.5)."};
+  // clang-format on
   EXPECT_EQ(kwtest::NonBlankLines(text), want);
 }
 
@@ -487,7 +498,7 @@ TEST_F(Vnk21, PracticeRunThroughTheRealWindows) {
   SetDispatcher(problems::DispatchProblemType);
   gTestLength = 0;
   gTestProblemNumber = 0;
-  random.Push(RectangleScript({1, 0, 0, 6, 7, 1, false}));            // A (0,7) in box A
+  random.Push(RectangleScript({1, 0, 0, 6, 7, 1, false}));             // A (0,7) in box A
   random.Push(RectangleScript({2, 0, 0, 6, 7, 1, false}, {2, 1, 3}));  // C (6,0) in box A
   kwtest::ScriptedStudent student;
   kwtest::ExplanationSeen seen;

@@ -106,8 +106,8 @@ Shown Practise(platform::ScriptedRandom& random, int type, const std::vector<flo
   return shown;
 }
 
-const Lines kFormula = {"The general formula for problems of", "this sort is:",
-                        "(amt1 " + kDot + " % of salt)+(amt2 " + kDot + " % of salt)",
+const Lines kFormula = {"The general formula for problems of",
+                        "this sort is:", "(amt1 " + kDot + " % of salt)+(amt2 " + kDot + " % of salt)",
                         "= (amt1 + amt2) " + kDot + " % of salt in result"};
 
 Lines WithFormula(const Lines& rest) {
@@ -207,8 +207,8 @@ TEST_F(Vnk22, FactoryProblemsOfEachCase) {
        1,
        {"It is given that 54 men are 30 or over,  40% of the men are under 30, and 120 is the total number of "
         "workers.",
-        "The percent of women workers is 100 less the percent of men workers.",
-        "The percent of men 30 or over is 60%.", "Since 54 is 60% of the number of men workers, there must be 90 men.",
+        "The percent of women workers is 100 less the percent of men workers.", "The percent of men 30 or over is 60%.",
+        "Since 54 is 60% of the number of men workers, there must be 90 men.",
         "This leaves 120 - 90 or 30 women, or 25% of the total number of workers."}},
       {"set 2, women asked",
        {3, 2, 2, 1, 4, 6, 1, {4, 3, 2, 1}},
@@ -220,9 +220,8 @@ TEST_F(Vnk22, FactoryProblemsOfEachCase) {
         "Therefore, there are 18 women or 25% of the workers are women."}},
       {"set 1, men 30 or over asked",
        {3, 1, 2, 1, 4, 6, 2, {2, 1, 3, 4}},
-       {"You know the following about the men", "and women who work in a factory:",
-        " 25% of the workers are women.", " 120 is the total number of workers.", " 40% of the men are under 30.",
-        "How many of the men are 30 or over?"},
+       {"You know the following about the men", "and women who work in a factory:", " 25% of the workers are women.",
+        " 120 is the total number of workers.", " 40% of the men are under 30.", "How many of the men are 30 or over?"},
        {"54", "25", "120", "40"},
        1,
        {"It is given that there are 120 workers of which 25% are women and 40% of the men are workers that are "
@@ -231,8 +230,8 @@ TEST_F(Vnk22, FactoryProblemsOfEachCase) {
         "Therefore, the number of men 30 or over is 60% of 90, or 54."}},
       {"set 2, men asked",
        {3, 2, 2, 1, 4, 6, 2},
-       {"You know the following about the men", "and women who work in a factory:",
-        " 25% of the workers are women.", " 72 is the total number of workers.", "How many of the workers are men?"},
+       {"You know the following about the men", "and women who work in a factory:", " 25% of the workers are women.",
+        " 72 is the total number of workers.", "How many of the workers are men?"},
        {"25", "54", "72", "40"},
        2,
        {"It is given that there are 72 workers of which 25% are women.", "Therefore, 75% (or 54) are men."}},
@@ -240,9 +239,8 @@ TEST_F(Vnk22, FactoryProblemsOfEachCase) {
       // repeats slot 4's and moves up by 5.
       {"set 1, total asked, a repeated wrong value",
        {3, 1, 1, 3, 4, 5, 3},
-       {"You know the following about the men", "and women who work in a factory:",
-        " 75% of the workers are women.", " 20 of the men are 30 or over.", " 20% of the men are under 30.",
-        "What is the total number of workers?"},
+       {"You know the following about the men", "and women who work in a factory:", " 75% of the workers are women.",
+        " 20 of the men are 30 or over.", " 20% of the men are under 30.", "What is the total number of workers?"},
        {"75", "25", "100", "20"},
        3,
        {"It is given that 75% of the workers are women, 20 are men 30 or over, and 20% of the men are under 30.",
@@ -252,26 +250,24 @@ TEST_F(Vnk22, FactoryProblemsOfEachCase) {
       // The same, the men 30 or over asked: the wrong 20% equals the true 20 and moves up.
       {"set 1, men asked, a wrong value equal to the true one",
        {3, 1, 1, 3, 4, 5, 2},
-       {"You know the following about the men", "and women who work in a factory:",
-        " 75% of the workers are women.", " 100 is the total number of workers.", " 20% of the men are under 30.",
-        "How many of the men are 30 or over?"},
+       {"You know the following about the men", "and women who work in a factory:", " 75% of the workers are women.",
+        " 100 is the total number of workers.", " 20% of the men are under 30.", "How many of the men are 30 or over?"},
        {"75", "20", "100", "25"},
        2,
        {}},
       // Key "E": the true 72 is shown raised by 5.
       {"set 2, total asked, none of the above",
        {0, 2, 2, 1, 4, 6, 3},
-       {"You know the following about the men", "and women who work in a factory:",
-        " 25% of the workers are women.", " 54 of the workers are men.", "What is the total number of workers?"},
+       {"You know the following about the men", "and women who work in a factory:", " 25% of the workers are women.",
+        " 54 of the workers are men.", "What is the total number of workers?"},
        {"25", "54", "77", "40"},
        5,
        {"It is given that 25% of the workers are women and that 54 workers are men.",
         "Since 75% of the workers are men, there must be 72 workers."}},
       {"set 1, under 30 asked",
        {3, 1, 2, 1, 4, 6, 4},
-       {"You know the following about the men", "and women who work in a factory:",
-        " 25% of the workers are women.", " 54 of the men are 30 or over.", " 120 is the total number of workers.",
-        "What % of the men are under 30?"},
+       {"You know the following about the men", "and women who work in a factory:", " 25% of the workers are women.",
+        " 54 of the men are 30 or over.", " 120 is the total number of workers.", "What % of the men are under 30?"},
        {"25", "54", "120", "40"},
        4,
        {"It is given that there are 120 workers of which 25% are women and 54 of the men are 30 or over.",
@@ -342,9 +338,9 @@ double MixtureAnswer(const std::string& lesson) {
   }
   const double t = number(R"(to obtain a mixture that is (\d)% salt\?)");
   // a1 p1 + X q = (a1 + X) t, with q the added part's percentage.
-  const double q = text.find("pure salt") != std::string::npos      ? 100
+  const double q = text.find("pure salt") != std::string::npos         ? 100
                    : text.find("salt-free water") != std::string::npos ? 0
-                                                                        : p2;
+                                                                       : p2;
   EXPECT_TRUE(q == p2 ? p1 > t && t > p2 : q == 100 ? t > p1 && p1 > p2 : p1 > t && t > p2);
   return a1 * (t - p1) / (q - t);
 }

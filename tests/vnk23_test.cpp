@@ -39,7 +39,8 @@ struct Figure {
 std::vector<float> FigureDraws(const Figure& f) {
   std::vector<int> drawn;
   for (int v : f.x) drawn.push_back(v - 1);
-  return Join({ValueDraws(drawn, 10), {DrawFor(f.shape, 4), DrawFor(f.relation, 4), DrawFor(f.g, 9), DrawFor(f.h, 2)},
+  return Join({ValueDraws(drawn, 10),
+               {DrawFor(f.shape, 4), DrawFor(f.relation, 4), DrawFor(f.g, 9), DrawFor(f.h, 2)},
                LetterOrderDraws(f.order)});
 }
 
@@ -77,8 +78,8 @@ TEST_F(Vnk23, ProblemsQuestionsBoxesKeysAndExplanations) {
       // The perimeter rectangle keeps x4 in slot 4; key slot 0 puts the width in no box.
       {"perimeter rectangle, width asked, none of the above",
        {{2, 3, 4, 5, 7, 8}, 3, 1, 0, 0},
-       {"You are given a rectangle.", "The area is 56.", "You are also given that the perimeter",
-        "is 30.", "What is the width?"},
+       {"You are given a rectangle.", "The area is 56.", "You are also given that the perimeter", "is 30.",
+        "What is the width?"},
        {"2", "3", "4", "5", "None of the above"},
        5,
        {"Let W = width, and let L = length.  ", "The area of a rectangle is LW.",
@@ -173,8 +174,7 @@ double AskedDimension(const std::string& lesson) {
     dims = {{"width", (half - root) / 2}, {"length", (half + root) / 2}};
   } else {
     EXPECT_TRUE(std::regex_search(
-        text, m,
-        std::regex(R"(that the (\w+) is (?:(\d+) (more|less) than )?(?:(twice|three times) )?the (\w+)\. )")));
+        text, m, std::regex(R"(that the (\w+) is (?:(\d+) (more|less) than )?(?:(twice|three times) )?the (\w+)\. )")));
     const double n = m[2].matched ? std::stod(m[2]) * (m[3] == "less" ? -1 : 1) : 0;
     const double k = m[4] == "twice" ? 2 : m[4] == "three times" ? 3 : 1;
     // S = k T + n and S T = product.

@@ -139,8 +139,7 @@ std::string RightLetterSeen() {
   for (const auto& e : g.Transcript()) {
     if (e.text != " 1" && e.text != " 2") continue;
     for (size_t i = 1; i <= 8; ++i)
-      if (kwtest::PixelOf(g, kPlaces[i].x, kPlaces[i].y) == QPoint(e.x, e.y))
-        marked[e.text] = kPlaces[i].angle;
+      if (kwtest::PixelOf(g, kPlaces[i].x, kPlaces[i].y) == QPoint(e.x, e.y)) marked[e.text] = kPlaces[i].angle;
   }
   if (marked.size() != 2) return "?";
   const double w = 2, h = 3;

@@ -48,11 +48,14 @@ std::optional<std::map<std::string, long>> Terms(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
     long sign = 1;
-    if (text[i] == '+' || text[i] == '-') sign = text[i++] == '-' ? -1 : 1;
-    else if (i > 0) return std::nullopt;
+    if (text[i] == '+' || text[i] == '-')
+      sign = text[i++] == '-' ? -1 : 1;
+    else if (i > 0)
+      return std::nullopt;
     long coefficient = 0;
     bool digits = false;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) coefficient = coefficient * 10 + (text[i++] - '0'), digits = true;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+      coefficient = coefficient * 10 + (text[i++] - '0'), digits = true;
     std::string monomial;
     while (i < text.size() && std::isupper(static_cast<unsigned char>(text[i]))) {
       monomial += text[i++];
@@ -90,8 +93,8 @@ int RightBox(const std::string& lesson, const std::array<std::string, 6>& boxes)
   int right = 5, count = 0;
   for (int k = 1; k <= 4; ++k) {
     const std::optional<std::map<std::string, long>> f = Terms(boxes[static_cast<size_t>(k)]);
-    EXPECT_TRUE(f && f->size() == 2 && f->count(u) && f->count(w)) << "not a binomial in " << u << w << ": "
-                                                                    << boxes[static_cast<size_t>(k)];
+    EXPECT_TRUE(f && f->size() == 2 && f->count(u) && f->count(w))
+        << "not a binomial in " << u << w << ": " << boxes[static_cast<size_t>(k)];
     if (!f || !f->count(u) || !f->count(w)) continue;
     const long P = f->at(u), Q = f->at(w);
     if (a * Q * Q - b * P * Q + c * P * P == 0) right = k, ++count;
@@ -134,8 +137,7 @@ const std::vector<WorkedCase>& WorkedCases() {
         "Look for factors of 2X2-X-3 of", "the form PX+Q, where P divides 2", "and Q divides -3.  Eventually you will",
         "guess the factors 2X-3 and X+1.", "You can then check these by multiplying", "them, which gives 2X2-X-3."}},
       {"M and N, a factor and its sign reversal: no middle term, distractors drawn, a repeat drawn again",
-       Factoring(3, {{3, 1, 2}, {3, 1, 6}, {3, 1, 2}, {5, 7, 1}, {1, 7, 2}, {5, 7, 6}, {2, 7, 6}}, 5, 0, 4,
-                 {2, 1, 4}),
+       Factoring(3, {{3, 1, 2}, {3, 1, 6}, {3, 1, 2}, {5, 7, 1}, {1, 7, 2}, {5, 7, 6}, {2, 7, 6}}, 5, 0, 4, {2, 1, 4}),
        std::string(15, ' ') + "9M2-N2",
        {"", "2M-7N", "3M+N", "M+7N", "5M-7N", "None of the above"},
        "B",
@@ -155,10 +157,11 @@ TEST_F(Vnk29, WorkedProblemsShowTrinomialBoxesKeyAndExplanation) {
   gTestLength = 0;
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
-    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType29,
-                                                               .draws = c.draws,
-                                                               .box = c.key[0] - 'A' + 1,
-                                                               .shot = "vnk29-" + std::to_string(&c - WorkedCases().data() + 1)});
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType29,
+                                     .draws = c.draws,
+                                     .box = c.key[0] - 'A' + 1,
+                                     .shot = "vnk29-" + std::to_string(&c - WorkedCases().data() + 1)});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.answers, 1u);
     EXPECT_EQ(TrinomialShown(run.lesson), c.trinomial);

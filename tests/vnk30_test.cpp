@@ -28,7 +28,7 @@ namespace {
 // The draws of one problem.
 struct Draws {
   int racketCents, k, ballCents, variant;
-  bool noneIsRight;          // the key draw falls below 0.2
+  bool noneIsRight;           // the key draw falls below 0.2
   std::vector<int> firstTwo;  // g1, g2 drawn from 1..3
   int third;                  // g3 as drawn, 1 or 2
   int coin;                   // 0: g3 becomes a ball fact; 1: g1 and g2 move to facts 3..5
@@ -51,9 +51,9 @@ class Vnk30 : public kwtest::ModuleTest {
 };
 
 TEST(Vnk30Prices, CentsAreWrittenWithTwoDecimalsAndNoLeadingZero) {
-  const std::vector<std::pair<long, const char*>> cases = {
-      {1400, "$14.00"}, {75, "$.75"}, {25, "$.25"}, {5, "$.05"}, {2020, "$20.20"}, {350, "$3.50"}, {9980, "$99.80"},
-      {100, "$1.00"}};
+  const std::vector<std::pair<long, const char*>> cases = {{1400, "$14.00"}, {75, "$.75"},     {25, "$.25"},
+                                                           {5, "$.05"},      {2020, "$20.20"}, {350, "$3.50"},
+                                                           {9980, "$99.80"}, {100, "$1.00"}};
   for (const auto& [cents, text] : cases) EXPECT_EQ(problems::CentsPriceText(cents), text) << cents;
 }
 
@@ -102,12 +102,10 @@ const std::vector<WorkedCase>& WorkedCases() {
        {4, 3, 2, 1},
        {"Tennis rackets and balls are on sale.", "Both are reduced by the same percentage.",
         "The prices are reduced by 66 & 2/3 %.", "The reduced price of the", "tennis rackets is $7.50.",
-        "The reduced price of the", "tennis balls is $.60.", "What is the original price of the",
-        "tennis balls?"},
+        "The reduced price of the", "tennis balls is $.60.", "What is the original price of the", "tennis balls?"},
        {"", "$10.50", "$3.49", "$16.50", "$1.80", "None of the above"},
        4,
-       {"So you are looking for S.", "Were you given P?", "Yes.", "P = 66 & 2/3 %.",
-        "The final answer is S = $1.80."}},
+       {"So you are looking for S.", "Were you given P?", "Yes.", "P = 66 & 2/3 %.", "The final answer is S = $1.80."}},
       // Both ball prices and the original racket price given: P comes from the balls, and the
       // asked reduced racket price is no given fact.
       {"percentage worked out from the balls, reduced racket price asked",
@@ -126,10 +124,9 @@ const std::vector<WorkedCase>& WorkedCases() {
       {"percentage worked out from the balls, original racket price asked, none of the above",
        {300, 3, 20, 2, true, {3, 2}, 2, 1, 0},
        {1, 2, 3, 4},
-       {"Tennis rackets and balls are on sale.", "Both are reduced by the same percentage.",
-        "The reduced price of the", "tennis balls is $2.00.", "The original price of the", "tennis balls is $3.00.",
-        "The reduced price of the", "tennis rackets is $30.00.", "What is the original price of the",
-        "tennis rackets?"},
+       {"Tennis rackets and balls are on sale.", "Both are reduced by the same percentage.", "The reduced price of the",
+        "tennis balls is $2.00.", "The original price of the", "tennis balls is $3.00.", "The reduced price of the",
+        "tennis rackets is $30.00.", "What is the original price of the", "tennis rackets?"},
        {"", "$2.40", "$36.00", "$22.16", "$21.00", "None of the above"},
        5,
        {"So you are looking for S.", "Were you given P?", "No.  But S and R of balls", "were given:", "S = $3.00",
@@ -145,8 +142,8 @@ TEST_F(Vnk30, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
     random.Push(Script(c.draws));
     random.Push(kwtest::ArrangementDraws(c.order, 4));
     const std::string shot = "vnk30-" + std::to_string(&c - WorkedCases().data() + 1);
-    const kwtest::WorkedRun run = kwtest::ExpectWorked(random, problems::GenerateProblemType30, c.keyBox, shot, c.question,
-                                                       c.boxes, c.explanation);
+    const kwtest::WorkedRun run = kwtest::ExpectWorked(random, problems::GenerateProblemType30, c.keyBox, shot,
+                                                       c.question, c.boxes, c.explanation);
     EXPECT_NE(kwtest::Joined(run.pages.back()).find("P = 100\xF8(S - R)/S.  Since P is the same for both rackets"),
               std::string::npos)
         << run.pages.back();
@@ -228,9 +225,12 @@ long RightPrice(const std::string& lessonTranscript) {
   const size_t p = lesson.find("The prices are reduced by ");
   if (p != std::string::npos) {
     const std::string pct = lesson.substr(p + 26, lesson.find('.', p) - p - 26);
-    if (pct == "33 & 1/3 %") num = 2, den = 3;
-    else if (pct == "66 & 2/3 %") num = 1, den = 3;
-    else num = 100 - std::stol(pct), den = 100;
+    if (pct == "33 & 1/3 %")
+      num = 2, den = 3;
+    else if (pct == "66 & 2/3 %")
+      num = 1, den = 3;
+    else
+      num = 100 - std::stol(pct), den = 100;
   } else if (price[0] > 0 && price[1] > 0) {
     num = price[1], den = price[0];
   } else {
@@ -255,8 +255,10 @@ int RightBoxShown() {
   for (size_t i = 1; i <= 4; ++i) {
     const long a = Cents(boxes[i]);
     EXPECT_GT(a, 0) << boxes[i];
-    if (a == right) box = static_cast<int>(i);
-    else EXPECT_GE(std::labs(a - right), 5) << boxes[i] << " near " << right;
+    if (a == right)
+      box = static_cast<int>(i);
+    else
+      EXPECT_GE(std::labs(a - right), 5) << boxes[i] << " near " << right;
     for (size_t j = i + 1; j <= 4; ++j) EXPECT_GE(std::labs(a - Cents(boxes[j])), 5) << boxes[i] << " " << boxes[j];
   }
   return box;

@@ -31,9 +31,9 @@ struct Draws {
   std::array<int, 6> letters;  // 1: the line's count is its letter
   std::vector<int> numbers;    // six distinct numbers 1..20
   bool noneIsRight;
-  std::vector<int> firsts;                   // the first lines of pairs 1..5
+  std::vector<int> firsts;                     // the first lines of pairs 1..5
   std::vector<std::vector<int>> secondsTried;  // the second lines, each try; the last stands
-  std::vector<int> variants;                 // the variant draws 0..5, the last stands
+  std::vector<int> variants;                   // the variant draws 0..5, the last stands
 };
 
 std::vector<float> Script(const Draws& d) {
@@ -79,15 +79,15 @@ const std::vector<WorkedCase>& WorkedCases() {
        {{1, 3, 10, 8, 6, 11}, {0, 1, 0, 1, 0, 1}, {5, 9, 7, 12, 17, 2}, false, {2, 1, 3, 5, 6}, {{3, 5, 1, 4, 2}}, {1}},
        {2, 4, 1, 3},
        5,
-       {"A library contains the following:", "5 algebra books", "C physics books", "7 tax books",
-        "E Gribble books", "17 self-help books", "G sci fi books", "What is equivalent to the following:",
-        "   The number of physics books plus", "   the number of tax books?"},
+       {"A library contains the following:", "5 algebra books", "C physics books", "7 tax books", "E Gribble books",
+        "17 self-help books", "G sci fi books",
+        "What is equivalent to the following:", "   The number of physics books plus", "   the number of tax books?"},
        {"", "22", "17 + E", "C + 7", "12", "None of the above"},
        3,
        {"A number can be expressed in many", "ways. Among these are in words (as in",
-        "\"the number of biology books\"), in a", "the number of algebra books is 5", "the number of physics books is C",
-        "the number of sci fi books is G", "we can see that:", "C + 7", "is equivalent to",
-        "The number of physics books plus", "the number of tax books"}},
+        "\"the number of biology books\"), in a", "the number of algebra books is 5",
+        "the number of physics books is C", "the number of sci fi books is G", "we can see that:", "C + 7",
+        "is equivalent to", "The number of physics books plus", "the number of tax books"}},
       // Counts B prayer, 7 pet-care, 12 biology, E computer, 4 Pindle, G algebra; the first
       // try names pair 5's line twice and is refused, the second does too and stands. Pairs
       // (1,6), (2,3), (3,4), (4,1), (5,5) subtracted: the asked pair 5 reads 0 and no box shows it.
@@ -108,8 +108,8 @@ const std::vector<WorkedCase>& WorkedCases() {
         "The number of pet-care books minus\nthe number of biology books",
         "The number of prayer books minus\nthe number of algebra books", "None of the above"},
        5,
-       {"\"the number of Gribble books\"), in a", "the number of Pindle books is 4", "we can see that:",
-        "The number of Pindle books minus", "the number of Pindle books", "is equivalent to 0.",
+       {"\"the number of Gribble books\"), in a", "the number of Pindle books is 4",
+        "we can see that:", "The number of Pindle books minus", "the number of Pindle books", "is equivalent to 0.",
         "So the answer was \"None of the above\"."}},
   };
   return cases;
@@ -135,8 +135,8 @@ TEST_F(Vnk31, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
 TEST_F(Vnk31, RepeatedFormsAndReversedPairsDrawAgain) {
   const WorkedCase& kept = WorkedCases()[0];
   // All six counts numbers 1..6: pairs (2,6) and (3,5) both add up to 8.
-  random.Push(Script({{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}, false, {1, 2, 3, 4, 5},
-                      {{3, 6, 5, 2, 1}}, {1}}));
+  random.Push(Script(
+      {{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}, false, {1, 2, 3, 4, 5}, {{3, 6, 5, 2, 1}}, {1}}));
   Draws reversedFirst = kept.draws;
   reversedFirst.secondsTried.insert(reversedFirst.secondsTried.begin(), {1, 2, 4, 3, 5});  // (2,1) and (1,2)
   random.Push(Script(reversedFirst));
@@ -186,16 +186,23 @@ TEST_F(Vnk31, TheWidestStockListsKeepTheirColumnsApart) {
     std::array<int, 7> column;  // lines 1..6
     std::array<int, 7> row;
   };
+  // clang-format off
   const Form forms[] = {
       {"one column", 1, {0, 1, 1, 1, 1, 1, 1}, {0, 6, 7, 8, 9, 10, 11}},
       {"two columns", 4, {0, 1, 1, 1, 20, 20, 20}, {0, 6, 7, 8, 6, 7, 8}},
   };
+  // clang-format on
   for (const Form& form : forms)
     for (const std::vector<int>& rows : rowSets) {
       SCOPED_TRACE(std::string(form.what) + ", first row " + std::to_string(rows[0]));
       // Counts 15..20 on lines 1..6; pairs (1,2), (2,3), .., (5,6) give five different sums.
-      random.Push(Script({rows, {0, 0, 0, 0, 0, 0}, {15, 16, 17, 18, 19, 20}, false, {1, 2, 3, 4, 5},
-                          {{2, 3, 4, 5, 6}}, {form.variant}}));
+      random.Push(Script({rows,
+                          {0, 0, 0, 0, 0, 0},
+                          {15, 16, 17, 18, 19, 20},
+                          false,
+                          {1, 2, 3, 4, 5},
+                          {{2, 3, 4, 5, 6}},
+                          {form.variant}}));
       random.Push(kwtest::ArrangementDraws({1, 2, 3, 4}, 4));
       QImage lesson;
       std::vector<platform::Surface::TranscriptEntry> printed;
@@ -339,7 +346,8 @@ TEST_F(Vnk31, EveryDrawnProblemKeysTheAskedPair) {
     forms.insert(std::string(meaning ? "meaning" : "equivalence") + (plus ? " plus" : " minus"));
     return RightBoxShown();
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType31, .seed = 3131, .right = right});
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = problems::GenerateProblemType31, .seed = 3131, .right = right});
   EXPECT_EQ(forms.size(), 4u);
   EXPECT_GT(keys[5], 300);
   EXPECT_LT(keys[5], 500);

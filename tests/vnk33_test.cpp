@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <array>
 #include <cctype>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,8 +38,8 @@ class Vnk33 : public kwtest::ModuleTest {};
 
 // The draws of a type-33 problem: the key, the form, c1..c4, a and b (each a sign and a size),
 // the values drawn for clashing choices, then the box order.
-std::vector<float> Expression(bool none, int form, const std::array<int, 6>& values,
-                              const std::vector<int>& redraws, const std::vector<int>& order) {
+std::vector<float> Expression(bool none, int form, const std::array<int, 6>& values, const std::vector<int>& redraws,
+                              const std::vector<int>& order) {
   std::vector<float> r = {none ? kNone : kOne, DrawFor(form, 7)};
   for (int v : values) {
     r.push_back(DrawFor(v > 0 ? 1 : 0, 2));
@@ -93,7 +93,8 @@ class Evaluator {
     }
     if (s_[i_] != 'a' && s_[i_] != 'b') return std::nullopt;
     long v = s_[i_++] == 'a' ? a_ : b_;
-    if (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) v = static_cast<long>(std::pow(v, s_[i_++] - '0'));
+    if (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_])))
+      v = static_cast<long>(std::pow(v, s_[i_++] - '0'));
     return factor * v;
   }
   std::string s_;
@@ -183,10 +184,11 @@ TEST_F(Vnk33, WorkedExpressionsShowQuestionBoxesKeyAndExplanation) {
   gProblemType = 33;
   for (const ExpressionCase& c : ExpressionCases()) {
     SCOPED_TRACE(c.what);
-    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType33,
-                                                               .draws = c.draws,
-                                                               .box = c.keyBox,
-                                                               .shot = "vnk33-" + std::to_string(&c - ExpressionCases().data() + 1)});
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType33,
+                                     .draws = c.draws,
+                                     .box = c.keyBox,
+                                     .shot = "vnk33-" + std::to_string(&c - ExpressionCases().data() + 1)});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.answers, 1u);
     EXPECT_EQ(kwtest::QuestionLines(run.lesson), (std::vector<std::string>{"Evaluate:", c.question}));
@@ -253,11 +255,14 @@ std::optional<double> PolynomialAt(const std::string& t, const std::array<double
   size_t i = 0;
   while (i < t.size()) {
     double sign = 1;
-    if (t[i] == '+' || t[i] == '-') sign = t[i++] == '-' ? -1 : 1;
-    else if (i > 0) return std::nullopt;
+    if (t[i] == '+' || t[i] == '-')
+      sign = t[i++] == '-' ? -1 : 1;
+    else if (i > 0)
+      return std::nullopt;
     double term = 0;
     bool digits = false;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) term = term * 10 + (t[i++] - '0'), digits = true;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+      term = term * 10 + (t[i++] - '0'), digits = true;
     if (!digits) term = 1;
     bool letters = false;
     while (i < t.size() && t[i] >= 'x' && t[i] <= 'z') {
@@ -291,8 +296,10 @@ std::array<std::string, 2> GivenFraction(const std::string& lesson) {
   size_t k = 0;
   bool below = false;
   for (const std::string& l : kwtest::Lines(lesson)) {
-    if (l.rfind("Which expression is", 0) == 0) below = true;
-    else if (below && k < 2 && !TrimBlanks(l).empty()) f[k++] = TrimBlanks(l);
+    if (l.rfind("Which expression is", 0) == 0)
+      below = true;
+    else if (below && k < 2 && !TrimBlanks(l).empty())
+      f[k++] = TrimBlanks(l);
   }
   return f;
 }
@@ -324,6 +331,7 @@ struct PowerCase {
 };
 
 const std::vector<PowerCase>& PowerCases() {
+  // clang-format off
   static const std::vector<PowerCase> cases = {
       {"kind 1 after a fresh start: the given fraction equals -3; the new triple (2, -1, 3)",
        Cat({{kOne, DrawFor(0, 2), DrawFor(0, 2), DrawFor(4, 9), DrawFor(2, 9), DrawFor(7, 19)},
@@ -345,6 +353,7 @@ const std::vector<PowerCase>& PowerCases() {
        // The given fraction and its reduced form side by side.
        {"6x4+15x3     6x+15", "=", "3x4     3x"}},
   };
+  // clang-format on
   return cases;
 }
 

@@ -99,7 +99,8 @@ TEST_F(Vnk35, ProblemsQuestionsAndChoices) {
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(c.name);
     const kwtest::WorkedRun run = kwtest::WorkProblem(
-        random, {.entry = problems::GenerateProblemType35, .draws = WalkDraws(c.draws), .box = c.keyBox, .proceeds = 0});
+        random,
+        {.entry = problems::GenerateProblemType35, .draws = WalkDraws(c.draws), .box = c.keyBox, .proceeds = 0});
     ASSERT_TRUE(run.finished);
     kwtest::ExpectRightOfFour(run, c.question, c.boxes);
   }

@@ -2,8 +2,8 @@
 // stand over when a window manager minimises them anyway: offscreen through the toolkit, and
 // under a real X server with openbox (a window manager that draws a minimise button whatever it
 // is asked), in a copy of this test program started on a display of its own.
-#include "support/TestSupport.h"
 #include "support/ChildProcess.h"
+#include "support/TestSupport.h"
 
 #include "platform/Form.h"
 #include "records/SessionResults.h"
@@ -301,7 +301,8 @@ class Child {
 
   void Look(const FixedDialogCase& c, QDialog* d, QWidget& owner) {
     const std::string n = c.name;
-    Check(QTest::qWaitFor([&] { return Up(d) && Up(&owner) && ActiveIs(d); }, 10000), n, "shown with its owner, active");
+    Check(QTest::qWaitFor([&] { return Up(d) && Up(&owner) && ActiveIs(d); }, 10000), n,
+          "shown with its owner, active");
     const auto win = static_cast<xcb_window_t>(d->winId());
 
     const std::vector<std::uint32_t> motif = Property(c_, win, "_MOTIF_WM_HINTS");
@@ -310,7 +311,8 @@ class Child {
       const std::uint32_t flags = motif[0], functions = motif[1], decorations = motif[2];
       Check((flags & kHintFunctions) && !(functions & (kFunctionAll | kFunctionMinimise | kFunctionMaximise)), n,
             "Motif functions offer no minimise or maximise");
-      Check(((functions & kFunctionClose) != 0) == c.closeBox, n, "Motif functions offer a close exactly with a close box");
+      Check(((functions & kFunctionClose) != 0) == c.closeBox, n,
+            "Motif functions offer a close exactly with a close box");
       Check((flags & kHintDecorations) && (decorations & kDecorationTitle) &&
                 !(decorations & (kDecorationAll | kDecorationMenu | kDecorationMinimise | kDecorationMaximise)),
             n, "Motif decorations: a title bar, no menu, minimise or maximise button");
@@ -368,8 +370,7 @@ int RunWindowManagerChild() {
 // Run by the test above in a copy of the test program started on its own X server: it shows the
 // fixed dialogs under the real window manager, checks what they ask of it and what it does with
 // them, and says so on its output (exit code 0: all held).
-[[maybe_unused]] const bool windowManagerChildRegistered =
-    RegisterChildEntry("window-manager", RunWindowManagerChild);
+[[maybe_unused]] const bool windowManagerChildRegistered = RegisterChildEntry("window-manager", RunWindowManagerChild);
 
 }  // namespace
 

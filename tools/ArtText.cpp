@@ -29,12 +29,12 @@ void Prepare(QPainter& p) {
 
 struct Formula::Item {
   enum class Kind { Run, Sup, Frac, Paren, Abs, Dot, Root } kind = Kind::Run;
-  QString text;                // Run
-  std::vector<Item> a, b;      // contents; a fraction's numerator and denominator
-  int px = 20;                 // type size of the item itself (a Sup's contents are smaller)
+  QString text;            // Run
+  std::vector<Item> a, b;  // contents; a fraction's numerator and denominator
+  int px = 20;             // type size of the item itself (a Sup's contents are smaller)
   int w = 0, asc = 0, desc = 0;
-  int shift = 0;               // Sup: how far its baseline is raised
-  bool tall = false;           // Paren: drawn as curves rather than the font's glyphs
+  int shift = 0;      // Sup: how far its baseline is raised
+  bool tall = false;  // Paren: drawn as curves rather than the font's glyphs
 };
 
 namespace {
@@ -52,11 +52,11 @@ int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 struct Metrics {
   QFont font;
   QFontMetrics fm;
-  int axis;       // height of the minus sign's middle: fraction bars and the dot sit there
-  int capAsc;     // height of a capital
-  int parenAsc;   // ink of "(" above and below the baseline
+  int axis;      // height of the minus sign's middle: fraction bars and the dot sit there
+  int capAsc;    // height of a capital
+  int parenAsc;  // ink of "(" above and below the baseline
   int parenDesc;
-  int stroke;     // width of drawn rules: bars, radicals, tall parentheses
+  int stroke;  // width of drawn rules: bars, radicals, tall parentheses
 };
 
 // The rows that text really inks above and below its baseline: the font's own bounding boxes
@@ -132,8 +132,10 @@ QChar Translate(const QString& s, int i) {
 int Closing(const QString& s, int from, int end, QChar open, QChar close) {
   int depth = 1;
   for (int i = from; i < end; ++i) {
-    if (open != close && s[i] == open) ++depth;
-    else if (s[i] == close && --depth == 0) return i;
+    if (open != close && s[i] == open)
+      ++depth;
+    else if (s[i] == close && --depth == 0)
+      return i;
   }
   return -1;
 }
@@ -154,7 +156,10 @@ Items Parse(const QString& s, int begin, int end, int px) {
     it.px = px;
     if (c == '^') {
       const int j = Closing(s, i + 1, end, '^', '^');
-      if (j < 0) { add(c); continue; }
+      if (j < 0) {
+        add(c);
+        continue;
+      }
       it.kind = Kind::Sup;
       it.a = Parse(s, i + 1, j, SupSize(px));
       out.push_back(std::move(it));
@@ -163,11 +168,17 @@ Items Parse(const QString& s, int begin, int end, int px) {
       const int j = Closing(s, i + 1, end, '{', '}');
       int semi = -1, depth = 0;
       for (int k = i + 1; k < j && semi < 0; ++k) {
-        if (s[k] == '{') ++depth;
-        else if (s[k] == '}') --depth;
-        else if (s[k] == ';' && depth == 0) semi = k;
+        if (s[k] == '{')
+          ++depth;
+        else if (s[k] == '}')
+          --depth;
+        else if (s[k] == ';' && depth == 0)
+          semi = k;
       }
-      if (j < 0 || semi < 0) { add(c); continue; }
+      if (j < 0 || semi < 0) {
+        add(c);
+        continue;
+      }
       it.kind = Kind::Frac;
       it.a = Parse(s, i + 1, semi, px);
       it.b = Parse(s, semi + 1, j, px);
@@ -176,7 +187,10 @@ Items Parse(const QString& s, int begin, int end, int px) {
     } else if (c == '`' || c == '(' || c == '|') {
       const QChar close = c == '(' ? QChar(')') : c;
       const int j = Closing(s, i + 1, end, c, close);
-      if (j < 0) { add(c); continue; }
+      if (j < 0) {
+        add(c);
+        continue;
+      }
       it.kind = c == '`' ? Kind::Root : c == '(' ? Kind::Paren : Kind::Abs;
       it.a = Parse(s, i + 1, j, px);
       out.push_back(std::move(it));
@@ -285,9 +299,7 @@ void DrawOne(QPainter& p, const Item& it, int x, int baseline, const Style& st) 
       p.setPen(st.ink);
       p.drawText(x, baseline, it.text);
       break;
-    case Kind::Sup:
-      DrawItems(p, it.a, x, baseline - it.shift, st);
-      break;
+    case Kind::Sup: DrawItems(p, it.a, x, baseline - it.shift, st); break;
     case Kind::Frac: {
       int nw = 0, nd = 0, dw = 0, da = 0;
       for (const Item& c : it.a) nw += c.w, nd = std::max(nd, c.desc);
@@ -452,11 +464,16 @@ void Page::Para(const QString& markup, int indent, int firstIndent, const QStrin
   bool sup = false, root = false, abs = false;
   for (int i = 0; i < markup.size(); ++i) {
     const QChar c = markup[i];
-    if (c == '{') ++braces;
-    else if (c == '}') --braces;
-    else if (c == '^') sup = !sup;
-    else if (c == '`') root = !root;
-    else if (c == '|') abs = !abs;
+    if (c == '{')
+      ++braces;
+    else if (c == '}')
+      --braces;
+    else if (c == '^')
+      sup = !sup;
+    else if (c == '`')
+      root = !root;
+    else if (c == '|')
+      abs = !abs;
     const bool breakable = braces == 0 && !sup && !root && !abs && !isOperator(neighbour(i, -1)) &&
                            !isOperator(neighbour(i, 1));
     if (c == ' ' && breakable) {
@@ -482,8 +499,10 @@ void Page::Para(const QString& markup, int indent, int firstIndent, const QStrin
       first = false;
       started = false;
     }
-    if (!started) x = first ? firstIndent : indent;
-    else x += space;
+    if (!started)
+      x = first ? firstIndent : indent;
+    else
+      x += space;
     started = true;
     line.push_back({margin_ + x, f});
     x += f->Width();

@@ -92,9 +92,10 @@ QImage Exp16() {
   Page p = NewPage(579);
   p.lineGap = 16;
   p.maxSpread = 20;
-  p.Para("A plane leaves from point A and flies due east at 360 mph.  A train left from point A, "
-         "also travelling due east, 27 hours earlier than the plane.  The train travels at 90 mph.  "
-         "How many miles would the plane go before catching the train?");
+  p.Para(
+      "A plane leaves from point A and flies due east at 360 mph.  A train left from point A, "
+      "also travelling due east, 27 hours earlier than the plane.  The train travels at 90 mph.  "
+      "How many miles would the plane go before catching the train?");
   p.Space(4);
   p.Rule(5, 10);
   p.Space(4);
@@ -105,13 +106,15 @@ QImage Exp16() {
   p.Para("(The first letter, P or T, stands for plane or train; the second, T or R, for time or rate.)");
   p.Para("The distance formula is:");
   p.Line("Distance = Rate @ Time,   or   D = RT", 30);
-  p.Para("So the distance is the train's rate times the train's time, and also the plane's rate times "
-         "the plane's time:");
+  p.Para(
+      "So the distance is the train's rate times the train's time, and also the plane's rate times "
+      "the plane's time:");
   p.Line("D = (TR)(TT)     and     D = (PR)(PT)", 30);
   p.Para("The plane catches the train when both have gone the same distance, so:");
   p.Line("(TR)(TT) = (PR)(PT)", 30);
-  p.Para("The rates are PR = 360 mph and TR = 90 mph.  The train left 27 hours earlier, so its time "
-         "is the plane's time plus 27 hours:");
+  p.Para(
+      "The rates are PR = 360 mph and TR = 90 mph.  The train left 27 hours earlier, so its time "
+      "is the plane's time plus 27 hours:");
   p.Line("TT = PT + 27", 30);
   p.Para("Substituting these into the equation gives:");
   p.Line("(90)(PT + 27) = (360)(PT)", 30);
@@ -175,11 +178,13 @@ QImage Exp26() {
     }
   });
   p.Space(4);
-  p.Para("In the displayed graph, 5 of the 6 years showed a profit of more than $15 million while only "
-         "1 year showed a profit of $15 million or less.");
+  p.Para(
+      "In the displayed graph, 5 of the 6 years showed a profit of more than $15 million while only "
+      "1 year showed a profit of $15 million or less.");
   p.Space(4);
-  p.Para("The worst year's profit was $15 million, the best year's profit was $65 million, and the "
-         "corresponding ratio is");
+  p.Para(
+      "The worst year's profit was $15 million, the best year's profit was $65 million, and the "
+      "corresponding ratio is");
   p.Line("{15;65} = .23077", 20);
   p.Space(4);
   p.Para("The average profit for the six years is");
@@ -191,8 +196,9 @@ QImage Exp26() {
 QImage Exp28() {
   Page p = NewPage();
   p.lineGap = 10;
-  p.Para("To solve the previous problem, find the function which, when you plug in each X value, "
-         "produces the correct Y value.");
+  p.Para(
+      "To solve the previous problem, find the function which, when you plug in each X value, "
+      "produces the correct Y value.");
   p.Space(8);
   p.Para("The set of values that X can have is called the domain.");
   p.Space(8);
@@ -244,8 +250,9 @@ QImage Exp29() {
   p.Space(4);
   p.Para("B = the final distance between the man and his home.", 40, 0);
   p.Space(10);
-  p.Para("Note that AX can be a distance that can place the man past his home.  Then C - AX is "
-         "negative, and its absolute value is still his distance from home.");
+  p.Para(
+      "Note that AX can be a distance that can place the man past his home.  Then C - AX is "
+      "negative, and its absolute value is still his distance from home.");
   p.Space(10);
   p.Para("So the equation has two cases:");
   p.Line("C - AX = B      or      C - AX = -B", 40);
@@ -281,8 +288,9 @@ QImage Exp01() {
 
 QImage Exp02() {
   Page p = NewPage();
-  p.Para("To add or subtract fractions, write them with a common denominator, then add or subtract "
-         "the numerators:");
+  p.Para(
+      "To add or subtract fractions, write them with a common denominator, then add or subtract "
+      "the numerators:");
   p.Line("{2;3} + {1;4} = {8;12} + {3;12} = {11;12}", 30);
   p.Line("{5;6} - {1;4} = {10;12} - {3;12} = {7;12}", 30);
   p.Space(6);
@@ -298,8 +306,9 @@ QImage Exp02() {
 
 QImage Exp03() {
   Page p = NewPage();
-  p.Para("To find which of several fractions is closest to a given fraction, write each fraction as a "
-         "decimal and compare the differences.");
+  p.Para(
+      "To find which of several fractions is closest to a given fraction, write each fraction as a "
+      "decimal and compare the differences.");
   p.Space(6);
   p.Para("Example:  Which of  {1;2},  {2;3}  and  {3;4}  is closest to  {5;8} ?");
   p.Space(4);
@@ -308,8 +317,9 @@ QImage Exp03() {
   p.Cells({{20, "{2;3} = .6667"}, {210, "difference:  .6667 - .625 = .0417"}});
   p.Cells({{20, "{3;4} = .75"}, {210, "difference:  .75 - .625 = .125"}});
   p.Space(6);
-  p.Para("The smallest difference is .0417, so  {2;3}  is the fraction closest to  {5;8}.  "
-         "(.6667 is  {2;3}  rounded to four decimal places.)");
+  p.Para(
+      "The smallest difference is .0417, so  {2;3}  is the fraction closest to  {5;8}.  "
+      "(.6667 is  {2;3}  rounded to four decimal places.)");
   return p.Render("exp03");
 }
 
@@ -329,13 +339,15 @@ QImage Exp04() {
 
 QImage Exp06() {
   Page p = NewPage();
-  p.Para("A number is written in scientific notation when it is a number from 1 up to (but not "
-         "including) 10, times a power of 10:");
+  p.Para(
+      "A number is written in scientific notation when it is a number from 1 up to (but not "
+      "including) 10, times a power of 10:");
   p.Line("4,500,000 = 4.5 @ 10^6^", 30);
   p.Line(".00032 = 3.2 @ 10^-4^", 30);
-  p.Para("Move the decimal point until one digit that is not zero stands to its left.  The number "
-         "of places moved is the exponent: positive when the point moves to the left, negative when "
-         "it moves to the right.");
+  p.Para(
+      "Move the decimal point until one digit that is not zero stands to its left.  The number "
+      "of places moved is the exponent: positive when the point moves to the left, negative when "
+      "it moves to the right.");
   p.Space(6);
   p.Para("To multiply, multiply the numbers and add the exponents:");
   p.Line("(2 @ 10^3^)(4 @ 10^5^) = 8 @ 10^8^", 30);
@@ -346,8 +358,9 @@ QImage Exp06() {
 
 QImage Exp07() {
   Page p = NewPage();
-  p.Para("To multiply out a product, multiply each term of the first factor by each term of the "
-         "second factor, then combine like terms:");
+  p.Para(
+      "To multiply out a product, multiply each term of the first factor by each term of the "
+      "second factor, then combine like terms:");
   p.Space(4);
   p.Line("3(X + 4) = 3X + 12", 20);
   p.Line("X(2X - 5) = 2X^2^ - 5X", 20);
@@ -365,8 +378,9 @@ QImage Exp07() {
 
 QImage Exp08() {
   Page p = NewPage();
-  p.Para("To factor a monomial, write its number as a product of prime numbers and each power of a "
-         "letter as a product of that letter:");
+  p.Para(
+      "To factor a monomial, write its number as a product of prime numbers and each power of a "
+      "letter as a product of that letter:");
   p.Line("12X^3^Y^2^ = 2*2*3*X*X*X*Y*Y", 20);
   p.Space(6);
   p.Para("The greatest common factor of two monomials is the product of the factors they share:");
@@ -379,8 +393,9 @@ QImage Exp08() {
 
 QImage Exp09() {
   Page p = NewPage();
-  p.Para("When every term of an expression has the same binomial as a factor, that binomial can be "
-         "factored out like any common factor:");
+  p.Para(
+      "When every term of an expression has the same binomial as a factor, that binomial can be "
+      "factored out like any common factor:");
   p.Line("X(A + B) + Y(A + B) = (A + B)(X + Y)", 20);
   p.Para("Example:");
   p.Line("3X(X - 2) + 5(X - 2) = (X - 2)(3X + 5)", 20);
@@ -394,8 +409,9 @@ QImage Exp09() {
 
 QImage Exp10() {
   Page p = NewPage();
-  p.Para("To solve two linear equations in X and Y, multiply one or both of them so that one letter "
-         "has opposite coefficients, then add the equations to eliminate that letter.");
+  p.Para(
+      "To solve two linear equations in X and Y, multiply one or both of them so that one letter "
+      "has opposite coefficients, then add the equations to eliminate that letter.");
   p.Space(4);
   p.Line("Example:  solve");
   p.Cells({{40, "2X + 3Y = 12"}, {260, "(1)"}});
@@ -412,8 +428,9 @@ QImage Exp10() {
 
 QImage Exp11() {
   Page p = NewPage();
-  p.Para("To add algebraic fractions, write them with a common denominator, then add the numerators.  "
-         "The common denominator is the product of the different factors of the denominators.");
+  p.Para(
+      "To add algebraic fractions, write them with a common denominator, then add the numerators.  "
+      "The common denominator is the product of the different factors of the denominators.");
   p.Space(4);
   p.Line("{3;X} + {5;2X} = {6;2X} + {5;2X} = {11;2X}", 20);
   p.Space(6);
@@ -427,8 +444,9 @@ QImage Exp11() {
 
 QImage Exp13() {
   Page p = NewPage();
-  p.Para("To multiply algebraic fractions, multiply the numerators and multiply the denominators, "
-         "then cancel the factors they share:");
+  p.Para(
+      "To multiply algebraic fractions, multiply the numerators and multiply the denominators, "
+      "then cancel the factors they share:");
   p.Line("{2X;3Y}*{9Y^2^;4X^3^} = {18XY^2^;12X^3^Y} = {3Y;2X^2^}", 20);
   p.Space(6);
   p.Para("To divide, multiply by the reciprocal of the divisor:");
@@ -441,8 +459,9 @@ QImage Exp13() {
 
 QImage Exp14() {
   Page p = NewPage();
-  p.Para("To change a measurement from one unit to another, multiply by a conversion factor: a "
-         "fraction that equals 1, with the unit you want on top.");
+  p.Para(
+      "To change a measurement from one unit to another, multiply by a conversion factor: a "
+      "fraction that equals 1, with the unit you want on top.");
   p.Space(4);
   p.Para("Example:  change 5 feet to inches.  Since 1 foot = 12 inches,");
   p.Line("5 feet * {12 inches;1 foot} = 60 inches", 20);
@@ -456,9 +475,10 @@ QImage Exp14() {
 
 QImage Exp15() {
   Page p = NewPage();
-  p.Para("To write a relationship in words as an equation, choose a letter for each quantity, then "
-         "translate the words a phrase at a time:  \"is\" becomes_=,  \"more than\" becomes_+,  "
-         "\"less than\" and \"fewer than\" become_-,  \"times\" and \"of\" become multiplication.");
+  p.Para(
+      "To write a relationship in words as an equation, choose a letter for each quantity, then "
+      "translate the words a phrase at a time:  \"is\" becomes_=,  \"more than\" becomes_+,  "
+      "\"less than\" and \"fewer than\" become_-,  \"times\" and \"of\" become multiplication.");
   p.Space(4);
   const struct {
     const char* words;
@@ -500,8 +520,9 @@ QImage Exp17() {
   });
   p.Line("Area of the first square = 5^2^ = 25 square inches", 20);
   p.Line("Area of the second square = 3^2^ = 9 square inches", 20);
-  p.Para("The first square is larger by  25 - 9 = 16  square inches, and the ratio of the areas is "
-         "{25;9},  the square of the ratio of the sides,  {5;3}.");
+  p.Para(
+      "The first square is larger by  25 - 9 = 16  square inches, and the ratio of the areas is "
+      "{25;9},  the square of the ratio of the sides,  {5;3}.");
   p.Space(4);
   p.Para("When the side of a square is doubled, its area becomes 4 times as large.");
   return p.Render("exp17");
@@ -518,37 +539,41 @@ QImage Exp18() {
   });
   p.Line("Area of the first rectangle = 8*3 = 24 square feet", 20);
   p.Line("Area of the second rectangle = 6*5 = 30 square feet", 20);
-  p.Para("The second rectangle is larger by  30 - 24 = 6  square feet, although both have the same "
-         "perimeter:  2(8 + 3) = 22  feet and  2(6 + 5) = 22  feet.");
+  p.Para(
+      "The second rectangle is larger by  30 - 24 = 6  square feet, although both have the same "
+      "perimeter:  2(8 + 3) = 22  feet and  2(6 + 5) = 22  feet.");
   return p.Render("exp18");
 }
 
 QImage Exp19() {
   Page p = NewPage();
-  p.Para("A square has four equal sides, so its perimeter is four times its side, and its side is "
-         "one fourth of its perimeter:");
+  p.Para(
+      "A square has four equal sides, so its perimeter is four times its side, and its side is "
+      "one fourth of its perimeter:");
   p.Cells({{40, "P = 4S"}, {240, "S = {P;4}"}});
   p.Space(4);
   p.Para("Example:  the perimeter of a square is 36 inches.  Each side is");
   p.Line("S = {36;4} = 9 inches", 40);
-  p.Figure(110, [](QPainter& g, const QRect& r) {
-    LabelledBox(g, r.left() + 220, r.top() + 20, 90, 90, "9 in.", "9 in.");
-  });
+  p.Figure(110,
+           [](QPainter& g, const QRect& r) { LabelledBox(g, r.left() + 220, r.top() + 20, 90, 90, "9 in.", "9 in."); });
   p.Para("and the area of the square is   9^2^ = 81  square inches.");
   return p.Render("exp19");
 }
 
 QImage Exp20() {
   Page p = NewPage();
-  p.Para("When the perimeter of a square is written with a letter, its side is found the same way, "
-         "by dividing by 4:");
+  p.Para(
+      "When the perimeter of a square is written with a letter, its side is found the same way, "
+      "by dividing by 4:");
   p.Para("Example:  the perimeter of a square is 4X + 20.  Each side is");
   p.Line("{4X + 20;4} = X + 5", 40);
-  p.Para("If X = 3, the perimeter is  4*3 + 20 = 32  and each side is  3 + 5 = 8.  "
-         "Check:  4*8 = 32.");
+  p.Para(
+      "If X = 3, the perimeter is  4*3 + 20 = 32  and each side is  3 + 5 = 8.  "
+      "Check:  4*8 = 32.");
   p.Space(6);
-  p.Para("Going the other way, from the area:  when the area of a square is 49 square feet, each "
-         "side is");
+  p.Para(
+      "Going the other way, from the area:  when the area of a square is 49 square feet, each "
+      "side is");
   p.Line("`49` = 7 feet,", 40);
   p.Para("and the perimeter is  4*7 = 28  feet.");
   return p.Render("exp20");
@@ -556,9 +581,10 @@ QImage Exp20() {
 
 QImage Exp21() {
   Page p = NewPage();
-  p.Para("To subtract rational expressions, write them with a common denominator and subtract the "
-         "whole second numerator.  Put it in parentheses, so that the minus sign applies to each "
-         "of its terms:");
+  p.Para(
+      "To subtract rational expressions, write them with a common denominator and subtract the "
+      "whole second numerator.  Put it in parentheses, so that the minus sign applies to each "
+      "of its terms:");
   p.Space(4);
   const QString a = "{5X;X - 2} - {X + 4;X - 2} ";
   p.Line(a + "= {5X - (X + 4);X - 2}", 10);
@@ -572,22 +598,25 @@ QImage Exp21() {
 
 QImage Exp22() {
   Page p = NewPage();
-  p.Para("To simplify a square root, write the number under the radical sign as a product with the "
-         "largest perfect square factor, then take the square root of that factor:");
+  p.Para(
+      "To simplify a square root, write the number under the radical sign as a product with the "
+      "largest perfect square factor, then take the square root of that factor:");
   p.Space(4);
   p.Line("`72` = `36*2` = `36`*`2` = 6`2`", 30);
   p.Line("`50` = `25*2` = 5`2`", 30);
   p.Line("`12X^2^` = `4X^2^*3` = 2X`3`      (X not negative)", 30);
   p.Space(4);
-  p.Para("A square root is simplified when no perfect square other than 1 divides the number under "
-         "the radical sign.");
+  p.Para(
+      "A square root is simplified when no perfect square other than 1 divides the number under "
+      "the radical sign.");
   return p.Render("exp22");
 }
 
 QImage Exp23() {
   Page p = NewPage();
-  p.Para("The absolute value of a number is its distance from zero, so it is never negative:  "
-         "|5| = 5  and  |-5| = 5.");
+  p.Para(
+      "The absolute value of a number is its distance from zero, so it is never negative:  "
+      "|5| = 5  and  |-5| = 5.");
   p.Space(4);
   p.Para("So an equation  |A| = B,  with B greater than 0, has two cases:   A = B   or   A = -B.");
   p.Space(4);
@@ -641,8 +670,9 @@ QImage Exp27() {
 
 QImage Exp30() {
   Page p = NewPage();
-  p.Para("An English statement becomes an equation when \"is\", \"equals\" or \"gives\" is written as "
-         "the equals sign.  Solve it to find the number.");
+  p.Para(
+      "An English statement becomes an equation when \"is\", \"equals\" or \"gives\" is written as "
+      "the equals sign.  Solve it to find the number.");
   p.Space(6);
   p.Para("Three more than a number is 11.");
   p.Line("N + 3 = 11,   so   N = 8", 40);
@@ -684,10 +714,9 @@ QImage HeadingPicture(int index) {
 
 QImage ExplanationPicture(int index) {
   using Maker = QImage (*)();
-  static const Maker makers[] = {nullptr, Exp01, Exp02, Exp03, Exp04, Exp05, Exp06, Exp07, Exp08,
-                                 Exp09,   Exp10, Exp11, Exp12, Exp13, Exp14, Exp15, Exp16, Exp17,
-                                 Exp18,   Exp19, Exp20, Exp21, Exp22, Exp23, Exp24, Exp25, Exp26,
-                                 Exp27,   Exp28, Exp29, Exp30, Exp31};
+  static const Maker makers[] = {nullptr, Exp01, Exp02, Exp03, Exp04, Exp05, Exp06, Exp07, Exp08, Exp09, Exp10,
+                                 Exp11,   Exp12, Exp13, Exp14, Exp15, Exp16, Exp17, Exp18, Exp19, Exp20, Exp21,
+                                 Exp22,   Exp23, Exp24, Exp25, Exp26, Exp27, Exp28, Exp29, Exp30, Exp31};
   if (index < 1 || index > 31) return QImage();
   return makers[index]();
 }

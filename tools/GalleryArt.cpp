@@ -29,9 +29,7 @@ QImage Blank(int w, int h, const QColor& ground) {
   return img;
 }
 
-Style Sans(int px, const QColor& ink = Qt::black, bool bold = true) {
-  return Style{"Liberation Sans", px, bold, ink};
-}
+Style Sans(int px, const QColor& ink = Qt::black, bool bold = true) { return Style{"Liberation Sans", px, bold, ink}; }
 
 // A formula centred across the picture on the given baseline.
 void CentredAt(QPainter& p, int width, int baseline, const QString& markup, const Style& st) {
@@ -239,8 +237,7 @@ QImage OrderList(const QColor& ground) {
   page.lineGap = 6;
   page.Centered("Order of Operations");
   page.Space(8);
-  const char* steps[] = {"Do the work inside parentheses ( ) and brackets [ ] first.",
-                         "Work out the exponents.",
+  const char* steps[] = {"Do the work inside parentheses ( ) and brackets [ ] first.", "Work out the exponents.",
                          "Multiply and divide, in order from left to right.",
                          "Add and subtract, in order from left to right."};
   for (int i = 0; i < 4; ++i) {
@@ -371,8 +368,7 @@ QImage GalleryPicture(int index) {
       return OrderStep(494, 101, "gallery13", "Step 3:  Multiply and divide, from left to right.",
                        "12 & 3 @ 2 = 4 @ 2 = 8");
     case 14:
-      return OrderStep(470, 97, "gallery14", "Step 4:  Add and subtract, from left to right.",
-                       "9 - 4 + 3 = 5 + 3 = 8");
+      return OrderStep(470, 97, "gallery14", "Step 4:  Add and subtract, from left to right.", "9 - 4 + 3 = 5 + 3 = 8");
     case 15: return Gallery15();
     case 16: return Gallery16();
     case 17: return Gallery17();

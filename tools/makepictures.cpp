@@ -108,10 +108,8 @@ QImage GlyphSheet() {
   p.setFont(small);
   p.setPen(Qt::black);
   for (int col = 0; col < kColumns; col += 10) {
-    const QString text = QString("%1 / %2 / %3")
-                             .arg(kRowFirstCode[0] + col)
-                             .arg(kRowFirstCode[1] + col)
-                             .arg(kRowFirstCode[2] + col);
+    const QString text =
+        QString("%1 / %2 / %3").arg(kRowFirstCode[0] + col).arg(kRowFirstCode[1] + col).arg(kRowFirstCode[2] + col);
     p.save();
     p.translate(col * kCellW + 2, kGridTop - 6);
     p.rotate(-90);
@@ -132,8 +130,8 @@ QImage GlyphSheet() {
     const int y = band.top + kCellH;
     p.fillRect(kGridRight + 66, y + 6, 12, 12, Qt::black);
     p.fillRect(kGridRight + 67, y + 7, 10, 10, band.ground);
-    p.drawText(QRect(kGridRight + 84, y, kSheetW - kGridRight - 86, kCellH),
-               Qt::AlignLeft | Qt::AlignVCenter, band.name);
+    p.drawText(QRect(kGridRight + 84, y, kSheetW - kGridRight - 86, kCellH), Qt::AlignLeft | Qt::AlignVCenter,
+               band.name);
   }
   p.fillRect(kGridRight, kGridTop, 1, 3 * 3 * kCellH, Qt::black);  // grid's right edge marker
   return img;
@@ -262,8 +260,8 @@ QImage IncorrectPicture() {
 
   // Drawn as shapes rather than a font glyph: the glyph's taper comes out one pixel lopsided.
   p.setBrush(Qt::black);
-  p.drawPolygon(QPolygonF({QPointF(23, 19), QPointF(27, 19), QPointF(27, 28), QPointF(26, 33),
-                           QPointF(24, 33), QPointF(23, 28)}));
+  p.drawPolygon(QPolygonF(
+      {QPointF(23, 19), QPointF(27, 19), QPointF(27, 28), QPointF(26, 33), QPointF(24, 33), QPointF(23, 28)}));
   p.drawRect(QRect(23, 36, 4, 4));
   return img;
 }
@@ -291,10 +289,10 @@ QImage LogoPicture() {
   DrawCentred(p, letters, 66.0, 40.0);
 
   // The book: two pages rising from the spine, each with a few ruled lines.
-  const QPolygonF left({QPointF(64, 68), QPointF(64, 102), QPointF(44, 96), QPointF(25, 100), QPointF(25, 66),
-                        QPointF(44, 62)});
-  const QPolygonF right({QPointF(68, 68), QPointF(68, 102), QPointF(88, 96), QPointF(107, 100), QPointF(107, 66),
-                         QPointF(88, 62)});
+  const QPolygonF left(
+      {QPointF(64, 68), QPointF(64, 102), QPointF(44, 96), QPointF(25, 100), QPointF(25, 66), QPointF(44, 62)});
+  const QPolygonF right(
+      {QPointF(68, 68), QPointF(68, 102), QPointF(88, 96), QPointF(107, 100), QPointF(107, 66), QPointF(88, 62)});
   p.setBrush(gold);
   p.drawRect(QRect(22, 100, 89, 5));  // the cover under the pages
   p.setBrush(Qt::white);
@@ -330,8 +328,8 @@ QImage DpiAlertPicture() {
   p.drawPath(Grown(core, 2));
 
   p.setBrush(Qt::black);
-  p.drawPolygon(QPolygonF({QPointF(27, 22), QPointF(33, 22), QPointF(33, 33), QPointF(32, 40), QPointF(28, 40),
-                           QPointF(27, 33)}));
+  p.drawPolygon(QPolygonF(
+      {QPointF(27, 22), QPointF(33, 22), QPointF(33, 33), QPointF(32, 40), QPointF(28, 40), QPointF(27, 33)}));
   p.drawRect(QRect(27, 44, 6, 5));
   return img;
 }
@@ -408,9 +406,10 @@ const std::array<Instructions, 3> kInstructionPictures = {{
     {"Windows 7",
      250,
      {{"1.", "Right click on the Desktop, and select \"Screen Resolution\" from the choices shown."},
-      {"2.", "In the window that appears, click the choice that says \"Make text and other items larger or "
-             "smaller\".  Then, click the choice \"Smaller\", and then click \"Apply\".  You should then re-start "
-             "your PC."}}},
+      {"2.",
+       "In the window that appears, click the choice that says \"Make text and other items larger or "
+       "smaller\".  Then, click the choice \"Smaller\", and then click \"Apply\".  You should then re-start "
+       "your PC."}}},
 }};
 
 bool Save(const QImage& img, const QDir& dir, const QString& name) {

@@ -90,7 +90,8 @@ void ShowAnswerBoxes() {
     box.BitBlt(5, PixelRound((box.InnerHeightPx() - 34) / 2.0), 34, 34, box, 100, 0);
     box.BoxFilled(100, 0, 134, 34, kAnswerGround);
     box.setVisible(true);
-    if (gAnswerFontSize != 20 || gAnswerFontName != "Courier New") SetAnswerFont(k, gAnswerFontName, true, gAnswerFontSize);
+    if (gAnswerFontSize != 20 || gAnswerFontName != "Courier New")
+      SetAnswerFont(k, gAnswerFontName, true, gAnswerFontSize);
     box.Refresh();
   }
   f.lblSelectBest->setVisible(true);

@@ -144,7 +144,8 @@ void PlaceGraph(double row, double col, double widthCols, double heightRows);
 void PlaceGraph2D(int i, double row, double col, double widthCols, double heightRows);
 void PlaceExpGraph(double row, double col, double widthCols, double heightRows);
 void PlaceGalleryImage(int i, int galleryIndex, double row, double col, int borderStyle,
-                       std::optional<double> coverFromPct = std::nullopt, std::optional<long> coverColor = std::nullopt);
+                       std::optional<double> coverFromPct = std::nullopt,
+                       std::optional<long> coverColor = std::nullopt);
 void ShowGalleryImage(int i);
 void PrintOnGraph(double x, double y, const std::string& text);
 void PrintOnExpGraph(double x, double y, const std::string& text);

@@ -98,15 +98,15 @@ void PrintFraction(const std::string& num, const std::string& den, std::optional
 
 void ExpPrintFraction(const std::string& num, const std::string& den, std::optional<double> minWidth,
                       std::optional<double> rowOffset) {
-  static const FractionWindow page{[](double& r, double& c) {
-                                     ExpUpdateCellPos();
-                                     r = gExpRow;
-                                     c = gExpCol;
-                                   },
-                                   [](double row, double col) { ExpSetTextPos(row, col); },
-                                   [](const std::string& s) { ExpPrintText(s); },
-                                   [](double row, double c1, double c2) { ExpDrawBar(row, c1, c2, platform::kBlack, 3); },
-                                   [](const std::string& s) { ExpvqPrintExponentExpression(s, 14); }};
+  static const FractionWindow page{
+      [](double& r, double& c) {
+        ExpUpdateCellPos();
+        r = gExpRow;
+        c = gExpCol;
+      },
+      [](double row, double col) { ExpSetTextPos(row, col); }, [](const std::string& s) { ExpPrintText(s); },
+      [](double row, double c1, double c2) { ExpDrawBar(row, c1, c2, platform::kBlack, 3); },
+      [](const std::string& s) { ExpvqPrintExponentExpression(s, 14); }};
   StackFraction(page, num, den, minWidth, rowOffset.value_or(0));
 }
 

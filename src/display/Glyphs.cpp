@@ -45,6 +45,7 @@ void Chain(Surface& box, int x, int y, int pen, std::initializer_list<std::pair<
 
 // The figure of a symbol code in the cell at (x, y); pi is left to the caller's style.
 void DrawFigure(Surface& box, int code, int x, int y, PiStyle pi) {
+  // clang-format off
   switch (code) {
     case 127: Chain(box, x, y, 2, {{1, 22}, {8, 6}, {15, 22}, {1, 22}}); break;
     case 129:
@@ -88,12 +89,14 @@ void DrawFigure(Surface& box, int code, int x, int y, PiStyle pi) {
     case 255: break;  // a hard blank leaves its cell empty
     default: break;
   }
+  // clang-format on
   box.AddTranscript(x, y, Chr(code));
 }
 
 }  // namespace
 
 bool IsSymbolCode(int code) {
+  // clang-format off
   switch (code) {
     case 127: case 129: case 130: case 131: case 132: case 133: case 134: case 141: case 157:
     case 191: case 216: case 217: case 219: case 221: case 248: case 249: case 253: case 255:
@@ -101,6 +104,7 @@ bool IsSymbolCode(int code) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 void DrawSymbolFigure(Surface& box, int code, int x, int y) { DrawFigure(box, code, x, y, PiStyle::AnswerLines); }

@@ -55,9 +55,7 @@ struct HeadingSizes {
   double full, exponent, point;
 };
 
-HeadingSizes SizesFor(double size) {
-  return {size, std::nearbyint(size * 0.66), std::nearbyint(size * 0.8)};
-}
+HeadingSizes SizesFor(double size) { return {size, std::nearbyint(size * 0.66), std::nearbyint(size * 0.8)}; }
 
 void SetHeadingFont(Surface& s, const std::string& fontName, bool bold, bool italic, double size) {
   s.SetFontName(fontName.empty() ? "Times New Roman" : fontName);

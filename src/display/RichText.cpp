@@ -346,8 +346,9 @@ std::vector<std::string> SplitLinesAtReturns(const std::vector<std::string>& lin
 std::string ExpandExponentCodes(std::string s) {
   std::vector<std::pair<int, std::string>> table;
   for (int d = 0; d <= 9; ++d) table.emplace_back(143 + d, "^" + std::to_string(d) + "^");
-  table.insert(table.end(), {{153, "^m^"}, {154, "^n^"}, {155, "^p^"}, {156, "^.^"}, {157, "^+^"}, {130, "^-^"},
-                             {179, "^(^"}, {180, "^)^"}});
+  table.insert(
+      table.end(),
+      {{153, "^m^"}, {154, "^n^"}, {155, "^p^"}, {156, "^.^"}, {157, "^+^"}, {130, "^-^"}, {179, "^(^"}, {180, "^)^"}});
   for (const auto& [code, run] : table) s = Replace(s, Chr(code), run);
   return Replace(s, "^^", "");
 }

@@ -16,13 +16,17 @@ void ShiftedCell(char ch, int size, double r, double c, double& row, double& col
   col = c;
   switch (size) {
     case 10:
-      if (ch == '.') row = r - 0.1, col = c + 0.05;
-      else row = r + 0.05, col = c + 0.05 + b;
+      if (ch == '.')
+        row = r - 0.1, col = c + 0.05;
+      else
+        row = r + 0.05, col = c + 0.05 + b;
       break;
     case 12: row = r - 0.3, col = c + b; break;
     case 14:
-      if (ch == '.') row = r - 0.1, col = c + 0.05;
-      else col = c + b;
+      if (ch == '.')
+        row = r - 0.1, col = c + 0.05;
+      else
+        col = c + b;
       break;
     case 15: row = r - 0.1, col = c + b; break;
     default: break;

@@ -180,8 +180,8 @@ void ExpPrintLine() { ExpNewline(); }
 
 namespace {
 void ExpPrintWrapped(const std::string& text, bool endLine) {
-  const std::string rest =
-      WrapAtBlanks(text, gWrapWidth, gWrapWidth, [](const std::string& piece) { ExpDrawString(piece); }, ExpNewline);
+  const std::string rest = WrapAtBlanks(
+      text, gWrapWidth, gWrapWidth, [](const std::string& piece) { ExpDrawString(piece); }, ExpNewline);
   ExpDrawString(rest);
   if (endLine)
     ExpNewline();
@@ -211,8 +211,8 @@ void ExpHeadingPrintLine() { HeadingNewline(); }
 
 void ExpHeadingPrintLine(const std::string& text) {
   // Lines of 45 characters or more break at the last blank at or before position 44.
-  const std::string rest =
-      WrapAtBlanks(text, 44, 44, [](const std::string& piece) { ExpHeadingDrawString(piece); }, HeadingNewline);
+  const std::string rest = WrapAtBlanks(
+      text, 44, 44, [](const std::string& piece) { ExpHeadingDrawString(piece); }, HeadingNewline);
   ExpHeadingDrawString(rest);
   HeadingNewline();
 }

@@ -45,8 +45,7 @@ FrmVNK::FrmVNK() {
   pnlLesson = NewBox(c, "pnlLesson", {120, 0, 9375, 5875},
                      {.back = kBlue, .fore = kWhite, .font = "Arial", .points = 18, .bold = true});
 
-  picExpWindowHeading =
-      NewBox(pnlLesson, "picExpWindowHeading", {P(6240), P(2760), P(1575), P(375)}, {.shown = false});
+  picExpWindowHeading = NewBox(pnlLesson, "picExpWindowHeading", {P(6240), P(2760), P(1575), P(375)}, {.shown = false});
   picExpWindowMain =
       NewBox(pnlLesson, "picExpWindowMain", {P(6240), P(3240), P(1575), P(975)}, {.back = kPaleCyan, .shown = false});
   picExpWindowScrolling = NewBox(picExpWindowMain, "picExpWindowScrolling", {P(360), P(120), P(1095), P(375)},
@@ -75,13 +74,19 @@ FrmVNK::FrmVNK() {
   picGraph = NewBox(c, "picGraph", {720, 720, 735, 615},
                     {.scale = ScaleMode::Twips, .font = "MS Sans Serif", .points = 9.75, .bold = true});
   for (int i = 1; i <= 5; ++i)
-    picGraph2D[i] = NewBox(c, Numbered("picGraph2D", i).c_str(), {9600, 360.0 * i, 795, 255},
-                           {.scale = ScaleMode::Twips, .font = "MS Sans Serif", .points = 8.25, .bold = true, .shown = false});
+    picGraph2D[i] =
+        NewBox(c, Numbered("picGraph2D", i).c_str(), {9600, 360.0 * i, 795, 255},
+               {.scale = ScaleMode::Twips, .font = "MS Sans Serif", .points = 8.25, .bold = true, .shown = false});
   const platform::Bounds galleryPlace[3] = {{}, {250, 600, 135, 100}, {360, 1560, 135, 225}};
   for (int i = 1; i <= 2; ++i)
     picGalleryImage[i] = NewBox(c, Numbered("picGalleryImage", i).c_str(), galleryPlace[i],
-                                {.scale = ScaleMode::Twips, .back = kBlue, .font = kFormFont, .points = kFormFontSize,
-                                 .bold = true, .autoSize = true, .shown = false});
+                                {.scale = ScaleMode::Twips,
+                                 .back = kBlue,
+                                 .font = kFormFont,
+                                 .points = kFormFontSize,
+                                 .bold = true,
+                                 .autoSize = true,
+                                 .shown = false});
 
   cmdProceed = NewButton(c, "cmdProceed", "Click to Proceed", {5200, 9200, 2500, 500}, {.points = 12, .bold = true});
   cmdProceed->setVisible(false);
@@ -94,26 +99,33 @@ FrmVNK::FrmVNK() {
   lblPracticeResults->setVisible(false);
 
   lblSelectBest = NewLabel(c, "lblSelectBest", "", {65, 3500, 1300, 2000},
-                           {.font = "Arial", .points = 12, .bold = true, .align = Qt::AlignHCenter | Qt::AlignTop,
-                            .wrap = false, .border = true, .back = kPaleYellow, .fore = kBlue});
+                           {.font = "Arial",
+                            .points = 12,
+                            .bold = true,
+                            .align = Qt::AlignHCenter | Qt::AlignTop,
+                            .wrap = false,
+                            .border = true,
+                            .back = kPaleYellow,
+                            .fore = kBlue});
   lblSelectBest->setVisible(false);
 
   // The buttons and the label below are never shown, so they are placed nowhere.
   for (int i = 1; i <= 5; ++i) {
     cmdAnswer[i] = NewButton(c, Numbered("cmdAnswer", i).c_str(), std::string(1, static_cast<char>('A' + i - 1)), {});
     cmdAnswer[i]->setVisible(false);
-    picLetter[i] =
-        NewBox(pnlLesson, Numbered("picLetter", i).c_str(), {0, 0, 32, 32}, {.border = 0, .back = kBlue, .shown = false});
-    picAnswerBox[i] = NewBox(pnlLesson, Numbered("picAnswerBox", i).c_str(),
-                             {P(720), P(2040 + 720.0 * (i - 1)), P(1575), P(495)},
-                             {.back = kLightCyan, .font = "Courier New", .points = 20.25, .bold = true, .shown = false});
+    picLetter[i] = NewBox(pnlLesson, Numbered("picLetter", i).c_str(), {0, 0, 32, 32},
+                          {.border = 0, .back = kBlue, .shown = false});
+    picAnswerBox[i] =
+        NewBox(pnlLesson, Numbered("picAnswerBox", i).c_str(), {P(720), P(2040 + 720.0 * (i - 1)), P(1575), P(495)},
+               {.back = kLightCyan, .font = "Courier New", .points = 20.25, .bold = true, .shown = false});
   }
   cmdExpNavigate[1] = NewButton(c, "cmdExpNavigate1", "See More", {});
   cmdExpNavigate[2] = NewButton(c, "cmdExpNavigate2", "Stop", {});
   cmdExpNavigate[1]->setVisible(false);
   cmdExpNavigate[2]->setVisible(false);
-  PicGraph2 = NewBox(c, "PicGraph2", {720, 720, 735, 615},
-                     {.scale = ScaleMode::Twips, .font = kFormFont, .points = kFormFontSize, .bold = true, .shown = false});
+  PicGraph2 =
+      NewBox(c, "PicGraph2", {720, 720, 735, 615},
+             {.scale = ScaleMode::Twips, .font = kFormFont, .points = kFormFontSize, .bold = true, .shown = false});
   picHeading = NewBox(c, "picHeading", {720, 120, 735, 375},
                       {.font = kFormFont, .points = kFormFontSize, .bold = true, .shown = false});
   lblSelect = NewLabel(c, "lblSelect", "", {});

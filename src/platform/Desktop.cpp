@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QStyleOptionButton>
 #include <QStyleHints>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QtGlobal>
 
@@ -67,8 +67,7 @@ class LabelStacking : public QObject {
         if (watched->isWidgetType() && !static_cast<QWidget*>(watched)->isWindow())
           KeepLabelsBeneath(static_cast<QWidget*>(watched)->parentWidget());
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }
@@ -151,10 +150,8 @@ class SecondPressGuard : public QObject {
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
-      case QEvent::MouseButtonRelease:
-        return OnButton(static_cast<QMouseEvent*>(e));
-      default:
-        return false;
+      case QEvent::MouseButtonRelease: return OnButton(static_cast<QMouseEvent*>(e));
+      default: return false;
     }
   }
 
@@ -206,9 +203,9 @@ class SecondPressGuard : public QObject {
     return false;
   }
 
-  Press click_;   // the last press that reached the program
+  Press click_;  // the last press that reached the program
   bool clickReleased_ = false;
-  Press armed_;   // the press of the last click that moved the program on
+  Press armed_;  // the press of the last click that moved the program on
   bool swallowing_ = false;
   Press swallowed_;
 };

@@ -68,7 +68,8 @@ void CenterForm(Form& frm) {
   const long long sw = static_cast<long long>(s.widthPx) * TwipsPerPixelX;
   const long long sh = static_cast<long long>(s.heightPx) * TwipsPerPixelY;
   const long long fw = CLngHalfEven(frm.Width()), fh = CLngHalfEven(frm.Height());
-  frm.SetFormBounds(static_cast<double>(sw / 2 - fw / 2), static_cast<double>(sh / 2 - fh / 2), frm.Width(), frm.Height());
+  frm.SetFormBounds(static_cast<double>(sw / 2 - fw / 2), static_cast<double>(sh / 2 - fh / 2), frm.Width(),
+                    frm.Height());
 }
 
 }  // namespace platform

@@ -77,15 +77,13 @@ void PlaceForm(QDialog* form, double clientWidthTwips, double clientHeightTwips)
   const long long sh = static_cast<long long>(s.heightPx) * TwipsPerPixelY;
   const long long fw = static_cast<long long>(w + Form::kFrameWidthPx) * TwipsPerPixelX;
   const long long fh = static_cast<long long>(h + Form::kFrameHeightPx) * TwipsPerPixelY;
-  form->move(static_cast<int>((sw / 2 - fw / 2) / TwipsPerPixelX), static_cast<int>((sh / 2 - fh / 2) / TwipsPerPixelY));
+  form->move(static_cast<int>((sw / 2 - fw / 2) / TwipsPerPixelX),
+             static_cast<int>((sh / 2 - fh / 2) / TwipsPerPixelY));
 }
 
-QString ShownText(std::string_view bytes) {
-  return Decode1252(Replace(Replace(bytes, "\r\n", "\n"), "\r", "\n"));
-}
+QString ShownText(std::string_view bytes) { return Decode1252(Replace(Replace(bytes, "\r\n", "\n"), "\r", "\n")); }
 
-QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text, const Bounds& b,
-                 const LabelStyle& style) {
+QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text, const Bounds& b, const LabelStyle& style) {
   auto* l = new QLabel(ShownText(text), parent);
   l->setObjectName(name);
   SetBounds(l, b);
@@ -123,8 +121,7 @@ QPushButton* NewButton(QWidget* parent, const char* name, const std::string& cap
   return c;
 }
 
-QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font, double points,
-                     bool bold) {
+QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font, double points, bool bold) {
   auto* l = new QListWidget(parent);
   l->setObjectName(name);
   SetBounds(l, b);

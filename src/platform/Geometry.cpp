@@ -16,14 +16,17 @@
 namespace platform {
 
 QColor FromBgr(long bgr) {
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-long ToBgr(const QColor& c) { return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) | (static_cast<long>(c.blue()) << 16); }
+long ToBgr(const QColor& c) {
+  return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) | (static_cast<long>(c.blue()) << 16);
+}
 
 long QBColor(int n) {
-  static const long table[16] = {kBlack, kNavy, kDarkGreen, kTeal,  kMaroon, kPurple,  kOlive,  kLightGray,
-                                 kGray,  kBlue, kGreen,     kCyan,  kRed,    kMagenta, kYellow, kWhite};
+  static const long table[16] = {kBlack, kNavy, kDarkGreen, kTeal, kMaroon, kPurple,  kOlive,  kLightGray,
+                                 kGray,  kBlue, kGreen,     kCyan, kRed,    kMagenta, kYellow, kWhite};
   return table[n & 15];
 }
 
@@ -33,9 +36,12 @@ double SnapPoints(double points) { return PointsToPixels(points) * 0.75; }
 
 std::string FaceFor(const std::string& classicName) {
   static const std::map<std::string, std::string> table = {
-      {"courier new", "Liberation Mono"},  {"courier", "Liberation Mono"},
-      {"arial", "Liberation Sans"},        {"times new roman", "Liberation Serif"},
-      {"ms sans serif", "Liberation Sans Narrow"}, {"verdana", "DejaVu Sans"},
+      {"courier new", "Liberation Mono"},
+      {"courier", "Liberation Mono"},
+      {"arial", "Liberation Sans"},
+      {"times new roman", "Liberation Serif"},
+      {"ms sans serif", "Liberation Sans Narrow"},
+      {"verdana", "DejaVu Sans"},
   };
   std::string key;
   for (char c : classicName) key.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));

@@ -26,8 +26,8 @@ double SnapPoints(double points);
 // The installed face that stands in for a classic face name.
 std::string FaceFor(const std::string& classicName);
 // A font as the classic platform drew it: whole-pixel size, no kerning, full hinting, aliased.
-QFont MakeFont(const std::string& classicName, double points, bool bold, bool italic = false,
-               bool underline = false, bool strikeout = false);
+QFont MakeFont(const std::string& classicName, double points, bool bold, bool italic = false, bool underline = false,
+               bool strikeout = false);
 // Gives a plain widget (label, button) a classic font.
 void ApplyFont(QWidget* w, const std::string& classicName, double points, bool bold, bool italic = false);
 void ApplyColors(QWidget* w, long backColor, long foreColor);

@@ -93,17 +93,23 @@ double Val(std::string_view text) {
     for (size_t i = 2; i < s.size(); ++i) {
       const char c = s[i];
       int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else break;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (base == 16 && c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else if (base == 16 && c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
+      else
+        break;
       if (digit >= base) break;
       v = v * base + digit;
       if (v > 0xFFFFFFFFLL) break;
     }
     // Literals of up to 16 bits read as signed 16-bit values, longer ones as signed 32-bit values.
-    if (v <= 0xFFFF && v >= 0x8000) v -= 0x10000;
-    else if (v <= 0xFFFFFFFFLL && v >= 0x80000000LL) v -= 0x100000000LL;
+    if (v <= 0xFFFF && v >= 0x8000)
+      v -= 0x10000;
+    else if (v <= 0xFFFFFFFFLL && v >= 0x80000000LL)
+      v -= 0x100000000LL;
     return static_cast<double>(v);
   }
   // sign, digits, point, digits, exponent
@@ -111,10 +117,16 @@ double Val(std::string_view text) {
   std::string num;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) num.push_back(s[i++]);
   bool any = false;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') { num.push_back(s[i++]); any = true; }
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    num.push_back(s[i++]);
+    any = true;
+  }
   if (i < s.size() && s[i] == '.') {
     num.push_back(s[i++]);
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { num.push_back(s[i++]); any = true; }
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      num.push_back(s[i++]);
+      any = true;
+    }
   }
   if (!any) return 0.0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
@@ -122,7 +134,10 @@ double Val(std::string_view text) {
     size_t j = i + 1;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) ex.push_back(s[j++]);
     bool expDigits = false;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') { ex.push_back(s[j++]); expDigits = true; }
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+      ex.push_back(s[j++]);
+      expDigits = true;
+    }
     if (expDigits) num += ex;
   }
   return std::strtod(num.c_str(), nullptr);

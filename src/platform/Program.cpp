@@ -5,14 +5,14 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QWidget>
-#include <QWindow>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
-#include <QTimer>
-#include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <map>

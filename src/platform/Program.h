@@ -44,7 +44,7 @@ enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 inline constexpr const char* kShortTitle = "Kestrel-OS";
 
 struct MessageBoxRequest {
-  std::string text;   // bytes as given (CR LF line breaks)
+  std::string text;  // bytes as given (CR LF line breaks)
   int style = vbOKOnly;
   std::string title;  // the short title when none was given
 };

@@ -180,22 +180,16 @@ void SetRewriteStepHook(void (*hook)(const char* step)) { gPlatformState.rewrite
 std::string FileErrorText(const std::string& file, int error, const char* failedTo) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR:
-      return "the data folder cannot be found";
+    case ENOTDIR: return "the data folder cannot be found";
     case EACCES:
     case EPERM:
-    case EROFS:
-      return "the program may not write " + file + " in its data folder";
-    case ENOSPC:
-      return "the disk is full";
-    case ETIMEDOUT:
-      return file + " is in use by another copy of the program";
-    case ELOOP:
-      return file + " in the data folder is a link to another place, which the program never follows";
+    case EROFS: return "the program may not write " + file + " in its data folder";
+    case ENOSPC: return "the disk is full";
+    case ETIMEDOUT: return file + " is in use by another copy of the program";
+    case ELOOP: return file + " in the data folder is a link to another place, which the program never follows";
     case EISDIR:
     case ENODEV:
-    case ENXIO:
-      return file + " in the data folder is not an ordinary file";
+    case ENXIO: return file + " in the data folder is not an ordinary file";
     default:
       // The number rather than the system's text: that may be in another language and encoding.
       return file + " could not be " + failedTo + ", error " + std::to_string(error);

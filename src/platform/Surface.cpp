@@ -4,13 +4,13 @@
 #include "platform/Text.h"
 
 #include <QFontMetrics>
-#include <array>
-#include <memory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace platform {
 

@@ -88,7 +88,8 @@ class FixedDialogKeeper : public QObject {
          w = w->transientParent())
       if (QWidget* owner = WidgetOf(w)) owners.insert(owners.begin(), owner);
     for (QWidget* owner : owners)
-      if (owner->isVisible() && owner->isMinimized()) owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+      if (owner->isVisible() && owner->isMinimized())
+        owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
     // Restored after its owners, so it comes up over them.
     dialog_->setWindowState(dialog_->windowState() & ~Qt::WindowMinimized);
     dialog_->activateWindow();

@@ -2,7 +2,6 @@
 #include "problems/Dispatch.h"
 
 #include "platform/Program.h"
-#include "records/ProblemTypes.h"
 #include "problems/algebra/VNK04.h"
 #include "problems/algebra/VNK09.h"
 #include "problems/algebra/VNK15.h"
@@ -31,6 +30,7 @@
 #include "problems/word/VNK30.h"
 #include "problems/word/VNK31.h"
 #include "problems/word/VNK35.h"
+#include "records/ProblemTypes.h"
 #include "shell/Frames.h"
 
 #include <array>

@@ -16,7 +16,7 @@ inline int Draw(int k) { return static_cast<int>(std::floor(k * static_cast<doub
 // Three decimals with halves rounded up, on the signed value: Int(1000x + 0.5) / 1000.
 inline double RoundThousandths(double x) { return std::floor(1000 * x + 0.5) / 1000; }
 
-inline const std::string kDot = "\xF8";       // the multiplication dot
+inline const std::string kDot = "\xF8";        // the multiplication dot
 inline const std::string kHardBlank = "\xFF";  // a blank that never breaks a line
 inline const std::string kReturn = "\r";       // a line break inside a text
 inline const std::string kSquare = "\x91";     // the superscript 2

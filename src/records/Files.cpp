@@ -59,19 +59,18 @@ bool OpenLocked(RecordFile& f, const char* name, const char** failedFile) {
 // Every whole record of a data file under a shared lock, as any rewrite cut short will leave it;
 // a missing file holds none. Rounded: a trailing partial record of more than half a record
 // counts, blank-filled. The files of the teacher tool may be links; this program's never are.
-std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, std::string* error,
-                                   bool scrub = false) {
+std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, std::string* error, bool scrub = false) {
   std::vector<std::string> out;
   if (error) error->clear();
   const std::string path = PathOf(name);
   const auto fail = [&](int e) {
-    if (error) *error = "The file " + std::string(name) + " could not be read (" + platform::FileErrorText(name, e) + ").";
+    if (error)
+      *error = "The file " + std::string(name) + " could not be read (" + platform::FileErrorText(name, e) + ").";
     return std::vector<std::string>{};
   };
   const char* scratch = ScratchOf(name);
   RecordFile f(1);  // read as bytes, so a partial record can be read too
-  if (!f.OpenForReading(path, scratch == nullptr))
-    return (path.empty() || f.Error() == ENOENT) ? out : fail(f.Error());
+  if (!f.OpenForReading(path, scratch == nullptr)) return (path.empty() || f.Error() == ENOENT) ? out : fail(f.Error());
   if (!f.Lock(LockKind::Shared, gFileLockWaitMs, LockWaitYield())) return fail(f.Error());
   std::string bytes;
   if (!f.ReadAll(bytes)) return fail(f.Error());
@@ -179,7 +178,8 @@ FileResult FileAddStudent(const std::string& studentnam) {
   if (count < 0 || !f.ReadRecords(1, count, bytes)) return Failed(what, kStudentsDat, f.Error());
   bool used[kMaxStudents + 1] = {};
   for (long long i = 0; i < count; ++i) {
-    const int n = FieldValue(std::string_view(bytes).substr(static_cast<std::size_t>(i * kStudentRecordLength) + kRosterKeyAt, 2));
+    const int n = FieldValue(
+        std::string_view(bytes).substr(static_cast<std::size_t>(i * kStudentRecordLength) + kRosterKeyAt, 2));
     if (n >= 1 && n <= kMaxStudents) used[n] = true;
   }
   int number = 1;
@@ -188,8 +188,9 @@ FileResult FileAddStudent(const std::string& studentnam) {
     // Number 100 would be cut to "10" and merge two students' records.
     FileResult r;
     r.ok = false;
-    r.message = "The student list is full: it already holds 99 students, the most it can hold. "
-                "Delete a student before adding another.";
+    r.message =
+        "The student list is full: it already holds 99 students, the most it can hold. "
+        "Delete a student before adding another.";
     return r;
   }
   gStudentRecordBuf = MakeStudentRecord(studentnam, number);
@@ -202,24 +203,26 @@ FileResult FileAddStudent(const std::string& studentnam) {
 
 FileResult FileEditStudent(int studentnum, const std::string& newStudentnam) {
   const std::string name = PadField(newStudentnam, kNameWidth);
-  return Rewrite("The student could not be renamed", kStudentsDat, kStudentRecordLength, [&](const std::string& before) {
-    std::string after = before;
-    const std::size_t len = kStudentRecordLength;
-    for (std::size_t at = 0; at + len <= after.size(); at += len) {
-      gStudentRecordBuf = after.substr(at, len);
-      if (FieldValue(std::string_view(gStudentRecordBuf).substr(kRosterKeyAt, 2)) != studentnum) continue;
-      gStudentRecordBuf.replace(0, kNameWidth, name);
-      after.replace(at, len, gStudentRecordBuf);
-    }
-    return after;
-  });
+  return Rewrite("The student could not be renamed", kStudentsDat, kStudentRecordLength,
+                 [&](const std::string& before) {
+                   std::string after = before;
+                   const std::size_t len = kStudentRecordLength;
+                   for (std::size_t at = 0; at + len <= after.size(); at += len) {
+                     gStudentRecordBuf = after.substr(at, len);
+                     if (FieldValue(std::string_view(gStudentRecordBuf).substr(kRosterKeyAt, 2)) != studentnum)
+                       continue;
+                     gStudentRecordBuf.replace(0, kNameWidth, name);
+                     after.replace(at, len, gStudentRecordBuf);
+                   }
+                   return after;
+                 });
 }
 
 FileResult FileDeleteStudent(int studentnum, int deletecase) {
   if (deletecase == 1)
-    return Rewrite("The student could not be deleted", kStudentsDat, kStudentRecordLength, [&](const std::string& before) {
-      return KeptRecords(before, kStudentRecordLength, kRosterKeyAt, studentnum);
-    });
+    return Rewrite(
+        "The student could not be deleted", kStudentsDat, kStudentRecordLength,
+        [&](const std::string& before) { return KeptRecords(before, kStudentRecordLength, kRosterKeyAt, studentnum); });
   if (deletecase == 2)
     return Rewrite("The students could not be deleted", kStudentsDat, kStudentRecordLength,
                    [](const std::string&) { return std::string(); });

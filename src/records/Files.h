@@ -118,8 +118,8 @@ struct NetworkStudent {
   std::string name;         // 21 bytes as stored
   std::string numberField;  // bytes 22-23 as stored
   int number = 0;
-  int classNumber = 0;      // bytes 24-25 read as a number
-  std::string password;     // bytes 26-31, scrambled as stored; all blanks: no password
+  int classNumber = 0;   // bytes 24-25 read as a number
+  std::string password;  // bytes 26-31, scrambled as stored; all blanks: no password
 };
 
 // Every whole 32-byte record of classes.dat, in file order.

@@ -140,16 +140,11 @@ std::string FormatReportLine(std::string_view line) {
 std::string SortKey(std::string_view line, int sortType) {
   const std::string nameDate = PadField(line, static_cast<int>(kMonthDay + 4));  // name, year, month and day
   switch (sortType) {
-    case 1:
-      return nameDate;
-    case 2:
-      return PercentKey(line) + nameDate;
-    case 3:
-      return nameDate.substr(kYear) + nameDate.substr(0, kNameWidth);
-    case 4:
-      return LessonOf(line) + nameDate;
-    default:
-      return {};
+    case 1: return nameDate;
+    case 2: return PercentKey(line) + nameDate;
+    case 3: return nameDate.substr(kYear) + nameDate.substr(0, kNameWidth);
+    case 4: return LessonOf(line) + nameDate;
+    default: return {};
   }
 }
 
@@ -311,9 +306,9 @@ int LoadRecordLines(int student, KeyRule rule, std::string* error) {
   const bool writeKeys = rule == KeyRule::WholeLine || (gSortType >= 1 && gSortType <= 4);
   if (writeKeys)
     for (int k = 1; k <= count; ++k)
-      gSortKeys[static_cast<std::size_t>(k)] =
-          rule == KeyRule::WholeLine ? gRecordLines[static_cast<std::size_t>(k)]
-                                     : SortKey(gRecordLines[static_cast<std::size_t>(k)], gSortType);
+      gSortKeys[static_cast<std::size_t>(k)] = rule == KeyRule::WholeLine
+                                                   ? gRecordLines[static_cast<std::size_t>(k)]
+                                                   : SortKey(gRecordLines[static_cast<std::size_t>(k)], gSortType);
   return count;
 }
 

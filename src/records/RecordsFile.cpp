@@ -54,7 +54,8 @@ Stored AppendPending(int lockWaitMs) {
   return result;
 }
 
-constexpr const char* kStoredLater = "Your earlier result, which could not be saved then, is now saved in the records file.";
+constexpr const char* kStoredLater =
+    "Your earlier result, which could not be saved then, is now saved in the records file.";
 
 // The program's end stores what is still pending, waiting longer for the file. Added whenever a
 // result is kept back; a task that finds nothing pending does nothing.

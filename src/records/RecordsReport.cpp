@@ -74,7 +74,9 @@ class Report {
            });
   }
 
-  bool End() { return Do([&] { job_->EndDoc(); }); }
+  bool End() {
+    return Do([&] { job_->EndDoc(); });
+  }
 
  private:
   void Abandon() {

@@ -40,9 +40,8 @@ std::string SessionLine(const std::string& record, const ProblemTypeNames& names
     const std::string typeField = Mid(record, 15, 2);
     const double type = Val(typeField);
     // A type outside the catalogue has no description (the drivers never store one).
-    const std::string name = (type >= 0 && type < static_cast<double>(names.size()))
-                                 ? names[static_cast<std::size_t>(type)]
-                                 : std::string();
+    const std::string name =
+        (type >= 0 && type < static_cast<double>(names.size())) ? names[static_cast<std::size_t>(type)] : std::string();
     description = "  " + typeField + "  " + name;
   }
   const double attempted = platform::Int(Val(Mid(record, 17, 3)));
@@ -53,7 +52,8 @@ std::string SessionLine(const std::string& record, const ProblemTypeNames& names
          InField3(Plain(correct)) + "   " + InField3(Plain(percent));
 }
 
-std::vector<std::string> SessionLines(const std::vector<std::string>& records, int count, const ProblemTypeNames& names) {
+std::vector<std::string> SessionLines(const std::vector<std::string>& records, int count,
+                                      const ProblemTypeNames& names) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count && static_cast<std::size_t>(i) < records.size(); ++i)
     lines.push_back(SessionLine(records[static_cast<std::size_t>(i)], names));

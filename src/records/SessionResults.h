@@ -22,7 +22,8 @@ inline constexpr int kSessionLineLength = 49;
 // truncated percent, each right-justified in three characters.
 std::string SessionLine(const std::string& record, const ProblemTypeNames& names);
 // The lines of records 1..count (entry 0 unused), or the single line "There are no records".
-std::vector<std::string> SessionLines(const std::vector<std::string>& records, int count, const ProblemTypeNames& names);
+std::vector<std::string> SessionLines(const std::vector<std::string>& records, int count,
+                                      const ProblemTypeNames& names);
 
 class FrmSessionResults : public platform::FixedForm {
  public:

@@ -74,7 +74,8 @@ FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
   const double dirLeft[3] = {0, 120, 1320};
   for (int i = 1; i <= 2; ++i) {
     const std::string name = "optSortDir_" + std::to_string(i);
-    optSortDir[static_cast<std::size_t>(i)] = Option(fraSortDir, name.c_str(), dirNames[i], {dirLeft[i], 240, 1200, 255});
+    optSortDir[static_cast<std::size_t>(i)] =
+        Option(fraSortDir, name.c_str(), dirNames[i], {dirLeft[i], 240, 1200, 255});
   }
 
   cmdOK = NewButton(this, "cmdOK", "Done", {7560, 4560, 735, 375}, {.bold = true});

@@ -68,7 +68,8 @@ void FrmLogin::FillStudentList() {
 void FrmLogin::cmdLogin_Click() {
   const int selected = SelectedEntry(lstStudents);
   if (selected == 0) {
-    platform::MsgBox("Be sure to select a student before clicking the LOGIN button", platform::vbOKOnly, "Login Warning");
+    platform::MsgBox("Be sure to select a student before clicking the LOGIN button", platform::vbOKOnly,
+                     "Login Warning");
     return;
   }
   const std::string& entry = gStudentList[static_cast<std::size_t>(selected)];

@@ -113,11 +113,8 @@ void PasswordBox::keyPressEvent(QKeyEvent* e) {
         ShowStars(caret);
       }
       return;
-    case Qt::Key_Backspace:
-      KeyPress(8);
-      return;
-    default:
-      break;
+    case Qt::Key_Backspace: KeyPress(8); return;
+    default: break;
   }
   // Only a plain typed character goes through the filter; shortcuts (paste, undo) do nothing.
   const QString text = e->text();
@@ -153,7 +150,8 @@ FrmPassword::FrmPassword() {
   setObjectName("frmPassword");
   setWindowTitle("Password");
   Label1 = NewLabel(this, "Label1", "", {240, 180, 3615, 495});
-  Label2 = NewLabel(this, "Label2", " Allowable    password    characters:   A - Z and    0 - 9", {240, 780, 3615, 435});
+  Label2 =
+      NewLabel(this, "Label2", " Allowable    password    characters:   A - Z and    0 - 9", {240, 780, 3615, 435});
   txtPassword = new PasswordBox(this);
   txtPassword->setObjectName("txtPassword");
   platform::SetBounds(txtPassword, {240, 1380, 2175, 375});

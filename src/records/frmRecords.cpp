@@ -93,7 +93,7 @@ void FrmRecords::SetButtons(int all1, int all2, int all3, int sel1, int sel2, in
 std::string FrmRecords::SelectedStudentEntry() const {
   const int k = SelectedEntry(lstStudents);
   return k >= 1 && static_cast<std::size_t>(k) <= entries_.size() ? entries_[static_cast<std::size_t>(k) - 1]
-                                                                   : std::string();
+                                                                  : std::string();
 }
 
 int FrmRecords::SelectedNumber() const {

@@ -103,8 +103,8 @@ void FrmStudents::EditStudent() {
     return;
   }
   const std::string& entry = entries_[static_cast<std::size_t>(selected)];
-  const std::string name = InputBox("Type the new name for the following student:" + kCR + kCR + StudentEntryName(entry),
-                                    "Edit Student");
+  const std::string name =
+      InputBox("Type the new name for the following student:" + kCR + kCR + StudentEntryName(entry), "Edit Student");
   if (platform::LTrim(name).empty()) return;
   Report(FileEditStudent(StudentEntryNumber(entry), name));
   UpdateStudentList();
@@ -118,8 +118,9 @@ void FrmStudents::DeleteStudent() {
     return;
   }
   const std::string entry = entries_[static_cast<std::size_t>(selected)];
-  const int answer = platform::MsgBox("Are you sure you want to delete this student?" + kCR + kCR + StudentEntryName(entry),
-                                      platform::vbYesNoCancel, std::string());
+  const int answer =
+      platform::MsgBox("Are you sure you want to delete this student?" + kCR + kCR + StudentEntryName(entry),
+                       platform::vbYesNoCancel, std::string());
   if (answer == platform::vbYes) {
     const int number = StudentEntryNumber(entry);
     // The student stays on the roster unless the records went first: a freed number must not
@@ -133,7 +134,8 @@ void FrmStudents::DeleteStudent() {
 }
 
 void FrmStudents::EraseAllStudents() {
-  const int answer = platform::MsgBox("Are you sure you want to delete ALL students?", platform::vbYesNoCancel, std::string());
+  const int answer =
+      platform::MsgBox("Are you sure you want to delete ALL students?", platform::vbYesNoCancel, std::string());
   if (answer != platform::vbYes) return;
   // Records first, then the roster, as with one student.
   if (Report(FileEraseRecords(0, 2)) && Report(FileDeleteStudent(0, 2))) {

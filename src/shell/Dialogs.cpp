@@ -58,12 +58,11 @@ FrmLogo::FrmLogo(QWidget* parent) : FixedForm(parent) {
                             {.font = "Verdana", .points = 20.25, .bold = true, .align = centred, .wrap = false});
   Label2[0] = NewLabel(frame_, "Label2_0", "", {120, 780, 6735, 285},
                        {.points = 9.75, .bold = true, .align = centred, .fore = kBlue});
-  lblVersion =
-      NewLabel(frame_, "lblVersion", "", {2520, 1560, 4215, 420},
-               {.points = 12, .bold = true, .align = centred, .wrap = false, .back = kRed, .fore = kWhite});
-  Label1 = NewLabel(frame_, "Label1", "", {2520, 2160, 4215, 300},
-                    {.font = "Arial", .points = 9.75, .bold = true, .italic = true, .align = centred, .wrap = false,
-                     .fore = kBlue});
+  lblVersion = NewLabel(frame_, "lblVersion", "", {2520, 1560, 4215, 420},
+                        {.points = 12, .bold = true, .align = centred, .wrap = false, .back = kRed, .fore = kWhite});
+  Label1 = NewLabel(
+      frame_, "Label1", "", {2520, 2160, 4215, 300},
+      {.font = "Arial", .points = 9.75, .bold = true, .italic = true, .align = centred, .wrap = false, .fore = kBlue});
 
   Command1 = NewButton(frame_, "Command1", "Click to Continue", {4920, 3240, 1815, 495}, kDialogButton);
   QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -75,12 +74,9 @@ void FrmLogo::Command1_Click() { Unload(); }
 
 std::string EditionName(int edition) {
   switch (edition) {
-    case 2:
-      return "Single User Version";
-    case 3:
-      return "Network Recordkeeping Edition";
-    default:
-      return "Standard Edition";
+    case 2: return "Single User Version";
+    case 3: return "Network Recordkeeping Edition";
+    default: return "Standard Edition";
   }
 }
 
@@ -170,9 +166,9 @@ void FrmHelp::Form_Load() {
       platform::ShownText("Welcome to " + platform::UCase(kTitle) + " in the " + kQuote + kSeries + kQuote + "."));
   lblOverview[1]->setText(
       platform::ShownText(std::string("This program uses drill and practice exercises to help you build ") +
-                         "your skills in solving the kinds of problems that typically appear on the math "
-                         "sections " +
-                         "of the Kestrel and Wendle exams."));
+                          "your skills in solving the kinds of problems that typically appear on the math "
+                          "sections " +
+                          "of the Kestrel and Wendle exams."));
   platform::Bounds b = platform::GetBounds(lblOverview[2]);
   b.top = 2415;
   platform::SetBounds(lblOverview[2], b);

@@ -46,8 +46,8 @@ int ElapsedMinutes(double startSeconds, double nowSeconds) {
   return static_cast<int>(minutes);
 }
 
-std::string BuildResultRecord(int classNumber, int studentNumber, const std::string& mmddyy, bool test,
-                              int problemType, int attempted, int correct, int minutes) {
+std::string BuildResultRecord(int classNumber, int studentNumber, const std::string& mmddyy, bool test, int problemType,
+                              int attempted, int correct, int minutes) {
   // A long run or a long practice session must not lose the record: cap the counts.
   auto cap = [](int v) { return std::min(v, 999); };
   return "O4" + platform::FormatZeros(classNumber, 2) + platform::FormatZeros(studentNumber, 2) + mmddyy +
@@ -104,7 +104,8 @@ void RunPractice(int problemType, const std::function<void()>& shown) {
 void RunTest(int length) {
   RandRoutine(length, gProblemTypeCount);
   std::string list;
-  for (int i = 1; i <= length; ++i) list += platform::FormatZeros(gRandPicks.at(static_cast<size_t>(i)) + 100, 3).substr(1);
+  for (int i = 1; i <= length; ++i)
+    list += platform::FormatZeros(gRandPicks.at(static_cast<size_t>(i)) + 100, 3).substr(1);
   gTestResultCount = 0;
   gTestLength = length;
   gTestMode = 1;

@@ -20,8 +20,8 @@ void RandRoutine(int count, int range);
 // them: a run under a minute is 1, one over midnight has 1440 added.
 int ElapsedMinutes(double startSeconds, double nowSeconds);
 // The 25-character record; counts too large for their fields are capped at 999.
-std::string BuildResultRecord(int classNumber, int studentNumber, const std::string& mmddyy, bool test,
-                              int problemType, int attempted, int correct, int minutes);
+std::string BuildResultRecord(int classNumber, int studentNumber, const std::string& mmddyy, bool test, int problemType,
+                              int attempted, int correct, int minutes);
 // Checks the record's length (ending the program when wrong), keeps it in this run's list and
 // appends it to the records file when the edition and the identity say so.
 void StoreRecord(const std::string& record);

@@ -39,9 +39,7 @@ void IndexAnswerFrame::Run() {
       AfterExplanation();
     }
     switch (gFeedbackChoice) {
-      case Option::Record:
-        RecordTestAnswer();
-        return;
+      case Option::Record: RecordTestAnswer(); return;
       case Option::TryAgain: newProblem = false; continue;
       case Option::DifferentProblem: newProblem = true; continue;
       case Option::MainMenu: gReturnToMainMenu = 1; [[fallthrough]];

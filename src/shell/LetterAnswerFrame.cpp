@@ -63,6 +63,7 @@ using Rules = GenerationRules;
 using Generation = LetterAnswerFrame::Generation;
 
 // One row per generation, in the order of Generation.
+// clang-format off
 constexpr std::array<GenerationRules, 4> kGenerations = {{
     // A
     {.numberText = Rules::NumberText::Plain, .alwaysTextChoices = false,
@@ -101,6 +102,7 @@ constexpr std::array<GenerationRules, 4> kGenerations = {{
      .practiceMenuSeed = -1, .mainMenuSeed = -3, .lastTestSeed = -2,
      .nextTestSeed = Rules::NextTestSeed::FromRestart},
 }};
+// clang-format on
 
 const GenerationRules& RulesOf(Generation g) { return kGenerations[static_cast<size_t>(g)]; }
 

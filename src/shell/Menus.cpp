@@ -74,12 +74,18 @@ FrmMainMenu::FrmMainMenu() {
   QWidget* c = Client();
   lblSeries = NewLabel(c, "", "", {75, 360, 12840, 615},
                        {.points = 13.5, .bold = true, .align = kCentred, .wrap = false, .fore = kBlack});
-  lblTitle = NewLabel(c, "", "", {0, 960, 12900, 1260},
-                      {.font = "Times New Roman", .points = 48, .bold = true, .align = kCentred, .wrap = false,
-                       .fore = kBlack});
+  lblTitle = NewLabel(
+      c, "", "", {0, 960, 12900, 1260},
+      {.font = "Times New Roman", .points = 48, .bold = true, .align = kCentred, .wrap = false, .fore = kBlack});
   lblMainMenu = NewLabel(c, "", "Main Menu", {0, 2520, 12975, 615},
-                         {.font = "Arial", .points = 24, .bold = true, .italic = true, .align = kCentred, .wrap = false,
-                          .back = kPaleYellow, .fore = kRed});
+                         {.font = "Arial",
+                          .points = 24,
+                          .bold = true,
+                          .italic = true,
+                          .align = kCentred,
+                          .wrap = false,
+                          .back = kPaleYellow,
+                          .fore = kRed});
   auto* panel = new QWidget(c);
   platform::SetBounds(panel, {2640, 3720, 7575, 4215});
   platform::ApplyColors(panel, kSkyBlue, -1);
@@ -191,8 +197,7 @@ bool FrmMainMenu::Form_KeyPress(int keyAscii) {
 bool FrmMainMenu::eventFilter(QObject* watched, QEvent* e) {
   // The key preview: a key bound for any control of this window reaches the form first. Keys of
   // other windows (a dialog opened from here, the problem form) are none of its business.
-  if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == this) {
+  if (e->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
     const QString t = static_cast<QKeyEvent*>(e)->text();
     if (t.size() == 1 && t[0].unicode() == 0xFE && Form_KeyPress(254)) return true;
   }
@@ -245,7 +250,6 @@ FrmPracticeMenu::FrmPracticeMenu() {
   QObject::connect(cmdDoProblem, &QPushButton::clicked, this, [this] { cmdDoProblem_Click(); });
   QObject::connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
 }
-
 
 void FrmPracticeMenu::chkProblem_Click(int index) {
   if (SettingCheckBoxes == -1) return;

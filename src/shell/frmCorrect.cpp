@@ -44,12 +44,16 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
   picIncorrect->SetPicture(VerdictPicture("incorrect"));
 
   lblInfo1 = platform::NewLabel(this, "lblInfo1", "Your answer is:", {720, 600, 1935, 330},
-                               {.font = "Arial", .points = 12, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter,
-                                .wrap = false, .fore = platform::kBlack});
+                                {.font = "Arial",
+                                 .points = 12,
+                                 .bold = true,
+                                 .align = Qt::AlignLeft | Qt::AlignVCenter,
+                                 .wrap = false,
+                                 .fore = platform::kBlack});
   lblInfo2 = platform::NewLabel(this, "lblInfo2", "", {720, 960, 1935, 495},
-                               {.font = "Arial", .points = 18, .bold = true, .align = Qt::AlignCenter, .wrap = false});
+                                {.font = "Arial", .points = 18, .bold = true, .align = Qt::AlignCenter, .wrap = false});
   lblInfo3 = platform::NewLabel(this, "lblInfo3", "Please select one of the choices to the right",
-                               {720, 1920, 1815, 1335}, {.points = 12, .bold = true, .fore = platform::kBlue});
+                                {720, 1920, 1815, 1335}, {.points = 12, .bold = true, .fore = platform::kBlue});
 
   const char* captions[5] = {"Try problem again", "Try a Different   Problem", "See Explanation of Problem",
                              "Return to PRACTICE MODE MENU", "        Return to          MAIN MENU"};
@@ -58,7 +62,7 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
     // The blanks inside two captions make them wrap onto two lines, as the design wants.
     const std::string name = "cmdOption" + std::to_string(i);
     auto* b = platform::NewButton(this, name.c_str(), captions[i], {3000, tops[i], 2175, 615},
-                                 {.points = 9.75, .bold = true, .wrap = true});
+                                  {.points = 9.75, .bold = true, .wrap = true});
     QObject::connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
     cmdOption[static_cast<size_t>(i)] = b;
   }

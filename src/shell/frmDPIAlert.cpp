@@ -63,26 +63,17 @@ std::vector<std::string> DpiInstructionLines(int version) {
   // The steps of each version, between the shared opening and the closing note.
   static const std::vector<std::string> kSteps[] = {
       {},
-      {"1. Right click on the Desktop, and select \"Properties\" from the",
-       "   choices shown.",
-       "2. In the window that appears, click the \"Settings\" tab.  Then",
-       "   click \"Advanced\".",
+      {"1. Right click on the Desktop, and select \"Properties\" from the", "   choices shown.",
+       "2. In the window that appears, click the \"Settings\" tab.  Then", "   click \"Advanced\".",
        "3. Look for \"DPI Setting\".  Change the DPI setting to Normal size (96 DPI).",
-       "4. Click \"OK\".  You should then re-start your PC.",
-       ""},
-      {"1. Right click on the Desktop, and select \"Personalize\" from the",
-       "   choices shown.",
-       "2. In the Personalization window, go to the left pane and",
-       "   click on \"Adjust font size (DPI)\".",
-       "3. Click \"Default size (96 DPI)\".",
-       "4. Click \"OK\".  You should then re-start your PC.",
-       ""},
-      {"1. Right click on the Desktop, and select \"Screen Resolution\" from the",
-       "   choices shown.",
+       "4. Click \"OK\".  You should then re-start your PC.", ""},
+      {"1. Right click on the Desktop, and select \"Personalize\" from the", "   choices shown.",
+       "2. In the Personalization window, go to the left pane and", "   click on \"Adjust font size (DPI)\".",
+       "3. Click \"Default size (96 DPI)\".", "4. Click \"OK\".  You should then re-start your PC.", ""},
+      {"1. Right click on the Desktop, and select \"Screen Resolution\" from the", "   choices shown.",
        "2. In the window that appears, click the choice that says \"Make text",
        "   and other items larger or smaller\".  Then, click the choice \"Smaller\",",
-       "   and then click \"Apply\".  You should then re-start your PC.",
-       ""},
+       "   and then click \"Apply\".  You should then re-start your PC.", ""},
   };
   std::vector<std::string> lines;
   if (version < 1 || version > 3) return lines;
@@ -105,7 +96,7 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   // Labels wrap at their width, as the classic ones did.
   lblTop = platform::NewLabel(this, "lblTop", "", {2040, 600, 9375, 3015}, {.points = 9.75, .bold = true});
   lblWinVersion = platform::NewLabel(this, "lblWinVersion", "Windows Version", {240, 4080, 1575, 615},
-                                    {.points = 9.75, .bold = true});
+                                     {.points = 9.75, .bold = true});
 
   frmWinVersion = new QGroupBox(this);
   frmWinVersion->setObjectName("frmWinVersion");
@@ -128,7 +119,7 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
 
   // The caption wraps onto two lines inside the button, as the design has it.
   cmdPrint = platform::NewButton(this, "cmdPrint", "Print These Instructions", {3750, 8100, 1935, 735},
-                                {.points = 12, .bold = true, .wrap = true});
+                                 {.points = 12, .bold = true, .wrap = true});
   QObject::connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
   cmdClose = platform::NewButton(this, "cmdClose", "Close", {7500, 8100, 1815, 735}, {.points = 12, .bold = true});

@@ -108,7 +108,7 @@ void FrmTestResults::Form_Load() {
 
   // The list view.
   Label2 = NewLabel(this, "Label2", "Test Results", {3840, 120}, Head("Arial", 20.25, kPaleYellow));
-  const char* heads[6] = {" Test     Prob. ", "Problem Type #", "Problem Type Description",
+  const char* heads[6] = {" Test     Prob. ", "Problem Type #",  "Problem Type Description",
                           "Your Answer",      " Correct Answer", " Correct? "};
   const double headLeft[6] = {360, 1170, 3240, 7320, 8280, 9240};
   // The two-line heads start higher, so every head ends on the same line.
@@ -138,11 +138,14 @@ void FrmTestResults::Form_Load() {
   }
   picSkillResults = NewBox(this, "picSkillResults", {1080, 1175, 8775, 2200},
                            {.scale = ScaleMode::Twips, .font = "MS Sans Serif", .points = 12, .bold = true});
-  Label6 = NewLabel(this, "Label6", "Each skill category consists of various problem types, as follows:",
-                    {600, 3950, 8400}, Head("MS Sans Serif", 9.75, kYellow, true));
-  picSkillSummary = NewBox(this, "picSkillSummary", {300, 4260, 10350, 1950},
-                           {.scale = ScaleMode::Twips, .back = kPeach, .font = "MS Sans Serif", .points = 9.75, .bold = true});
-  cmdMainMenu = NewButton(this, "cmdMainMenu", " Return to Main Menu", {3000, 6350, kButtonWidth, kButtonHeight}, kButton);
+  Label6 = NewLabel(this, "Label6",
+                    "Each skill category consists of various problem types, as follows:", {600, 3950, 8400},
+                    Head("MS Sans Serif", 9.75, kYellow, true));
+  picSkillSummary =
+      NewBox(this, "picSkillSummary", {300, 4260, 10350, 1950},
+             {.scale = ScaleMode::Twips, .back = kPeach, .font = "MS Sans Serif", .points = 9.75, .bold = true});
+  cmdMainMenu =
+      NewButton(this, "cmdMainMenu", " Return to Main Menu", {3000, 6350, kButtonWidth, kButtonHeight}, kButton);
   cmdShowAgain =
       NewButton(this, "cmdShowAgain", "  Show Test Results Again", {5700, 6350, kButtonWidth, kButtonHeight}, kButton);
 
@@ -151,8 +154,13 @@ void FrmTestResults::Form_Load() {
   connect(cmdShowAgain, &QPushButton::clicked, this, [this] { cmdShowAgain_Click(); });
   ShowListView(true);
 
-  SkillNames = {"", "Arithmetic expressions", "Fractions and decimals", "Lines and Graphs", "Basic Algebra",
-                "Basic Geometry", "Word Problems, functions, logic"};
+  SkillNames = {"",
+                "Arithmetic expressions",
+                "Fractions and decimals",
+                "Lines and Graphs",
+                "Basic Algebra",
+                "Basic Geometry",
+                "Word Problems, functions, logic"};
   const std::string fields = std::string(kSkillOfType1) + kSkillOfType2 + kSkillOfType3;
   for (int t = 1; t <= 35; ++t)
     for (int slot = 1; slot <= 3; ++slot) {
@@ -186,8 +194,8 @@ void FrmTestResults::Form_Activate() {
       student = AsLetter(student);
       right = AsLetter(right);
     }
-    const std::string description =
-        platform::Left(platform::Trim(gProblemTypeNames[static_cast<size_t>(RecordedType(k))]) + platform::Space(38), 38);
+    const std::string description = platform::Left(
+        platform::Trim(gProblemTypeNames[static_cast<size_t>(RecordedType(k))]) + platform::Space(38), 38);
     const bool yes = AnsweredCorrectly(k);
     if (yes) ++correct;
     const std::string line = Field("  \\\\", platform::Format(k)) + Field("    \\\\    ", gTestProblemTypes[i]) +
@@ -198,9 +206,10 @@ void FrmTestResults::Form_Activate() {
 
   picSummary->Cls();
   picSummary->Scale(-0.5, -1, 30, 3.5);
-  const std::string lines[3] = {" Number of problems:" + Field("\\  \\", platform::Format(gTestLength)),
-                                " Number correct:    " + Field("\\  \\", platform::Format(correct)),
-                                " Percent correct:   " + Field("\\  \\", platform::Format(SummaryPercent(correct, gTestLength)))};
+  const std::string lines[3] = {
+      " Number of problems:" + Field("\\  \\", platform::Format(gTestLength)),
+      " Number correct:    " + Field("\\  \\", platform::Format(correct)),
+      " Percent correct:   " + Field("\\  \\", platform::Format(SummaryPercent(correct, gTestLength)))};
   const double ys[3] = {-0.6, 0.8, 2};
   for (int n = 0; n < 3; ++n) {
     picSummary->SetCurrentX(0);

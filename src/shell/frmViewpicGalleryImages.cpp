@@ -110,7 +110,7 @@ FrmViewpicGalleryImages::FrmViewpicGalleryImages(QWidget* parent)
   platform::ApplyFont(txtImageNumber, "MS Sans Serif", 9.75, true);
 
   cmdDisplay = platform::NewButton(this, "cmdDisplay", "Display Image", {5520, 480, 1695, 495},
-                                  {.bold = true, .autoDefault = true, .isDefault = true});
+                                   {.bold = true, .autoDefault = true, .isDefault = true});
   QObject::connect(cmdDisplay, &QPushButton::clicked, this, [this] { cmdDisplay_Click(); });
 
   pic1 = platform::NewBox(this, "pic1", {240, 1800, 6975, 3735}, {.back = kPictureGround});

@@ -61,8 +61,6 @@ AllForms::~AllForms() {
   shell::UnloadAllForms();
 }
 
-std::string NameOf(const QWidget* w) {
-  return (w->window()->objectName() + "." + w->objectName()).toStdString();
-}
+std::string NameOf(const QWidget* w) { return (w->window()->objectName() + "." + w->objectName()).toStdString(); }
 
 }  // namespace kwtest

@@ -72,8 +72,8 @@ ChildOutcome RunInChild(const std::function<void()>& body, int timeoutMs) {
   return out;
 }
 
-ProgramOutcome RunProgram(const std::string& path, const EnvironmentChanges& env,
-                          const std::vector<std::string>& args, int timeoutMs) {
+ProgramOutcome RunProgram(const std::string& path, const EnvironmentChanges& env, const std::vector<std::string>& args,
+                          int timeoutMs) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const auto& [name, value] : env) {
     if (value)

@@ -26,7 +26,8 @@ bool DataFolder::Exists(const std::string& name) const { return std::filesystem:
 
 std::map<std::string, std::string> DataFolder::Snapshot() const {
   std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(path_)) files[e.path().filename()] = Read(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(path_))
+    files[e.path().filename()] = Read(e.path().filename());
   return files;
 }
 

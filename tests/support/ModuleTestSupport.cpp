@@ -445,5 +445,4 @@ void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows) {
             [] { static_cast<shell::FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
 }
 
-
 }  // namespace kwtest

@@ -11,8 +11,8 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QPoint>
 #include <QObject>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <array>
@@ -209,7 +209,6 @@ QPoint PixelOf(const platform::Surface& box, double x, double y);
 // used.
 ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
                                               int box, void (*entry)());
-
 
 // ---- Runs through the real windows --------------------------------------------------------
 

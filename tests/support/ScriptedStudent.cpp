@@ -67,11 +67,12 @@ ScriptedStudent& ScriptedStudent::Choose(int option) {
                 seen.verdict = seen.verdictShown ? d->lblInfo2->text().toStdString() : std::string();
                 seen.verdictColor = platform::ToBgr(d->lblInfo2->palette().color(QPalette::WindowText));
                 const QImage& shown = d->picResult->Picture();
-                seen.picture = shown.isNull()                       ? Picture::None
+                seen.picture = shown.isNull()                        ? Picture::None
                                : shown == d->picCorrect->Picture()   ? Picture::Correct
                                : shown == d->picIncorrect->Picture() ? Picture::Incorrect
                                                                      : Picture::Other;
-                for (int i = 0; i < 5; ++i) seen.enabled[static_cast<size_t>(i)] = d->cmdOption[static_cast<size_t>(i)]->isEnabled();
+                for (int i = 0; i < 5; ++i)
+                  seen.enabled[static_cast<size_t>(i)] = d->cmdOption[static_cast<size_t>(i)]->isEnabled();
                 dialogs.push_back(seen);
                 ClickWhereShown(d->cmdOption[static_cast<size_t>(option - 1)]);
               });

@@ -37,8 +37,8 @@ class ScriptedStudent : public QObject {
   struct DialogSeen {
     std::string verdict;  // lblInfo2's text, "" when hidden
     bool verdictShown;
-    long verdictColor;    // lblInfo2's text colour
-    Picture picture;      // what picResult shows
+    long verdictColor;  // lblInfo2's text colour
+    Picture picture;    // what picResult shows
     std::array<bool, 5> enabled;
   };
   std::vector<DialogSeen> dialogs;

@@ -98,7 +98,6 @@ void LetterTestModuleB::Explain() {
   display::ExpPrintRichText("Add 3 each time.");
 }
 
-
 bool OpenLetterModule::TypeSetUp(int type) {
   if (type != type_) return false;
   explanation = {};

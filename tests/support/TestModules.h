@@ -33,9 +33,9 @@ class IndexTestModule : public shell::IndexAnswerFrame {
 // A letter-answer module whose state the tests can read and whose draws they can call.
 class ProbedLetterModule : public shell::LetterAnswerFrame {
  public:
-  using shell::LetterAnswerFrame::LetterAnswerFrame;
-  using shell::LetterAnswerFrame::DrawNumbers;
   using shell::LetterAnswerFrame::DrawDistinctNumbers;
+  using shell::LetterAnswerFrame::DrawNumbers;
+  using shell::LetterAnswerFrame::LetterAnswerFrame;
   const std::array<double, 6>& Values() const { return V; }
   const std::array<int, 6>& BoxOrder() const { return boxOrder; }
   const std::string& KeyLetter() const { return keyLetter; }
@@ -77,14 +77,14 @@ class LetterTestModuleB : public ProbedLetterModule {
   void Explain() override;
 };
 
-
 // A letter-answer module of any version and type whose every frame value a test sets: setUp runs
 // in TypeSetUp, generate in Generate, pose after the question line, printBox (when set) instead
 // of the frame's box printing, explain as the explanation. Made, it sets gProblemType to its type
 // as a driver would before the call.
 class OpenLetterModule : public shell::LetterAnswerFrame {
  public:
-  OpenLetterModule(Generation generation, int type) : LetterAnswerFrame(generation), generation_(generation), type_(type) {
+  OpenLetterModule(Generation generation, int type)
+      : LetterAnswerFrame(generation), generation_(generation), type_(type) {
     shell::gProblemType = type;
   }
   using LetterAnswerFrame::answerLayout;
@@ -96,8 +96,8 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   using LetterAnswerFrame::DrawDistinctNumbers;
   using LetterAnswerFrame::DrawNumbers;
   using LetterAnswerFrame::fixedBoxOrder;
-  using LetterAnswerFrame::initEachProblem;
   using LetterAnswerFrame::InitAnswerChoices;
+  using LetterAnswerFrame::initEachProblem;
   using LetterAnswerFrame::KeepValuesIn;
   using LetterAnswerFrame::keyIndex;
   using LetterAnswerFrame::keyLetter;

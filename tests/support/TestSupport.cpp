@@ -15,8 +15,8 @@
 #include <QListWidget>
 #include <QStyleHints>
 #include <QTest>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -234,6 +234,8 @@ void WindowSystemMouse(QEvent::Type type, QPoint global, int time) {
   QTest::lastMouseTimestamp = std::max(QTest::lastMouseTimestamp, time + 1);
 }
 
-int FreshMouseTime() { return QTest::lastMouseTimestamp + 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+int FreshMouseTime() {
+  return QTest::lastMouseTimestamp + 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
 
 }  // namespace kwtest

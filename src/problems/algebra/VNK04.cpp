@@ -119,9 +119,7 @@ void Vnk04::PoseQuestion() {
   display::PrintLine("");
 }
 
-void Vnk04::Explain() {
-  ShowStoredExplanation(3, 12);
-}
+void Vnk04::Explain() { ShowStoredExplanation(3, 12); }
 
 }  // namespace
 

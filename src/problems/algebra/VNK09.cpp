@@ -157,7 +157,11 @@ void Vnk09::Generate() {
     range += separator + std::string(width - rangeTexts[i].size(), ' ') + rangeTexts[i];
     domain += separator + std::string(width - x.size(), ' ') + x;
   }
-  questionLines = {"", "The domain of a function is:", domain + ")." + "\r", "The range is:", range + ")." + "\r",
+  questionLines = {"",
+                   "The domain of a function is:",
+                   domain + ")." + "\r",
+                   "The range is:",
+                   range + ")." + "\r",
                    "What is the function?"};
   textChoices = true;
   rowValue = 16;
@@ -172,9 +176,7 @@ void Vnk09::PoseQuestion() {
   display::PrintLine("");
 }
 
-void Vnk09::Explain() {
-  ShowStoredExplanation(4, 28);
-}
+void Vnk09::Explain() { ShowStoredExplanation(4, 28); }
 
 }  // namespace
 

@@ -19,9 +19,8 @@ namespace problems {
 namespace {
 
 // The relation codes of the 28 pairs (1,2), (1,3) .. (7,8) of functions, by domain.
-const std::array<const char*, 5> kComparisonKeys = {
-    "", "1212222212222111112222322223", "3442244442244344114411311113", "3221121221121311211121121211",
-    "3111111111111321212121111221"};
+const std::array<const char*, 5> kComparisonKeys = {"", "1212222212222111112222322223", "3442244442244344114411311113",
+                                                    "3221121221121311211121121211", "3111111111111321212121111221"};
 
 // The number 1..28 of the pair of two different functions a and b, whichever comes first.
 int PairNumber(int a, int b) {

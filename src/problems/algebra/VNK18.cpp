@@ -278,9 +278,7 @@ void Vnk18::PoseQuestion() {
 }
 
 // One worked example, the same for every problem.
-void Vnk18::Explain() {
-  ShowStoredExplanation(4, 25);
-}
+void Vnk18::Explain() { ShowStoredExplanation(4, 25); }
 
 void Vnk18::ShowFourChoiceBoxes() {
   display::gChoiceCount = 4;

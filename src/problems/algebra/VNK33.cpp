@@ -40,7 +40,9 @@ std::string CoefficientText(int v) {
 }
 
 // The digits of |c|, nothing for 1.
-std::string DenominatorCoefficient(int v) { return std::abs(v) == 1 ? std::string() : platform::LTrim(Str(std::abs(v))); }
+std::string DenominatorCoefficient(int v) {
+  return std::abs(v) == 1 ? std::string() : platform::LTrim(Str(std::abs(v)));
+}
 
 int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
@@ -272,8 +274,8 @@ void Vnk34::FormatPowerFraction() {
   if (kind == 1) {
     const bool cancels = xExponent - sx == 0 && yExponent - sy == 0 && zExponent - sz == 0;
     const int coefficient = cancels ? Sign(factor) * leadCoefficient : leadCoefficient * factor;
-    numeratorText =
-        CoefficientText(coefficient) + PowerText(20, xExponent) + PowerText(21, yExponent) + PowerText(22, zExponent);
+    numeratorText = CoefficientText(coefficient) + PowerText(20, xExponent) + PowerText(21, yExponent) +
+                    PowerText(22, zExponent);
     denominatorText = cancels ? std::string()
                               : DenominatorCoefficient(factor) + PowerText(20, xExponent - sx) +
                                     PowerText(21, yExponent - sy) + PowerText(22, zExponent - sz);

@@ -55,9 +55,9 @@ class Vnk01 final : public shell::LetterAnswerFrame {
   // generation, so nothing of it outlives the call.
   std::array<std::string, 35> FigurePairTable{};
 
-  int pair = 1;      // 1 COS, 3 SOC, 4 SOT
-  double a = 1;      // the given dimension
-  int coin = 0;      // 1 names the inner figure first
+  int pair = 1;  // 1 COS, 3 SOC, 4 SOT
+  double a = 1;  // the given dimension
+  int coin = 0;  // 1 names the inner figure first
   std::string first, second, relation, dimensionWord, code, givenKind;
 };
 
@@ -98,6 +98,7 @@ void Vnk01::Generate() {
   coin = coins[1];
 
   double r = 0, s = 0, t = 0;
+  // clang-format off
   switch (pair * 2 + coin) {
     case 2: r = a; s = r * std::sqrt(2.0); break;  // circle given
     case 3: s = a; r = s / std::sqrt(2.0); break;  // square given
@@ -105,6 +106,7 @@ void Vnk01::Generate() {
     case 7: r = a; s = 2 * r; break;
     default: s = a; t = a * std::sqrt(2 / std::sqrt(3.0)); break;
   }
+  // clang-format on
   const std::array<double, 4> area = {0, kPi * r * r, s * s, t * t / 4 * std::sqrt(3.0)};
   const std::array<double, 4> perimeter = {0, 2 * kPi * r, 4 * s, 3 * t};
   const auto o = static_cast<size_t>(platform::Val(FigurePairTable[static_cast<size_t>(2 * pair - 1)]));
@@ -167,8 +169,9 @@ void Vnk01::Explain() {
   display::ExpSetTextPos(display::gExpRow + 2.5, 1);
   display::gWrapWidth = 37;
   BlankLine();
-  display::ExpPrintRichText("To find the area between the two figures, we should subtract the area of the "
-                            "inner figure from the area of the outer figure.");
+  display::ExpPrintRichText(
+      "To find the area between the two figures, we should subtract the area of the "
+      "inner figure from the area of the outer figure.");
   BlankLine();
   for (const Item& item : WorkedText()) {
     if (item.how == How::LoweredRT || item.how == How::LoweredRAD) {
@@ -193,8 +196,8 @@ std::vector<Item> Vnk01::WorkedText() const {
   auto closing = [&](const std::string& outer, const std::string& inner, const std::string& Q, const std::string& C,
                      const std::string& difference) {
     return std::vector<Item>{
-        {RT, "The area between the two figures is equal to the area of the " + outer + " less the area of the " + inner +
-                 "."},
+        {RT, "The area between the two figures is equal to the area of the " + outer + " less the area of the " +
+                 inner + "."},
         {B, ""},
         {RT, "Area between the two figures:"},
         {B, ""},
@@ -211,8 +214,9 @@ std::vector<Item> Vnk01::WorkedText() const {
          {RT, "Area of circle = " + kPiSign + "r^2^ "},
          {RT, "               = " + kPiSign + dot + "(" + F(a) + ")^2^ = " + F(C)},
          {B, ""},
-         {RT, "The inner figure is a square and its area is equal to (side)^2^.  To calculate the area of the square, "
-              "let's determine the side of the square from the information given."},
+         {RT,
+          "The inner figure is a square and its area is equal to (side)^2^.  To calculate the area of the square, "
+          "let's determine the side of the square from the information given."},
          {B, ""},
          {RT, "The diagonal of the square is equal to twice the radius of the circle.  The diagonal of the square is " +
                   F(2 * a) + "."},
@@ -231,9 +235,10 @@ std::vector<Item> Vnk01::WorkedText() const {
     add(closing("circle", "square", F(C), F(Q), F(C - Q)));
   } else if (code == "COS") {
     const double d = a * std::pow(2, 0.5), C = R3(kPi * (d / 2) * (d / 2)), Q = R3(a * a);
-    add({{RT, "The outer figure is a circle, and we must determine its radius in order to calculate its area.  The "
-              "radius is one half the diameter of the circle.  We can see that the diameter of the circle is the same "
-              "as the diagonal of the square."},
+    add({{RT,
+          "The outer figure is a circle, and we must determine its radius in order to calculate its area.  The "
+          "radius is one half the diameter of the circle.  We can see that the diameter of the circle is the same "
+          "as the diagonal of the square."},
          {B, ""},
          {RT, "The diagonal of a square is equal to"},
          {LRAD, "the side multiplied by `2`."},
@@ -260,11 +265,12 @@ std::vector<Item> Vnk01::WorkedText() const {
     const double radius = givenKind == "radius" ? a : a / 2;
     const double Q = side * side, C = kPi * radius * radius;
     if (givenKind == "radius") {
-      add({{RT, "The outer figure is a square.  To calculate its area we must determine the length of its side.  We "
-                "can see from the figure that the side of the square is equal to the diameter of the circle.  The "
-                "diameter of the circle is twice the radius.  The radius is " +
-                    F(a) + ", and therefore the diameter is " + F(2 * a) + ".  The side of the square is also " +
-                    F(2 * a) + "."},
+      add({{RT,
+            "The outer figure is a square.  To calculate its area we must determine the length of its side.  We "
+            "can see from the figure that the side of the square is equal to the diameter of the circle.  The "
+            "diameter of the circle is twice the radius.  The radius is " +
+                F(a) + ", and therefore the diameter is " + F(2 * a) + ".  The side of the square is also " + F(2 * a) +
+                "."},
            {B, ""},
            {RT, "Area of square = (side)^2^ "},
            {RT, "               = (" + F(2 * a) + ")^2^"},
@@ -282,10 +288,11 @@ std::vector<Item> Vnk01::WorkedText() const {
            {RT, "               = (" + F(a) + ")^2^"},
            {RT, "               = " + F(Q)},
            {B, ""},
-           {RT, "The inner figure is a circle.  To calculate its area we must first determine its radius.  We can see "
-                "from the figure that the diameter of the circle is equal to length of the side of the square.  The "
-                "diameter is therefore equal to " +
-                    F(a) + ".  The radius is one half the diameter, and is equal to " + F(R3(a / 2)) + "."},
+           {RT,
+            "The inner figure is a circle.  To calculate its area we must first determine its radius.  We can see "
+            "from the figure that the diameter of the circle is equal to length of the side of the square.  The "
+            "diameter is therefore equal to " +
+                F(a) + ".  The radius is one half the diameter, and is equal to " + F(R3(a / 2)) + "."},
            {B, ""},
            {RT, "Area of circle = " + kPiSign + "r^2^ "},
            {RT, "               = " + kPiSign + dot + "(" + F(R3(a / 2)) + ")^2^"}});

@@ -67,8 +67,8 @@ class Vnk07 final : public shell::LetterAnswerFrame {
   bool explained = false;
 };
 
-const std::array<std::string, 8> kQuantity = {
-    "", "arc BC", "arc ABC", "arc BAC", "arc AB", kAngle + "OBC", kAngle + "BOC", kAngle + "ABC"};
+const std::array<std::string, 8> kQuantity = {"",       "arc BC",       "arc ABC",      "arc BAC",
+                                              "arc AB", kAngle + "OBC", kAngle + "BOC", kAngle + "ABC"};
 
 // No test of the type: the module serves whatever type it is called for as type 7.
 bool Vnk07::TypeSetUp(int type) {
@@ -141,23 +141,26 @@ void Vnk07::Generate() {
 
 void Vnk07::PoseQuestion() {
   display::SetTextPos(4, 1);
-  for (const char* line : {"A triangle with vertices", "A, B, and C is inscribed", "in a circle with center O", "and radius 1.", ""})
+  for (const char* line :
+       {"A triangle with vertices", "A, B, and C is inscribed", "in a circle with center O", "and radius 1.", ""})
     display::PrintLine(line);
   const std::string of = "of " + kQuantity[static_cast<size_t>(asked)] + ".";
   switch (premise) {
     case 1:
-      for (const std::string& line : {std::string("Suppose the triangle"), std::string("is equilateral."), std::string(""),
-                                       std::string("Find the measure"), of})
+      for (const std::string& line : {std::string("Suppose the triangle"), std::string("is equilateral."),
+                                      std::string(""), std::string("Find the measure"), of})
         display::PrintLine(line);
       break;
     case 2:
-      for (const std::string& line : {std::string("AB has length 1 and"), std::string("AC has length 2."), std::string(""),
-                                       std::string("NOTE: AC is a diameter."), std::string(""), std::string("Find the measure"), of})
+      for (const std::string& line :
+           {std::string("AB has length 1 and"), std::string("AC has length 2."), std::string(""),
+            std::string("NOTE: AC is a diameter."), std::string(""), std::string("Find the measure"), of})
         display::PrintLine(line);
       break;
     default:
-      for (const std::string& line : {std::string("Suppose AB = AC and"), "that " + kAngle + "BAC =" + platform::Str(a) + ".",
-                                       std::string(""), std::string("Find the measure"), of})
+      for (const std::string& line :
+           {std::string("Suppose AB = AC and"), "that " + kAngle + "BAC =" + platform::Str(a) + ".", std::string(""),
+            std::string("Find the measure"), of})
         display::PrintLine(line);
   }
   DrawFigure();
@@ -169,14 +172,17 @@ void Vnk07::DrawFigure() {
   g.SetFillStyle(1);
   auto print = [](double x, double y, const char* t) { display::PrintOnGraph2D(1, x, y, t); };
   if (premise == 1) {
-    DrawCircleFigure<6>(g, {{{0, 0, -7, 0}, {0, 0, 3, -6.32}, {0, 0, 5, 4.9}, {-7, 0, 3, -6.32}, {-7, 0, 5, 4.9}, {3, -6.32, 5, 4.9}}},
-                        {{{-8, 0.5, "A"}, {5.5, 6, "B"}, {3, -6.8, "C"}, {-1, -0.5, "O"}}}, print);
+    DrawCircleFigure<6>(
+        g, {{{0, 0, -7, 0}, {0, 0, 3, -6.32}, {0, 0, 5, 4.9}, {-7, 0, 3, -6.32}, {-7, 0, 5, 4.9}, {3, -6.32, 5, 4.9}}},
+        {{{-8, 0.5, "A"}, {5.5, 6, "B"}, {3, -6.8, "C"}, {-1, -0.5, "O"}}}, print);
   } else if (premise == 2) {
     DrawCircleFigure<4>(g, {{{-7, 0, 7, 0}, {-7, 0, -5, 4.9}, {0, 0, -5, 4.9}, {-5, 4.9, 7, 0}}},
                         {{{-8, 0.5, "A"}, {-6, 6, "B"}, {7.5, 0.5, "C"}, {-0.5, -0.5, "O"}}}, print);
   } else {
-    DrawCircleFigure<6>(g, {{{-7, 0, 0, 0}, {-5, 4.9, 0, 0}, {-5, -4.9, 0, 0}, {-7, 0, -5, 4.9}, {-7, 0, -5, -4.9}, {-5, 4.9, -5, -4.9}}},
-                        {{{-8, 0.5, "A"}, {-6, 6, "B"}, {-6, -6, "C"}, {-0.3, -0.5, "O"}}}, print);
+    DrawCircleFigure<6>(
+        g,
+        {{{-7, 0, 0, 0}, {-5, 4.9, 0, 0}, {-5, -4.9, 0, 0}, {-7, 0, -5, 4.9}, {-7, 0, -5, -4.9}, {-5, 4.9, -5, -4.9}}},
+        {{{-8, 0.5, "A"}, {-6, 6, "B"}, {-6, -6, "C"}, {-0.3, -0.5, "O"}}}, print);
   }
 }
 
@@ -188,9 +194,10 @@ void Vnk07::Explain() {
   display::PlaceExpGraph(2, 26.2, 12, 7.68);
   platform::Surface& g = *f.picGraphExp;
   g.SetBackColor(kLightYellow);
-  DrawCircleFigure<6>(g, {{{0, 0, -7, 0}, {0, 0, 5, -4.9}, {0, 0, 5, 4.9}, {-7, 0, 5, -4.9}, {-7, 0, 5, 4.9}, {5, -4.9, 5, 4.9}}},
-                      {{{-8, 0.5, "A"}, {5.5, 6, "B"}, {5.5, -5, "C"}, {-1, -0.5, "O"}}},
-                      [](double x, double y, const char* t) { display::PrintOnExpGraph(x, y, t); });
+  DrawCircleFigure<6>(
+      g, {{{0, 0, -7, 0}, {0, 0, 5, -4.9}, {0, 0, 5, 4.9}, {-7, 0, 5, -4.9}, {-7, 0, 5, 4.9}, {5, -4.9, 5, 4.9}}},
+      {{{-8, 0.5, "A"}, {5.5, 6, "B"}, {5.5, -5, "C"}, {-1, -0.5, "O"}}},
+      [](double x, double y, const char* t) { display::PrintOnExpGraph(x, y, t); });
   const std::array<std::string, 7> lines = {
       "Suppose " + kAngle + "BAC = 40 degrees and AB = AC.",
       "arc BC = 80 degrees, " + kAngle + "BOC = 80 degrees.",

@@ -203,7 +203,8 @@ void Vnk08::Generate() {
 
 void Vnk08::PoseQuestion() {
   display::SetTextPos(4.5, 1);
-  for (const char* line : {"Which of the equations", "below best represents", "the line shown in the", "graph at the right?"})
+  for (const char* line :
+       {"Which of the equations", "below best represents", "the line shown in the", "graph at the right?"})
     display::PrintLine(line);
   Pt A = first, B = second;
   if (A.x < B.x) std::swap(A, B);
@@ -223,12 +224,13 @@ void Vnk08::Explain() {
   lines[2] = "(" + Str(p1.x) + "," + Str(p1.y) + ") and (" + Str(p2.x) + "," + Str(p2.y) + ").";
   lines[3] = "";
   lines[4] = "Therefore, the slope is";
-  lines[5] = "M=((" + Format(p2.y) + ")-(" + Format(p1.y) + "))/((" + Format(p2.x) + ")-(" + Format(p1.x) + "))" + kReturn +
-             " =" + Str(slope) + "." + kReturn;
+  lines[5] = "M=((" + Format(p2.y) + ")-(" + Format(p1.y) + "))/((" + Format(p2.x) + ")-(" + Format(p1.x) + "))" +
+             kReturn + " =" + Str(slope) + "." + kReturn;
   lines[6] = "Substitute this into";
   lines[7] = "Y-Y1=M(X-X1) to";
   lines[8] = "get Y-(" + Format(p1.y) + ")=" + Format(slope) + "(X-(" + Format(p1.x) + ")),";
-  lines[9] = "and rearrange" + kReturn + "to get the equation" + kReturn + "of the line:" + kReturn + kReturn + "   " + choiceText[1];
+  lines[9] = "and rearrange" + kReturn + "to get the equation" + kReturn + "of the line:" + kReturn + kReturn + "   " +
+             choiceText[1];
   const std::vector<std::string> split = display::SplitLinesAtReturns(lines, 9);
   display::ExpSetFontSize(18);
   display::ExpSetTextPos(2, 1);
@@ -357,8 +359,8 @@ void Vnk16::Generate() {
   } else {
     for (int i = 1; i <= 3; ++i) {
       const int a = path[static_cast<size_t>(i)], b = path[static_cast<size_t>(i) + 1];
-      questionLines[static_cast<size_t>(2 * i + 1)] =
-          Letter(a) + Letter(b) + " = " + Str(display::RoundTo4(Distance(a, b)));
+      questionLines[static_cast<size_t>(2 * i + 1)] = Letter(a) + Letter(b) + " = " +
+                                                      Str(display::RoundTo4(Distance(a, b)));
     }
     const int u = path[4], w = path[1];
     dx = std::fabs(point[static_cast<size_t>(w)].x - point[static_cast<size_t>(u)].x);
@@ -379,7 +381,8 @@ void Vnk16::Generate() {
       bool reversed = false;
       for (size_t i = 1; i <= 2 && !reversed; ++i) {
         const int b = path[i + 1], c = path[i + 2];
-        working[n++] = (i == 1 ? "First" : kReturn + "Second") + ", find the distance from " + Letter(a) + " to " + Letter(c);
+        working[n++] = (i == 1 ? "First" : kReturn + "Second") + ", find the distance from " + Letter(a) + " to " +
+                       Letter(c);
         const int left = 10 - a - b - c;
         if (left == 4 || left == 3) {
           const std::string t = left == 4 ? "Triangle ABC: (AB)" + kSquare + " + (BC)" + kSquare + " = (AC)"

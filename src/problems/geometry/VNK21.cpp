@@ -49,8 +49,8 @@ class Vnk21 final : public shell::LetterAnswerFrame {
   void DrawRectangleFigure();
   void PrintGivenB();
 
-  int asked = 1;  // 1 A, 2 C, 3 E, 4 midpoint of BC, 5 midpoint of AB
-  int given = 1;  // 1 B's coordinates, 2 the lengths DA and DC
+  int asked = 1;           // 1 A, 2 C, 3 E, 4 midpoint of BC, 5 midpoint of AB
+  int given = 1;           // 1 B's coordinates, 2 the lengths DA and DC
   Point cornerD, cornerB;  // D and B of rectangle ABCD
   double DA = 0, DC = 0;
 };
@@ -204,9 +204,9 @@ void Vnk21::Explain() {
       PrintPointLine({DC + cornerD.x, DA + cornerD.y});
     }
     display::ExpSetTextPos(10, 1);
-    for (const char* line : {"The coordinates of the", "midpoint of a line", "segment connecting the",
-                             "points (X1,Y1) and (X2,Y2)", "are found by the formulas:", "", "Xm = (X1 + X2)/2",
-                             "Ym = (Y1 + Y2)/2"})
+    for (const char* line :
+         {"The coordinates of the", "midpoint of a line", "segment connecting the", "points (X1,Y1) and (X2,Y2)",
+          "are found by the formulas:", "", "Xm = (X1 + X2)/2", "Ym = (Y1 + Y2)/2"})
       display::ExpPrintLine(line);
     Point M{(cornerD.x + cornerB.x) / 2, (cornerD.y + cornerB.y) / 2};
     std::string segment = "E";
@@ -313,9 +313,7 @@ void Vnk26::PoseQuestion() {
 }
 
 // One worked example, the same for every problem.
-void Vnk26::Explain() {
-  ShowStoredExplanation(3, 26);
-}
+void Vnk26::Explain() { ShowStoredExplanation(3, 26); }
 
 void Vnk26::DrawProfitGraph() {
   platform::Surface& g = *display::frmVNK().picGraph;

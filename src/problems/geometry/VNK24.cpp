@@ -122,13 +122,15 @@ void Vnk24::PrintChoiceBox(int box, int slot) {
 void Vnk24::PoseQuestion() {
   display::SetTextPos(4, 1);
   for (const std::string& line :
-       {std::string("You are given rectangle ABCD"), std::string("with diagonal AC."), std::string("Suppose that DA > DC."),
-        std::string(""), std::string("E is a point on AC"), std::string("such that CE = CB."), std::string(""),
-        kAngle + "1 and " + kAngle + "2 are the angles", std::string("indicated in the figure."), std::string(""),
-        std::string("Which of the following"), std::string("statements is correct?"), std::string("")})
+       {std::string("You are given rectangle ABCD"), std::string("with diagonal AC."),
+        std::string("Suppose that DA > DC."), std::string(""), std::string("E is a point on AC"),
+        std::string("such that CE = CB."), std::string(""), kAngle + "1 and " + kAngle + "2 are the angles",
+        std::string("indicated in the figure."), std::string(""), std::string("Which of the following"),
+        std::string("statements is correct?"), std::string("")})
     display::PrintLine(line);
   display::PlaceGraph(6, 26.5, 13, 10);
-  DrawRectangleFigure(*display::frmVNK().picGraph, [](double x, double y, const char* t) { display::PrintOnGraph(x, y, t); });
+  DrawRectangleFigure(*display::frmVNK().picGraph,
+                      [](double x, double y, const char* t) { display::PrintOnGraph(x, y, t); });
   const MarkedAngle& a = MarkedAngleTable[static_cast<size_t>(first)];
   const MarkedAngle& b = MarkedAngleTable[static_cast<size_t>(second)];
   PrintAngleLabel(a.code1, a.code2, platform::Str(1));

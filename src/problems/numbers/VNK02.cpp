@@ -102,9 +102,10 @@ void Vnk02::NewProblem() {
   }
   keyIndex = 1;
   // Stacked fractions need the taller boxes.
-  answerLayout = FractionQuestion() ? shell::AnswerLayout{.row1 = 15, .col1 = 3, .col2 = 23, .col3 = 29}
-                                    : shell::AnswerLayout{.row1 = 11.5, .col1 = 3, .col2 = 23, .col3 = 29,
-                                                          .width = 12, .height = 90, .gap = 20};
+  answerLayout =
+      FractionQuestion()
+          ? shell::AnswerLayout{.row1 = 15, .col1 = 3, .col2 = 23, .col3 = 29}
+          : shell::AnswerLayout{.row1 = 11.5, .col1 = 3, .col2 = 23, .col3 = 29, .width = 12, .height = 90, .gap = 20};
   rowValue = answerLayout.row1;
 }
 

@@ -128,9 +128,7 @@ void Vnk05::PoseQuestion() {
   for (size_t i = 1; i <= 5; ++i) display::PrintLine(ListedNumberText(L[i]));
 }
 
-void Vnk05::Explain() {
-  ShowStoredExplanation(4, 5);
-}
+void Vnk05::Explain() { ShowStoredExplanation(4, 5); }
 
 }  // namespace
 

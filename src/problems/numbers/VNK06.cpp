@@ -173,8 +173,7 @@ void Vnk06::Explain() {
       Str(a) + " and" + Str(2 * a) +
       " is divided into three equal areas "
       "by two marks.  So the distance from mark to mark is " +
-      display::NumToText(2 * a) + " -" + Str(a) + " divided by 3, or" + Str(a) + "/3, which equals" + Str(a / 3) +
-      ".");
+      display::NumToText(2 * a) + " -" + Str(a) + " divided by 3, or" + Str(a) + "/3, which equals" + Str(a / 3) + ".");
   BlankLine();
   if (form == 0) {
     ExpPrintParagraph(

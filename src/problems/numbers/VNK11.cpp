@@ -174,8 +174,8 @@ void Vnk11::Explain() {
       phrase = "r =" + Str(factor);
       break;
   }
-  const std::string sentence =
-      "In this case, we are using the " + ordinal + " formula with " + phrase + "  to get the sequence:";
+  const std::string sentence = "In this case, we are using the " + ordinal + " formula with " + phrase +
+                               "  to get the sequence:";
   std::string sequence;
   for (size_t i = 1; i <= 6; ++i) sequence += Str(terms[i]) + ",";
   sequence += " etc.";

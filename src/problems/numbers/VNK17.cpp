@@ -214,8 +214,8 @@ void Vnk17::Explain() {
       line[5] = "so the number correct on the remaining problems must be" + Str(q - firstRight) + ".";
       line[6] = "Hence the percentage on the remaining problems is:";
       line[7] = "percent = (# right / # of probs)" + kDot + "100";
-      line[8] = "        = (" + Str(q - firstRight) + " /" + Str(N - F) + ")" + kHardBlank + kDot + kHardBlank + "100 = " +
-                Format(display::RoundTo3(100 * (q - firstRight) / (N - F)));
+      line[8] = "        = (" + Str(q - firstRight) + " /" + Str(N - F) + ")" + kHardBlank + kDot + kHardBlank +
+                "100 = " + Format(display::RoundTo3(100 * (q - firstRight) / (N - F)));
       break;
     }
   }

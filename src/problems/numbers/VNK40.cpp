@@ -182,8 +182,7 @@ void Vnk12::Explain() {
                       (exponent < 0 ? "left" : "right") + ".  The correct answer is:");
   }
   BlankLine();
-  display::ExpvqPrintExponentExpression(
-      "   " + Printable(WithoutBreak(choiceText[static_cast<size_t>(keyIndex)])), 14);
+  display::ExpvqPrintExponentExpression("   " + Printable(WithoutBreak(choiceText[static_cast<size_t>(keyIndex)])), 14);
 }
 
 // ---- Type 32 -----------------------------------------------------------------------------

@@ -75,8 +75,8 @@ void Vnk03::NewProblem() {
     const int d3 = display::RandomOneOf(-1, 1);
     const int d4 = display::RandomOneOf(-1, 1);
     const int d5 = display::RandomOneOf(-1, 1);
-    const std::array<int, 6> numerator = {0, favourable, total - favourable, favourable + d3,
-                                          total - favourable + d4, total / 2 + d5};
+    const std::array<int, 6> numerator = {
+        0, favourable, total - favourable, favourable + d3, total - favourable + d4, total / 2 + d5};
     std::vector<std::string> texts(6);
     for (size_t i = 1; i <= 5; ++i) texts[i] = ReducedText(numerator[i], total);
     if (display::HasDuplicate(5, texts)) continue;
@@ -95,8 +95,8 @@ void Vnk03::NewProblem() {
 
 std::string Vnk03::CountsGiven() const {
   if (form == 1)
-    return "There are " + NumToText(red) + " red balls, " + NumToText(blue) + " blue balls, and " +
-           NumToText(yellow) + " yellow balls.";
+    return "There are " + NumToText(red) + " red balls, " + NumToText(blue) + " blue balls, and " + NumToText(yellow) +
+           " yellow balls.";
   return "There are " + NumToText(red) + " red balls and " + NumToText(blue) + " blue balls.  ";
 }
 
@@ -105,11 +105,11 @@ void Vnk03::PoseQuestion() {
   display::PrintRichTextNarrow("A jar contains red balls, blue balls, and yellow balls.");
   display::AdvanceLines();
   const std::string baseColour = kBaseColour[static_cast<size_t>(base)];
-  display::PrintRichTextNarrow(form == 1 ? CountsGiven()
-                                         : CountsGiven() + "There are twice as many yellow balls as " + baseColour + " balls.");
-  display::AdvanceLines();
   display::PrintRichTextNarrow(
-      "If a ball is chosen at random from the jar, what is the probability that it is " + Event() + "?");
+      form == 1 ? CountsGiven() : CountsGiven() + "There are twice as many yellow balls as " + baseColour + " balls.");
+  display::AdvanceLines();
+  display::PrintRichTextNarrow("If a ball is chosen at random from the jar, what is the probability that it is " +
+                               Event() + "?");
 }
 
 void Vnk03::PrintChoice(int box, int choice) {

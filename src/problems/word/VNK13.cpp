@@ -173,10 +173,10 @@ void Vnk13::GenerateTrain() {
   if (headStart == 1) {
     lines.push_back("A train leaves from point " + kPlace[4] + kPlace[2] + ".");
     if (asked == 3) {
-      lines.insert(lines.end(), {"The train travels at" + Str(RR) + " mph and is",
-                                 Format(OD) + " miles ahead of the plane at the", "start.",
-                                 "How much time does the plane have to",
-                                 "travel before it catches the train (in hours) ?"});
+      lines.insert(
+          lines.end(),
+          {"The train travels at" + Str(RR) + " mph and is", Format(OD) + " miles ahead of the plane at the", "start.",
+           "How much time does the plane have to", "travel before it catches the train (in hours) ?"});
     } else {
       lines.push_back("After " + TimeText(T[1]) + "the plane and the train");
       lines.push_back("arrive at point C simultaneously.");
@@ -219,9 +219,7 @@ void Vnk13::PoseQuestion() {
   display::PrintLine("");
 }
 
-void Vnk13::Explain() {
-  ShowStoredExplanation(3, 16);
-}
+void Vnk13::Explain() { ShowStoredExplanation(3, 16); }
 
 }  // namespace
 

@@ -26,9 +26,9 @@ using display::ExpSetTextPos;
 using display::NumToText;
 
 // Actions 1..10, then the ordinals of the moves (11..14).
-const std::array<const char*, 15> kWords = {"",      "rests",  "jumps up", "listens", "sits down",
-                                            "drools", "scratches", "digs",  "sniffs",  "barks",
-                                            "sneezes", "First",  "Second",  "Third",   "Fourth"};
+const std::array<const char*, 15> kWords = {"",        "rests",     "jumps up", "listens", "sits down",
+                                            "drools",  "scratches", "digs",     "sniffs",  "barks",
+                                            "sneezes", "First",     "Second",   "Third",   "Fourth"};
 
 // A value of the explanation's column: "+" before a positive one.
 std::string Signed(int v) { return (v > 0 ? "+" : "") + NumToText(v); }
@@ -49,7 +49,7 @@ class Vnk14 final : public shell::IndexAnswerFrame {
   std::array<std::string, 15> words{};
   std::string negative, positive, unit;
   int moves = 3;
-  std::array<int, 5> action{};   // moves 1..4: word numbers
+  std::array<int, 5> action{};  // moves 1..4: word numbers
   std::array<int, 5> distance{};
   std::array<int, 5> sign{};
   int position = 0;  // where the dog ends, the right answer
@@ -91,7 +91,11 @@ void Vnk14::NewProblem() {
     alternate += i % 2 == 1 ? -t : t;
   }
   const int last = sign[static_cast<size_t>(moves)] * distance[static_cast<size_t>(moves)];
-  std::array<int, 6> c = {0, position, alternate, -alternate, keyIndex == 1 ? -position : -position - last,
+  std::array<int, 6> c = {0,
+                          position,
+                          alternate,
+                          -alternate,
+                          keyIndex == 1 ? -position : -position - last,
                           keyIndex == 1 ? 0 : position + last};
   // A repeat is replaced by a number from -24 to 25, and the comparing starts over.
   for (size_t a = 1; a <= 4; ++a) {
@@ -110,8 +114,14 @@ void Vnk14::NewProblem() {
   }
   if (keyIndex == 5) std::swap(choiceText[1], choiceText[5]);
   rowValue = 11;
-  answerLayout = {.type = 1, .row1 = 12.5, .width = 32.7, .height = 45, .gap = 20,
-                  .fontName = "TNR", .fontSize = 18, .yOffset = -3};
+  answerLayout = {.type = 1,
+                  .row1 = 12.5,
+                  .width = 32.7,
+                  .height = 45,
+                  .gap = 20,
+                  .fontName = "TNR",
+                  .fontSize = 18,
+                  .yOffset = -3};
   offsetCarriesToNextBox = true;
 }
 

@@ -169,15 +169,19 @@ void Vnk20::Explain() {
                    x(a1 * static_cast<double>(resultPct - p1) / (p2 - resultPct)) + "."};
       break;
     case 3:
-      lines = {"Second mixture: not used.", "100% pure salt will be added.",
-               "The resulting mixture will be " + Tt + "% salt.", "Let X = pounds of pure salt to be added.",
+      lines = {"Second mixture: not used.",
+               "100% pure salt will be added.",
+               "The resulting mixture will be " + Tt + "% salt.",
+               "Let X = pounds of pure salt to be added.",
                equation("100"),
                "Solving for X, the pounds of pure salt to add is " +
                    x(a1 * static_cast<double>(resultPct - p1) / (100 - resultPct)) + "."};
       break;
     default:
-      lines = {"Second mixture: not used.", "Salt-free water is added, which has 0% salt.",
-               "The resulting mixture will be " + Tt + "% salt.", "Let X = pounds of salt-free water to add.",
+      lines = {"Second mixture: not used.",
+               "Salt-free water is added, which has 0% salt.",
+               "The resulting mixture will be " + Tt + "% salt.",
+               "Let X = pounds of salt-free water to add.",
                equation("0"),
                "Solving for X, the pounds of salt free water to be added to the first mixture is " +
                    x(a1 * static_cast<double>(p1 - resultPct) / resultPct) + "."};
@@ -240,9 +244,9 @@ double Vnk22::FactNumber(int i) const {
 }
 
 std::string Vnk22::FactPhrase(int i) const {
-  const std::array<std::string, 5> phrases = {
-      "", "% of the workers are women", set == 1 ? " of the men are 30 or over" : " of the workers are men ",
-      " is the total number of workers", "% of the men are under 30"};
+  const std::array<std::string, 5> phrases = {"", "% of the workers are women",
+                                              set == 1 ? " of the men are 30 or over" : " of the workers are men ",
+                                              " is the total number of workers", "% of the men are under 30"};
   return phrases[static_cast<size_t>(i)];
 }
 
@@ -340,8 +344,7 @@ void Vnk22::Explain() {
                         " of the men " + "are 30 or over.",
                     "",
                     "There are" + Str(M) + " men. Of these," + sO + " are 30 or over, and" + Str(u) + " are under 30.",
-                    "",
-                    "Therefore," + Str(x) + "% of the men are under 30."};
+                    "", "Therefore," + Str(x) + "% of the men are under 30."};
       break;
     }
   }

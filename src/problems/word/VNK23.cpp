@@ -92,12 +92,14 @@ void Vnk23::Generate() {
   } else {
     std::string base;
     int delta = 0;
+    // clang-format off
     switch (relation) {
       case 0: subject = word1; base = "the " + word2; delta = d1 - d2; break;
       case 1: subject = word2; base = "the " + word1; delta = d2 - d1; break;
       case 2: subject = word2; base = " twice the " + word1; delta = d2 - 2 * d1; break;
       default: subject = word2; base = " three times the " + word1; delta = d2 - 3 * d1; break;
     }
+    // clang-format on
     if (delta > 0)
       fact = Str(delta) + " more than " + base;
     else if (delta < 0)
@@ -139,8 +141,8 @@ void Vnk23::PoseQuestion() {
 // superscript code for 2.
 std::string Vnk23::FormatPolynomial(int c2, int c1, int c0) const {
   const std::string letter = Initial(word1);
-  const std::array<std::pair<int, std::string>, 3> terms = {
-      std::pair{c2, letter + platform::Chr(145)}, std::pair{c1, letter}, std::pair{c0, std::string()}};
+  const std::array<std::pair<int, std::string>, 3> terms = {std::pair{c2, letter + platform::Chr(145)},
+                                                            std::pair{c1, letter}, std::pair{c0, std::string()}};
   std::string polynomial;
   for (const auto& [c, part] : terms) AppendTerm(polynomial, c, part);
   return polynomial;
@@ -174,8 +176,8 @@ void Vnk23::Explain() {
   };
   display::ExpSetTextPos(2, 1);
   for (size_t i = 0; i < lines.size(); ++i)
-    display::ExpPrintShadowText(display::ExpandExponentCodes(lines[i]), 25 + 50 * static_cast<double>(i), 16,
-                                "Arial", true, false, 18, platform::kBlack, platform::kBlack, 0, 1);
+    display::ExpPrintShadowText(display::ExpandExponentCodes(lines[i]), 25 + 50 * static_cast<double>(i), 16, "Arial",
+                                true, false, 18, platform::kBlack, platform::kBlack, 0, 1);
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ void Vnk27::Generate() {
   else
     relation += " equal to";
   const std::string isS = " is" + SpacedNumber(S) + ".";
+  // clang-format off
   switch (form) {
     case 0: statement[0] = "The sum of the numerator and the"; statement[1] = "denominator" + isS; break;
     case 1: statement[0] = "The " + W1 + " plus twice the "; statement[1] = W2 + isS; break;
@@ -113,6 +114,7 @@ void Vnk27::Generate() {
     case 5: statement[0] = relation; statement[1] = " three times the " + W2 + "."; break;
     default: statement[0] = relation; statement[1] = "the " + W2 + "."; break;
   }
+  // clang-format on
   statement[2] = "If you " + ChangeAction(a) + " the numerator,";
   statement[3] = "and " + ChangeAction(b) + " the denominator,";
   statement[4] = "the result is" + Str(r1) + (r1 + r2 > 2 ? "/" + Format(r2) : "") + ".";
@@ -186,8 +188,8 @@ void Vnk27::Explain() {
 
   const std::vector<std::string> split = display::SplitLinesAtReturns(lines, 10);
   for (size_t j = 1; j <= split.size(); ++j)
-    display::ExpPrintShadowText(split[j - 1], 25.0 * j, 16, "Arial", true, false, 18,
-                                platform::kBlack, platform::kBlack, 0, 1);
+    display::ExpPrintShadowText(split[j - 1], 25.0 * j, 16, "Arial", true, false, 18, platform::kBlack,
+                                platform::kBlack, 0, 1);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class Vnk30 final : public shell::IndexAnswerFrame {
   // "S" when an original price is asked, "R" for a reduced one.
   std::string AskedLetter() const { return asked == 1 || asked == 4 ? "S" : "R"; }
 
-  std::array<long, 6> cents{};           // price facts 1, 2, 4, 5
+  std::array<long, 6> cents{};            // price facts 1, 2, 4, 5
   std::array<std::string, 6> factText{};  // price texts and the percentage text
   std::array<std::string, 6> statement{};
   std::array<int, 4> given{};  // g1, g2, g3
@@ -121,7 +121,8 @@ void Vnk30::NewProblem() {
     question = "What is the" + platform::Mid(s, 4, is - 4) + "?";
 
     const long x = cents[static_cast<size_t>(asked)];
-    const std::array<long, 6> candidate = {0, x, (15 - k) * racket, x * percent / (100 - percent), 7 * racket, 12 * ball};
+    const std::array<long, 6> candidate = {0,          x,        (15 - k) * racket, x * percent / (100 - percent),
+                                           7 * racket, 12 * ball};
     bool near = false;
     for (size_t i = 1; i <= 4; ++i)
       for (size_t j = i + 1; j <= 5; ++j) near = near || std::labs(candidate[i] - candidate[j]) < 5;
@@ -189,10 +190,10 @@ void Vnk30::Explain() {
     BlankLine();
     ExpPrintParagraph("  = " + factText[kPercentFact] + ".");
   }
-  for (const char* line : {"", "Using the equations above, continue", "to use the given information to find",
-                           "variables that are not given.", "",
-                           "When all needed variables are known, you can use the equations to find the right answer.",
-                           ""})
+  for (const char* line :
+       {"", "Using the equations above, continue", "to use the given information to find",
+        "variables that are not given.", "",
+        "When all needed variables are known, you can use the equations to find the right answer.", ""})
     ExpPrintParagraph(line);
   ExpPrintParagraph("The final answer is " + AskedLetter() + " = " + factText[static_cast<size_t>(asked)] + ".");
 }

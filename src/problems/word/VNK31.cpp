@@ -28,9 +28,9 @@ constexpr char kBreak = '\r';
 // Rows 8 and 9 stand for a comic strip's title and a children's author's pen name: names made
 // up for the program. No word is longer than 9 characters, so that a two-digit count, the word
 // and " books" leave a blank before the second column of the two-column list.
-const std::array<const char*, 12> kBookCategories = {"",         "algebra",   "prayer",   "physics",
-                                                     "pet-care", "biology",   "self-help", "computer",
-                                                     "Gribble",  "Pindle",    "tax",       "sci fi"};
+const std::array<const char*, 12> kBookCategories = {"",         "algebra", "prayer",    "physics",
+                                                     "pet-care", "biology", "self-help", "computer",
+                                                     "Gribble",  "Pindle",  "tax",       "sci fi"};
 
 // A count read as a number: a letter reads as 0, and every number is at least 1.
 bool IsNumber(const std::string& count) { return platform::Val(count) != 0; }
@@ -49,15 +49,17 @@ class Vnk31 final : public shell::IndexAnswerFrame {
   void BuildPlusPairs();
   void BuildMinusPairs();
   bool MeaningForm() const { return variant >= 4; }
-  const std::string& Word(int line) const { return bookCategories[static_cast<size_t>(lineRow[static_cast<size_t>(line)])]; }
+  const std::string& Word(int line) const {
+    return bookCategories[static_cast<size_t>(lineRow[static_cast<size_t>(line)])];
+  }
   const std::string& Count(int line) const { return count[static_cast<size_t>(line)]; }
 
   std::array<std::string, 12> bookCategories{};
-  std::array<int, 7> lineRow{};           // lines 1..6: category rows
-  std::array<std::string, 7> count{};     // lines 1..6: a number or the line's letter
-  std::array<int, 6> first{}, second{};   // pairs 1..5: their lines
-  std::array<std::string, 6> wordForm{};  // pairs 1..5: the sum or difference in words
-  std::array<std::string, 6> countForm{}; // pairs 1..5: the same in counts and letters
+  std::array<int, 7> lineRow{};            // lines 1..6: category rows
+  std::array<std::string, 7> count{};      // lines 1..6: a number or the line's letter
+  std::array<int, 6> first{}, second{};    // pairs 1..5: their lines
+  std::array<std::string, 6> wordForm{};   // pairs 1..5: the sum or difference in words
+  std::array<std::string, 6> countForm{};  // pairs 1..5: the same in counts and letters
   std::array<std::string, 6> questionText{};
   int variant = 1;
   std::string question;

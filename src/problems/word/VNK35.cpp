@@ -99,9 +99,7 @@ void Vnk35::PoseQuestion() {
   for (const std::string& line : lines) display::PrintRichText(line);
 }
 
-void Vnk35::Explain() {
-  ShowStoredExplanation(4, 29);
-}
+void Vnk35::Explain() { ShowStoredExplanation(4, 29); }
 
 }  // namespace
 
