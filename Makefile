@@ -36,16 +36,18 @@ test: build
 	@echo "Whole suite in one process, shuffled with seed $(SEED) (make test SEED=$(SEED) repeats it)"
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/kwtests --gtest_shuffle --gtest_random_seed=$(SEED) --gtest_brief=1
 
-# The whole suite under the sanitizers, shuffled, as one process per processor: any memory error,
-# undefined behaviour or leak of ours fails it (the font and main-loop libraries' own leaks at
-# exit are suppressed).
+# The whole suite under the sanitizers, shuffled, in four shards per processor with one process
+# per processor at a time: any memory error, undefined behaviour or leak of ours fails it (the font
+# and main-loop libraries' own leaks at exit are suppressed).
 sanitize: deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKW_SANITIZE=ON -DKW_BUILD_BENCH=OFF >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS) --target kwtests
-	@echo "Whole suite under the sanitizers in $(JOBS) shards, shuffled with seed $(SEED)"
-	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen bash scripts/run-shards.sh $(ASAN_DIR)/tests/kwtests $(JOBS) $(SEED) $(ASAN_DIR)/shard-logs
+	@echo "Whole suite under the sanitizers in $(SHARDS) shards, $(JOBS) at a time, shuffled with seed $(SEED)"
+	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen bash scripts/run-shards.sh $(ASAN_DIR)/tests/kwtests $(SHARDS) $(SEED) \
+		$(ASAN_DIR)/shard-logs $(JOBS)
 
+SHARDS = $(shell echo $$(( 4 * $(JOBS) )))
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:hard_rss_limit_mb=4000 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp

@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
-# Runs a GoogleTest binary as N shards side by side, each one process in a shuffled order; shows
-# the output of the shards that failed and how many tests ran and passed over all shards. Each
-# shard's output is kept in LOGS/shard-i.log. Usage: run-shards.sh BINARY SHARDS SEED LOGS
+# Runs a GoogleTest binary as N shards, each one process in a shuffled order, at most P of them
+# side by side (all N by default); shows the output of the shards that failed and how many tests
+# ran and passed over all shards. Each shard's output is kept in LOGS/shard-i.log.
+# Usage: run-shards.sh BINARY SHARDS SEED LOGS [P]
+# A few more shards than processes keep every processor busy to the end: the tests differ widely
+# in length, and a shard that is done early leaves room for the next.
 set -uo pipefail
-binary=$1 shards=$2 seed=$3 logs=$4
+binary=$1 shards=$2 seed=$3 logs=$4 side_by_side=${5:-$2}
 rm -rf "$logs"
 mkdir -p "$logs"
-pids=()
+# Each shard's exit code lands in LOGS/shard-i.rc.
+run_shard() {
+  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$1 \
+    "$binary" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$logs/shard-$1.log" 2>&1
+  echo $? >"$logs/shard-$1.rc"
+}
+running=0
 for ((i = 0; i < shards; i++)); do
-  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
-    "$binary" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$logs/shard-$i.log" 2>&1 &
-  pids+=($!)
+  if [ "$running" -ge "$side_by_side" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  run_shard "$i" &
+  running=$((running + 1))
 done
+wait
 # The count of one of GoogleTest's summary lines in a log ("[  PASSED  ] 12 tests."), 0 without it.
 count() { sed -n "s/^\[ *$2 *\] \([0-9][0-9]*\) tests\{0,1\}[ .,].*/\1/p" "$1" | head -n 1 | grep . || echo 0; }
 failed=0 ran=0 passed=0 failures=0 skipped=0
 for ((i = 0; i < shards; i++)); do
   log="$logs/shard-$i.log"
-  if ! wait "${pids[$i]}"; then
+  if [ "$(cat "$logs/shard-$i.rc" 2>/dev/null)" != 0 ]; then
     failed=$((failed + 1))
     echo "---- shard $i of $shards failed ($log):"
     cat "$log"
