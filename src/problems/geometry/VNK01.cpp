@@ -48,6 +48,19 @@ class Vnk01 final : public shell::LetterAnswerFrame {
  private:
   std::vector<std::string> Statement() const;
   std::vector<Item> WorkedText() const;
+  std::vector<Item> CircleAboutSquareFromRadius() const;
+  std::vector<Item> CircleAboutSquareFromSide() const;
+  std::vector<Item> SquareAboutCircle() const;
+  std::vector<Item> SquareAboutTriangle() const;
+  static std::vector<Item> AreaBetween(const std::string& outer, const std::string& inner, const std::string& Q,
+                                       const std::string& C, const std::string& difference);
+
+  static void Add(std::vector<Item>& items, const std::vector<Item>& more) {
+    items.insert(items.end(), more.begin(), more.end());
+  }
+
+  // How the worked texts' items print.
+  static constexpr How RT = How::RT, RAD = How::RAD, B = How::Blank, LRT = How::LoweredRT, LRAD = How::LoweredRAD;
   void FillFigurePairTable();
 
   // The figure pair table: outer and inner figure of pair p in entries 2p - 1 and 2p, the names
@@ -190,146 +203,165 @@ void Vnk01::Explain() {
   }
 }
 
+// The worked text for the figures and the given dimension of this problem.
 std::vector<Item> Vnk01::WorkedText() const {
-  const How RT = How::RT, RAD = How::RAD, B = How::Blank, LRT = How::LoweredRT, LRAD = How::LoweredRAD;
-  const std::string dot = kDot;
-  auto closing = [&](const std::string& outer, const std::string& inner, const std::string& Q, const std::string& C,
-                     const std::string& difference) {
-    return std::vector<Item>{
-        {RT, "The area between the two figures is equal to the area of the " + outer + " less the area of the " +
-                 inner + "."},
-        {B, ""},
-        {RT, "Area between the two figures:"},
-        {B, ""},
-        {RT, "   = " + Q + " - " + C},
-        {RT, "   = " + difference},
-    };
+  if (code == "COS") return givenKind == "radius" ? CircleAboutSquareFromRadius() : CircleAboutSquareFromSide();
+  if (code == "SOC") return SquareAboutCircle();
+  return SquareAboutTriangle();
+}
+
+// The last lines of every worked text: the outer area less the inner one.
+std::vector<Item> Vnk01::AreaBetween(const std::string& outer, const std::string& inner, const std::string& Q,
+                                     const std::string& C, const std::string& difference) {
+  return {
+      {RT, "The area between the two figures is equal to the area of the " + outer + " less the area of the " + inner +
+               "."},
+      {B, ""},
+      {RT, "Area between the two figures:"},
+      {B, ""},
+      {RT, "   = " + Q + " - " + C},
+      {RT, "   = " + difference},
   };
+}
+
+std::vector<Item> Vnk01::CircleAboutSquareFromRadius() const {
   std::vector<Item> items;
-  auto add = [&items](const std::vector<Item>& more) { items.insert(items.end(), more.begin(), more.end()); };
-  if (code == "COS" && givenKind == "radius") {
-    const double C = R3(kPi * a * a), s = 2 * a / std::pow(2, 0.5), Q = R3(s * s);
-    add({{RT, "The outer figure is a circle, and its radius is " + F(a) + "."},
-         {B, ""},
-         {RT, "Area of circle = " + kPiSign + "r^2^ "},
-         {RT, "               = " + kPiSign + dot + "(" + F(a) + ")^2^ = " + F(C)},
-         {B, ""},
-         {RT,
-          "The inner figure is a square and its area is equal to (side)^2^.  To calculate the area of the square, "
-          "let's determine the side of the square from the information given."},
-         {B, ""},
-         {RT, "The diagonal of the square is equal to twice the radius of the circle.  The diagonal of the square is " +
-                  F(2 * a) + "."},
-         {B, ""},
-         {RT, "The side of a square is equal to its"},
-         {LRAD, "diagonal divided by `2`."},
-         {B, ""},
-         {RAD, "Side of square = " + F(2 * a) + " / `2`"},
-         {RT, "               = " + F(R3(s))},
-         {B, ""},
-         {RT, "Now that we know the side of the square, we can calculate its area."},
+  const double C = R3(kPi * a * a), s = 2 * a / std::pow(2, 0.5), Q = R3(s * s);
+  Add(items,
+      {{RT, "The outer figure is a circle, and its radius is " + F(a) + "."},
+       {B, ""},
+       {RT, "Area of circle = " + kPiSign + "r^2^ "},
+       {RT, "               = " + kPiSign + kDot + "(" + F(a) + ")^2^ = " + F(C)},
+       {B, ""},
+       {RT,
+        "The inner figure is a square and its area is equal to (side)^2^.  To calculate the area of the square, "
+        "let's determine the side of the square from the information given."},
+       {B, ""},
+       {RT, "The diagonal of the square is equal to twice the radius of the circle.  The diagonal of the square is " +
+                F(2 * a) + "."},
+       {B, ""},
+       {RT, "The side of a square is equal to its"},
+       {LRAD, "diagonal divided by `2`."},
+       {B, ""},
+       {RAD, "Side of square = " + F(2 * a) + " / `2`"},
+       {RT, "               = " + F(R3(s))},
+       {B, ""},
+       {RT, "Now that we know the side of the square, we can calculate its area."},
+       {B, ""},
+       {RT, "Area of square = (side)^2^ "},
+       {RT, "               = " + F(Q)},
+       {B, ""}});
+  Add(items, AreaBetween("circle", "square", F(C), F(Q), F(C - Q)));
+  return items;
+}
+
+std::vector<Item> Vnk01::CircleAboutSquareFromSide() const {
+  std::vector<Item> items;
+  const double d = a * std::pow(2, 0.5), C = R3(kPi * (d / 2) * (d / 2)), Q = R3(a * a);
+  Add(items, {{RT,
+               "The outer figure is a circle, and we must determine its radius in order to calculate its area.  The "
+               "radius is one half the diameter of the circle.  We can see that the diameter of the circle is the same "
+               "as the diagonal of the square."},
+              {B, ""},
+              {RT, "The diagonal of a square is equal to"},
+              {LRAD, "the side multiplied by `2`."},
+              {B, ""},
+              {RAD, "Diagonal of square = side" + kDot + "`2`"},
+              {LRAD, "                   = (" + F(a) + ")" + kDot + "`2`"},
+              {LRT, "                   = " + F(R3(d))},
+              {B, ""},
+              {RT, "The diameter of the circle is also equal to " + F(R3(d)) +
+                       " and the radius of the circle is one half the diameter, or " + F(R3(d / 2)) +
+                       ".  We can now calculate the area of the circle."},
+              {B, ""},
+              {RT, "Area of circle = " + kPiSign + "r^2^ "},
+              {RT, "               = " + kPiSign + kDot + "(" + F(R3(d / 2)) + ")^2^ = " + F(C)},
+              {B, ""},
+              {RT, "The inner figure is a square and its area is equal to (side)^2^."},
+              {B, ""},
+              {RT, "Area of square = (side)^2^ "},
+              {RT, "               = " + F(Q)},
+              {B, ""}});
+  Add(items, AreaBetween("circle", "square", F(C), F(Q), F(C - Q)));
+  return items;
+}
+
+std::vector<Item> Vnk01::SquareAboutCircle() const {
+  std::vector<Item> items;
+  const double side = givenKind == "radius" ? 2 * a : a;
+  const double radius = givenKind == "radius" ? a : a / 2;
+  const double Q = side * side, C = kPi * radius * radius;
+  if (givenKind == "radius") {
+    Add(items,
+        {{RT,
+          "The outer figure is a square.  To calculate its area we must determine the length of its side.  We "
+          "can see from the figure that the side of the square is equal to the diameter of the circle.  The "
+          "diameter of the circle is twice the radius.  The radius is " +
+              F(a) + ", and therefore the diameter is " + F(2 * a) + ".  The side of the square is also " + F(2 * a) +
+              "."},
          {B, ""},
          {RT, "Area of square = (side)^2^ "},
+         {RT, "               = (" + F(2 * a) + ")^2^"},
          {RT, "               = " + F(Q)},
-         {B, ""}});
-    add(closing("circle", "square", F(C), F(Q), F(C - Q)));
-  } else if (code == "COS") {
-    const double d = a * std::pow(2, 0.5), C = R3(kPi * (d / 2) * (d / 2)), Q = R3(a * a);
-    add({{RT,
-          "The outer figure is a circle, and we must determine its radius in order to calculate its area.  The "
-          "radius is one half the diameter of the circle.  We can see that the diameter of the circle is the same "
-          "as the diagonal of the square."},
          {B, ""},
-         {RT, "The diagonal of a square is equal to"},
-         {LRAD, "the side multiplied by `2`."},
-         {B, ""},
-         {RAD, "Diagonal of square = side" + dot + "`2`"},
-         {LRAD, "                   = (" + F(a) + ")" + dot + "`2`"},
-         {LRT, "                   = " + F(R3(d))},
-         {B, ""},
-         {RT, "The diameter of the circle is also equal to " + F(R3(d)) +
-                  " and the radius of the circle is one half the diameter, or " + F(R3(d / 2)) +
-                  ".  We can now calculate the area of the circle."},
+         {RT, "The inner figure is a circle.  We can calculate its area since we know that its radius is equal to " +
+                  F(a) + "."},
          {B, ""},
          {RT, "Area of circle = " + kPiSign + "r^2^ "},
-         {RT, "               = " + kPiSign + dot + "(" + F(R3(d / 2)) + ")^2^ = " + F(C)},
-         {B, ""},
-         {RT, "The inner figure is a square and its area is equal to (side)^2^."},
-         {B, ""},
-         {RT, "Area of square = (side)^2^ "},
-         {RT, "               = " + F(Q)},
-         {B, ""}});
-    add(closing("circle", "square", F(C), F(Q), F(C - Q)));
-  } else if (code == "SOC") {
-    const double side = givenKind == "radius" ? 2 * a : a;
-    const double radius = givenKind == "radius" ? a : a / 2;
-    const double Q = side * side, C = kPi * radius * radius;
-    if (givenKind == "radius") {
-      add({{RT,
-            "The outer figure is a square.  To calculate its area we must determine the length of its side.  We "
-            "can see from the figure that the side of the square is equal to the diameter of the circle.  The "
-            "diameter of the circle is twice the radius.  The radius is " +
-                F(a) + ", and therefore the diameter is " + F(2 * a) + ".  The side of the square is also " + F(2 * a) +
-                "."},
-           {B, ""},
-           {RT, "Area of square = (side)^2^ "},
-           {RT, "               = (" + F(2 * a) + ")^2^"},
-           {RT, "               = " + F(Q)},
-           {B, ""},
-           {RT, "The inner figure is a circle.  We can calculate its area since we know that its radius is equal to " +
-                    F(a) + "."},
-           {B, ""},
-           {RT, "Area of circle = " + kPiSign + "r^2^ "},
-           {RT, "               = " + kPiSign + dot + "(" + F(R3(a)) + ")^2^"}});
-    } else {
-      add({{RT, "The outer figure is a square.  Since we know the length of its side we can calculate its area."},
-           {B, ""},
-           {RT, "Area of square = (side)^2^ "},
-           {RT, "               = (" + F(a) + ")^2^"},
-           {RT, "               = " + F(Q)},
-           {B, ""},
-           {RT,
-            "The inner figure is a circle.  To calculate its area we must first determine its radius.  We can see "
-            "from the figure that the diameter of the circle is equal to length of the side of the square.  The "
-            "diameter is therefore equal to " +
-                F(a) + ".  The radius is one half the diameter, and is equal to " + F(R3(a / 2)) + "."},
-           {B, ""},
-           {RT, "Area of circle = " + kPiSign + "r^2^ "},
-           {RT, "               = " + kPiSign + dot + "(" + F(R3(a / 2)) + ")^2^"}});
-    }
-    add({{RT, "               = " + F(R3(C))}, {B, ""}});
-    add(closing("square", "circle", F(Q), F(R3(C)), F(R3(Q - C))));
+         {RT, "               = " + kPiSign + kDot + "(" + F(R3(a)) + ")^2^"}});
   } else {
-    const double Q = a * a, T = 0.5 * a * a;
-    add({{RT, givenKind == "square" ? "The outer figure is a square.  Since we know the length of its side we can "
-                                      "calculate its area."
-                                    : "The outer figure is a square.  The length of its side is equal to the base of "
-                                      "the triangle, and is equal to " +
-                                          F(a) + "."},
-         {B, ""},
-         {RT, "Area of square = (side)^2^ "},
-         {RT, "               = (" + F(a) + ")^2^"},
-         {RT, "               = " + F(Q)},
-         {B, ""},
-         {RT, givenKind == "square"
-                  ? "The inner figure is a triangle.  To calculate its area we must first determine its base and its "
-                    "height.  We know that the base of the triangle is equal to the side of the square.  The height of "
-                    "the triangle is also equal to the side of the square.  The base and height of the triangle are "
-                    "equal to " +
-                        F(a) + "."
-                  : "The inner figure is a triangle.  We can calculate its area from the base and height of the "
-                    "triangle.  The base of the triangle is equal to " +
-                        F(a) +
-                        ".  The height of the triangle is equal to the side of the square.  The height of the triangle "
-                        "is " +
-                        F(a) + "."},
-         {B, ""},
-         {RT, "Area of triangle = (1/2)" + dot + "base" + dot + "height"},
-         {RT, "                 = (1/2)" + dot + F(a) + dot + F(a)},
-         {RT, "                 = " + F(R3(T))},
-         {B, ""}});
-    add(closing("square", "triangle", F(Q), F(R3(T)), F(R3(Q - T))));
+    Add(items, {{RT, "The outer figure is a square.  Since we know the length of its side we can calculate its area."},
+                {B, ""},
+                {RT, "Area of square = (side)^2^ "},
+                {RT, "               = (" + F(a) + ")^2^"},
+                {RT, "               = " + F(Q)},
+                {B, ""},
+                {RT,
+                 "The inner figure is a circle.  To calculate its area we must first determine its radius.  We can see "
+                 "from the figure that the diameter of the circle is equal to length of the side of the square.  The "
+                 "diameter is therefore equal to " +
+                     F(a) + ".  The radius is one half the diameter, and is equal to " + F(R3(a / 2)) + "."},
+                {B, ""},
+                {RT, "Area of circle = " + kPiSign + "r^2^ "},
+                {RT, "               = " + kPiSign + kDot + "(" + F(R3(a / 2)) + ")^2^"}});
   }
+  Add(items, {{RT, "               = " + F(R3(C))}, {B, ""}});
+  Add(items, AreaBetween("square", "circle", F(Q), F(R3(C)), F(R3(Q - C))));
+  return items;
+}
+
+std::vector<Item> Vnk01::SquareAboutTriangle() const {
+  std::vector<Item> items;
+  const double Q = a * a, T = 0.5 * a * a;
+  Add(items,
+      {{RT, givenKind == "square" ? "The outer figure is a square.  Since we know the length of its side we can "
+                                    "calculate its area."
+                                  : "The outer figure is a square.  The length of its side is equal to the base of "
+                                    "the triangle, and is equal to " +
+                                        F(a) + "."},
+       {B, ""},
+       {RT, "Area of square = (side)^2^ "},
+       {RT, "               = (" + F(a) + ")^2^"},
+       {RT, "               = " + F(Q)},
+       {B, ""},
+       {RT, givenKind == "square"
+                ? "The inner figure is a triangle.  To calculate its area we must first determine its base and its "
+                  "height.  We know that the base of the triangle is equal to the side of the square.  The height of "
+                  "the triangle is also equal to the side of the square.  The base and height of the triangle are "
+                  "equal to " +
+                      F(a) + "."
+                : "The inner figure is a triangle.  We can calculate its area from the base and height of the "
+                  "triangle.  The base of the triangle is equal to " +
+                      F(a) +
+                      ".  The height of the triangle is equal to the side of the square.  The height of the triangle "
+                      "is " +
+                      F(a) + "."},
+       {B, ""},
+       {RT, "Area of triangle = (1/2)" + kDot + "base" + kDot + "height"},
+       {RT, "                 = (1/2)" + kDot + F(a) + kDot + F(a)},
+       {RT, "                 = " + F(R3(T))},
+       {B, ""}});
+  Add(items, AreaBetween("square", "triangle", F(Q), F(R3(T)), F(R3(Q - T))));
   return items;
 }
 

@@ -108,6 +108,8 @@ class Vnk16 final : public shell::LetterAnswerFrame {
   // Set at the start and again for every problem.
   void SetUpLayout();
   void DrawRightTriangleFigure();
+  void AskFromTwoPoints();
+  void AskFromThreeLengths();
   std::string FormatPoint(int k) const;
   double Distance(int a, int b) const;
 
@@ -305,112 +307,120 @@ void Vnk16::Generate() {
   path[4] = 10 - path[1] - path[2] - path[3];
   questionLines.fill("");
   working.assign(11, "");
-  double dx, dy;
-  if (form == 0) {
-    for (size_t i = 1; i <= 4; ++i) point[i].x += path[2] - 8;
-    size_t j = 4, e = 2;
-    for (int k = 1; k <= 3; ++k) {
-      const int a = path[static_cast<size_t>(k)], b = path[static_cast<size_t>(k) + 1];
-      if (k == given) {
-        questionLines[2] = "  " + FormatPoint(k) + " and " + FormatPoint(k + 1);
-        continue;
-      }
-      double mx = point[static_cast<size_t>(b)].x - point[static_cast<size_t>(a)].x;
-      double my = point[static_cast<size_t>(b)].y - point[static_cast<size_t>(a)].y;
-      questionLines[j] = "Point " + Letter(b) + " is";
-      std::string direction = "right", joint;
-      if (mx < 0) {
-        direction = "left";
-        mx = -mx;
-      }
-      if (mx > 0) {
-        questionLines[j] += Str(mx) + " to the " + direction;
-        joint = "and";
-      }
-      direction = " above";
-      if (my < 0) {
-        direction = " below";
-        my = -my;
-      }
-      std::string tail = "of";
-      if (my > 0) tail = joint + Str(my) + direction;
-      questionLines[j + 1] = tail + " point " + Letter(a) + ".";
-      e += 2;
-      // Before the given step the earlier point is found from the later one.
-      const int derived = k < given ? a : b;
-      const Pt& d = point[static_cast<size_t>(derived)];
-      working[e] = Letter(derived) + " is (" + Format(d.x) + "," + Format(d.y) + ").";
-      j += 3;
-    }
-    DrawNumbers(1, 2);
-    const int t = static_cast<int>(R[1]) + 3;
-    questionText = "from A to " + Letter(t) + "?";
-    dx = point[static_cast<size_t>(t)].x - point[1].x;
-    dy = point[1].y - point[static_cast<size_t>(t)].y;
-    d2 = dx * dx + dy * dy;
-    V[1] = display::RoundTo4(std::sqrt(d2));
-    V[2] = display::RoundTo4(std::sqrt(d2 / 2));
-    V[3] = display::RoundTo4(std::sqrt(dx * dx + dx * dy));
-    V[5] = dx + dy;
-    V[4] = display::RoundTo4(std::sqrt(dx + dy));
-    DrawNumbers(1, 4);
-    V[static_cast<size_t>(R[1]) + 2] = V[5];
-    questionLines[1] = "Two of the points are:";
-  } else {
-    for (int i = 1; i <= 3; ++i) {
-      const int a = path[static_cast<size_t>(i)], b = path[static_cast<size_t>(i) + 1];
-      questionLines[static_cast<size_t>(2 * i + 1)] = Letter(a) + Letter(b) + " = " +
-                                                      Str(display::RoundTo4(Distance(a, b)));
-    }
-    const int u = path[4], w = path[1];
-    dx = std::fabs(point[static_cast<size_t>(w)].x - point[static_cast<size_t>(u)].x);
-    dy = std::fabs(point[static_cast<size_t>(w)].y - point[static_cast<size_t>(u)].y);
-    d2 = dx * dx + dy * dy;
-    V[1] = display::RoundTo4(std::sqrt(d2));
-    V[2] = display::RoundTo4(std::sqrt(dx + dy));
-    V[3] = display::RoundTo4(std::sqrt(2 * d2));
-    V[4] = dx + dy;
-    V[5] = 0;
-    questionText = "from " + Letter(u) + " to " + Letter(w) + "?";
-    questionLines[1] = kAngle + "ABC is a right angle";
-    // The two steps: from path[1] to path[3], then to path[4]. A triangle A, C, D has no
-    // relation to use, so a path with B second or last is walked backwards.
-    for (;;) {
-      const int a = path[1];
-      size_t n = 1;
-      bool reversed = false;
-      for (size_t i = 1; i <= 2 && !reversed; ++i) {
-        const int b = path[i + 1], c = path[i + 2];
-        working[n++] = (i == 1 ? "First" : kReturn + "Second") + ", find the distance from " + Letter(a) + " to " +
-                       Letter(c);
-        const int left = 10 - a - b - c;
-        if (left == 4 || left == 3) {
-          const std::string t = left == 4 ? "Triangle ABC: (AB)" + kSquare + " + (BC)" + kSquare + " = (AC)"
-                                          : "Triangle ABD: (AB)" + kSquare + " + (BD)" + kSquare + " = (AD)";
-          working[n++] = "by using the Pythagorean Theorem on";
-          working[n++] = t + kSquare + ".";
-        } else if (left == 1) {
-          working[n++] = "by using the fact that BC+CD=BD";
-        } else {
-          std::swap(path[1], path[4]);
-          std::swap(path[2], path[3]);
-          reversed = true;
-          continue;
-        }
-        working[n++] = "So we get " + Letter(a) + Letter(c) + " = " + Str(display::RoundTo4(Distance(a, c))) + ".";
-      }
-      if (!reversed) {
-        workingCount = static_cast<int>(n) - 1;
-        break;
-      }
-    }
-  }
+  if (form == 0)
+    AskFromTwoPoints();
+  else
+    AskFromThreeLengths();
   separationStep = 1;
   textChoices = false;
   keyIndex = 1;
   DrawNumbers(1, 6);
   if (R[1] == 0) keyWord = KeyWord::NoneOfTheAbove;
   rowValue = 16;
+}
+
+// Two points given, the other steps said in words: the distance from A to C or D.
+void Vnk16::AskFromTwoPoints() {
+  for (size_t i = 1; i <= 4; ++i) point[i].x += path[2] - 8;
+  size_t j = 4, e = 2;
+  for (int k = 1; k <= 3; ++k) {
+    const int a = path[static_cast<size_t>(k)], b = path[static_cast<size_t>(k) + 1];
+    if (k == given) {
+      questionLines[2] = "  " + FormatPoint(k) + " and " + FormatPoint(k + 1);
+      continue;
+    }
+    double mx = point[static_cast<size_t>(b)].x - point[static_cast<size_t>(a)].x;
+    double my = point[static_cast<size_t>(b)].y - point[static_cast<size_t>(a)].y;
+    questionLines[j] = "Point " + Letter(b) + " is";
+    std::string direction = "right", joint;
+    if (mx < 0) {
+      direction = "left";
+      mx = -mx;
+    }
+    if (mx > 0) {
+      questionLines[j] += Str(mx) + " to the " + direction;
+      joint = "and";
+    }
+    direction = " above";
+    if (my < 0) {
+      direction = " below";
+      my = -my;
+    }
+    std::string tail = "of";
+    if (my > 0) tail = joint + Str(my) + direction;
+    questionLines[j + 1] = tail + " point " + Letter(a) + ".";
+    e += 2;
+    // Before the given step the earlier point is found from the later one.
+    const int derived = k < given ? a : b;
+    const Pt& d = point[static_cast<size_t>(derived)];
+    working[e] = Letter(derived) + " is (" + Format(d.x) + "," + Format(d.y) + ").";
+    j += 3;
+  }
+  DrawNumbers(1, 2);
+  const int t = static_cast<int>(R[1]) + 3;
+  questionText = "from A to " + Letter(t) + "?";
+  const double dx = point[static_cast<size_t>(t)].x - point[1].x;
+  const double dy = point[1].y - point[static_cast<size_t>(t)].y;
+  d2 = dx * dx + dy * dy;
+  V[1] = display::RoundTo4(std::sqrt(d2));
+  V[2] = display::RoundTo4(std::sqrt(d2 / 2));
+  V[3] = display::RoundTo4(std::sqrt(dx * dx + dx * dy));
+  V[5] = dx + dy;
+  V[4] = display::RoundTo4(std::sqrt(dx + dy));
+  DrawNumbers(1, 4);
+  V[static_cast<size_t>(R[1]) + 2] = V[5];
+  questionLines[1] = "Two of the points are:";
+}
+
+// The three lengths along the path given: the distance between its ends, in two steps.
+void Vnk16::AskFromThreeLengths() {
+  for (int i = 1; i <= 3; ++i) {
+    const int a = path[static_cast<size_t>(i)], b = path[static_cast<size_t>(i) + 1];
+    questionLines[static_cast<size_t>(2 * i + 1)] = Letter(a) + Letter(b) + " = " +
+                                                    Str(display::RoundTo4(Distance(a, b)));
+  }
+  const int u = path[4], w = path[1];
+  const double dx = std::fabs(point[static_cast<size_t>(w)].x - point[static_cast<size_t>(u)].x);
+  const double dy = std::fabs(point[static_cast<size_t>(w)].y - point[static_cast<size_t>(u)].y);
+  d2 = dx * dx + dy * dy;
+  V[1] = display::RoundTo4(std::sqrt(d2));
+  V[2] = display::RoundTo4(std::sqrt(dx + dy));
+  V[3] = display::RoundTo4(std::sqrt(2 * d2));
+  V[4] = dx + dy;
+  V[5] = 0;
+  questionText = "from " + Letter(u) + " to " + Letter(w) + "?";
+  questionLines[1] = kAngle + "ABC is a right angle";
+  // The two steps: from path[1] to path[3], then to path[4]. A triangle A, C, D has no
+  // relation to use, so a path with B second or last is walked backwards.
+  for (;;) {
+    const int a = path[1];
+    size_t n = 1;
+    bool reversed = false;
+    for (size_t i = 1; i <= 2 && !reversed; ++i) {
+      const int b = path[i + 1], c = path[i + 2];
+      working[n++] = (i == 1 ? "First" : kReturn + "Second") + ", find the distance from " + Letter(a) + " to " +
+                     Letter(c);
+      const int left = 10 - a - b - c;
+      if (left == 4 || left == 3) {
+        const std::string t = left == 4 ? "Triangle ABC: (AB)" + kSquare + " + (BC)" + kSquare + " = (AC)"
+                                        : "Triangle ABD: (AB)" + kSquare + " + (BD)" + kSquare + " = (AD)";
+        working[n++] = "by using the Pythagorean Theorem on";
+        working[n++] = t + kSquare + ".";
+      } else if (left == 1) {
+        working[n++] = "by using the fact that BC+CD=BD";
+      } else {
+        std::swap(path[1], path[4]);
+        std::swap(path[2], path[3]);
+        reversed = true;
+        continue;
+      }
+      working[n++] = "So we get " + Letter(a) + Letter(c) + " = " + Str(display::RoundTo4(Distance(a, c))) + ".";
+    }
+    if (!reversed) {
+      workingCount = static_cast<int>(n) - 1;
+      break;
+    }
+  }
 }
 
 void Vnk16::PoseQuestion() {
