@@ -95,6 +95,9 @@ class Vnk18 final : public shell::LetterAnswerFrame {
   void Explain() override;
 
  private:
+  void AskJoinedPower(int ruleKind);
+  void AskSignsAndReciprocals();
+  void AskZeroAndOne();
   void ShowFourChoiceBoxes();
   const std::string& Symbol(int pick) const {
     return powerSymbols[static_cast<size_t>(symbolPick[static_cast<size_t>(pick)])];
@@ -170,80 +173,91 @@ void Vnk18::Generate() {
   const int ruleKind = static_cast<int>(R[1]) / 2;
   parityWord.clear();
 
-  if (ruleKind <= 1) {
-    DrawNumbers(1, 6);
-    keyIndex = static_cast<int>(R[1]) - 1;
-    if (keyIndex < 1) keyIndex += 2;
-    // A number and a letter always stand number first.
-    if (symbolPick[2] > 3 && symbolPick[1] < 4) std::swap(symbolPick[1], symbolPick[2]);
-    powerSymbols[6] = "-";
-    powerSymbols[7] = "+";
-    powerSymbols[8] = kDot;
-    powerSymbols[9] = "/";
-    std::string o = powerSymbols[static_cast<size_t>(ruleKind == 0 ? 10 - keyIndex : 5 + keyIndex)];
-    if (o == kDot && symbolPick[2] < 4 && symbolPick[1] > 3) o.clear();
-    const std::string &a = Symbol(1), &b = Symbol(2), &c = Symbol(3);
-    const std::string G = "(" + a + o + b + ")";
-    if (ruleKind == 0) {
-      question = G + "^" + c;
-      choiceText[1] = a + "^" + c + "/" + b + "^" + c;
-      choiceText[2] = a + "^" + c + kDot + b + "^" + c;
-      choiceText[3] = a + "^" + c + (keyIndex == 2 || keyIndex == 3 ? "+" : "-") + b + "^" + c;
-      if (keyIndex == 3) keyIndex = 4;
-    } else {
-      question = c + "^" + G;
-      choiceText[1] = c + "^" + a + "/" + c + "^" + b;
-      choiceText[2] = c + "^" + a + kDot + c + "^" + b;
-      choiceText[3] = "(" + c + "^" + a + ")^" + b;
-    }
-    choiceText[4] = "None of the above";
-    return;
-  }
+  if (ruleKind <= 1)
+    AskJoinedPower(ruleKind);
+  else if (ruleKind == 2)
+    AskSignsAndReciprocals();
+  else
+    AskZeroAndOne();
+}
 
+// Two symbols joined by an operation: their power (ruleKind 0), or a symbol raised to them (1).
+void Vnk18::AskJoinedPower(int ruleKind) {
+  DrawNumbers(1, 6);
+  keyIndex = static_cast<int>(R[1]) - 1;
+  if (keyIndex < 1) keyIndex += 2;
+  // A number and a letter always stand number first.
+  if (symbolPick[2] > 3 && symbolPick[1] < 4) std::swap(symbolPick[1], symbolPick[2]);
+  powerSymbols[6] = "-";
+  powerSymbols[7] = "+";
+  powerSymbols[8] = kDot;
+  powerSymbols[9] = "/";
+  std::string o = powerSymbols[static_cast<size_t>(ruleKind == 0 ? 10 - keyIndex : 5 + keyIndex)];
+  if (o == kDot && symbolPick[2] < 4 && symbolPick[1] > 3) o.clear();
+  const std::string &a = Symbol(1), &b = Symbol(2), &c = Symbol(3);
+  const std::string G = "(" + a + o + b + ")";
+  if (ruleKind == 0) {
+    question = G + "^" + c;
+    choiceText[1] = a + "^" + c + "/" + b + "^" + c;
+    choiceText[2] = a + "^" + c + kDot + b + "^" + c;
+    choiceText[3] = a + "^" + c + (keyIndex == 2 || keyIndex == 3 ? "+" : "-") + b + "^" + c;
+    if (keyIndex == 3) keyIndex = 4;
+  } else {
+    question = c + "^" + G;
+    choiceText[1] = c + "^" + a + "/" + c + "^" + b;
+    choiceText[2] = c + "^" + a + kDot + c + "^" + b;
+    choiceText[3] = "(" + c + "^" + a + ")^" + b;
+  }
+  choiceText[4] = "None of the above";
+}
+
+// A power with minus signs and reciprocals about it: which of four signed forms it equals.
+void Vnk18::AskSignsAndReciprocals() {
   const std::string &a = Symbol(1), &b = Symbol(2);
-  if (ruleKind == 2) {
-    std::array<int, 6> f{};
-    do {
-      DrawNumbers(5, 2);
-      for (size_t i = 1; i <= 5; ++i) f[i] = static_cast<int>(R[i]);
-    } while (f[3] == 0 && f[4] == 0);
-    keyIndex = 1;
-    question.clear();
-    choiceText[1] = a + "^" + b;
-    choiceText[2] = "-" + choiceText[1];
-    choiceText[3] = "1/" + choiceText[1];
-    choiceText[4] = "-" + choiceText[3];
-    if (f[1] == 1) {
-      keyIndex = 2;
-      question = "- ";
-    }
-    int reciprocalOffset = 0;
-    if (f[2] == 1) {
-      question += "1/";
-      reciprocalOffset = 2;
-    }
-    std::string base = a;
-    if (f[3] == 1) {
-      base = "(-" + a + ")";
-      if (symbolPick[2] > 3 && std::stoi(b) % 2 != 0) keyIndex = 3 - keyIndex;
-      if (symbolPick[2] < 4) {
-        parityWord = "even";
-        if (f[5] == 1) {
-          parityWord = "odd";
-          keyIndex = 3 - keyIndex;
-        }
+  std::array<int, 6> f{};
+  do {
+    DrawNumbers(5, 2);
+    for (size_t i = 1; i <= 5; ++i) f[i] = static_cast<int>(R[i]);
+  } while (f[3] == 0 && f[4] == 0);
+  keyIndex = 1;
+  question.clear();
+  choiceText[1] = a + "^" + b;
+  choiceText[2] = "-" + choiceText[1];
+  choiceText[3] = "1/" + choiceText[1];
+  choiceText[4] = "-" + choiceText[3];
+  if (f[1] == 1) {
+    keyIndex = 2;
+    question = "- ";
+  }
+  int reciprocalOffset = 0;
+  if (f[2] == 1) {
+    question += "1/";
+    reciprocalOffset = 2;
+  }
+  std::string base = a;
+  if (f[3] == 1) {
+    base = "(-" + a + ")";
+    if (symbolPick[2] > 3 && std::stoi(b) % 2 != 0) keyIndex = 3 - keyIndex;
+    if (symbolPick[2] < 4) {
+      parityWord = "even";
+      if (f[5] == 1) {
+        parityWord = "odd";
+        keyIndex = 3 - keyIndex;
       }
     }
-    std::string exponent = b;
-    if (f[4] == 1) {
-      exponent = "(-" + b + ")";
-      reciprocalOffset = 2 - reciprocalOffset;
-    }
-    question += base + "^" + exponent;
-    keyIndex += reciprocalOffset;
-    return;
   }
+  std::string exponent = b;
+  if (f[4] == 1) {
+    exponent = "(-" + b + ")";
+    reciprocalOffset = 2 - reciprocalOffset;
+  }
+  question += base + "^" + exponent;
+  keyIndex += reciprocalOffset;
+}
 
+// An exponent of 0, 1 or -1, or 0 or 1 raised to a power.
+void Vnk18::AskZeroAndOne() {
+  const std::string& b = Symbol(2);
   keyIndex = symbolPick[1] - 1;
   const std::string& e = b;
   std::string p = "0";
