@@ -51,6 +51,14 @@ class Vnk09 final : public shell::LetterAnswerFrame {
   }
 
  private:
+  // The values and the choices of each kind of function, from the draws c[1..5] and w; the
+  // choices start at draw 1 + s (s is 1 when none of them is right).
+  void AbsoluteValueFunction(std::array<int, 6>& c, int w, size_t s);
+  void LinearFunction(const std::array<int, 6>& c, int w, size_t s);
+  void QuadraticFunction(const std::array<int, 6>& c, int w, size_t s);
+  void ReciprocalFunction(const std::array<int, 6>& c, int w, size_t s, std::array<bool, 8>& listed);
+  void ListDomainAndRange(const std::array<bool, 8>& listed);
+
   std::array<std::string, 8> rangeTexts{};  // entry i for x = i - 4
   std::array<std::string, 6> questionLines{};
 };
@@ -69,7 +77,7 @@ void Vnk09::Generate() {
   keyWord = s == 1 ? KeyWord::NoneOfTheAbove : KeyWord::FollowBoxOrder;
   keyIndex = s == 1 ? 5 : 1;
 
-  std::array<int, 6> c{}, q{}, p{};
+  std::array<int, 6> c{};
   int w = 0, form = 0;
   do {
     DrawDistinctNumbers(6, 9);
@@ -82,70 +90,97 @@ void Vnk09::Generate() {
   // Every x of -3..3 is listed, but for the reciprocal the one where it has no value.
   std::array<bool, 8> listed{};
   listed.fill(true);
-  if (form == 1) {
-    for (size_t k = 1; k <= 5; ++k) {
-      p[k] = w;
-      ReduceByFactors(p[k], c[k], 4);
-    }
-    for (size_t i = 1; i <= 7; ++i) {
-      int num = std::abs(static_cast<int>(i) - 4) * p[1], den = c[1];
-      ReduceByFactors(num, den, 4);
-      rangeTexts[i] = num == 0 ? " 0" : FractionText(num, den);
-    }
-    for (size_t k = 1; k <= 4; ++k) {
-      const int pk = p[k + s], ck = c[k + s];
-      const std::string N = pk == 1 ? "" : pk == -1 ? "-" : pk > 0 ? DigitText(pk) : platform::Format(pk);
-      const std::string D = ck == 1 ? "" : "/" + DigitText(ck);
-      choiceText[k] = "Y=" + N + kBar + "X" + kBar + D;
-    }
-  } else if (form == 2) {
-    for (size_t i = 1; i <= 7; ++i) {
-      const int y = c[1] * (static_cast<int>(i) - 4) + w;
-      rangeTexts[i] = (y < 0 ? " " : "") + Str(y);
-    }
-    for (size_t k = 1; k <= 4; ++k) {
-      const int ck = c[k + s];
-      choiceText[k] = "Y=" + (ck == 1 ? std::string() : DigitText(ck)) + "X" + ShiftText(w);
-    }
-  } else if (form == 3) {
-    for (size_t k = 1; k <= 5; ++k) {
-      DrawDistinctNumbers(1, 2);
-      q[k] = static_cast<int>(R[1]);
-    }
-    for (size_t i = 1; i <= 7; ++i) {
-      const int x = static_cast<int>(i) - 4;
-      const int y = q[1] * x * x + w * x + c[1];
-      rangeTexts[i] = (y < 0 ? " " : "") + Str(y);
-    }
-    const std::string L = w == 0    ? ""
-                          : w == 1  ? "+X"
-                          : w == -1 ? "-X"
-                          : w > 1   ? "+" + DigitText(w) + "X"
-                                    : platform::Format(w) + "X";
-    for (size_t k = 1; k <= 4; ++k) {
-      const std::string Q = (q[k + s] == 1 ? std::string() : DigitText(q[k + s])) + "(X" + kSquare + ")";
-      choiceText[k] = "Y=" + Q + L + "+" + DigitText(c[k + s]);
-    }
-  } else {
-    for (size_t i = 1; i <= 7; ++i) {
-      const int x = static_cast<int>(i) - 4;
-      listed[i] = x != -w;
-      if (!listed[i]) continue;
-      int num = c[1], den = x + w;
-      ReduceByFactors(num, den, 7);
-      if (den < 0) {
-        num = -num;
-        den = -den;
-      }
-      rangeTexts[i] = FractionText(num, den);
-    }
-    for (size_t k = 1; k <= 4; ++k) {
-      const std::string digit = DigitText(c[k + s]);
-      choiceText[k] = w == 0 ? "Y=" + digit + "/X" : "Y=" + digit + "/(X" + ShiftText(w) + ")";
-    }
-  }
+  if (form == 1)
+    AbsoluteValueFunction(c, w, s);
+  else if (form == 2)
+    LinearFunction(c, w, s);
+  else if (form == 3)
+    QuadraticFunction(c, w, s);
+  else
+    ReciprocalFunction(c, w, s, listed);
+  ListDomainAndRange(listed);
+  textChoices = true;
+  rowValue = 16;
+}
 
-  // Each domain entry right-aligned above its value.
+// Y = (w/c)|X|, each ratio reduced.
+void Vnk09::AbsoluteValueFunction(std::array<int, 6>& c, int w, size_t s) {
+  std::array<int, 6> p{};
+  for (size_t k = 1; k <= 5; ++k) {
+    p[k] = w;
+    ReduceByFactors(p[k], c[k], 4);
+  }
+  for (size_t i = 1; i <= 7; ++i) {
+    int num = std::abs(static_cast<int>(i) - 4) * p[1], den = c[1];
+    ReduceByFactors(num, den, 4);
+    rangeTexts[i] = num == 0 ? " 0" : FractionText(num, den);
+  }
+  for (size_t k = 1; k <= 4; ++k) {
+    const int pk = p[k + s], ck = c[k + s];
+    const std::string N = pk == 1 ? "" : pk == -1 ? "-" : pk > 0 ? DigitText(pk) : platform::Format(pk);
+    const std::string D = ck == 1 ? "" : "/" + DigitText(ck);
+    choiceText[k] = "Y=" + N + kBar + "X" + kBar + D;
+  }
+}
+
+// Y = cX + w.
+void Vnk09::LinearFunction(const std::array<int, 6>& c, int w, size_t s) {
+  for (size_t i = 1; i <= 7; ++i) {
+    const int y = c[1] * (static_cast<int>(i) - 4) + w;
+    rangeTexts[i] = (y < 0 ? " " : "") + Str(y);
+  }
+  for (size_t k = 1; k <= 4; ++k) {
+    const int ck = c[k + s];
+    choiceText[k] = "Y=" + (ck == 1 ? std::string() : DigitText(ck)) + "X" + ShiftText(w);
+  }
+}
+
+// Y = qX^2 + wX + c, with q drawn 1 or 2 for each of the five.
+void Vnk09::QuadraticFunction(const std::array<int, 6>& c, int w, size_t s) {
+  std::array<int, 6> q{};
+  for (size_t k = 1; k <= 5; ++k) {
+    DrawDistinctNumbers(1, 2);
+    q[k] = static_cast<int>(R[1]);
+  }
+  for (size_t i = 1; i <= 7; ++i) {
+    const int x = static_cast<int>(i) - 4;
+    const int y = q[1] * x * x + w * x + c[1];
+    rangeTexts[i] = (y < 0 ? " " : "") + Str(y);
+  }
+  const std::string L = w == 0    ? ""
+                        : w == 1  ? "+X"
+                        : w == -1 ? "-X"
+                        : w > 1   ? "+" + DigitText(w) + "X"
+                                  : platform::Format(w) + "X";
+  for (size_t k = 1; k <= 4; ++k) {
+    const std::string Q = (q[k + s] == 1 ? std::string() : DigitText(q[k + s])) + "(X" + kSquare + ")";
+    choiceText[k] = "Y=" + Q + L + "+" + DigitText(c[k + s]);
+  }
+}
+
+// Y = c/(X + w): the x where X + w is 0 has no value and is not listed.
+void Vnk09::ReciprocalFunction(const std::array<int, 6>& c, int w, size_t s, std::array<bool, 8>& listed) {
+  for (size_t i = 1; i <= 7; ++i) {
+    const int x = static_cast<int>(i) - 4;
+    listed[i] = x != -w;
+    if (!listed[i]) continue;
+    int num = c[1], den = x + w;
+    ReduceByFactors(num, den, 7);
+    if (den < 0) {
+      num = -num;
+      den = -den;
+    }
+    rangeTexts[i] = FractionText(num, den);
+  }
+  for (size_t k = 1; k <= 4; ++k) {
+    const std::string digit = DigitText(c[k + s]);
+    choiceText[k] = w == 0 ? "Y=" + digit + "/X" : "Y=" + digit + "/(X" + ShiftText(w) + ")";
+  }
+}
+
+// The question: the listed x of -3..3 and their values, each domain entry right-aligned above its
+// value.
+void Vnk09::ListDomainAndRange(const std::array<bool, 8>& listed) {
   std::string domain = "(", range = "(";
   bool first = true;
   for (size_t i = 1; i <= 7; ++i) {
@@ -163,8 +198,6 @@ void Vnk09::Generate() {
                    "The range is:",
                    range + ")." + "\r",
                    "What is the function?"};
-  textChoices = true;
-  rowValue = 16;
 }
 
 void Vnk09::PoseQuestion() {
