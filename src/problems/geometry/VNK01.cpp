@@ -52,6 +52,7 @@ class Vnk01 final : public shell::LetterAnswerFrame {
   std::vector<Item> CircleAboutSquareFromSide() const;
   std::vector<Item> SquareAboutCircle() const;
   std::vector<Item> SquareAboutTriangle() const;
+  static std::vector<Item> InnerSquareAndDifference(double C, double Q);
   static std::vector<Item> AreaBetween(const std::string& outer, const std::string& inner, const std::string& Q,
                                        const std::string& C, const std::string& difference);
 
@@ -224,6 +225,13 @@ std::vector<Item> Vnk01::AreaBetween(const std::string& outer, const std::string
   };
 }
 
+// The end of both texts of a circle (area C) about a square (area Q): the square and what lies between.
+std::vector<Item> Vnk01::InnerSquareAndDifference(double C, double Q) {
+  std::vector<Item> items = {{RT, "Area of square = (side)^2^ "}, {RT, "               = " + F(Q)}, {B, ""}};
+  Add(items, AreaBetween("circle", "square", F(C), F(Q), F(C - Q)));
+  return items;
+}
+
 std::vector<Item> Vnk01::CircleAboutSquareFromRadius() const {
   std::vector<Item> items;
   const double C = R3(kPi * a * a), s = 2 * a / std::pow(2, 0.5), Q = R3(s * s);
@@ -247,11 +255,8 @@ std::vector<Item> Vnk01::CircleAboutSquareFromRadius() const {
        {RT, "               = " + F(R3(s))},
        {B, ""},
        {RT, "Now that we know the side of the square, we can calculate its area."},
-       {B, ""},
-       {RT, "Area of square = (side)^2^ "},
-       {RT, "               = " + F(Q)},
        {B, ""}});
-  Add(items, AreaBetween("circle", "square", F(C), F(Q), F(C - Q)));
+  Add(items, InnerSquareAndDifference(C, Q));
   return items;
 }
 
@@ -278,11 +283,8 @@ std::vector<Item> Vnk01::CircleAboutSquareFromSide() const {
               {RT, "               = " + kPiSign + kDot + "(" + F(R3(d / 2)) + ")^2^ = " + F(C)},
               {B, ""},
               {RT, "The inner figure is a square and its area is equal to (side)^2^."},
-              {B, ""},
-              {RT, "Area of square = (side)^2^ "},
-              {RT, "               = " + F(Q)},
               {B, ""}});
-  Add(items, AreaBetween("circle", "square", F(C), F(Q), F(C - Q)));
+  Add(items, InnerSquareAndDifference(C, Q));
   return items;
 }
 
