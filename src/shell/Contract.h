@@ -17,8 +17,9 @@ inline int& gTestResultCount = gShellState.testResultCount;
 inline std::array<std::string, 39>& gTestAnswers = gShellState.testAnswers;
 inline std::array<std::string, 39>& gTestCorrectAnswers = gShellState.testCorrectAnswers;
 inline std::array<std::string, 39>& gTestProblemTypes = gShellState.testProblemTypes;
-// Raised by the index-answer modules of the expression types after each test answer, never
-// reset. Nothing in the program reads it back; only the tests and the recording look at it.
+// Raised by the index-answer modules of the expression types after each test answer, and never
+// reset while the program runs. Nothing in the program reads it back; only the tests and the
+// recording look at it.
 inline int& gTestListIndex = gShellState.testListIndex;
 // "0" while an answer is awaited; "A".."E", "1".."5", or "1" from "Click to Proceed".
 inline std::string& gResponse = gShellState.response;

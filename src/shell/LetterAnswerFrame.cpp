@@ -231,7 +231,6 @@ void LetterAnswerFrame::Run() {
 
 void LetterAnswerFrame::RunProblems() {
   typeValue = gProblemType;
-  testing_ = false;
   typeText = display::NumToText(typeValue);
   ClearProblemWindow();
   gProblemSeed = -gProblemSeed;
