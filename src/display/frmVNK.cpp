@@ -1,10 +1,12 @@
 #include "display/frmVNK.h"
 
 #include "display/PictureStore.h"
+#include "platform/Desktop.h"
 #include "platform/FormKit.h"
 #include "platform/Palette.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -69,6 +71,9 @@ FrmVNK::FrmVNK() {
     picAnswer[i]->onClick = [this, i] {
       if (onAnswerClick) onAnswerClick(i);
     };
+    // Tab reaches a box, a click never focuses one.
+    picAnswer[i]->setFocusPolicy(Qt::TabFocus);
+    picAnswer[i]->installEventFilter(this);
   }
 
   picGraph = NewBox(c, "picGraph", {720, 720, 735, 615},
@@ -154,6 +159,108 @@ void FrmVNK::closeEvent(QCloseEvent* e) {
     return;
   }
   QWidget::closeEvent(e);
+}
+
+namespace {
+
+// The box a key names: A-E, or 1-5 (the boxes of index-answer types answer by number).
+int AnswerBoxOfKey(const QKeyEvent& e) {
+  if (e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return 0;
+  const int k = e.key();
+  if (k >= Qt::Key_A && k <= Qt::Key_E) return k - Qt::Key_A + 1;
+  if (k >= Qt::Key_1 && k <= Qt::Key_5) return k - Qt::Key_1 + 1;
+  return 0;
+}
+
+bool IsEnter(const QKeyEvent& e) {
+  return (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && !(e.modifiers() & ~Qt::KeypadModifier);
+}
+
+bool IsSpace(const QKeyEvent& e) { return e.key() == Qt::Key_Space && e.modifiers() == Qt::NoModifier; }
+
+// +1 or -1 for an arrow key, 0 for any other.
+int ArrowStep(const QKeyEvent& e) {
+  if (e.modifiers() & ~Qt::KeypadModifier) return 0;
+  switch (e.key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down: return 1;
+    case Qt::Key_Left:
+    case Qt::Key_Up: return -1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool FrmVNK::AnswerBoxShown(int i) const {
+  return i >= 1 && i <= 5 && picAnswer[static_cast<size_t>(i)]->isVisible();
+}
+
+int FrmVNK::FocusedAnswerBox() const {
+  for (int i = 1; i <= 5; ++i)
+    if (picAnswer[static_cast<size_t>(i)]->hasFocus()) return i;
+  return 0;
+}
+
+int FrmVNK::NextShownAnswerBox(int from, int step) const {
+  int i = from;
+  for (int n = 0; n < 5; ++n) {
+    i += step;
+    if (i > 5) i = 1;
+    if (i < 1) i = 5;
+    if (AnswerBoxShown(i)) return i;
+  }
+  return 0;
+}
+
+void FrmVNK::FocusAnswerBox(int i) {
+  if (!AnswerBoxShown(i)) return;
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  picAnswer[static_cast<size_t>(i)]->setFocus(Qt::TabFocusReason);
+  picAnswer[static_cast<size_t>(i)]->update();
+}
+
+// A key answer goes the way of a click: a box that is not shown takes none.
+void FrmVNK::ChooseAnswerBox(int i) {
+  if (AnswerBoxShown(i) && picAnswer[static_cast<size_t>(i)]->onClick) picAnswer[static_cast<size_t>(i)]->onClick();
+}
+
+void FrmVNK::keyPressEvent(QKeyEvent* e) {
+  // The focused box, once its mark shows.
+  const int focused = FocusedAnswerBox();
+  const bool marked = focused != 0 && platform::ShowsKeyboardFocus(*picAnswer[static_cast<size_t>(focused)]);
+  if (IsEnter(*e) && cmdProceed->isVisible()) {
+    if (!e->isAutoRepeat()) cmdProceed->click();
+  } else if ((IsEnter(*e) || IsSpace(*e)) && marked) {
+    ChooseAnswerBox(focused);
+  } else if (const int box = AnswerBoxOfKey(*e)) {
+    ChooseAnswerBox(box);
+  } else if (const int step = ArrowStep(*e); step != 0 && (marked || !focusWidget() || !focusWidget()->isVisible())) {
+    // A box focused unseen (the window came up with it) counts as none: the first arrow starts
+    // at the first or the last box.
+    FocusAnswerBox(NextShownAnswerBox(marked ? focused : (step > 0 ? 0 : 6), step));
+  } else {
+    Form::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+}
+
+bool FrmVNK::eventFilter(QObject* watched, QEvent* e) {
+  // The first Tab into the boxes starts at the first box (Shift+Tab at the last), even when the
+  // window came up with a box focused unseen.
+  if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    auto* box = static_cast<QWidget*>(watched);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && box->hasFocus() &&
+        !platform::ShowsKeyboardFocus(*box)) {
+      const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+      FocusAnswerBox(NextShownAnswerBox(back ? 6 : 0, back ? -1 : 1));
+      return true;
+    }
+  }
+  return Form::eventFilter(watched, e);
 }
 
 FrmVNK& frmVNK() {

@@ -50,6 +50,14 @@ class FrmVNK : public platform::Form {
   QAction* mnuFileExit;
   QMenu* mnuHelp;
 
+  // The keyboard: keys A-E (and 1-5) choose that box as a click on it does; Tab and the arrow
+  // keys move the focus mark over the shown boxes, and Enter or Space choose the marked one;
+  // Enter presses "Click to Proceed" while it is shown.
+  // The box of 1..5 that has the focus (0: none).
+  int FocusedAnswerBox() const;
+  // Gives box i the focus, with its mark.
+  void FocusAnswerBox(int i);
+
   // Handlers the problem cycle attaches (the form itself only draws).
   std::function<void(int index)> onAnswerClick;
   std::function<void()> onProceedClick;
@@ -59,6 +67,14 @@ class FrmVNK : public platform::Form {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  bool AnswerBoxShown(int i) const;
+  // The shown box step places after box from (0: before the first), wrapping; 0 when none is shown.
+  int NextShownAnswerBox(int from, int step) const;
+  void ChooseAnswerBox(int i);
 };
 
 // The loaded problem form; loads it on first use.

@@ -1,18 +1,25 @@
 #include "platform/Desktop.h"
 
+#include "platform/Geometry.h"
+#include "platform/Palette.h"
+
 #include <QApplication>
 #include <QChildEvent>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace platform {
 
@@ -84,6 +91,16 @@ class ClassicStyle : public QProxyStyle {
     return QProxyStyle::subElementRect(element, option, widget);
   }
 
+  // The focus shows as a bold mark once the keyboard has moved it; before that, as before.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_FrameFocusRect && (option->state & State_KeyboardFocusChange)) {
+      DrawFocusMark(*painter, option->rect);
+      return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     if (element == CE_ShapedFrame && DrawPlainBox(option, painter)) return;
@@ -137,12 +154,22 @@ class ClassicStyle : public QProxyStyle {
 // decide, as they decide what a double click is: a press handled late is judged by when it was
 // made. One event is seen once at its window and again at each widget it reaches; all sightings
 // of the same event are judged alike.
+//
+// Keys are judged the same way: after a key that moved the program on, its own auto-repeats (while
+// it is held) and any key pressed within the desktop's keyboard input interval of it reach nothing.
 class SecondPressGuard : public QObject {
  public:
   using QObject::QObject;
 
   void Mark() {
-    if (click_.valid && clickReleased_) armed_ = click_;
+    if (lastInputIsKey_) {
+      if (key_.valid) {
+        armedKey_ = key_;
+        armedKeyHeld_ = !keyReleased_;
+      }
+    } else if (click_.valid && clickReleased_) {
+      armed_ = click_;
+    }
   }
 
  protected:
@@ -151,11 +178,69 @@ class SecondPressGuard : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease: return OnButton(static_cast<QMouseEvent*>(e));
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: return OnKey(static_cast<QKeyEvent*>(e));
       default: return false;
     }
   }
 
  private:
+  // A key event as the guard tells one from the next: the same event is seen at its window and
+  // at each widget it reaches.
+  struct KeySighting {
+    const QKeyEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    bool autoRepeat = false;
+    quint64 stamp = 0;
+    bool operator==(const KeySighting&) const = default;
+  };
+  struct KeyPress {
+    bool valid = false;
+    int key = 0;
+    quint64 stamp = 0;  // the window system's time; 0 for a key made up inside the program
+    qint64 seen = 0;    // when the guard first saw it
+  };
+
+  qint64 MsBetween(const KeyPress& first, const KeyPress& later) const {
+    if (first.stamp != 0 && later.stamp != 0) return static_cast<qint64>(later.stamp) - static_cast<qint64>(first.stamp);
+    return later.seen - first.seen;
+  }
+
+  bool IsKeyAfterMovingOn(const QKeyEvent* k, const KeyPress& p) const {
+    if (!armedKey_.valid) return false;
+    if (k->isAutoRepeat() && p.key == armedKey_.key && armedKeyHeld_) return true;
+    const qint64 gap = MsBetween(armedKey_, p);
+    return gap >= 0 && gap < QGuiApplication::styleHints()->keyboardInputInterval();
+  }
+
+  bool OnKey(QKeyEvent* k) {
+    const KeySighting sighting{k, k->type(), k->key(), k->isAutoRepeat(), k->timestamp()};
+    if (sighting == lastKeySighting_) return lastKeySwallowed_;
+    lastKeySighting_ = sighting;
+    lastKeySwallowed_ = false;
+    if (k->type() == QEvent::KeyRelease) {
+      if (!k->isAutoRepeat()) {
+        if (key_.valid && k->key() == key_.key) keyReleased_ = true;
+        if (armedKey_.valid && k->key() == armedKey_.key) armedKeyHeld_ = false;
+      }
+      return false;
+    }
+    if (!clock_.isValid()) clock_.start();
+    const KeyPress p{true, k->key(), k->timestamp(), clock_.elapsed()};
+    if (IsKeyAfterMovingOn(k, p)) {
+      lastKeySwallowed_ = true;
+      k->accept();
+      return true;
+    }
+    if (!k->isAutoRepeat()) {
+      key_ = p;
+      keyReleased_ = false;
+    }
+    lastInputIsKey_ = true;
+    return false;
+  }
+
   struct Press {
     bool valid = false;
     quint64 time = 0;
@@ -189,6 +274,7 @@ class SecondPressGuard : public QObject {
       return false;
     }
     if (m->type() != QEvent::MouseButtonPress || (click_.valid && p.time == click_.time)) return false;
+    lastInputIsKey_ = false;
     const bool second = IsSecondHalf(p);
     armed_.valid = false;
     if (second) {
@@ -208,15 +294,69 @@ class SecondPressGuard : public QObject {
   Press armed_;  // the press of the last click that moved the program on
   bool swallowing_ = false;
   Press swallowed_;
+
+  bool lastInputIsKey_ = false;  // whether the input that reached the program last was a key
+  KeyPress key_;                 // the last key press that reached the program
+  bool keyReleased_ = false;
+  KeyPress armedKey_;  // the key press that last moved the program on
+  bool armedKeyHeld_ = false;
+  KeySighting lastKeySighting_;
+  bool lastKeySwallowed_ = false;
+  QElapsedTimer clock_;
+};
+
+// Enter presses the focused command button, as Space does, in every window: a dialog's default
+// button takes Enter only while no other button has the focus. Buttons that already take Enter
+// themselves are left to it.
+class EnterPressesFocusedButton : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || !IsEnter(static_cast<QKeyEvent*>(e))) return false;
+    if (!button->hasFocus() || button->autoDefault() || button->isDefault()) return false;
+    e->accept();
+    // One press, one click: a held Enter does not press again.
+    if (!static_cast<QKeyEvent*>(e)->isAutoRepeat() && button->isEnabled() && button->isVisible()) button->click();
+    return true;
+  }
+
+ private:
+  static bool IsEnter(const QKeyEvent* k) {
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+  }
 };
 
 SecondPressGuard* gSecondPressGuard = nullptr;
 
 }  // namespace
 
+void DrawFocusMark(QPainter& painter, const QRect& r) {
+  const QColor c = FromBgr(kFocusMark);
+  const int w = std::min({kFocusMarkPx, r.width() / 2, r.height() / 2});
+  if (w < 1) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), w), c);
+  painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), c);
+  painter.fillRect(QRect(r.left(), r.top(), w, r.height()), c);
+  painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), c);
+  painter.restore();
+}
+
+bool ShowsKeyboardFocus(const QWidget& w) {
+  return w.hasFocus() && w.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void InstallDesktopRules() {
   QApplication::setStyle(new ClassicStyle);
   qApp->installEventFilter(new LabelStacking(qApp));
+  // Installed before the guard, so the guard sees a key first (the last filter installed runs first).
+  qApp->installEventFilter(new EnterPressesFocusedButton(qApp));
   gSecondPressGuard = new SecondPressGuard(qApp);
   qApp->installEventFilter(gSecondPressGuard);
 }

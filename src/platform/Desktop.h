@@ -6,8 +6,18 @@
 //   lines, centred, instead of cutting both ends off;
 // - a check box or option button takes a click anywhere on the control;
 // - a press that is the second half of a double click whose first click moved the program on
-//   (MarkClickMovedOn) does nothing, whatever lies under the pointer by then.
+//   (MarkClickMovedOn) does nothing, whatever lies under the pointer by then; so does a key
+//   pressed at once after a key that moved the program on, or that key's own auto-repeat;
+// - Enter presses the focused command button, as Space does (a dialog's default button takes
+//   Enter while no other button has the focus);
+// - the focused control shows a bold focus mark once the keyboard has moved the focus in its
+//   window; a mouse user sees none.
 // Installed once, right after the application object is made.
+#include <QRect>
+
+class QPainter;
+class QWidget;
+
 namespace platform {
 
 void InstallDesktopRules();
@@ -16,6 +26,14 @@ void InstallDesktopRules();
 // window in front): a second press within the desktop's double-click time and distance of this
 // click, with its double-click and release events, reaches no control. A later press, or one
 // further away, acts as usual.
+// The input may be a key: then its auto-repeats while it is held, and any key pressed within the
+// desktop's keyboard input interval of it, reach nothing.
 void MarkClickMovedOn();
+
+// The focus mark: a bold frame just inside r.
+constexpr int kFocusMarkPx = 3;
+void DrawFocusMark(QPainter& painter, const QRect& r);
+// Whether w has the focus and the keyboard moved it there (so the mark shows).
+bool ShowsKeyboardFocus(const QWidget& w);
 
 }  // namespace platform

@@ -51,6 +51,9 @@ inline constexpr long kMidGray = Rgb(132, 132, 132);
 inline constexpr long kDarkGray = Rgb(64, 64, 64);
 inline constexpr long kWarmGray = Rgb(212, 208, 200);
 
+// The keyboard focus mark, bold on every face the program draws.
+inline constexpr long kFocusMark = kBlack;
+
 }  // namespace palette
 
 }  // namespace platform

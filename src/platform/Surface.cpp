@@ -1,5 +1,6 @@
 #include "platform/Surface.h"
 
+#include "platform/Desktop.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -614,6 +615,17 @@ void Surface::paintEvent(QPaintEvent*) {
     p.fillRect(w - 2, 1, 1, h - 2, FromBgr(kWarmGray));
   }
   p.drawImage(b, b, Image());
+  if (ShowsKeyboardFocus(*this)) DrawFocusMark(p, rect().adjusted(b, b, -b, -b));
+}
+
+void Surface::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void Surface::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
 }
 
 void Surface::mousePressEvent(QMouseEvent* e) { e->accept(); }

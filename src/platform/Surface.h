@@ -148,7 +148,8 @@ class Surface : public QWidget {
   // Records a drawn figure (a symbol code) in the transcript without drawing text.
   void AddTranscript(int x, int y, const std::string& text) { Record(x, y, text); }
 
-  // Clicks (answer boxes take clicks only, never keyboard focus).
+  // Clicks. A click never gives a box the focus; a box that takes Tab (Qt::TabFocus) shows the
+  // focus mark while the keyboard has put the focus there.
   std::function<void()> onClick;
 
   // A page that grows downward, so that nothing drawn on it is lost below its bottom: ink that
@@ -162,6 +163,8 @@ class Surface : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   // One painter stays open on the image between drawing calls, since opening one per text run

@@ -1,0 +1,75 @@
+#include "Keys.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace kwtest {
+
+QWindow* KeyWindow() {
+  if (QWindow* w = QGuiApplication::focusWindow()) return w;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal->windowHandle();
+  if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
+  return nullptr;
+}
+
+namespace {
+QString TextOf(Qt::Key key, Qt::KeyboardModifiers mods) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+    const char c = static_cast<char>((mods & Qt::ShiftModifier) ? key : key - Qt::Key_A + 'a');
+    return QString(QChar::fromLatin1(c));
+  }
+  if ((key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space) return QString(QChar(key));
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return QStringLiteral("\r");
+  if (key == Qt::Key_Tab) return QStringLiteral("\t");
+  return {};
+}
+}  // namespace
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers mods) {
+  QWindow* w = KeyWindow();
+  if (!w) return;
+  const QString text = TextOf(key, mods);
+  qt_handleKeyEvent(w, QEvent::KeyPress, key, mods, text);
+  // The press may have closed the window it went to; the release goes where the focus is now.
+  if (QWindow* now = KeyWindow()) qt_handleKeyEvent(now, QEvent::KeyRelease, key, mods, text);
+}
+
+void TypeKeys(const QString& text) {
+  for (const QChar c : text) {
+    const QChar up = c.toUpper();
+    PressKey(static_cast<Qt::Key>(up.unicode()), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+  }
+}
+
+void HoldKey(Qt::Key key, int repeats) {
+  const QString text = TextOf(key, Qt::NoModifier);
+  if (QWindow* w = KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::processEvents();
+  for (int i = 0; i < repeats; ++i) {
+    // The window system repeats a held key as pairs of a release and a press, both marked so.
+    if (QWindow* w = KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+    if (QWindow* w = KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, text, true);
+    QApplication::processEvents();
+  }
+  if (QWindow* w = KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, text);
+}
+
+bool TabTo(QWidget* target) {
+  for (int i = 0; i < 100 && QApplication::focusWidget() != target; ++i) PressKey(Qt::Key_Tab);
+  return QApplication::focusWidget() == target;
+}
+
+KeyboardInputInterval::KeyboardInputInterval(int ms)
+    : before_(QGuiApplication::styleHints()->keyboardInputInterval()) {
+  QGuiApplication::styleHints()->setKeyboardInputInterval(ms);
+}
+
+KeyboardInputInterval::~KeyboardInputInterval() {
+  QGuiApplication::styleHints()->setKeyboardInputInterval(before_);
+}
+
+}  // namespace kwtest

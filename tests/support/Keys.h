@@ -1,0 +1,36 @@
+#pragma once
+// Keys as a student presses them: to the window that has the keyboard focus, through the window
+// system's own path (shortcuts, then the focused widget), stamped with the time they are made.
+#include <QString>
+#include <Qt>
+
+class QWidget;
+class QWindow;
+
+namespace kwtest {
+
+// The window a key goes to: the focused window, else the active modal dialog or window.
+QWindow* KeyWindow();
+// A press and release of key.
+void PressKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// The characters of text, each pressed and released.
+void TypeKeys(const QString& text);
+// key held down: its press, `repeats` presses the keyboard repeats while it is held, its release.
+void HoldKey(Qt::Key key, int repeats);
+// Presses Tab until target has the focus (at most a hundred times); whether it got it.
+bool TabTo(QWidget* target);
+
+// Sets the desktop's keyboard input interval while it lives (a key pressed within it of a key that
+// moved the program on reaches nothing); the one before comes back after.
+class KeyboardInputInterval {
+ public:
+  explicit KeyboardInputInterval(int ms);
+  ~KeyboardInputInterval();
+  KeyboardInputInterval(const KeyboardInputInterval&) = delete;
+  KeyboardInputInterval& operator=(const KeyboardInputInterval&) = delete;
+
+ private:
+  int before_;
+};
+
+}  // namespace kwtest
