@@ -110,9 +110,10 @@ class ClassicStyle : public QProxyStyle {
       // came up serve it.
       if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
         QStyleOptionButton copy(*button);
-        copy.state &= ~State_Active;
-        if (!(copy.state & State_KeyboardFocusChange)) copy.state &= ~State_HasFocus;
+        copy.state &= ~(State_Active | State_HasFocus);
         QProxyStyle::drawControl(element, &copy, painter, widget);
+        if ((button->state & State_HasFocus) && (button->state & State_KeyboardFocusChange))
+          DrawFocusMark(*painter, button->rect.adjusted(3, 3, -3, -3));
         return;
       }
     }
@@ -160,6 +161,19 @@ class ClassicStyle : public QProxyStyle {
 class SecondPressGuard : public QObject {
  public:
   using QObject::QObject;
+
+  // What came before no longer counts: a fresh run.
+  void Forget() {
+    click_ = {};
+    clickReleased_ = false;
+    armed_ = {};
+    swallowing_ = false;
+    lastInputIsKey_ = false;
+    key_ = {};
+    armedKey_ = {};
+    armedKeyHeld_ = false;
+    lastKeySighting_ = {};
+  }
 
   void Mark() {
     if (lastInputIsKey_) {
@@ -363,6 +377,10 @@ void InstallDesktopRules() {
 
 void MarkClickMovedOn() {
   if (gSecondPressGuard) gSecondPressGuard->Mark();
+}
+
+void ForgetClicksMovedOn() {
+  if (gSecondPressGuard) gSecondPressGuard->Forget();
 }
 
 }  // namespace platform

@@ -30,6 +30,9 @@ void InstallDesktopRules();
 // desktop's keyboard input interval of it, reach nothing.
 void MarkClickMovedOn();
 
+// Forgets every click and key that moved the program on (the run state is renewed).
+void ForgetClicksMovedOn();
+
 // The focus mark: a bold frame just inside r.
 constexpr int kFocusMarkPx = 3;
 void DrawFocusMark(QPainter& painter, const QRect& r);

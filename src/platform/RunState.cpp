@@ -1,5 +1,6 @@
 #include "platform/RunState.h"
 
+#include "platform/Desktop.h"
 #include "platform/PlatformState.h"
 #include "platform/Program.h"
 
@@ -8,6 +9,7 @@ namespace platform {
 void ResetRunState() {
   CloseAllFiles();
   gPlatformState = {};
+  ForgetClicksMovedOn();
 }
 
 }  // namespace platform
