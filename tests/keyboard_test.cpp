@@ -6,21 +6,30 @@
 #include "support/TestSupport.h"
 
 #include "platform/Desktop.h"
-#include "shell/Contract.h"
+#include "records/SignIn.h"
+#include "records/frmRecords.h"
+#include "records/frmStudents.h"
 #include "shell/App.h"
+#include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Menus.h"
+#include "shell/frmCorrect.h"
+#include "shell/frmTestResults.h"
+#include "support/DataFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QPushButton>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,11 +74,15 @@ TEST_F(AnswerBoxKeys, LettersAndNumbersChooseTheirShownBoxOnly) {
     std::vector<int> chosen;
   };
   const Case cases[] = {
-      {Qt::Key_A, Qt::NoModifier, {1}},   {Qt::Key_C, Qt::ShiftModifier, {3}}, {Qt::Key_4, Qt::NoModifier, {4}},
+      {Qt::Key_A, Qt::NoModifier, {1}},
+      {Qt::Key_C, Qt::ShiftModifier, {3}},
+      {Qt::Key_4, Qt::NoModifier, {4}},
       {Qt::Key_2, Qt::KeypadModifier, {2}},
       // Box E is not shown: a key for it does what a click there would, nothing.
-      {Qt::Key_E, Qt::NoModifier, {}},    {Qt::Key_5, Qt::NoModifier, {}},
-      {Qt::Key_F, Qt::NoModifier, {}},    {Qt::Key_B, Qt::ControlModifier, {}},
+      {Qt::Key_E, Qt::NoModifier, {}},
+      {Qt::Key_5, Qt::NoModifier, {}},
+      {Qt::Key_F, Qt::NoModifier, {}},
+      {Qt::Key_B, Qt::ControlModifier, {}},
       {Qt::Key_B, Qt::AltModifier, {}},
   };
   for (const Case& c : cases) {
@@ -82,7 +95,9 @@ TEST_F(AnswerBoxKeys, LettersAndNumbersChooseTheirShownBoxOnly) {
 
 TEST_F(AnswerBoxKeys, TabAndArrowsMoveAMarkThatEnterAndSpaceChoose) {
   ShowBoxes(5);
-  // Before any key the window may have put the focus on a box unseen: Enter chooses nothing.
+  // The window may come up with a box focused unseen: Enter chooses nothing, and the first Tab
+  // starts at the first box.
+  box(4).setFocus(Qt::ActiveWindowFocusReason);
   kwtest::PressKey(Qt::Key_Return);
   EXPECT_TRUE(chosen.empty());
   kwtest::PressKey(Qt::Key_Tab);
@@ -103,6 +118,12 @@ TEST_F(AnswerBoxKeys, TabAndArrowsMoveAMarkThatEnterAndSpaceChoose) {
   EXPECT_EQ(form().FocusedAnswerBox(), 4);
   kwtest::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(form().FocusedAnswerBox(), 3);
+  // Unseen again (the window came up anew): the first Left starts at the last shown box.
+  form().setAttribute(Qt::WA_KeyboardFocusChange, false);
+  box(2).setFocus(Qt::ActiveWindowFocusReason);
+  kwtest::PressKey(Qt::Key_Left);
+  EXPECT_EQ(form().FocusedAnswerBox(), 4);
+  EXPECT_TRUE(platform::ShowsKeyboardFocus(box(4)));
 }
 
 TEST_F(AnswerBoxKeys, OnlyTheKeyboardBringsUpTheFocusMark) {
@@ -213,12 +234,121 @@ TEST_F(ButtonKeys, ACheckBoxFocusedByTheKeyboardShowsTheBoldMark) {
   int added = 0;
   for (int y = 0; y < marked.height(); ++y)
     for (int x = 0; x < marked.width(); ++x)
-      added += kwtest::ColorAt(marked, x, y) == platform::kFocusMark && kwtest::ColorAt(plain, x, y) != platform::kFocusMark;
+      added += kwtest::ColorAt(marked, x, y) == platform::kFocusMark &&
+               kwtest::ColorAt(plain, x, y) != platform::kFocusMark;
   EXPECT_GT(added, 2 * platform::kFocusMarkPx * 60);
   // Space checks it, as a click does.
   kwtest::PressKey(Qt::Key_Space);
   EXPECT_TRUE(box->isChecked());
   EXPECT_EQ(menu.SelectedProblemType, 7);
+}
+
+// ---- Tab order ----------------------------------------------------------------------------------
+
+class TabOrder : public ButtonKeys {
+ protected:
+  // Shows window in front and walks it with Tab from its last control: the names met in turn.
+  static std::vector<std::string> TabWalk(QWidget& window, const std::vector<QWidget*>& controls) {
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(kwtest::WaitFor([&window] { return QApplication::activeWindow() == &window; }));
+    controls.back()->setFocus(Qt::OtherFocusReason);
+    std::vector<std::string> met;
+    for (size_t i = 0; i < controls.size(); ++i) {
+      kwtest::PressKey(Qt::Key_Tab);
+      QWidget* f = QApplication::focusWidget();
+      met.push_back(f ? f->objectName().toStdString() : "-");
+    }
+    return met;
+  }
+  static std::vector<std::string> Names(const std::vector<QWidget*>& controls) {
+    std::vector<std::string> names;
+    for (QWidget* w : controls) names.push_back(w->objectName().toStdString());
+    return names;
+  }
+};
+
+TEST_F(TabOrder, FollowsTheOrderOnTheScreenInEveryWindow) {
+  kwtest::DataFolder folder;
+  folder.Write("students.dat", "Ann Lee              5 99");
+  struct Case {
+    const char* window;
+    std::function<std::unique_ptr<QWidget>(std::vector<QWidget*>&)> make;
+  };
+  const Case cases[] = {
+      {"main menu",
+       [](std::vector<QWidget*>& order) {
+         shell::FrmMainMenu& m = shell::frmMainMenu();
+         m.cmdPractice->setObjectName("cmdPractice");
+         m.cmdTest->setObjectName("cmdTest");
+         m.cmdExit->setObjectName("cmdExit");
+         order = {m.cmdPractice, m.cmdTest, m.cmdExit};
+         return std::unique_ptr<QWidget>();
+       }},
+      {"test length",
+       [](std::vector<QWidget*>& order) {
+         auto d = std::make_unique<shell::FrmTestMnu2>();
+         d->cmdStart->setObjectName("cmdStart");
+         d->cmdMenu->setObjectName("cmdMenu");
+         order = {d->txtNumProbs[1], d->cmdStart, d->cmdMenu};
+         return std::unique_ptr<QWidget>(std::move(d));
+       }},
+      {"verdict",
+       [](std::vector<QWidget*>& order) {
+         auto d = std::make_unique<shell::FrmCorrect>();
+         order.assign(d->cmdOption.begin(), d->cmdOption.end());
+         return std::unique_ptr<QWidget>(std::move(d));
+       }},
+      {"test results",
+       [](std::vector<QWidget*>& order) {
+         auto d = std::make_unique<shell::FrmTestResults>();
+         order = {d->List1, d->cmdProceed};
+         return std::unique_ptr<QWidget>(std::move(d));
+       }},
+      {"single-user sign-in",
+       [](std::vector<QWidget*>& order) {
+         auto d = std::make_unique<records::FrmLogin>(records::SignInHooks{});
+         order = {d->lstStudents, d->cmdLogin, d->cmdSkip};
+         return std::unique_ptr<QWidget>(std::move(d));
+       }},
+      {"network sign-in",
+       [](std::vector<QWidget*>& order) {
+         auto d = std::make_unique<records::FrmNetworkLogin>(records::SignInHooks{});
+         order = {d->lstClasses, d->lstStudents, d->cmdLogin, d->cmdSkip};
+         return std::unique_ptr<QWidget>(std::move(d));
+       }},
+      {"roster editor",
+       [](std::vector<QWidget*>& order) {
+         auto d = std::make_unique<records::FrmStudents>();
+         d->Form_Load();
+         order = {d->lstStudents, d->cmdStudent[1], d->cmdStudent[2], d->cmdStudent[3], d->cmdStudent[4], d->cmdMenu};
+         return std::unique_ptr<QWidget>(std::move(d));
+       }},
+      {"records management",
+       [](std::vector<QWidget*>& order) {
+         auto d = std::make_unique<records::FrmRecords>();
+         order = {d->lstStudents,    d->cmdAll[1],      d->cmdAll[2],      d->cmdAll[3],
+                  d->cmdSelected[1], d->cmdSelected[2], d->cmdSelected[3], d->cmdMenu};
+         return std::unique_ptr<QWidget>(std::move(d));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    std::vector<QWidget*> order;
+    std::unique_ptr<QWidget> owned = c.make(order);
+    QWidget& window = *order.front()->window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(kwtest::WaitFor([&window] { return QApplication::activeWindow() == &window; }));
+    // A student picked by keys from a list enables the buttons that need one.
+    if (auto* list = qobject_cast<QListWidget*>(order.front()); list && list->count() > 0) {
+      ASSERT_TRUE(kwtest::TabTo(list));
+      kwtest::PressKey(Qt::Key_Down);
+      EXPECT_EQ(list->currentRow(), 0);
+    }
+    EXPECT_EQ(TabWalk(window, order), Names(order));
+    window.hide();
+  }
 }
 
 // ---- The guard against a held or hurried key -------------------------------------------------

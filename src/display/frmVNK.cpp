@@ -192,13 +192,11 @@ int ArrowStep(const QKeyEvent& e) {
 
 }  // namespace
 
-bool FrmVNK::AnswerBoxShown(int i) const {
-  return i >= 1 && i <= 5 && picAnswer[static_cast<size_t>(i)]->isVisible();
-}
+bool FrmVNK::AnswerBoxShown(int i) const { return i >= 1 && i <= 5 && picAnswer[static_cast<size_t>(i)]->isVisible(); }
 
 int FrmVNK::FocusedAnswerBox() const {
   for (int i = 1; i <= 5; ++i)
-    if (picAnswer[static_cast<size_t>(i)]->hasFocus()) return i;
+    if (AnswerBoxShown(i) && picAnswer[static_cast<size_t>(i)]->hasFocus()) return i;
   return 0;
 }
 
@@ -235,7 +233,8 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
     ChooseAnswerBox(focused);
   } else if (const int box = AnswerBoxOfKey(*e)) {
     ChooseAnswerBox(box);
-  } else if (const int step = ArrowStep(*e); step != 0 && (marked || !focusWidget() || !focusWidget()->isVisible())) {
+  } else if (const int step = ArrowStep(*e);
+             step != 0 && (focused != 0 || !focusWidget() || !focusWidget()->isVisible())) {
     // A box focused unseen (the window came up with it) counts as none: the first arrow starts
     // at the first or the last box.
     FocusAnswerBox(NextShownAnswerBox(marked ? focused : (step > 0 ? 0 : 6), step));
@@ -253,7 +252,7 @@ bool FrmVNK::eventFilter(QObject* watched, QEvent* e) {
     auto* box = static_cast<QWidget*>(watched);
     const auto* k = static_cast<QKeyEvent*>(e);
     const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-    if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && box->hasFocus() &&
+    if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && box->isVisible() && box->hasFocus() &&
         !platform::ShowsKeyboardFocus(*box)) {
       const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
       FocusAnswerBox(NextShownAnswerBox(back ? 6 : 0, back ? -1 : 1));

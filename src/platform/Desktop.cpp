@@ -217,7 +217,8 @@ class SecondPressGuard : public QObject {
   };
 
   qint64 MsBetween(const KeyPress& first, const KeyPress& later) const {
-    if (first.stamp != 0 && later.stamp != 0) return static_cast<qint64>(later.stamp) - static_cast<qint64>(first.stamp);
+    if (first.stamp != 0 && later.stamp != 0)
+      return static_cast<qint64>(later.stamp) - static_cast<qint64>(first.stamp);
     return later.seen - first.seen;
   }
 

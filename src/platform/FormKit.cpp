@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,6 +37,31 @@ QPushButton* MakeCaptionButton(QWidget* parent, const std::string& caption, cons
   label->setGeometry(4, 2, std::max(1, button->width() - 8), std::max(1, button->height() - 4));
   return button;
 }
+
+// A list that the keyboard enters shows its first row as current but selects nothing; the first
+// arrow key then selects the current row, as a classic list box does, instead of moving past it.
+class FirstArrowSelects : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* list = static_cast<QListWidget*>(watched);
+    switch (static_cast<QKeyEvent*>(e)->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+        if (list->selectedItems().isEmpty() && list->currentItem()) {
+          list->currentItem()->setSelected(true);
+          return true;
+        }
+        return false;
+      default: return false;
+    }
+  }
+};
 
 }  // namespace
 
@@ -128,6 +154,7 @@ QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const c
   ApplyFont(l, font, points, bold);
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   l->setSortingEnabled(false);
+  l->installEventFilter(new FirstArrowSelects(l));
   // A list box shows whole rows only: it takes the height of the rows that fit whole in the
   // height asked for, as the classic list box sizes itself.
   l->addItem(QStringLiteral("Xg"));

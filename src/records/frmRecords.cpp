@@ -49,6 +49,10 @@ FrmRecords::FrmRecords(QWidget* parent) : FixedForm(parent) {
   }
   cmdMenu = NewButton(this, "cmdMenu", "Return to Menu", {4440, 4500, 3855, 495}, {.bold = true});
   SetCancelButton(cmdMenu);  // Esc presses it
+  // Tab goes from the list down the buttons as they stand, not in the order they were made.
+  QWidget* const order[] = {lstStudents,    cmdAll[1],      cmdAll[2],      cmdAll[3],
+                            cmdSelected[1], cmdSelected[2], cmdSelected[3], cmdMenu};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   connect(cmdMenu, &QPushButton::clicked, this, [this] { cmdMenu_Click(); });
   connect(lstStudents, &QListWidget::itemSelectionChanged, this, [this] {
     if (!lstStudents->selectedItems().isEmpty()) lstStudents_Click();

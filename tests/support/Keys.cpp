@@ -1,5 +1,7 @@
 #include "Keys.h"
 
+#include "display/frmVNK.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -9,11 +11,26 @@
 
 namespace kwtest {
 
+namespace {
+// The window a window manager puts in front when the one that had the keyboard goes: the modal
+// dialog, else the problem form while it is up, else a main window that is shown.
+QWidget* WindowInFront() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (display::FrmVNKLoaded() && display::frmVNK().isVisible()) return &display::frmVNK();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->isWindow() && !(w->windowFlags() & (Qt::Popup & ~Qt::Window))) return w;
+  return nullptr;
+}
+}  // namespace
+
 QWindow* KeyWindow() {
   if (QWindow* w = QGuiApplication::focusWindow()) return w;
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal->windowHandle();
-  if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
-  return nullptr;
+  // The offscreen platform has no window manager to hand the focus on.
+  QWidget* front = WindowInFront();
+  if (!front) return nullptr;
+  front->activateWindow();
+  QApplication::processEvents();
+  return front->windowHandle();
 }
 
 namespace {
@@ -63,13 +80,10 @@ bool TabTo(QWidget* target) {
   return QApplication::focusWidget() == target;
 }
 
-KeyboardInputInterval::KeyboardInputInterval(int ms)
-    : before_(QGuiApplication::styleHints()->keyboardInputInterval()) {
+KeyboardInputInterval::KeyboardInputInterval(int ms) : before_(QGuiApplication::styleHints()->keyboardInputInterval()) {
   QGuiApplication::styleHints()->setKeyboardInputInterval(ms);
 }
 
-KeyboardInputInterval::~KeyboardInputInterval() {
-  QGuiApplication::styleHints()->setKeyboardInputInterval(before_);
-}
+KeyboardInputInterval::~KeyboardInputInterval() { QGuiApplication::styleHints()->setKeyboardInputInterval(before_); }
 
 }  // namespace kwtest
