@@ -21,11 +21,13 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,7 @@ class TourStudent : public QObject {
 
  private:
   void Tick() {
-    if (acting_ || done_) return;
+    if (acting_ || done_ || kwtest::Settling()) return;
     if (shell::FrmCorrect* d = shell::FrmCorrect::Current(); d && d->isVisible())
       return Act([this, d] { OnVerdict(d); });
     if (kwtest::ModalIs("frmTestMnu2")) return Act([this] { EnterTestLength(); });
@@ -69,7 +71,8 @@ class TourStudent : public QObject {
     if (QApplication::activeModalWidget()) return;
     if (kwtest::AnswerAwaited()) return Act([this] { Answer(); });
     if (display::FrmVNKLoaded()) {
-      if (display::frmVNK().cmdProceed->isVisible()) Act([this] { Proceed(); });
+      // "Click to Proceed" awaits its press (gone once pressed, though still shown until the page turns).
+      if (display::frmVNK().cmdProceed->isVisible() && shell::gResponse == "0") Act([this] { Proceed(); });
       return;
     }
     if (shell::frmPracticeMenu().isVisible()) return Act([this] { AtPracticeMenu(); });
@@ -173,9 +176,10 @@ class TourStudent : public QObject {
   void Proceed() {
     ++seen.pages;
     QPushButton* b = display::frmVNK().cmdProceed;
-    if (input_ == Input::Clicks) return kwtest::ClickAt(b), void();
-    // Enter anywhere on the form, or the button itself.
-    if (seen.pages % 2) {
+    // With keys: Enter anywhere on the form, or the button itself.
+    if (input_ == Input::Clicks) {
+      kwtest::ClickAt(b);
+    } else if (seen.pages % 2) {
       kwtest::PressKey(Qt::Key_Return);
     } else {
       ASSERT_TRUE(kwtest::TabTo(b));

@@ -219,6 +219,15 @@ TEST_F(ButtonKeys, TheFocusedButtonShowsABoldMarkOnlyOnceTheKeyboardMovedTheFocu
   EXPECT_GE(MarkRows(marked, 8), 2 * platform::kFocusMarkPx);
   EXPECT_EQ(MarkRows(plain, 8), 0);
   EXPECT_TRUE(platform::ShowsKeyboardFocus(*dlg.cmdMenu));
+
+  // The verdict's options carry their captions on a label of their own: the mark shows round it.
+  shell::FrmCorrect verdict;
+  verdict.show();
+  ASSERT_TRUE(kwtest::WaitFor([&verdict] { return QApplication::activeWindow() == &verdict; }));
+  ASSERT_TRUE(kwtest::TabTo(verdict.cmdOption[3]));
+  verdict.grab().save(QString::fromStdString(kwtest::ArtefactPath("verdict-focus-mark.png")));
+  EXPECT_GE(MarkRows(Grab(verdict.cmdOption[3]), 8), 2 * platform::kFocusMarkPx);
+  EXPECT_EQ(MarkRows(Grab(verdict.cmdOption[2]), 8), 0);
 }
 
 TEST_F(ButtonKeys, ACheckBoxFocusedByTheKeyboardShowsTheBoldMark) {

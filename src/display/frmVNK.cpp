@@ -223,6 +223,15 @@ void FrmVNK::ChooseAnswerBox(int i) {
   if (AnswerBoxShown(i) && picAnswer[static_cast<size_t>(i)]->onClick) picAnswer[static_cast<size_t>(i)]->onClick();
 }
 
+// The box an arrow key moves the mark to while the focus is on a box or nowhere (0: the key is
+// not for the boxes). A box focused unseen (the window came up with it) counts as none: the first
+// arrow starts at the first or the last box.
+int FrmVNK::ArrowTarget(const QKeyEvent& e, int focused, bool marked) const {
+  const int step = ArrowStep(e);
+  if (step == 0 || (focused == 0 && focusWidget() && focusWidget()->isVisible())) return 0;
+  return NextShownAnswerBox(marked ? focused : (step > 0 ? 0 : 6), step);
+}
+
 void FrmVNK::keyPressEvent(QKeyEvent* e) {
   // The focused box, once its mark shows.
   const int focused = FocusedAnswerBox();
@@ -233,11 +242,8 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
     ChooseAnswerBox(focused);
   } else if (const int box = AnswerBoxOfKey(*e)) {
     ChooseAnswerBox(box);
-  } else if (const int step = ArrowStep(*e);
-             step != 0 && (focused != 0 || !focusWidget() || !focusWidget()->isVisible())) {
-    // A box focused unseen (the window came up with it) counts as none: the first arrow starts
-    // at the first or the last box.
-    FocusAnswerBox(NextShownAnswerBox(marked ? focused : (step > 0 ? 0 : 6), step));
+  } else if (const int target = ArrowTarget(*e, focused, marked)) {
+    FocusAnswerBox(target);
   } else {
     Form::keyPressEvent(e);
     return;

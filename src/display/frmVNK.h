@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -75,6 +76,7 @@ class FrmVNK : public platform::Form {
   // The shown box step places after box from (0: before the first), wrapping; 0 when none is shown.
   int NextShownAnswerBox(int from, int step) const;
   void ChooseAnswerBox(int i);
+  int ArrowTarget(const QKeyEvent& e, int focused, bool marked) const;
 };
 
 // The loaded problem form; loads it on first use.

@@ -12,6 +12,16 @@
 namespace kwtest {
 
 namespace {
+int gSettling = 0;
+
+// Lets the event loop take what the window system has sent so far; a student's script must not
+// act meanwhile.
+void Settle() {
+  ++gSettling;
+  QApplication::processEvents();
+  --gSettling;
+}
+
 // The window a window manager puts in front when the one that had the keyboard goes: the modal
 // dialog, else the problem form while it is up, else a main window that is shown.
 QWidget* WindowInFront() {
@@ -23,13 +33,18 @@ QWidget* WindowInFront() {
 }
 }  // namespace
 
+bool Settling() { return gSettling > 0; }
+
 QWindow* KeyWindow() {
-  if (QWindow* w = QGuiApplication::focusWindow()) return w;
-  // The offscreen platform has no window manager to hand the focus on.
+  // The window system's word on which window is active arrives as an event of its own.
+  Settle();
   QWidget* front = WindowInFront();
+  QWindow* focused = QGuiApplication::focusWindow();
+  if (focused && focused->isVisible() && (!front || front->windowHandle() == focused)) return focused;
+  // The offscreen platform has no window manager to hand the focus on.
   if (!front) return nullptr;
   front->activateWindow();
-  QApplication::processEvents();
+  Settle();
   return front->windowHandle();
 }
 
@@ -65,12 +80,12 @@ void TypeKeys(const QString& text) {
 void HoldKey(Qt::Key key, int repeats) {
   const QString text = TextOf(key, Qt::NoModifier);
   if (QWindow* w = KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::processEvents();
+  Settle();
   for (int i = 0; i < repeats; ++i) {
     // The window system repeats a held key as pairs of a release and a press, both marked so.
     if (QWindow* w = KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, text, true);
     if (QWindow* w = KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, text, true);
-    QApplication::processEvents();
+    Settle();
   }
   if (QWindow* w = KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, text);
 }

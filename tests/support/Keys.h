@@ -9,8 +9,11 @@ class QWindow;
 
 namespace kwtest {
 
-// The window a key goes to: the focused window, else the active modal dialog or window.
+// The window a key goes to: the focused window, or the window a window manager would put in
+// front (the modal dialog, the problem form, a main window) when the focused one is gone.
 QWindow* KeyWindow();
+// True while the keys wait for the window system to settle: a scripted student must not act.
+bool Settling();
 // A press and release of key.
 void PressKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // The characters of text, each pressed and released.
