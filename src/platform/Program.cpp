@@ -251,4 +251,7 @@ ScreenSize Screen() {
 
 void SetScreenOverride(std::optional<ScreenSize> size) { gPlatformState.screenOverride = size; }
 
+std::optional<double> PixelRatioOverride() { return gPlatformState.pixelRatioOverride; }
+void SetPixelRatioOverride(std::optional<double> ratio) { gPlatformState.pixelRatioOverride = ratio; }
+
 }  // namespace platform

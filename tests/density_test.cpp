@@ -1,0 +1,219 @@
+// Picture boxes draw at the device pixel ratio of their window: a problem of every type and every
+// page of its explanation, and the forms that hold stored pictures, drawn at ratios 1, 1.5 and 2.
+// At each ratio the image is that many times the logical size, scaled back down it shows the same
+// ink in the same places as at ratio 1, and at ratio 2 it is drawn at that density rather than
+// enlarged: on the edges of text and figures many 2 x 2 pixel blocks are not of one colour.
+#include "support/AllForms.h"
+#include "support/ModuleTestSupport.h"
+#include "support/TestSupport.h"
+
+#include "display/frmVNK.h"
+#include "platform/Program.h"
+#include "platform/Random.h"
+#include "platform/Surface.h"
+#include "shell/Drivers.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Surface;
+
+constexpr double kRatios[] = {1.0, 1.5, 2.0};
+
+// What one picture box showed at one moment.
+struct Shot {
+  std::string name;
+  QImage image;
+  int width, height;  // logical
+  std::string transcript;
+};
+
+void TakeShots(QWidget& form, const std::string& stage, std::vector<Shot>& out, bool picturesOnly = false) {
+  for (Surface* s : form.findChildren<Surface*>()) {
+    if (!s->isVisibleTo(&form) || s->InnerWidthPx() == 0 || s->InnerHeightPx() == 0) continue;
+    if (picturesOnly && !s->HasPicture()) continue;
+    out.push_back({stage + " " + s->Name(), s->Image(), s->InnerWidthPx(), s->InnerHeightPx(), s->TranscriptText()});
+  }
+}
+
+// The commonest colour: the ground the ink stands on.
+QRgb Ground(const QImage& img) {
+  std::map<QRgb, int> count;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) ++count[img.pixel(x, y) & 0xFFFFFF];
+  return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+bool IsInk(QRgb c, QRgb ground) {
+  return std::max({std::abs(qRed(c) - qRed(ground)), std::abs(qGreen(c) - qGreen(ground)),
+                   std::abs(qBlue(c) - qBlue(ground))}) > 48;
+}
+
+std::vector<char> InkMap(const QImage& img, QRgb ground) {
+  std::vector<char> ink(static_cast<size_t>(img.width() * img.height()));
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      ink[static_cast<size_t>(y * img.width() + x)] = IsInk(img.pixel(x, y), ground);
+  return ink;
+}
+
+// Of the ink pixels of either image, the share that has ink of the other image within a pixel.
+double SharedInk(const std::vector<char>& a, const std::vector<char>& b, int w, int h) {
+  auto near = [&](const std::vector<char>& m, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < w && ny < h && m[static_cast<size_t>(ny * w + nx)]) return true;
+      }
+    return false;
+  };
+  long ink = 0, shared = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y * w + x);
+      if (a[i]) ++ink, shared += near(b, x, y);
+      if (b[i]) ++ink, shared += near(a, x, y);
+    }
+  return ink == 0 ? 1.0 : static_cast<double>(shared) / ink;
+}
+
+// Edge pixels of the ratio-1 ink (ink beside a pixel of no ink), and how many of their 2 x 2
+// blocks at ratio 2 hold more than one colour.
+struct Blocks {
+  long edges = 0;
+  long mixed = 0;
+  double Share() const { return edges == 0 ? 0.0 : static_cast<double>(mixed) / edges; }
+  void Add(const Blocks& o) {
+    edges += o.edges;
+    mixed += o.mixed;
+  }
+};
+
+Blocks MixedBlocks(const std::vector<char>& ink, int w, int h, const QImage& dense) {
+  Blocks out;
+  for (int y = 1; y + 1 < h; ++y)
+    for (int x = 1; x + 1 < w; ++x) {
+      const auto at = [&](int px, int py) { return ink[static_cast<size_t>(py * w + px)] != 0; };
+      if (!at(x, y) || (at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1))) continue;
+      ++out.edges;
+      const QRgb c = dense.pixel(2 * x, 2 * y);
+      if (dense.pixel(2 * x + 1, 2 * y) != c || dense.pixel(2 * x, 2 * y + 1) != c ||
+          dense.pixel(2 * x + 1, 2 * y + 1) != c)
+        ++out.mixed;
+    }
+  return out;
+}
+
+QImage Plain(const QImage& img) {
+  QImage out = img.convertToFormat(QImage::Format_RGB32);
+  out.setDevicePixelRatio(1.0);
+  return out;
+}
+
+// Checks the shots at every ratio against those at ratio 1; gives the 2 x 2 blocks of ratio 2.
+Blocks Compare(const std::vector<std::vector<Shot>>& byRatio, const std::string& artefactPrefix) {
+  Blocks all;
+  const std::vector<Shot>& base = byRatio[0];
+  for (size_t r = 1; r < byRatio.size(); ++r) {
+    const double ratio = kRatios[r];
+    const std::vector<Shot>& shots = byRatio[r];
+    EXPECT_EQ(shots.size(), base.size()) << "at ratio " << ratio;
+    for (size_t i = 0; i < std::min(shots.size(), base.size()); ++i) {
+      const Shot &one = base[i], &s = shots[i];
+      SCOPED_TRACE(s.name + " at ratio " + std::to_string(ratio));
+      ASSERT_EQ(s.name, one.name);
+      // Logical sizes and what was printed where do not depend on the ratio.
+      EXPECT_EQ(s.width, one.width);
+      EXPECT_EQ(s.height, one.height);
+      EXPECT_EQ(s.transcript, one.transcript);
+      EXPECT_EQ(s.image.width(), static_cast<int>(std::floor(one.width * ratio + 0.5)));
+      EXPECT_EQ(s.image.height(), static_cast<int>(std::floor(one.height * ratio + 0.5)));
+      EXPECT_DOUBLE_EQ(s.image.devicePixelRatio(), ratio);
+      const QImage plain = Plain(one.image);
+      const QRgb ground = Ground(plain);
+      const QImage down = Plain(s.image).scaled(one.width, one.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      const std::vector<char> inkOne = InkMap(plain, ground);
+      const double shared = SharedInk(inkOne, InkMap(down, ground), one.width, one.height);
+      EXPECT_GE(shared, 0.97) << "scaled down, the ink is not where it is at ratio 1";
+      if (ratio == 2.0) {
+        const Blocks b = MixedBlocks(inkOne, one.width, one.height, Plain(s.image));
+        all.Add(b);
+        if (!artefactPrefix.empty())
+          Plain(s.image).save(QString::fromStdString(kwtest::ArtefactPath(artefactPrefix + " " + s.name + ".png")));
+      }
+    }
+  }
+  return all;
+}
+
+using Density = kwtest::WithRealDrivers<kwtest::ModuleTest>;
+
+TEST_F(Density, EveryTypesQuestionAndExplanationDrawAtTheRatio) {
+  struct Figures {
+    Blocks question, pages;
+  };
+  std::map<int, Figures> figures;
+  for (int type = 1; type <= 35; ++type) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    std::vector<std::vector<Shot>> byRatio;
+    for (const double ratio : kRatios) {
+      platform::SetPixelRatioOverride(ratio);
+      std::vector<Shot> shots;
+      int page = 0;
+      platform::DefaultRandom rng(20261213u + static_cast<std::uint64_t>(type));
+      platform::SetRandomSource(&rng);
+      kwtest::ExplanationTour tour(
+          1, [&] { TakeShots(display::frmVNK(), "page " + std::to_string(++page), shots); },
+          [&] { TakeShots(display::frmVNK(), "question", shots); });
+      shell::RunPractice(type);
+      platform::SetRandomSource(&random);
+      byRatio.push_back(std::move(shots));
+    }
+    platform::SetPixelRatioOverride(std::nullopt);
+    ASSERT_FALSE(byRatio[0].empty());
+    // The question and the pages apart, for the figures below.
+    std::vector<std::vector<Shot>> question(3), pages(3);
+    for (size_t r = 0; r < 3; ++r)
+      for (const Shot& s : byRatio[r]) (s.name.rfind("question", 0) == 0 ? question : pages)[r].push_back(s);
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "density-type%02d", type);
+    figures[type] = {Compare(question, prefix), Compare(pages, prefix)};
+    EXPECT_GE(figures[type].question.Share(), 0.2) << "the question looks enlarged at ratio 2";
+    if (figures[type].pages.edges > 0) EXPECT_GE(figures[type].pages.Share(), 0.2) << "the explanation looks enlarged";
+  }
+  std::string table = "mixed 2x2 blocks on ink edges at ratio 2 (question / explanation):\n";
+  for (const auto& [type, f] : figures) {
+    char line[96];
+    std::snprintf(line, sizeof line, "  type %2d: %5.1f%% of %6ld / %5.1f%% of %6ld\n", type, 100 * f.question.Share(),
+                  f.question.edges, 100 * f.pages.Share(), f.pages.edges);
+    table += line;
+  }
+  RecordProperty("blocks", table);
+  std::printf("%s", table.c_str());
+}
+
+TEST_F(Density, FormsWithStoredPicturesDrawThemAtTheRatio) {
+  std::vector<std::vector<Shot>> byRatio;
+  for (const double ratio : kRatios) {
+    platform::SetPixelRatioOverride(ratio);
+    kwtest::AllForms all;
+    std::vector<Shot> shots;
+    for (QWidget* f : all.forms) TakeShots(*f, f->objectName().toStdString(), shots, true);
+    byRatio.push_back(std::move(shots));
+  }
+  platform::SetPixelRatioOverride(std::nullopt);
+  ASSERT_FALSE(byRatio[0].empty());
+  const Blocks b = Compare(byRatio, "density-forms");
+  std::printf("stored pictures: %.1f%% of %ld edge blocks mixed at ratio 2\n", 100 * b.Share(), b.edges);
+  EXPECT_GE(b.Share(), 0.2);
+}
+
+}  // namespace
