@@ -11,6 +11,9 @@
 #include "platform/Program.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
+#include "problems/RunState.h"
+#include "shell/Contract.h"
+#include "shell/Cycle.h"
 #include "shell/Drivers.h"
 
 #include <QImage>
@@ -18,7 +21,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,8 +42,10 @@ struct Shot {
 };
 
 void TakeShots(QWidget& form, const std::string& stage, std::vector<Shot>& out, bool picturesOnly = false) {
-  for (Surface* s : form.findChildren<Surface*>()) {
-    if (!s->isVisibleTo(&form) || s->InnerWidthPx() == 0 || s->InnerHeightPx() == 0) continue;
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    // Surface has no meta-object of its own, so findChildren<Surface*> would take every widget.
+    auto* s = dynamic_cast<Surface*>(w);
+    if (!s || !s->isVisibleTo(&form) || s->InnerWidthPx() == 0 || s->InnerHeightPx() == 0) continue;
     if (picturesOnly && !s->HasPicture()) continue;
     out.push_back({stage + " " + s->Name(), s->Image(), s->InnerWidthPx(), s->InnerHeightPx(), s->TranscriptText()});
   }
@@ -97,17 +104,23 @@ struct Blocks {
   }
 };
 
-Blocks MixedBlocks(const std::vector<char>& ink, int w, int h, const QImage& dense) {
+// A block counts as mixed only when each of its pixels has a colour of the ratio-1 image: a
+// smooth enlargement mixes colours too, but with blends of them.
+Blocks MixedBlocks(const std::vector<char>& ink, const QImage& one, const QImage& dense) {
+  const int w = one.width(), h = one.height();
+  std::set<QRgb> palette;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) palette.insert(one.pixel(x, y));
   Blocks out;
   for (int y = 1; y + 1 < h; ++y)
     for (int x = 1; x + 1 < w; ++x) {
       const auto at = [&](int px, int py) { return ink[static_cast<size_t>(py * w + px)] != 0; };
       if (!at(x, y) || (at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1))) continue;
       ++out.edges;
-      const QRgb c = dense.pixel(2 * x, 2 * y);
-      if (dense.pixel(2 * x + 1, 2 * y) != c || dense.pixel(2 * x, 2 * y + 1) != c ||
-          dense.pixel(2 * x + 1, 2 * y + 1) != c)
-        ++out.mixed;
+      const QRgb block[] = {dense.pixel(2 * x, 2 * y), dense.pixel(2 * x + 1, 2 * y), dense.pixel(2 * x, 2 * y + 1),
+                            dense.pixel(2 * x + 1, 2 * y + 1)};
+      const bool sharp = std::all_of(std::begin(block), std::end(block), [&](QRgb c) { return palette.count(c) > 0; });
+      if (sharp && std::any_of(std::begin(block), std::end(block), [&](QRgb c) { return c != block[0]; })) ++out.mixed;
     }
   return out;
 }
@@ -129,7 +142,10 @@ Blocks Compare(const std::vector<std::vector<Shot>>& byRatio, const std::string&
     for (size_t i = 0; i < std::min(shots.size(), base.size()); ++i) {
       const Shot &one = base[i], &s = shots[i];
       SCOPED_TRACE(s.name + " at ratio " + std::to_string(ratio));
-      ASSERT_EQ(s.name, one.name);
+      if (s.name != one.name) {
+        ADD_FAILURE() << "the boxes shown differ from those at ratio 1: " << one.name;
+        break;
+      }
       // Logical sizes and what was printed where do not depend on the ratio.
       EXPECT_EQ(s.width, one.width);
       EXPECT_EQ(s.height, one.height);
@@ -144,7 +160,7 @@ Blocks Compare(const std::vector<std::vector<Shot>>& byRatio, const std::string&
       const double shared = SharedInk(inkOne, InkMap(down, ground), one.width, one.height);
       EXPECT_GE(shared, 0.97) << "scaled down, the ink is not where it is at ratio 1";
       if (ratio == 2.0) {
-        const Blocks b = MixedBlocks(inkOne, one.width, one.height, Plain(s.image));
+        const Blocks b = MixedBlocks(inkOne, plain, Plain(s.image));
         all.Add(b);
         if (!artefactPrefix.empty())
           Plain(s.image).save(QString::fromStdString(kwtest::ArtefactPath(artefactPrefix + " " + s.name + ".png")));
@@ -165,6 +181,10 @@ TEST_F(Density, EveryTypesQuestionAndExplanationDrawAtTheRatio) {
     SCOPED_TRACE("type " + std::to_string(type));
     std::vector<std::vector<Shot>> byRatio;
     for (const double ratio : kRatios) {
+      // The same problem each time: from the same seed, with nothing kept from the run before.
+      if (display::FrmVNKLoaded()) shell::UnloadProblemForm();
+      problems::ResetRunState();
+      shell::gProblemSeed = 0;
       platform::SetPixelRatioOverride(ratio);
       std::vector<Shot> shots;
       int page = 0;
@@ -187,7 +207,9 @@ TEST_F(Density, EveryTypesQuestionAndExplanationDrawAtTheRatio) {
     std::snprintf(prefix, sizeof prefix, "density-type%02d", type);
     figures[type] = {Compare(question, prefix), Compare(pages, prefix)};
     EXPECT_GE(figures[type].question.Share(), 0.2) << "the question looks enlarged at ratio 2";
-    if (figures[type].pages.edges > 0) EXPECT_GE(figures[type].pages.Share(), 0.2) << "the explanation looks enlarged";
+    if (figures[type].pages.edges > 0) {
+      EXPECT_GE(figures[type].pages.Share(), 0.2) << "the explanation looks enlarged";
+    }
   }
   std::string table = "mixed 2x2 blocks on ink edges at ratio 2 (question / explanation):\n";
   for (const auto& [type, f] : figures) {
