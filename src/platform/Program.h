@@ -86,5 +86,7 @@ void SetScreenOverride(std::optional<ScreenSize> size);
 // the window's own).
 std::optional<double> PixelRatioOverride();
 void SetPixelRatioOverride(std::optional<double> ratio);
+// The device pixel ratio of every screen (the override alone when one is set).
+std::vector<double> ScreenRatios();
 
 }  // namespace platform

@@ -784,19 +784,23 @@ int LogicalWidth(const QImage& img) { return static_cast<int>(std::lround(img.wi
 int LogicalHeight(const QImage& img) { return static_cast<int>(std::lround(img.height() / img.devicePixelRatio())); }
 }  // namespace
 
-void Surface::PickPicture() {
-  picture_ = QImage();
-  for (const QImage& p : pictures_) {
+const QImage& NearestPicture(const PictureSet& pictures, double ratio) {
+  static const QImage none;
+  const QImage* best = nullptr;
+  for (const QImage& p : pictures) {
     const double density = p.devicePixelRatio();
-    if (picture_.isNull()) {
-      picture_ = p;
-    } else if (picture_.devicePixelRatio() < ratio_ - 1e-6) {
-      if (density > picture_.devicePixelRatio()) picture_ = p;
-    } else if (density >= ratio_ - 1e-6 && density < picture_.devicePixelRatio()) {
-      picture_ = p;
+    if (!best) {
+      best = &p;
+    } else if (best->devicePixelRatio() < ratio - 1e-6) {
+      if (density > best->devicePixelRatio()) best = &p;
+    } else if (density >= ratio - 1e-6 && density < best->devicePixelRatio()) {
+      best = &p;
     }
   }
+  return best ? *best : none;
 }
+
+void Surface::PickPicture() { picture_ = NearestPicture(pictures_, ratio_); }
 
 void Surface::PaintPicture() {
   if (picture_.isNull() || image_.isNull()) return;

@@ -31,6 +31,9 @@ enum class ScaleMode { User = 0, Twips = 1, Pixels = 3 };
 // A stored picture at the densities it was drawn at: the 1x picture first (it sets the logical
 // size), then denser ones, each with its device pixel ratio set.
 using PictureSet = std::vector<QImage>;
+// Of a set, the picture to draw at a ratio: the least dense one at least as dense as the ratio, or
+// the densest (a null image for an empty set).
+const QImage& NearestPicture(const PictureSet& pictures, double ratio);
 
 class Surface : public QWidget {
  public:
