@@ -17,6 +17,7 @@
 #include "shell/Drivers.h"
 
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -132,9 +133,25 @@ QImage Plain(const QImage& img) {
   return out;
 }
 
+// What a window at ratio 2 showed of a box drawn at ratio 1: its pixels enlarged.
+QImage Enlarged(const QImage& one) {
+  QImage big(2 * one.width(), 2 * one.height(), QImage::Format_RGB32);
+  big.setDevicePixelRatio(2);
+  {
+    QPainter p(&big);
+    p.drawImage(QPointF(0, 0), one);
+  }
+  return Plain(big);
+}
+
+struct Shares {
+  Blocks before;  // the ratio-1 drawing enlarged
+  Blocks after;   // drawn at ratio 2
+};
+
 // Checks the shots at every ratio against those at ratio 1; gives the 2 x 2 blocks of ratio 2.
-Blocks Compare(const std::vector<std::vector<Shot>>& byRatio, const std::string& artefactPrefix) {
-  Blocks all;
+Shares Compare(const std::vector<std::vector<Shot>>& byRatio, const std::string& artefactPrefix) {
+  Shares all;
   const std::vector<Shot>& base = byRatio[0];
   for (size_t r = 1; r < byRatio.size(); ++r) {
     const double ratio = kRatios[r];
@@ -161,8 +178,8 @@ Blocks Compare(const std::vector<std::vector<Shot>>& byRatio, const std::string&
       const double shared = SharedInk(inkOne, InkMap(down, ground), one.width, one.height);
       EXPECT_GE(shared, 0.97) << "scaled down, the ink is not where it is at ratio 1";
       if (ratio == 2.0) {
-        const Blocks b = MixedBlocks(inkOne, plain, Plain(s.image));
-        all.Add(b);
+        all.after.Add(MixedBlocks(inkOne, plain, Plain(s.image)));
+        all.before.Add(MixedBlocks(inkOne, plain, Enlarged(plain)));
         if (!artefactPrefix.empty())
           Plain(s.image).save(QString::fromStdString(kwtest::ArtefactPath(artefactPrefix + " " + s.name + ".png")));
       }
@@ -175,7 +192,7 @@ using Density = kwtest::WithRealDrivers<kwtest::ModuleTest>;
 
 TEST_F(Density, EveryTypesQuestionAndExplanationDrawAtTheRatio) {
   struct Figures {
-    Blocks question, pages;
+    Shares question, pages;
   };
   std::map<int, Figures> figures;
   for (int type = 1; type <= 35; ++type) {
@@ -207,16 +224,18 @@ TEST_F(Density, EveryTypesQuestionAndExplanationDrawAtTheRatio) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "density-type%02d", type);
     figures[type] = {Compare(question, prefix), Compare(pages, prefix)};
-    EXPECT_GE(figures[type].question.Share(), 0.15) << "the question looks enlarged at ratio 2";
-    if (figures[type].pages.edges > 0) {
-      EXPECT_GE(figures[type].pages.Share(), 0.15) << "the explanation looks enlarged";
+    EXPECT_GE(figures[type].question.after.Share(), 0.15) << "the question looks enlarged at ratio 2";
+    if (figures[type].pages.after.edges > 0) {
+      EXPECT_GE(figures[type].pages.after.Share(), 0.15) << "the explanation looks enlarged";
     }
   }
-  std::string table = "mixed 2x2 blocks on ink edges at ratio 2 (question / explanation):\n";
+  std::string table =
+      "mixed 2x2 blocks on ink edges at ratio 2, enlarged before -> drawn now (question; explanation pages):\n";
   for (const auto& [type, f] : figures) {
-    char line[96];
-    std::snprintf(line, sizeof line, "  type %2d: %5.1f%% of %6ld / %5.1f%% of %6ld\n", type, 100 * f.question.Share(),
-                  f.question.edges, 100 * f.pages.Share(), f.pages.edges);
+    char line[128];
+    std::snprintf(line, sizeof line, "  type %2d: %4.1f%% -> %4.1f%% of %6ld; %4.1f%% -> %4.1f%% of %6ld\n", type,
+                  100 * f.question.before.Share(), 100 * f.question.after.Share(), f.question.after.edges,
+                  100 * f.pages.before.Share(), 100 * f.pages.after.Share(), f.pages.after.edges);
     table += line;
   }
   RecordProperty("blocks", table);
@@ -234,9 +253,11 @@ TEST_F(Density, FormsWithStoredPicturesDrawThemAtTheRatio) {
   }
   platform::SetPixelRatioOverride(std::nullopt);
   ASSERT_FALSE(byRatio[0].empty());
-  const Blocks b = Compare(byRatio, "density-forms");
-  std::printf("stored pictures: %.1f%% of %ld edge blocks mixed at ratio 2\n", 100 * b.Share(), b.edges);
-  EXPECT_GE(b.Share(), 0.15);
+  const Shares b = Compare(byRatio, "density-forms");
+  std::printf(
+      "stored pictures: mixed 2x2 blocks on ink edges at ratio 2, %.1f%% enlarged before -> %.1f%% of %ld now\n",
+      100 * b.before.Share(), 100 * b.after.Share(), b.after.edges);
+  EXPECT_GE(b.after.Share(), 0.15);
 }
 
 }  // namespace

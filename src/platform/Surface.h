@@ -213,9 +213,9 @@ class Surface : public QWidget {
   void PaintRect(int left, int top, int right, int bottom, long bgr);
   void PaintLine(int x1, int y1, int x2, int y2, long color, int width);
   void PaintPiece(int dx, int dy, const QImage& piece);
-  // A piece of w x h logical pixels at the box's ratio, cut from src; pixels outside src read as
-  // ground.
-  QImage Cut(int w, int h, const QImage& src, int sx, int sy, long ground) const;
+  // A piece of w x h logical pixels at the box's ratio, cut from src to be drawn at (dx, dy);
+  // pixels outside src read as ground.
+  QImage Cut(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground) const;
   void ApplyGeometry();
   void InvalidateFont() {
     fontValid_ = false;
