@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -15,6 +16,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
 
 namespace display {
 
@@ -77,6 +79,12 @@ class FrmVNK : public platform::Form {
   int NextShownAnswerBox(int from, int step) const;
   void ChooseAnswerBox(int i);
   int ArrowTarget(const QKeyEvent& e, int focused, bool marked) const;
+  bool TabIntoBoxes(QObject* watched, const QKeyEvent& k);
+  // Moves a shown explanation page through its scroll bar, as a key asks.
+  void ScrollExplanation(int key);
+  // Page Up/Down, the up and down arrows, Home and End, taken only while the page can scroll.
+  std::vector<QShortcut*> scrollKeys_;
+  int wheelAngle_ = 0;  // wheel turned towards the next line, in eighths of a degree
 };
 
 // The loaded problem form; loads it on first use.
