@@ -385,6 +385,7 @@ TEST_F(KeyGuard, AHeldOrHurriedKeyAnswersOneTestProblemOnly) {
     };
   };
   bool secondStillAwaited = false;
+  bool markMoved = false;
   student
       .When(awaiting(1),
             [] {
@@ -392,14 +393,16 @@ TEST_F(KeyGuard, AHeldOrHurriedKeyAnswersOneTestProblemOnly) {
               if (QWindow* w = kwtest::KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_B, {}, "b");
             })
       .When(awaiting(2),
-            [&secondStillAwaited] {
+            [&secondStillAwaited, &markMoved] {
               for (int i = 0; i < 3; ++i) {
                 QWindow* w = kwtest::KeyWindow();
                 qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_B, {}, "b", true);
                 qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_B, {}, "b", true);
               }
               qt_handleKeyEvent(kwtest::KeyWindow(), QEvent::KeyRelease, Qt::Key_B, {}, "b");
-              // Another key at once.
+              // A key that only moves the mark passes; another key at once does not.
+              kwtest::PressKey(Qt::Key_Right);
+              markMoved = display::frmVNK().FocusedAnswerBox() == 1;
               kwtest::PressKey(Qt::Key_C);
               QApplication::processEvents();
               secondStillAwaited = kwtest::AnswerAwaited() && shell::gTestProblemNumber == 2;
@@ -411,6 +414,7 @@ TEST_F(KeyGuard, AHeldOrHurriedKeyAnswersOneTestProblemOnly) {
   LeaveTestResults(student);
   RunUntilDone(student, 60000);
   EXPECT_TRUE(secondStillAwaited);
+  EXPECT_TRUE(markMoved);
   EXPECT_EQ(shell::gTestAnswers[1], AnswerOfBox(1, 2));
   EXPECT_EQ(shell::gTestAnswers[2], AnswerOfBox(2, 4));
   EXPECT_EQ(shell::gTestAnswers[3], AnswerOfBox(3, 1));

@@ -157,7 +157,8 @@ class ClassicStyle : public QProxyStyle {
 // of the same event are judged alike.
 //
 // Keys are judged the same way: after a key that moved the program on, its own auto-repeats (while
-// it is held) and any key pressed within the desktop's keyboard input interval of it reach nothing.
+// it is held) and any key pressed within the desktop's keyboard input interval of it reach nothing,
+// but for keys that only move the focus or scroll.
 class SecondPressGuard : public QObject {
  public:
   using QObject::QObject;
@@ -222,8 +223,29 @@ class SecondPressGuard : public QObject {
     return later.seen - first.seen;
   }
 
+  // Keys that only move the focus or scroll act on nothing that came up: they always pass.
+  static bool OnlyMoves(int key) {
+    switch (key) {
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+      case Qt::Key_Shift:
+      case Qt::Key_Control:
+      case Qt::Key_Alt:
+      case Qt::Key_Meta: return true;
+      default: return false;
+    }
+  }
+
   bool IsKeyAfterMovingOn(const QKeyEvent* k, const KeyPress& p) const {
-    if (!armedKey_.valid) return false;
+    if (!armedKey_.valid || OnlyMoves(k->key())) return false;
     if (k->isAutoRepeat() && p.key == armedKey_.key && armedKeyHeld_) return true;
     const qint64 gap = MsBetween(armedKey_, p);
     return gap >= 0 && gap < QGuiApplication::styleHints()->keyboardInputInterval();

@@ -27,7 +27,8 @@ void InstallDesktopRules();
 // click, with its double-click and release events, reaches no control. A later press, or one
 // further away, acts as usual.
 // The input may be a key: then its auto-repeats while it is held, and any key pressed within the
-// desktop's keyboard input interval of it, reach nothing.
+// desktop's keyboard input interval of it, reach nothing (keys that only move the focus or scroll
+// pass).
 void MarkClickMovedOn();
 
 // Forgets every click and key that moved the program on (the run state is renewed).
