@@ -222,24 +222,15 @@ class KeyboardRun : public ::testing::Test {
   void TearDown() override { kwtest::FreshRun(); }
 
   // One whole run in a fresh program state and data folder, the single-user edition with a
-  // student signed in, a fixed date and clock, the generator seeded alike.
+  // student signed in, a fixed clock, the generator seeded alike.
   Outcome Run(Input input, const std::vector<int>& types, int testLength) {
     kwtest::FreshRun();
     kwtest::Seams seams;
     QTemporaryDir dir;
     EXPECT_TRUE(dir.isValid());
-    records::gDataPath = dir.path().toStdString() + "/";
-    records::gClassName = "Non-Network";
-    records::gStudentName = "Ann Lee              ";
-    records::gClassNumber = 99;
-    records::gStudentNumber = 5;
-    shell::gEdition = 2;
-    shell::LoadProblemCatalog();
-    platform::SetDateOverride([] { return std::string("030311"); });
-    platform::SetClockOverride([] { return 36000.0; });
+    kwtest::UseSingleUserRun(dir, [] { return 36000.0; });
     platform::DefaultRandom rng(2028);
     platform::SetRandomSource(&rng);
-    shell::SetDispatcher(problems::DispatchProblemType);
 
     // The main menu as its load places it (its sign-in is not this test's business).
     shell::FrmMainMenu& menu = shell::frmMainMenu();

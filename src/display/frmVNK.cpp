@@ -189,10 +189,6 @@ int AnswerBoxOfKey(const QKeyEvent& e) {
   return 0;
 }
 
-bool IsEnter(const QKeyEvent& e) {
-  return (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && !(e.modifiers() & ~Qt::KeypadModifier);
-}
-
 bool IsSpace(const QKeyEvent& e) { return e.key() == Qt::Key_Space && e.modifiers() == Qt::NoModifier; }
 
 // +1 or -1 for an arrow key, 0 for any other.
@@ -253,9 +249,9 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
   // The focused box, once its mark shows.
   const int focused = FocusedAnswerBox();
   const bool marked = focused != 0 && platform::ShowsKeyboardFocus(*picAnswer[static_cast<size_t>(focused)]);
-  if (IsEnter(*e) && cmdProceed->isVisible()) {
+  if (platform::IsEnterKey(*e) && cmdProceed->isVisible()) {
     if (!e->isAutoRepeat()) cmdProceed->click();
-  } else if ((IsEnter(*e) || IsSpace(*e)) && marked) {
+  } else if ((platform::IsEnterKey(*e) || IsSpace(*e)) && marked) {
     ChooseAnswerBox(focused);
   } else if (const int box = AnswerBoxOfKey(*e)) {
     ChooseAnswerBox(box);

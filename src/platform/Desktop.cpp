@@ -353,24 +353,22 @@ class EnterPressesFocusedButton : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return false;
     auto* button = qobject_cast<QPushButton*>(watched);
-    if (!button || !IsEnter(static_cast<QKeyEvent*>(e))) return false;
+    if (!button || !IsEnterKey(*static_cast<QKeyEvent*>(e))) return false;
     if (!button->hasFocus() || button->autoDefault() || button->isDefault()) return false;
     e->accept();
     // One press, one click: a held Enter does not press again.
     if (!static_cast<QKeyEvent*>(e)->isAutoRepeat() && button->isEnabled() && button->isVisible()) button->click();
     return true;
   }
-
- private:
-  static bool IsEnter(const QKeyEvent* k) {
-    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
-  }
 };
 
 SecondPressGuard* gSecondPressGuard = nullptr;
 
 }  // namespace
+
+bool IsEnterKey(const QKeyEvent& e) {
+  return (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && !(e.modifiers() & ~Qt::KeypadModifier);
+}
 
 void DrawFocusMark(QPainter& painter, const QRect& r) {
   const QColor c = FromBgr(kFocusMark);

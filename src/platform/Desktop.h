@@ -15,6 +15,7 @@
 // Installed once, right after the application object is made.
 #include <QRect>
 
+class QKeyEvent;
 class QPainter;
 class QWidget;
 
@@ -30,6 +31,9 @@ void InstallDesktopRules();
 // desktop's keyboard input interval of it, reach nothing (keys that only move the focus or scroll
 // pass).
 void MarkClickMovedOn();
+
+// Enter or Return (on the keypad too), without other modifiers.
+bool IsEnterKey(const QKeyEvent& e);
 
 // Forgets every click and key that moved the program on (the run state is renewed).
 void ForgetClicksMovedOn();

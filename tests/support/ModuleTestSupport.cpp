@@ -345,8 +345,7 @@ int BoxShowingNumber(const Shown& shown, double value, double tolerance, const s
   });
 }
 
-void AppRunTest::SetUp() {
-  ASSERT_TRUE(dir.isValid());
+void UseSingleUserRun(const QTemporaryDir& dir, std::function<double()> clock) {
   records::gDataPath = dir.path().toStdString() + "/";
   records::gClassName = "Non-Network";
   records::gStudentName = "Ann Lee              ";
@@ -355,9 +354,14 @@ void AppRunTest::SetUp() {
   shell::gEdition = 2;
   shell::LoadProblemCatalog();
   platform::SetDateOverride([] { return std::string("030311"); });
-  platform::SetClockOverride([this] { return clock; });
-  platform::SetRandomSource(&random);
+  platform::SetClockOverride(std::move(clock));
   shell::SetDispatcher(problems::DispatchProblemType);
+}
+
+void AppRunTest::SetUp() {
+  ASSERT_TRUE(dir.isValid());
+  UseSingleUserRun(dir, [this] { return clock; });
+  platform::SetRandomSource(&random);
 }
 
 void AppRunTest::TearDown() { FreshRun(); }

@@ -256,6 +256,10 @@ void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows = nullp
 void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
                           const std::string& key, double seedAfter = -1);
 
+// The single-user edition with a student signed in (class 99, student 5), records in dir, the
+// date fixed at 3 March 2011, the clock from clock, the real problem modules.
+void UseSingleUserRun(const QTemporaryDir& dir, std::function<double()> clock);
+
 // Whole runs through the real menus, problem form and dialogs, with the real problem modules:
 // the single-user edition with a student signed in, a temporary data folder, a fixed date and
 // clock, and scripted draws.
