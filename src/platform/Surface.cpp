@@ -14,11 +14,17 @@
 
 namespace platform {
 
+// In SurfaceSpeech.cpp: how a box presents itself to assistive technology.
+void InstallSurfaceAccessibility();
+void RenewSurfaceAccessible(Surface& box);
+
 Surface::Surface(QWidget* parent, std::string name) : QWidget(parent), name_(std::move(name)) {
+  InstallSurfaceAccessibility();
   setObjectName(QString::fromStdString(name_));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   image_ = QImage(0, 0, QImage::Format_RGB32);
+  RenewSurfaceAccessible(*this);
 }
 
 Surface::~Surface() { EndPaint(); }
@@ -382,6 +388,7 @@ void Surface::TextOutPx(int x, int y, const std::string& text, bool record) {
     p.setPen(FromBgr(foreColor_));
     painterPen_ = foreColor_;
     p.drawText(QPointF(x, y + ascent_), Decode1252(text));
+    if (record) Say(x, y, x + TextWidthPx(text), text);
   } else {
     OwnImage();
     const QRgb rgb = FromBgr(foreColor_).rgb();
@@ -400,6 +407,7 @@ void Surface::TextOutPx(int x, int y, const std::string& text, bool record) {
       }
       cx += e.advance[b];
     }
+    if (record) Say(x, y, cx, text);
   }
   if (record) Record(x, y, text);
 }
@@ -534,6 +542,7 @@ void Surface::Cls() {
   currentX_ = 0;
   currentY_ = 0;
   transcript_.clear();
+  speech_.clear();
   update();
 }
 
