@@ -206,34 +206,62 @@ FormShown WhatTheFormShows() {
   return s;
 }
 
-std::string NameOf(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString(); }
+std::string NameOf(QWidget* w) {
+  return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString();
+}
 
-// Runs one practice problem of each type, seeded, calling look while its answer is awaited, then
-// answers box 1, calls verdict while the verdict dialog is up, and leaves for the practice menu.
-// Returns how many types went that whole way.
-int ForEachTypeShown(unsigned seed, const std::function<void(int type)>& look,
-                     const std::function<void(int type, shell::FrmCorrect& d)>& verdict = {}) {
+// What a run over every type does at each step; any step may be left out.
+struct Steps {
+  // While the answer is awaited; box 1 is clicked after it.
+  std::function<void(int type)> look;
+  // While the verdict dialog is up.
+  std::function<void(int type, shell::FrmCorrect& d)> verdict;
+  // Whether to see the explanation of this type rather than leave at once.
+  std::function<bool(int type)> explain;
+  // While each explanation page waits at "Click to Proceed".
+  std::function<void(int type)> page;
+};
+
+// Runs one practice problem of each type, seeded, through the steps: looks at the problem,
+// answers box 1, sees the explanation when asked, and leaves for the practice menu. Returns how
+// many types went that whole way.
+int ForEachTypeShown(unsigned seed, const Steps& steps) {
   platform::RandomSource& before = platform::CurrentRandomSource();
   int done = 0;
   for (int type = 1; type <= records::kProblemTypeCount; ++type) {
     platform::DefaultRandom rng(seed + static_cast<unsigned>(type));
     platform::SetRandomSource(&rng);
-    bool looked = false, left = false, busy = false;
+    bool looked = false, left = false, busy = false, clicking = false;
+    int dialogs = 0;
+    auto click = [&clicking](QObject* context, std::function<QWidget*()> target) {
+      clicking = true;
+      QMetaObject::invokeMethod(
+          context,
+          [&clicking, target] {
+            kwtest::ClickAt(target());
+            clicking = false;
+          },
+          Qt::QueuedConnection);
+    };
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
-      if (busy) return;
+      if (busy || clicking) return;
       busy = true;
       shell::FrmCorrect* d = shell::FrmCorrect::Current();
-      if (d != nullptr && d->isVisible() && !left) {
-        left = true;
-        if (verdict) verdict(type, *d);
-        QMetaObject::invokeMethod(
-            d, [d] { kwtest::ClickAt(d->cmdOption[3]); }, Qt::QueuedConnection);
+      if (d != nullptr && d->isVisible()) {
+        ++dialogs;
+        if (dialogs == 1 && steps.verdict) steps.verdict(type, *d);
+        const bool explain = dialogs == 1 && steps.explain && steps.explain(type);
+        left = !explain;
+        click(d, [d, explain] { return d->cmdOption[explain ? 2 : 3]; });
+      } else if (dialogs > 0 && display::FrmVNKLoaded() && display::frmVNK().cmdProceed->isVisible() &&
+                 QApplication::activeModalWidget() == nullptr) {
+        if (steps.page) steps.page(type);
+        click(&tick, [] { return display::frmVNK().cmdProceed; });
       } else if (!looked && kwtest::AnswerAwaited()) {
         looked = true;
-        look(type);
-        QMetaObject::invokeMethod(
-            &tick, [] { kwtest::ClickAt(display::frmVNK().picAnswer[1]); }, Qt::QueuedConnection);
+        if (steps.look) steps.look(type);
+        click(&tick, [] { return display::frmVNK().picAnswer[1]; });
       }
       busy = false;
     });
@@ -249,7 +277,8 @@ int ForEachTypeShown(unsigned seed, const std::function<void(int type)>& look,
 class EveryType : public kwtest::WithRealDrivers<kwtest::ModuleTest> {};
 
 TEST_F(EveryType, TheQuestionBoxesAndFiguresSayEveryNumberAndSymbolTheyShow) {
-  const int done = ForEachTypeShown(20261213u, [](int type) {
+  Steps steps;
+  steps.look = [](int type) {
     SCOPED_TRACE("type " + std::to_string(type));
     display::FrmVNK& f = display::frmVNK();
     const FormShown s = WhatTheFormShows();
@@ -265,8 +294,19 @@ TEST_F(EveryType, TheQuestionBoxesAndFiguresSayEveryNumberAndSymbolTheyShow) {
       const std::string name = NameOf(figure);
       EXPECT_EQ(Missing(*figure, name), "") << figure->TranscriptText() << "\nheard: " << name;
     }
-  });
-  EXPECT_EQ(done, records::kProblemTypeCount);
+  };
+  // Every explanation page says what it shows.
+  steps.explain = [](int) { return true; };
+  int pages = 0;
+  steps.page = [&pages](int type) {
+    SCOPED_TRACE("explanation of type " + std::to_string(type));
+    ++pages;
+    Surface& page = *display::frmVNK().picExpWindowScrolling;
+    const std::string heard = NameOf(&page);
+    EXPECT_EQ(Missing(page, heard), "") << page.TranscriptText() << "\nheard: " << heard;
+  };
+  EXPECT_EQ(ForEachTypeShown(20261213u, steps), records::kProblemTypeCount);
+  EXPECT_GE(pages, records::kProblemTypeCount);
 }
 
 // ---- Through the real accessibility stack ---------------------------------------------------------
@@ -285,15 +325,15 @@ TEST(AccessibilityStack, AScreenReaderHearsEveryProblemItsFocusedBoxAndTheVerdic
   kwtest::Started x;
   const int display = kwtest::StartX(x, xvfb);
   ASSERT_GE(display, 0) << "Xvfb did not come up";
-  const kwtest::ProgramOutcome out = kwtest::RunProgram(
-      session.toStdString(),
-      {{"DISPLAY", ":" + std::to_string(display)},
-       {"QT_QPA_PLATFORM", "xcb"},
-       {"QT_ACCESSIBILITY", "1"},
-       {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-       {"KW_CHILD_ENTRY", "screen-reader"},
-       {"KW_ARTEFACTS", kwtest::ArtefactPath("screen-reader.txt")}},
-      {"--", QCoreApplication::applicationFilePath().toStdString()}, 150000);
+  const kwtest::ProgramOutcome out = kwtest::RunProgram(session.toStdString(),
+                                                        {{"DISPLAY", ":" + std::to_string(display)},
+                                                         {"QT_QPA_PLATFORM", "xcb"},
+                                                         {"QT_ACCESSIBILITY", "1"},
+                                                         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                                                         {"KW_CHILD_ENTRY", "screen-reader"},
+                                                         {"KW_ARTEFACTS", kwtest::ArtefactPath("screen-reader.txt")}},
+                                                        {"--", QCoreApplication::applicationFilePath().toStdString()},
+                                                        150000);
   EXPECT_TRUE(out.exited) << out.out << out.err;
   EXPECT_EQ(out.code, 0) << out.out << out.err;
   EXPECT_NE(out.out.find("heard 35 types"), std::string::npos) << out.out << out.err;
@@ -348,18 +388,24 @@ struct Failures {
   }
 };
 
-// The events heard until one of this type from a source of this name turns up.
-bool Hears(Reader& reader, const QString& type, const QString& name, int ms = 10000) {
-  bool heard = false;
+// Whether the events heard, within the time, include one that heard() accepts.
+bool Hears(Reader& reader, const std::function<bool(const QJsonObject& event)>& heard, int ms = 10000) {
+  bool found = false;
   (void)QTest::qWaitFor(
       [&] {
-        for (const QJsonValue& e : reader.Ask("events").value("events").toArray())
-          heard = heard || (e["type"].toString().startsWith(type) && e["name"].toString() == name &&
-                            (type != "object:state-changed:focused" || e["detail"].toInt() == 1));
-        return heard;
+        for (const QJsonValue& e : reader.Ask("events").value("events").toArray()) found = found || heard(e.toObject());
+        return found;
       },
       ms);
-  return heard;
+  return found;
+}
+
+// An event of this kind from a source of this name.
+std::function<bool(const QJsonObject&)> Event(const QString& type, const QString& name) {
+  return [type, name](const QJsonObject& e) {
+    return e["type"].toString().startsWith(type) && e["name"].toString() == name &&
+           (type != "object:state-changed:focused" || e["detail"].toInt() == 1);
+  };
 }
 
 int RunScreenReaderChild() {
@@ -369,72 +415,98 @@ int RunScreenReaderChild() {
   UseRealDrivers(dir);
   Reader reader;
   Failures failed;
-  if (!reader.Start()) {
-    std::printf("FAILED: the reader found no application on the accessibility bus\n");
-    return 1;
-  }
+  bool started = false;
   QFile artefact(qEnvironmentVariable("KW_ARTEFACTS"));
   const bool keep = artefact.open(QIODevice::WriteOnly | QIODevice::Text);
-  int heardTypes = 0;
-  const int done = ForEachTypeShown(
-      20261213u,
-      [&](int type) {
-        display::FrmVNK& f = display::frmVNK();
-        const std::string t = "type " + std::to_string(type) + ": ";
-        const FormShown shown = WhatTheFormShows();
-        const QJsonObject tree = reader.Ask("tree");
-        const QJsonObject question = tree["question"].toObject();
-        const std::string text = question["text"].toString().toStdString();
-        failed.Check(question["role"].toString() == "label", t + "the question is read as text");
-        failed.Check(question["name"].toString().toStdString() == text, t + "the question's name is its text");
-        failed.Check(Missing(*f.pnlLesson, text).empty(),
-                     t + "the question lacks" + Missing(*f.pnlLesson, text) + ": " + text);
-        std::string report = "type " + std::to_string(type) + "\nquestion: " + text + "\n";
-        int boxes = 0;
-        for (const QJsonValue& b : tree["boxes"].toArray()) {
-          const std::string name = b["name"].toString().toStdString();
-          const auto k = static_cast<size_t>(name[0] - 'A' + 1);
-          ++boxes;
-          failed.Check(b["role"].toString() == "push button", t + name + " is a button");
-          failed.Check(k >= 1 && k <= 5 && Missing(*f.picAnswer[k], name).empty(),
-                       t + name + " lacks some of " + shown.boxes[k]);
-          report += "box: " + name + "\n";
-        }
-        int shownBoxes = 0;
-        for (size_t k = 1; k <= 5; ++k) shownBoxes += f.picAnswer[k]->isVisible() ? 1 : 0;
-        failed.Check(boxes == shownBoxes, t + "every shown box is heard");
-        std::set<std::string> figures;
-        for (const QJsonValue& g : tree["figures"].toArray()) {
-          figures.insert(g.toString().toStdString());
-          report += "figure: " + g.toString().toStdString() + "\n";
-        }
-        for (Surface* figure : shown.figures) {
-          const std::string name = figure->SpokenName().toStdString();
-          failed.Check(figures.count(name) == 1, t + "the figure is heard as " + name);
-          failed.Check(Missing(*figure, name).empty(), t + "the figure lacks its labels: " + name);
-        }
-        if (keep) artefact.write(QByteArray::fromStdString(report + "\n"));
-        if (type == 1) {
-          // A key moves the focus over the boxes, and the screen reader hears the focused one.
-          f.activateWindow();
-          failed.Check(QTest::qWaitForWindowActive(&f, 10000), t + "the problem form is active");
-          reader.Ask("events");
-          QTest::keyClick(&f, Qt::Key_Tab);
-          auto* focused = dynamic_cast<Surface*>(QApplication::focusWidget());
-          failed.Check(focused && focused->GetPresentation() == Surface::Presentation::Choice,
-                       t + "the Tab key focuses an answer box");
-          if (focused)
-            failed.Check(Hears(reader, "object:state-changed:focused", focused->SpokenName()),
-                         t + "the focus on " + focused->SpokenName().toStdString() + " is heard");
-        }
-        ++heardTypes;
-      },
-      [&](int type, shell::FrmCorrect& d) {
-        // The verdict dialog is heard as a dialog whose name is its verdict.
-        const QString name = d.lblInfo1->text() + " " + d.lblInfo2->text();
-        failed.Check(Hears(reader, "window:activate", name),
-                     "type " + std::to_string(type) + ": the verdict is heard: " + name.toStdString());
-      });
+  int heardTypes = 0, pages = 0;
+  Steps steps;
+  steps.look = [&](int type) {
+    display::FrmVNK& f = display::frmVNK();
+    const std::string t = "type " + std::to_string(type) + ": ";
+    // The toolkit joins the accessibility bus once it shows a window: the reader starts then.
+    if (!started) {
+      started = true;
+      failed.Check(reader.Start(), "the reader found the program on the accessibility bus");
+    }
+    const FormShown shown = WhatTheFormShows();
+    const QJsonObject tree = reader.Ask("tree");
+    const QJsonObject question = tree["question"].toObject();
+    const std::string text = question["text"].toString().toStdString();
+    failed.Check(question["role"].toString() == "label", t + "the question is read as text");
+    failed.Check(question["name"].toString().toStdString() == text, t + "the question's name is its text");
+    failed.Check(Missing(*f.pnlLesson, text).empty(),
+                 t + "the question lacks" + Missing(*f.pnlLesson, text) + ": " + text);
+    std::string report = "type " + std::to_string(type) + "\nquestion: " + text + "\n";
+    int boxes = 0;
+    for (const QJsonValue& b : tree["boxes"].toArray()) {
+      const std::string name = b["name"].toString().toStdString();
+      const auto k = static_cast<size_t>(name[0] - 'A' + 1);
+      ++boxes;
+      failed.Check(b["role"].toString() == "push button", t + name + " is a button");
+      failed.Check(k >= 1 && k <= 5 && Missing(*f.picAnswer[k], name).empty(),
+                   t + name + " lacks some of " + shown.boxes[k]);
+      report += "box: " + name + "\n";
+    }
+    int shownBoxes = 0;
+    for (size_t k = 1; k <= 5; ++k) shownBoxes += f.picAnswer[k]->isVisible() ? 1 : 0;
+    failed.Check(boxes == shownBoxes, t + "every shown box is heard");
+    std::set<std::string> figures;
+    for (const QJsonValue& g : tree["figures"].toArray()) {
+      figures.insert(g.toString().toStdString());
+      report += "figure: " + g.toString().toStdString() + "\n";
+    }
+    for (Surface* figure : shown.figures) {
+      const std::string name = figure->SpokenName().toStdString();
+      failed.Check(figures.count(name) == 1, t + "the figure is heard as " + name);
+      failed.Check(Missing(*figure, name).empty(), t + "the figure lacks its labels: " + name);
+    }
+    if (keep) artefact.write(QByteArray::fromStdString(report + "\n"));
+    if (type == 1) {
+      // A key moves the focus over the boxes, and the screen reader hears the focused one.
+      f.activateWindow();
+      failed.Check(QTest::qWaitForWindowActive(&f, 10000), t + "the problem form is active");
+      reader.Ask("events");
+      QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
+      (void)QTest::qWaitFor([] { return dynamic_cast<Surface*>(QApplication::focusWidget()) != nullptr; }, 5000);
+      auto* focused = dynamic_cast<Surface*>(QApplication::focusWidget());
+      failed.Check(focused && focused->GetPresentation() == Surface::Presentation::Choice,
+                   t + "the Tab key focuses an answer box, not " +
+                       (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                    : std::string("nothing")));
+      if (focused)
+        failed.Check(Hears(reader, Event("object:state-changed:focused", focused->SpokenName())),
+                     t + "the focus on " + focused->SpokenName().toStdString() + " is heard");
+    }
+    ++heardTypes;
+  };
+  steps.verdict = [&](int type, shell::FrmCorrect& d) {
+    // The verdict dialog is heard as a dialog whose name is its verdict.
+    const QString name = d.lblInfo1->text() + " " + d.lblInfo2->text();
+    failed.Check(Hears(reader, Event("window:activate", name)),
+                 "type " + std::to_string(type) + ": the verdict is heard: " + name.toStdString());
+  };
+  // The explanation of a type with fractions: each page is read, and heard when it is shown.
+  steps.explain = [](int type) { return type == 3; };
+  steps.page = [&](int type) {
+    const std::string t = "explanation of type " + std::to_string(type) + ": ";
+    ++pages;
+    Surface& page = *display::frmVNK().picExpWindowScrolling;
+    failed.Check(Hears(reader,
+                       [](const QJsonObject& e) {
+                         return e["description"].toString() == "Explanation" &&
+                                (e["type"].toString().startsWith("object:text-changed") ||
+                                 e["type"].toString().startsWith("object:property-change:accessible-name"));
+                       }),
+                 t + "the page is heard when it is shown");
+    const std::string text = reader.Ask("tree")["explanation"].toObject()["text"].toString().toStdString();
+    failed.Check(!text.empty() && Missing(page, text).empty(),
+                 t + "the page lacks" + Missing(page, text) + ": " + text);
+    if (keep)
+      artefact.write(
+          QByteArray::fromStdString("explanation page of type " + std::to_string(type) + ":\n" + text + "\n\n"));
+  };
+  const int done = ForEachTypeShown(20261213u, steps);
+  failed.Check(pages > 0, "an explanation page was read");
   failed.Check(done == records::kProblemTypeCount, "every type was answered and left");
   std::printf("heard %d types\n", heardTypes);
   return failed.count == 0 ? 0 : 1;

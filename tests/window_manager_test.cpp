@@ -3,8 +3,8 @@
 // under a real X server with openbox (a window manager that draws a minimise button whatever it
 // is asked), in a copy of this test program started on a display of its own.
 #include "support/ChildProcess.h"
-#include "support/VirtualDisplay.h"
 #include "support/TestSupport.h"
+#include "support/VirtualDisplay.h"
 
 #include "platform/Form.h"
 #include "records/SessionResults.h"

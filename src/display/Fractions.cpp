@@ -121,7 +121,8 @@ void ExpPrintFraction(const std::string& num, const std::string& den, std::optio
         r = gExpRow;
         c = gExpCol;
       },
-      [](double row, double col) { ExpSetTextPos(row, col); }, [](const std::string& s) { ExpPrintText(s); },
+      [](double row, double col) { ExpSetTextPos(row, col); },
+      [](const std::string& s) { ExpPrintText(s); },
       [](double row, double c1, double c2) { ExpDrawBar(row, c1, c2, platform::kBlack, 3); },
       [](const std::string& s) { ExpvqPrintExponentExpression(s, 14); },
       []() -> platform::Surface& { return Page(); },

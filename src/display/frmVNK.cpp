@@ -67,7 +67,8 @@ FrmVNK::FrmVNK() {
                           {.back = kLightCyan, .font = "Courier New", .points = 20.25, .bold = true, .shown = false});
     picAnswer[i]->SetPicture(AnswerLetterPicture(i));
     picAnswer[i]->setFocusPolicy(Qt::TabFocus);
-    picAnswer[i]->SetPresentation(platform::Surface::Presentation::Choice, std::string(1, static_cast<char>('A' + i - 1)));
+    picAnswer[i]->SetPresentation(platform::Surface::Presentation::Choice,
+                                  std::string(1, static_cast<char>('A' + i - 1)));
     picAnswer[i]->onClick = [this, i] {
       if (onAnswerClick) onAnswerClick(i);
     };
