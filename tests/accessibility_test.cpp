@@ -14,12 +14,14 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "records/ProblemTypes.h"
+#include "shell/Contract.h"
 #include "shell/Drivers.h"
 #include "shell/frmCorrect.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -255,7 +257,7 @@ int ForEachTypeShown(unsigned seed, const Steps& steps) {
         left = !explain;
         click(d, [d, explain] { return d->cmdOption[explain ? 2 : 3]; });
       } else if (dialogs > 0 && display::FrmVNKLoaded() && display::frmVNK().cmdProceed->isVisible() &&
-                 QApplication::activeModalWidget() == nullptr) {
+                 shell::gResponse == "0" && QApplication::activeModalWidget() == nullptr) {
         if (steps.page) steps.page(type);
         click(&tick, [] { return display::frmVNK().cmdProceed; });
       } else if (!looked && kwtest::AnswerAwaited()) {
@@ -372,7 +374,16 @@ class Reader {
  private:
   // The next line the reader says; the program keeps answering the reader meanwhile.
   QJsonObject Next(int ms) {
-    (void)QTest::qWaitFor([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, ms);
+    // Not QTest::qWaitFor, which sleeps between its looks: every question the reader asks the
+    // program in the meantime would wait for that sleep.
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+    QObject::connect(&process_, &QProcess::finished, &loop, &QEventLoop::quit);
+    deadline.start(ms);
+    while (!process_.canReadLine() && process_.state() != QProcess::NotRunning && deadline.isActive()) loop.exec();
     if (!process_.canReadLine()) return {};
     return QJsonDocument::fromJson(process_.readLine()).object();
   }

@@ -53,15 +53,17 @@ def walk(acc, found):
         desc = acc.description or ""
     except Exception:
         return
-    if showing(acc):
-        if desc == "Problem":
-            found["question"] = {"name": name, "text": text_of(acc), "role": acc.getRoleName()}
-        elif desc == "Explanation":
-            found["explanation"] = {"name": name, "text": text_of(acc)}
-        elif role == pyatspi.ROLE_PUSH_BUTTON and len(name) >= 2 and name[0] in "ABCDE" and name[1] == ":":
-            found["boxes"].append({"name": name, "role": acc.getRoleName()})
-        elif role == pyatspi.ROLE_IMAGE and name:
-            found["figures"].append(name)
+    # A screen reader meets only what is shown.
+    if not showing(acc):
+        return
+    if desc == "Problem":
+        found["question"] = {"name": name, "text": text_of(acc), "role": acc.getRoleName()}
+    elif desc == "Explanation":
+        found["explanation"] = {"name": name, "text": text_of(acc)}
+    elif role == pyatspi.ROLE_PUSH_BUTTON and len(name) >= 2 and name[0] in "ABCDE" and name[1] == ":":
+        found["boxes"].append({"name": name, "role": acc.getRoleName()})
+    elif role == pyatspi.ROLE_IMAGE and name:
+        found["figures"].append(name)
     for i in range(acc.childCount):
         child = acc.getChildAtIndex(i)
         if child is not None:
@@ -76,7 +78,13 @@ def tree():
     return found
 
 
+KEPT = ("object:state-changed:focused", "window:activate", "object:property-change:accessible-name",
+        "object:text-changed")
+
+
 def heard(event):
+    if not event.type.startswith(KEPT):
+        return
     try:
         source = event.source
         entry = {"type": event.type, "detail": event.detail1, "name": source.name or "",
@@ -112,8 +120,9 @@ def main():
             say({"ready": False})
             return 1
         time.sleep(0.1)
-    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused", "window:activate",
-                                           "object:property-change:accessible-name", "object:text-changed")
+    # The toolkit's bridge sends only the classes of events a listener asked for, by its own spelling
+    # of their names: ask for every object event and keep those of interest.
+    pyatspi.Registry.registerEventListener(heard, "object", "window:activate")
     GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, command)
     GLib.idle_add(lambda: say({"ready": True}) and False)
     pyatspi.Registry.start()
