@@ -119,6 +119,23 @@ std::string SpeakableMarkup(const std::string& text) {
   return CollapseBlanks(out);
 }
 
+std::string SpeakableText(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    const int code = static_cast<unsigned char>(ch);
+    out += IsSymbolCode(code) ? SpokenSymbol(code) : std::string(1, ch);
+  }
+  return CollapseBlanks(out);
+}
+
+void DrawReadAs(platform::Surface& box, int x, int y, const std::string& linear, const std::function<void()>& draw) {
+  {
+    HeldSpeech held(box);
+    draw();
+  }
+  box.Say(x, y, x + 1, linear);
+}
+
 std::string SpeakableFraction(const std::string& num, const std::string& den) {
   return Grouped(SpeakableMarkup(num)) + "/" + Grouped(SpeakableMarkup(den));
 }
