@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -76,6 +77,24 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const cha
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(gToolkitHandler);
   return app;
+}
+
+std::string ProgramFolder() {
+  // The kernel's link names the real file, whatever link or folder name it was started through;
+  // the toolkit's reading of it decodes the name and loses one that is not valid text.
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.rfind('/');
+  if (path[0] != '/' || slash == std::string::npos) return {};
+  return path.substr(0, slash + 1);
 }
 
 void AddEndTask(std::function<void()> task) { gPlatformState.endTasks.push_back(std::move(task)); }

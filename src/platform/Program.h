@@ -19,6 +19,10 @@ namespace platform {
 // reinstall. argc must outlive the application.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const char* title);
 
+// The folder of the running executable with a trailing '/', read from the executable's own path
+// as bytes, so any name the file system allows works; empty when it cannot be found.
+std::string ProgramFolder();
+
 // Thrown by the test handler of EndProgram, so a test can observe the end.
 struct ProgramEnded {
   bool closedFiles;
