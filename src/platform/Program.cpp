@@ -45,8 +45,8 @@ QtMessageHandler gToolkitHandler = nullptr;
 void SayDesktopNeeded(const char* why) {
   std::fprintf(stderr,
                "%s needs a desktop session to show its windows, and %s.\n"
-               "Start it from a terminal of a graphical desktop (X11 or Wayland).\n"
-               "Without a desktop, run the tests headless instead: make test\n",
+               "Start it from within a graphical desktop (X11 or Wayland): from its file manager or menu,\n"
+               "or from a terminal window there.\n",
                gStartingTitle, why);
   std::fflush(stderr);
 }
