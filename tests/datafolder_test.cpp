@@ -11,7 +11,6 @@
 #include "records/RecordsFile.h"
 #include "shell/StartUp.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
@@ -97,7 +96,7 @@ TEST(DataFolder, FolderNamesThatAreNotValidTextHoldTheRecordsRosterAndPrintouts)
   } removeTree{parent};
   ASSERT_TRUE(fs::create_directories(program));
   // A copy, not a link: the folder is read from the running file itself.
-  fs::copy_file(QCoreApplication::applicationFilePath().toStdString(), program / "kwtests-copy");
+  fs::copy_file("/proc/self/exe", program / "kwtests-copy");
   fs::permissions(program / "kwtests-copy", fs::perms::owner_all);
   const bool rootHadRecords = fs::exists("/records.dat");
   const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
@@ -156,7 +155,7 @@ TEST(DataFolder, CopiedExecutableUsesItsOwnFolderAndTheNetworkEditionItsParent) 
   ASSERT_TRUE(QDir(tree.path()).mkpath("shared/program"));
   const QString copy = tree.path() + "/shared/program/kwtests-copy";
   // A copy, not a link: the folder is read from the running file itself.
-  ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+  ASSERT_TRUE(QFile::copy("/proc/self/exe", copy));
   QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QString out = tree.path() + "/probe.txt";
   const kwtest::ProgramOutcome probe =

@@ -7,7 +7,6 @@
 #include "platform/Program.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -92,7 +91,7 @@ TEST(TestProcess, LeavesOutThePlatformsSizeLimitNotesButNotOtherWarnings) {
 // A shuffled run in one process says nothing until its end; asked to (KW_PROGRESS), it shows one
 // line per finished suite with its counts and how far the whole run has come.
 TEST(TestProcess, ShowsALinePerFinishedSuiteWithCountsWhenAsked) {
-  const std::string self = QCoreApplication::applicationFilePath().toStdString();
+  const std::string self = "/proc/self/exe";
   const std::vector<std::string> args = {"--gtest_filter=GreatestCommonDivisor.*:Swap.*", "--gtest_brief=1",
                                          "--gtest_shuffle"};
   const kwtest::ProgramOutcome quiet = kwtest::RunProgram(self, {{"KW_PROGRESS", std::nullopt}}, args);
