@@ -10,8 +10,9 @@ set -uo pipefail
 binary=$1 shards=$2 seed=$3 logs=$4 side_by_side=${5:-$2}
 rm -rf "$logs"
 mkdir -p "$logs"
-# The count of one of GoogleTest's summary lines in a log ("[  PASSED  ] 12 tests."), 0 without it.
-count() { sed -n "s/^\[ *$2 *\] \([0-9][0-9]*\) tests\{0,1\}[ .,].*/\1/p" "$1" | head -n 1 | grep . || echo 0; }
+# The count of one of GoogleTest's summary lines in a log ("[  PASSED  ] 12 tests."), 0 without it;
+# the last such line, the shard's own (a failure may show a child run's summary before it).
+count() { sed -n "s/^\[ *$2 *\] \([0-9][0-9]*\) tests\{0,1\}[ .,].*/\1/p" "$1" | tail -n 1 | grep . || echo 0; }
 # Each shard's exit code lands in LOGS/shard-i.rc; a line says how it went and how many are done.
 run_shard() {
   local log="$logs/shard-$1.log" rc

@@ -507,8 +507,11 @@ TEST_F(DataFolderTest, ARefusedResultIsTriedAgainWhenTheProgramEndsAndSaidToBeLo
       }
       if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
       platform::SetEndProgramHandler(nullptr);  // the real end
-      platform::SetMsgBoxHandler([report](const platform::MessageBoxRequest& m) {
+      platform::SetMsgBoxHandler([report, &lim](const platform::MessageBoxRequest& m) {
         Send(report, m.text + "|");
+        // The end has tried: the rest of the exit (the sanitizers' reports among it) may write.
+        lim.rlim_cur = lim.rlim_max;
+        if (lim.rlim_max != 0) ::setrlimit(RLIMIT_FSIZE, &lim);
         return platform::vbOK;
       });
       records::SetLockWaitYield([] {});

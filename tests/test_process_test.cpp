@@ -94,11 +94,15 @@ TEST(TestProcess, ShowsALinePerFinishedSuiteWithCountsWhenAsked) {
   const std::string self = "/proc/self/exe";
   const std::vector<std::string> args = {"--gtest_filter=GreatestCommonDivisor.*:Swap.*", "--gtest_brief=1",
                                          "--gtest_shuffle"};
-  const kwtest::ProgramOutcome quiet = kwtest::RunProgram(self, {{"KW_PROGRESS", std::nullopt}}, args);
+  // Whole, even when this run is one shard of several.
+  kwtest::EnvironmentChanges env = {{"GTEST_TOTAL_SHARDS", std::nullopt}, {"GTEST_SHARD_INDEX", std::nullopt}};
+  env["KW_PROGRESS"] = std::nullopt;
+  const kwtest::ProgramOutcome quiet = kwtest::RunProgram(self, env, args);
   ASSERT_TRUE(quiet.exited && quiet.code == 0) << quiet.err;
   EXPECT_EQ(quiet.out.find("suites,"), std::string::npos) << quiet.out;
 
-  const kwtest::ProgramOutcome run = kwtest::RunProgram(self, {{"KW_PROGRESS", "1"}}, args);
+  env["KW_PROGRESS"] = "1";
+  const kwtest::ProgramOutcome run = kwtest::RunProgram(self, env, args);
   ASSERT_TRUE(run.exited && run.code == 0) << run.err;
   std::vector<std::string> lines;
   std::istringstream out(run.out);

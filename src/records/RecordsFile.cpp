@@ -20,8 +20,7 @@ std::string NotSaved(const std::string& reason) {
 }
 
 // What becomes of a result kept back: said plainly, since the session's list ends with the program.
-constexpr const char* kUntilThen =
-    " Until then it is only in this session's list, which is lost when the program ends.";
+constexpr const char* kOnlyInList = "only in this session's list, which is lost when the program ends.";
 constexpr const char* kTriedAgain = " with the next result and when the program ends.";
 
 struct Stored {
@@ -105,8 +104,8 @@ std::function<void()> LockWaitYield() {
 
 AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   if (record.size() != static_cast<std::size_t>(kRecordLength))
-    return {false, NotSaved("the record is not " + std::to_string(kRecordLength) + " characters long") +
-                       " It is only in this session's list, which is lost when the program ends."};
+    return {false, NotSaved("the record is not " + std::to_string(kRecordLength) + " characters long") + " It is " +
+                       kOnlyInList};
   const bool earlier = !gPendingRecords.empty();
   gPendingRecords.push_back(record);
   const Stored s = AppendPending(lockWaitMs < 0 ? gFileLockWaitMs : lockWaitMs);
@@ -124,7 +123,7 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   const std::string next = s.error == ETIMEDOUT
                                ? " It will be saved as soon as the file is free: the program tries again"
                                : " The program tries again to save it";
-  return {false, NotSaved(reason) + next + kTriedAgain + kUntilThen};
+  return {false, NotSaved(reason) + next + kTriedAgain + " Until then it is " + kOnlyInList};
 }
 
 void StorePendingRecords(int lockWaitMs, bool atEnd) {
