@@ -1,7 +1,7 @@
 // The screen check, the DPI dialog and its printout, and the printer seam behind it.
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
-#include "support/XServer.h"
+#include "support/VirtualDisplay.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"

@@ -4,7 +4,7 @@
 // is asked), in a copy of this test program started on a display of its own.
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
-#include "support/XServer.h"
+#include "support/VirtualDisplay.h"
 
 #include "platform/Form.h"
 #include "records/SessionResults.h"
@@ -163,20 +163,23 @@ bool WindowManagerRunning(xcb_connection_t* c) {
   return !Property(c, root, "_NET_SUPPORTING_WM_CHECK").empty();
 }
 
+using kwtest::Started;
+using kwtest::StartX;
+
 TEST(FixedDialogs, UnderOpenboxAskForNoMinimiseAndComeBackWhenMinimised) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
   const QString openbox = QStandardPaths::findExecutable("openbox");
   if (xvfb.isEmpty() || openbox.isEmpty())
     GTEST_SKIP() << "needs Xvfb and openbox, which scripts/install-deps.sh installs";
 
-  kwtest::Started x;
-  const int display = kwtest::StartX(x, xvfb);
+  Started x;
+  const int display = StartX(x, xvfb);
   ASSERT_GE(display, 0) << "Xvfb did not come up";
   const QString name = ":" + QString::number(display);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", name);
 
-  kwtest::Started wm;
+  Started wm;
   wm.process.setProcessEnvironment(env);
   wm.process.setProgram(openbox);
   wm.process.start();

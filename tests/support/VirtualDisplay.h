@@ -1,6 +1,6 @@
 #pragma once
-// A virtual X server of a test's own, for the few tests that need a real window system: started
-// on a display it picks itself, ended by its own id when the test is over.
+// A virtual X server for the tests that need a real display (a window manager, the accessibility
+// bus): started on a display number it picks itself, ended by its own id.
 #include <QProcess>
 #include <QString>
 

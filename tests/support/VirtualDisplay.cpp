@@ -1,6 +1,5 @@
-#include "XServer.h"
+#include "VirtualDisplay.h"
 
-#include <QStringList>
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
