@@ -2,8 +2,8 @@
 // stand over when a window manager minimises them anyway: offscreen through the toolkit, and
 // under a real X server with openbox (a window manager that draws a minimise button whatever it
 // is asked), in a copy of this test program started on a display of its own.
-#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
+#include "support/UnderOpenbox.h"
 
 #include "platform/Form.h"
 #include "records/SessionResults.h"
@@ -12,23 +12,15 @@
 #include "shell/frmCorrect.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -139,99 +131,13 @@ TEST(FixedDialogs, MinimisedTheyComeBackWithTheirOwner) {
 
 // ---- Under a real window manager ----------------------------------------------------------------
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(r);
-  return a;
-}
-
-// The 32-bit values of a window's property, empty when it has none.
-std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t w, const char* name) {
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, w, Atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-  std::vector<std::uint32_t> out;
-  if (r && r->format == 32) {
-    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
-    out.assign(v, v + xcb_get_property_value_length(r) / 4);
-  }
-  std::free(r);
-  return out;
-}
-
-bool WindowManagerRunning(xcb_connection_t* c) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  return !Property(c, root, "_NET_SUPPORTING_WM_CHECK").empty();
-}
-
-// A program this test started, ended by its own id when the test is over.
-struct Started {
-  QProcess process;
-  ~Started() {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) process.kill();
-    process.waitForFinished(5000);
-  }
-};
-
-// Starts Xvfb on a display it picks itself; returns the display number, -1 when it did not come up.
-int StartX(Started& x, const QString& xvfb) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  x.process.setProgram(xvfb);
-  x.process.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  x.process.start();
-  ::close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  for (;;) {
-    const int r = ::poll(&p, 1, 15000);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    char ch = 0;
-    const ssize_t n = ::read(fds[0], &ch, 1);
-    if (n <= 0 || ch == '\n') break;
-    number += ch;
-  }
-  ::close(fds[0]);
-  return number.empty() ? -1 : std::atoi(number.c_str());
-}
-
 TEST(FixedDialogs, UnderOpenboxAskForNoMinimiseAndComeBackWhenMinimised) {
-  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  const QString openbox = QStandardPaths::findExecutable("openbox");
-  if (xvfb.isEmpty() || openbox.isEmpty())
-    GTEST_SKIP() << "needs Xvfb and openbox, which scripts/install-deps.sh installs";
-
-  Started x;
-  const int display = StartX(x, xvfb);
-  ASSERT_GE(display, 0) << "Xvfb did not come up";
-  const QString name = ":" + QString::number(display);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", name);
-
-  Started wm;
-  wm.process.setProcessEnvironment(env);
-  wm.process.setProgram(openbox);
-  wm.process.start();
-  xcb_connection_t* c = xcb_connect(name.toLocal8Bit().constData(), nullptr);
-  ASSERT_EQ(xcb_connection_has_error(c), 0);
-  const bool managed = QTest::qWaitFor([c] { return WindowManagerRunning(c); }, 15000);
-  xcb_disconnect(c);
-  ASSERT_TRUE(managed) << "openbox did not come up";
-
-  QProcess child;
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("KW_CHILD_ENTRY", "window-manager");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {});
-  ASSERT_TRUE(child.waitForFinished(90000)) << "the copy under openbox hung";
-  const std::string said = child.readAll().toStdString();
-  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << said;
-  EXPECT_EQ(child.exitCode(), 0) << said;
+  const kwtest::OpenboxRun run = kwtest::RunChildEntryUnderOpenbox("window-manager", 90000);
+  if (run.missingTools) GTEST_SKIP() << run.notRun;
+  ASSERT_TRUE(run.notRun.empty()) << run.notRun;
+  const std::string said = run.outcome.out + run.outcome.err;
+  EXPECT_TRUE(run.outcome.exited) << said;
+  EXPECT_EQ(run.outcome.code, 0) << said;
   EXPECT_NE(said.find("checked frmCorrect"), std::string::npos) << said;
 }
 
@@ -247,15 +153,11 @@ constexpr std::uint32_t kHintFunctions = 1, kHintDecorations = 2;
 constexpr std::uint32_t kFunctionAll = 1, kFunctionMinimise = 8, kFunctionMaximise = 16, kFunctionClose = 32;
 constexpr std::uint32_t kDecorationAll = 1, kDecorationTitle = 8, kDecorationMenu = 16, kDecorationMinimise = 32,
                         kDecorationMaximise = 64;
-constexpr std::uint32_t kNormalState = 1, kIconicState = 3;
+constexpr std::uint32_t kIconicState = 3;
 
 class Child {
  public:
-  Child() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11) c_ = x11->connection();
-  }
-  bool Connected() const { return c_ != nullptr; }
+  bool Connected() const { return x_.Connected(); }
   int failures = 0;
 
   void Check(bool ok, const std::string& dialog, const std::string& what) {
@@ -263,27 +165,8 @@ class Child {
     if (!ok) ++failures;
   }
 
-  std::uint32_t WmState(const QWidget* w) {
-    const std::vector<std::uint32_t> s = Property(c_, static_cast<xcb_window_t>(w->winId()), "WM_STATE");
-    return s.empty() ? 0 : s[0];
-  }
-
-  bool Viewable(const QWidget* w) {
-    xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(
-        c_, xcb_get_window_attributes(c_, static_cast<xcb_window_t>(w->winId())), nullptr);
-    const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(r);
-    return v;
-  }
-
-  bool Up(const QWidget* w) { return WmState(w) == kNormalState && Viewable(w); }
-
-  // The window the window manager has made active.
-  bool ActiveIs(const QWidget* w) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    const std::vector<std::uint32_t> a = Property(c_, root, "_NET_ACTIVE_WINDOW");
-    return !a.empty() && a[0] == static_cast<std::uint32_t>(w->winId());
-  }
+  bool Up(const QWidget* w) { return x_.Up(w); }
+  bool ActiveIs(const QWidget* w) { return x_.ActiveIs(w); }
 
   // What xdotool's windowminimize and a minimise button ask of the window manager.
   void AskToMinimise(const QWidget* w) {
@@ -291,21 +174,19 @@ class Child {
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = static_cast<xcb_window_t>(w->winId());
-    e.type = Atom(c_, "WM_CHANGE_STATE");
+    e.type = x_.Atom("WM_CHANGE_STATE");
     e.data.data32[0] = kIconicState;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    xcb_send_event(c_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(x_.Connection(), 0, x_.Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
-    xcb_flush(c_);
+    xcb_flush(x_.Connection());
   }
 
   void Look(const FixedDialogCase& c, QDialog* d, QWidget& owner) {
     const std::string n = c.name;
     Check(QTest::qWaitFor([&] { return Up(d) && Up(&owner) && ActiveIs(d); }, 10000), n,
           "shown with its owner, active");
-    const auto win = static_cast<xcb_window_t>(d->winId());
-
-    const std::vector<std::uint32_t> motif = Property(c_, win, "_MOTIF_WM_HINTS");
+    const std::vector<std::uint32_t> motif = x_.Property(d, "_MOTIF_WM_HINTS");
     Check(motif.size() >= 3, n, "has Motif hints");
     if (motif.size() >= 3) {
       const std::uint32_t flags = motif[0], functions = motif[1], decorations = motif[2];
@@ -317,15 +198,12 @@ class Child {
                 !(decorations & (kDecorationAll | kDecorationMenu | kDecorationMinimise | kDecorationMaximise)),
             n, "Motif decorations: a title bar, no menu, minimise or maximise button");
     }
-    const std::vector<std::uint32_t> type = Property(c_, win, "_NET_WM_WINDOW_TYPE");
-    Check(!type.empty() && type[0] == Atom(c_, "_NET_WM_WINDOW_TYPE_DIALOG"), n, "window type dialog");
-    const std::vector<std::uint32_t> owner_ = Property(c_, win, "WM_TRANSIENT_FOR");
+    const std::vector<std::uint32_t> type = x_.Property(d, "_NET_WM_WINDOW_TYPE");
+    Check(!type.empty() && type[0] == x_.Atom("_NET_WM_WINDOW_TYPE_DIALOG"), n, "window type dialog");
+    const std::vector<std::uint32_t> owner_ = x_.Property(d, "WM_TRANSIENT_FOR");
     Check(!owner_.empty() && owner_[0] == static_cast<std::uint32_t>(owner.winId()), n, "transient for its owner");
-    const std::vector<std::uint32_t> allowed = Property(c_, win, "_NET_WM_ALLOWED_ACTIONS");
-    const xcb_atom_t horz = Atom(c_, "_NET_WM_ACTION_MAXIMIZE_HORZ"), vert = Atom(c_, "_NET_WM_ACTION_MAXIMIZE_VERT");
-    bool maximisable = false;
-    for (std::uint32_t a : allowed) maximisable = maximisable || a == horz || a == vert;
-    Check(!allowed.empty() && !maximisable, n, "the window manager offers no maximise");
+    Check(!x_.Property(d, "_NET_WM_ALLOWED_ACTIONS").empty() && !x_.OffersMaximise(d), n,
+          "the window manager offers no maximise");
 
     // Minimise the dialog, then its owner, as a window manager's button would.
     for (QWidget* target : {static_cast<QWidget*>(d), &owner}) {
@@ -344,7 +222,7 @@ class Child {
   }
 
  private:
-  xcb_connection_t* c_ = nullptr;
+  XView x_;
 };
 
 int RunWindowManagerChild() {

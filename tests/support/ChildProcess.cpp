@@ -123,9 +123,9 @@ std::optional<int> RunChildEntry() {
   return it->second();
 }
 
-ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env) {
+ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env, int timeoutMs) {
   env[kChildEntryVariable] = name;
-  return RunProgram(QCoreApplication::applicationFilePath().toStdString(), env);
+  return RunProgram(QCoreApplication::applicationFilePath().toStdString(), env, {}, timeoutMs);
 }
 
 }  // namespace kwtest
