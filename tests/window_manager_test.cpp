@@ -1,14 +1,21 @@
 // The fixed dialogs ask for no minimise or maximise button, and come back with the window they
-// stand over when a window manager minimises them anyway: offscreen through the toolkit, and
-// under a real X server with openbox (a window manager that draws a minimise button whatever it
-// is asked), in a copy of this test program started on a display of its own.
+// stand over when a window manager minimises them anyway; every window keeps the one size its
+// layout was made for: offscreen through the toolkit, and under a real X server with openbox (a
+// window manager that draws a minimise button whatever it is asked), in a copy of this test
+// program started on a display of its own.
 #include "support/TestSupport.h"
 #include "support/UnderOpenbox.h"
 
+#include "support/AllForms.h"
+
+#include "display/frmVNK.h"
 #include "platform/Form.h"
 #include "records/SessionResults.h"
 #include "records/frmDisplay.h"
+#include "shell/App.h"
+#include "shell/Cycle.h"
 #include "shell/Menus.h"
+#include "shell/StartUp.h"
 #include "shell/frmCorrect.h"
 
 #include <QApplication>
@@ -19,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,14 +139,42 @@ TEST(FixedDialogs, MinimisedTheyComeBackWithTheirOwner) {
 
 // ---- Under a real window manager ----------------------------------------------------------------
 
-TEST(FixedDialogs, UnderOpenboxAskForNoMinimiseAndComeBackWhenMinimised) {
-  const kwtest::OpenboxRun run = kwtest::RunChildEntryUnderOpenbox("window-manager", 90000);
+// Runs a child entry under openbox and expects it to say lastSaid and end with success.
+void ExpectHeldUnderOpenbox(const char* entry, const char* lastSaid) {
+  const kwtest::OpenboxRun run = kwtest::RunChildEntryUnderOpenbox(entry, 90000);
   if (run.missingTools) GTEST_SKIP() << run.notRun;
   ASSERT_TRUE(run.notRun.empty()) << run.notRun;
   const std::string said = run.outcome.out + run.outcome.err;
   EXPECT_TRUE(run.outcome.exited) << said;
   EXPECT_EQ(run.outcome.code, 0) << said;
-  EXPECT_NE(said.find("checked frmCorrect"), std::string::npos) << said;
+  EXPECT_NE(said.find(lastSaid), std::string::npos) << said;
+}
+
+TEST(FixedDialogs, UnderOpenboxAskForNoMinimiseAndComeBackWhenMinimised) {
+  ExpectHeldUnderOpenbox("window-manager", "checked frmCorrect");
+}
+
+// ---- Every window's layout is fixed, and so is its size -------------------------------------------
+
+// A maximised or shrunk main window would leave its controls in a corner or cut them off: every
+// main window tells the window system it has one size, the one its layout was made for, as the
+// fixed dialogs do (under a real window manager, below, that size holds).
+TEST(FixedSizes, EveryMainWindowAsksForTheOneSizeOfItsLayout) {
+  kwtest::Seams seams;
+  kwtest::AllForms all;
+  int mainWindows = 0;
+  for (QWidget* f : all.forms) {
+    if (!dynamic_cast<platform::Form*>(f)) continue;
+    SCOPED_TRACE(f->objectName().toStdString());
+    ++mainWindows;
+    EXPECT_EQ(f->minimumSize(), f->size());
+    EXPECT_EQ(f->maximumSize(), f->size());
+  }
+  EXPECT_EQ(mainWindows, 4) << "the main menu, the practice menu, the test runner and the problem form";
+}
+
+TEST(FixedSizes, UnderOpenboxTheMainWindowsCannotBeMaximisedOrResized) {
+  ExpectHeldUnderOpenbox("main-windows", "checked frmVNK");
 }
 
 }  // namespace
@@ -167,6 +203,28 @@ class Child {
 
   bool Up(const QWidget* w) { return x_.Up(w); }
   bool ActiveIs(const QWidget* w) { return x_.ActiveIs(w); }
+  bool OffersMaximise(const QWidget* w) { return x_.OffersMaximise(w); }
+  bool OffersResize(const QWidget* w) {
+    const xcb_atom_t resize = x_.Atom("_NET_WM_ACTION_RESIZE");
+    for (std::uint32_t a : x_.Property(w, "_NET_WM_ALLOWED_ACTIONS"))
+      if (a == resize) return true;
+    return false;
+  }
+
+  // What a maximise button asks of the window manager.
+  void AskToMaximise(const QWidget* w) {
+    constexpr std::uint32_t kAdd = 1, kFromApplication = 1;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = static_cast<xcb_window_t>(w->winId());
+    e.type = x_.Atom("_NET_WM_STATE");
+    e.data.data32[0] = kAdd;
+    e.data.data32[1] = x_.Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    e.data.data32[2] = x_.Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    e.data.data32[3] = kFromApplication;
+    Send(e);
+  }
 
   // What xdotool's windowminimize and a minimise button ask of the window manager.
   void AskToMinimise(const QWidget* w) {
@@ -176,6 +234,10 @@ class Child {
     e.window = static_cast<xcb_window_t>(w->winId());
     e.type = x_.Atom("WM_CHANGE_STATE");
     e.data.data32[0] = kIconicState;
+    Send(e);
+  }
+
+  void Send(const xcb_client_message_event_t& e) {
     xcb_send_event(x_.Connection(), 0, x_.Root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
@@ -244,6 +306,49 @@ int RunWindowManagerChild() {
   }
   return child.failures == 0 ? 0 : 1;
 }
+
+// The program's main windows, as the program builds them, under openbox: the window manager
+// offers neither maximising nor resizing, and a maximise request (what a maximise button or a
+// double click on the title bar sends) leaves them as they are.
+int RunMainWindowsChild() {
+  Child child;
+  if (!child.Connected()) {
+    std::printf("FAILED: not on an X server\n");
+    return 1;
+  }
+  // No screen check, no sign-in: only the window.
+  shell::gMainMenuActivated = 1;
+  shell::SetSignInOverride([](int) {});
+  shell::frmMainMenu().Form_Load();
+  auto* runner = new shell::FrmTestMenu();
+  shell::LoadProblemForm();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{&shell::frmMainMenu(), &shell::frmPracticeMenu(), runner, &display::frmVNK()}) {
+    const std::string n = w->objectName().toStdString();
+    w->show();
+    // A window of no fixed size, which the same request does maximise: once it has, the window
+    // manager has dealt with the request sent before it.
+    QWidget resizable;
+    resizable.resize(300, 200);
+    resizable.show();
+    child.Check(QTest::qWaitFor([&] { return child.Up(w) && child.Up(&resizable); }, 10000), n, "shown");
+    const QSize before = w->size();
+    child.Check(!child.OffersMaximise(w), n, "the window manager offers no maximise");
+    child.Check(!child.OffersResize(w), n, "the window manager offers no resize");
+    child.AskToMaximise(w);
+    child.AskToMaximise(&resizable);
+    child.Check(QTest::qWaitFor([&] { return resizable.isMaximized(); }, 5000), n,
+                "the window manager maximised a resizable window");
+    child.Check(!w->isMaximized() && w->size() == before, n, "not maximised, the same size");
+    w->hide();
+    std::printf("checked %s\n", n.c_str());
+  }
+  delete runner;
+  shell::UnloadAllForms();
+  return child.failures == 0 ? 0 : 1;
+}
+
+[[maybe_unused]] const bool mainWindowsChildRegistered = RegisterChildEntry("main-windows", RunMainWindowsChild);
 
 // Run by the test above in a copy of the test program started on its own X server: it shows the
 // fixed dialogs under the real window manager, checks what they ask of it and what it does with
