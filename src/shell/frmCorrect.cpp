@@ -21,11 +21,6 @@ namespace shell {
 
 namespace {
 FrmCorrect* gShown = nullptr;
-
-QImage VerdictPicture(const char* name) {
-  QImage img(QString(":/pictures/%1.png").arg(name));
-  return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
-}
 }  // namespace
 
 FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
@@ -39,9 +34,9 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
   display::RegisterPictures();
   picResult = platform::NewBox(this, "picResult", {0, 600, 660, 750}, {.border = 0, .back = platform::kFaintGray});
   picCorrect = platform::NewBox(this, "picCorrect", {0, 0, 750, 750}, {.border = 0, .shown = false});
-  picCorrect->SetPicture(VerdictPicture("correct"));
+  picCorrect->SetPicture(display::NamedPictures("correct"));
   picIncorrect = platform::NewBox(this, "picIncorrect", {0, 0, 750, 750}, {.border = 0, .shown = false});
-  picIncorrect->SetPicture(VerdictPicture("incorrect"));
+  picIncorrect->SetPicture(display::NamedPictures("incorrect"));
 
   lblInfo1 = platform::NewLabel(this, "lblInfo1", "Your answer is:", {720, 600, 1935, 330},
                                 {.font = "Arial",
@@ -59,7 +54,7 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
                              "Return to PRACTICE MODE MENU", "        Return to          MAIN MENU"};
   const double tops[5] = {400, 1347, 2309, 3255, 4200};
   for (int i = 0; i < 5; ++i) {
-    // The blanks inside two captions make them wrap onto two lines, as the design wants.
+    // The runs of blanks inside two captions are where they break into two lines.
     const std::string name = "cmdOption" + std::to_string(i);
     auto* b = platform::NewButton(this, name.c_str(), captions[i], {3000, tops[i], 2175, 615},
                                   {.points = 9.75, .bold = true, .wrap = true});
