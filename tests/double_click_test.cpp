@@ -304,41 +304,11 @@ class InATest : public DoubleClickThroughTheDrivers {
   kwtest::ScriptedStudent student;
 };
 
-// In a test the next problem's boxes come up where the answered one's were: a double click on an
-// answer box answers one problem, and the next waits for a click of its own.
-TEST_F(InATest, ADoubleClickOnAnAnswerBoxAnswersOneProblem) {
-  bool boxUnderPointer = false;
-  int recordedAfterSecondPress = -1;
-  student
-      .When(Awaiting(1),
-            [&] {
-              at = Middle(display::frmVNK().picAnswer[1]);
-              t0 = kwtest::FreshMouseTime();
-              Click(at, t0);
-            })
-      .When(Awaiting(2),
-            [&] {
-              boxUnderPointer = BoxUnder(at);
-              Click(at, t0 + Interval() / 3);
-              answerTaken = gResponse != "0" || gAnswerClickMode == 0;
-              recordedAfterSecondPress = gTestResultCount;
-            })
-      .When([] { return Awaiting(2)() || ModalIs("frmTestResults"); },
-            [&] {
-              if (Awaiting(2)()) Click(at, t0 + Interval() / 3 + 2 * Interval());
-            });
-  kwtest::LeaveTestResults(student);
-  RunUntilDone(student);
-  EXPECT_TRUE(boxUnderPointer) << "an answer box of the second problem lies under the pointer";
-  EXPECT_FALSE(answerTaken);
-  EXPECT_EQ(recordedAfterSecondPress, 1);
-  EXPECT_EQ(gTestResultCount, 2) << "the later click answered the second problem";
-  ExpectTypes14Then34();
-}
-
-// A burst of presses on an answer box, each within the double-click time of the one before (at
-// these hundredths of the double-click time after the first): only the first answers; a
-// deliberate click after the burst answers the next problem.
+// In a test the next problem's boxes come up where the answered one's were. A burst of presses
+// on an answer box, each within the double-click time of the one before (at these hundredths of
+// the double-click time after the first): a double click, a triple click, a longer burst. Only
+// the first press answers; the next problem waits for a click of its own, and a deliberate click
+// after the burst answers it.
 struct Burst {
   const char* name;
   std::vector<int> at;
@@ -352,6 +322,7 @@ TEST_P(BurstInATest, AnswersOneProblemAndALaterClickTheNext) {
   const std::vector<int>& offsets = GetParam().at;
   auto when = [this, &offsets](size_t k) { return t0 + offsets[k] * Interval() / 100; };
   int recordedAfterBurst = -1;
+  bool boxUnderPointer = false;
   student
       .When(Awaiting(1),
             [&] {
@@ -361,6 +332,7 @@ TEST_P(BurstInATest, AnswersOneProblemAndALaterClickTheNext) {
             })
       .When(Awaiting(2),
             [&] {
+              boxUnderPointer = BoxUnder(at);
               for (size_t k = 1; k < offsets.size(); ++k) Click(at, when(k));
               answerTaken = gResponse != "0" || gAnswerClickMode == 0;
               recordedAfterBurst = gTestResultCount;
@@ -371,6 +343,7 @@ TEST_P(BurstInATest, AnswersOneProblemAndALaterClickTheNext) {
             });
   kwtest::LeaveTestResults(student);
   RunUntilDone(student);
+  EXPECT_TRUE(boxUnderPointer) << "an answer box of the second problem lies under the pointer";
   EXPECT_FALSE(answerTaken);
   EXPECT_EQ(recordedAfterBurst, 1);
   EXPECT_EQ(gTestResultCount, 2) << "the later click answered the second problem";
@@ -378,7 +351,8 @@ TEST_P(BurstInATest, AnswersOneProblemAndALaterClickTheNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, BurstInATest,
-                         ::testing::Values(Burst{"Triple", {0, 30, 60}}, Burst{"TripleQuick", {0, 10, 20}},
+                         ::testing::Values(Burst{"Double", {0, 33}}, Burst{"Triple", {0, 30, 60}},
+                                           Burst{"TripleQuick", {0, 10, 20}},
                                            // The last two presses come after the first's double-click time.
                                            Burst{"FourSpreadOut", {0, 60, 120, 180}}),
                          [](const auto& test) { return std::string(test.param.name); });

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -214,30 +215,21 @@ class Child {
   // What a maximise button asks of the window manager.
   void AskToMaximise(const QWidget* w) {
     constexpr std::uint32_t kAdd = 1, kFromApplication = 1;
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = static_cast<xcb_window_t>(w->winId());
-    e.type = x_.Atom("_NET_WM_STATE");
-    e.data.data32[0] = kAdd;
-    e.data.data32[1] = x_.Atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    e.data.data32[2] = x_.Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    e.data.data32[3] = kFromApplication;
-    Send(e);
+    Send(w, "_NET_WM_STATE",
+         {kAdd, x_.Atom("_NET_WM_STATE_MAXIMIZED_VERT"), x_.Atom("_NET_WM_STATE_MAXIMIZED_HORZ"), kFromApplication});
   }
 
   // What xdotool's windowminimize and a minimise button ask of the window manager.
-  void AskToMinimise(const QWidget* w) {
+  void AskToMinimise(const QWidget* w) { Send(w, "WM_CHANGE_STATE", {kIconicState}); }
+
+  // A request about w to the window manager, with up to five values.
+  void Send(const QWidget* w, const char* type, std::initializer_list<std::uint32_t> values) {
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = static_cast<xcb_window_t>(w->winId());
-    e.type = x_.Atom("WM_CHANGE_STATE");
-    e.data.data32[0] = kIconicState;
-    Send(e);
-  }
-
-  void Send(const xcb_client_message_event_t& e) {
+    e.type = x_.Atom(type);
+    std::copy(values.begin(), values.end(), e.data.data32);
     xcb_send_event(x_.Connection(), 0, x_.Root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
