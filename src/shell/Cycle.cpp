@@ -157,6 +157,7 @@ int GetResponseMode(int problemType) {
 }
 
 void WaitForAnswer() {
+  display::AnnounceFrmVNK();
   gResponse = "0";
   while (gResponse == "0") platform::WaitForEvents();
 }
@@ -164,6 +165,7 @@ void WaitForAnswer() {
 void WaitForProceed() {
   FrmVNK& f = frmVNK();
   f.cmdProceed->setVisible(true);
+  display::AnnounceFrmVNK();
   gResponse = "0";
   int passes = 0;
   while (gResponse == "0") {

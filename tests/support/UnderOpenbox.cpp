@@ -1,57 +1,21 @@
 #include "UnderOpenbox.h"
 
+#include "VirtualDisplay.h"
+
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
-#include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <string>
 #include <sys/types.h>
-#include <unistd.h>
 
 namespace kwtest {
 
 namespace {
-
-// A program started here, ended by its own id when the run is over.
-struct Started {
-  QProcess process;
-  ~Started() {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) process.kill();
-    process.waitForFinished(5000);
-  }
-};
-
-// Starts Xvfb on a display it picks itself; returns the display number, -1 when it did not come up.
-int StartX(Started& x, const QString& xvfb) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  x.process.setProgram(xvfb);
-  x.process.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  x.process.start();
-  ::close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  for (;;) {
-    const int r = ::poll(&p, 1, 15000);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    char ch = 0;
-    const ssize_t n = ::read(fds[0], &ch, 1);
-    if (n <= 0 || ch == '\n') break;
-    number += ch;
-  }
-  ::close(fds[0]);
-  return number.empty() ? -1 : std::atoi(number.c_str());
-}
 
 xcb_atom_t AtomOn(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* r =
