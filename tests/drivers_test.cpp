@@ -1,5 +1,6 @@
 // The practice and test drivers: the practice menu's radio group, the test-length dialog, the
 // draw of test types, the result record and where it is kept.
+#include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestModules.h"
 #include "support/TestSupport.h"
@@ -25,7 +26,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <numeric>
@@ -610,5 +613,103 @@ TEST_F(Drivers, FileExitDuringPracticeEndsTheProcessAndStoresNoRecord) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
 }
+
+// ---- The problem form's close box in the middle of a run ----------------------------------------
+
+// A practice run or a one-problem test of a real module, through the real windows, signed in so
+// that its record reaches the records file; the student clicks the problem form's close box while
+// the module waits for an answer, and answers the question put then.
+class CloseBox : public Drivers, public ::testing::WithParamInterface<bool /* in a test */> {
+ protected:
+  void SetUp() override {
+    Drivers::SetUp();
+    gEdition = 2;
+    SignIn("Non-Network", "Ann Lee", 99, 5);
+    // In a test, type 2 drawn; then the module's draws for one problem.
+    if (GetParam()) random.Push({platform::DrawFor(1, 35)});
+    random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});
+    SetDispatcher([](int) {
+      kwtest::IndexTestModule m;
+      m.Run();
+    });
+  }
+  // The student's first steps: in a test, one problem; then the close box while the module waits.
+  static void UpToTheCloseBox(kwtest::ScriptedStudent& student) {
+    if (GetParam())
+      student.When([] { return kwtest::ModalIs("frmTestMnu2"); },
+                   [] {
+                     auto* d = static_cast<FrmTestMnu2*>(QApplication::activeModalWidget());
+                     d->txtNumProbs[1]->setText("1");
+                     kwtest::ClickAt(d->cmdStart);
+                   });
+    student.When(kwtest::AnswerAwaited, [] { display::frmVNK().windowHandle()->close(); });
+  }
+  // Starts the run: practice returns when it is over, a test runs from the runner's timer.
+  void StartRun() {
+    if (!GetParam()) {
+      Practise(2);
+      return;
+    }
+    auto* runner = new FrmTestMenu();
+    runner->show();
+    runner->Timer1->start();
+  }
+};
+
+TEST_P(CloseBox, AsksFirstAndOnNoTheRunGoesOnToItsRecord) {
+  seams.answer = platform::vbNo;
+  kwtest::ScriptedStudent student;
+  UpToTheCloseBox(student);
+  bool formStayed = false;
+  student.When([this] { return !seams.messages.empty(); },
+               [&] { formStayed = display::FrmVNKLoaded() && display::frmVNK().isVisible(); });
+  student.AnswerBox(1);
+  if (GetParam())
+    kwtest::LeaveTestResults(student);
+  else
+    student.Choose(4);
+  StartRun();
+  ASSERT_TRUE(WaitFor([&] { return student.Finished(); }, 20000));
+  ASSERT_GE(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text, "End the program? This run's result will not be stored.");
+  EXPECT_EQ(seams.messages[0].style, platform::vbYesNo);
+  EXPECT_TRUE(formStayed);
+  ASSERT_EQ(gSessionRecordCount, 1);
+  const std::string record = gSessionRecords[1];
+  EXPECT_EQ(record.substr(12, 4), GetParam() ? "9800" : "9902");
+  EXPECT_EQ(record.substr(16, 3), "001") << "one problem attempted";
+  EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(record));
+}
+
+// On yes the program ends at once, as File > Exit ends it, and the run stores nothing.
+TEST_P(CloseBox, OnYesEndsTheProgramAndStoresNoRecord) {
+  // The run happens in a fresh copy of this test program, which shares this data folder.
+  const char* shared = std::getenv("KW_SHARED_DATA_PATH");
+  if (shared) records::gDataPath = shared;
+  ::setenv("KW_SHARED_DATA_PATH", records::gDataPath.c_str(), 1);
+  const QByteArray before = "O411110101019901001001001";
+  WriteRecordsFile(QString::fromStdString(records::gDataPath) + "records.dat", before);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::SetEndProgramHandler(nullptr);
+        platform::SetMsgBoxHandler([](const platform::MessageBoxRequest& r) {
+          std::fprintf(stderr, "asked: %s\n", r.text.c_str());
+          return static_cast<int>(platform::vbYes);
+        });
+        kwtest::ScriptedStudent student(20);
+        UpToTheCloseBox(student);
+        StartRun();
+        (void)WaitFor([] { return false; }, 20000);
+      },
+      ::testing::ExitedWithCode(0), "asked: End the program\\? This run's result will not be stored.");
+  ::unsetenv("KW_SHARED_DATA_PATH");
+  QFile f(QString::fromStdString(records::gDataPath) + "records.dat");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CloseBox, ::testing::Values(false, true),
+                         [](const auto& run) { return run.param ? "Test" : "Practice"; });
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   lines, centred, instead of cutting both ends off;
 // - a check box or option button takes a click anywhere on the control;
 // - a press that is the second half of a double click whose first click moved the program on
-//   (MarkClickMovedOn) does nothing, whatever lies under the pointer by then.
+//   (MarkClickMovedOn), or a later press of the same burst, does nothing, whatever lies under the
+//   pointer by then.
 // Installed once, right after the application object is made.
 namespace platform {
 
@@ -14,8 +15,9 @@ void InstallDesktopRules();
 
 // Called by a click handler that moves the program on (a new problem, the next page, another
 // window in front): a second press within the desktop's double-click time and distance of this
-// click, with its double-click and release events, reaches no control. A later press, or one
-// further away, acts as usual.
+// click, with its double-click and release events, reaches no control, nor does each further
+// press within that time and distance of the press before it (a triple click is one burst). A
+// later press, or one further away, acts as usual.
 void MarkClickMovedOn();
 
 }  // namespace platform

@@ -296,7 +296,11 @@ FrmTestMenu::FrmTestMenu() {
   setObjectName("frmTestMenu");
   // Made afresh for each test and gone when the test is over.
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // It shows nothing: it stays beneath the program's other windows and never takes the focus, so a
+  // press that lands on it between two problems (a hurried double click's second) neither raises
+  // it over the next problem form nor keeps that form from becoming the active window.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnBottomHint |
+                 Qt::WindowDoesNotAcceptFocus);
   SetCaption(kTitle);
   SetBackColor(kPaleCyan);
   SetFormBounds(0, 0, 13380, 10635);
