@@ -52,7 +52,6 @@ class Drivers : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     records::gDataPath = dir.path().toStdString() + "/";
-    LoadProblemCatalog();
     platform::SetDateOverride([] { return std::string("030311"); });
     clock = 36000;
     platform::SetClockOverride([this] { return clock; });

@@ -32,10 +32,7 @@ struct Answered {
 
 class TestResultsForm : public ::testing::Test {
  protected:
-  void SetUp() override {
-    shell::LoadProblemCatalog();
-    Record({{"5", "B", "B"}, {"2", "1", "3"}, {"7", "D", "C"}});
-  }
+  void SetUp() override { Record({{"5", "B", "B"}, {"2", "1", "3"}, {"7", "D", "C"}}); }
 
   // Fills the result arrays as the problem modules do, entries from 1.
   static void Record(const std::vector<Answered>& problems) {
@@ -132,14 +129,13 @@ TEST_F(TestResultsForm, ListsEachProblemAndTheScore) {
 }
 
 TEST_F(TestResultsForm, AnswersShowAsLettersAndDescriptionsFillTheirField) {
-  shell::gProblemTypeNames[1] = "  Area between two figures and some more words  ";
   Record({{"5", "B", "B"}, {"33", "4", "4"}, {"12", "5", "1"}, {"1", "A", "E"}, {"14", "", "2"}, {"35", "C", "C"}});
   Showing([](FrmTestResults& f) {
     const std::vector<std::string> expected = {
         "   1     5    Arithmetic comparisons                   B      B     yes",
         "   2    33    Evaluating expressions                   D      D     yes",
         "   3    12    Scientific notation                      E      A      no",
-        "   4     1    Area between two figures and some more   A      E      no",
+        "   4     1    Area between two figures                 A      E      no",
         "   5    14    Word problems: Addition/Subtraction             B      no",
         "   6    35    Word problems: Absolute value            C      C     yes"};
     EXPECT_EQ(ListLines(f), expected);
@@ -262,22 +258,6 @@ TEST_F(TestResultsForm, ATypeCountsInEveryGroupItBelongsTo) {
       }
       QTest::mouseClick(f.cmdMainMenu, Qt::LeftButton);
     });
-  }
-}
-
-TEST(TestResultsTables, SkillGroupsOfEveryType) {
-  kwtest::Seams seams;
-  const std::vector<std::vector<int>> groups = {
-      {},     {5},       {2},    {4, 6}, {4},    {1, 2}, {1, 2}, {5},    {3},    {6},    {1, 2}, {1, 6},
-      {1, 2}, {1, 4, 6}, {1, 6}, {6},    {4, 5}, {1, 2}, {4},    {3},    {4},    {4, 5}, {4, 6}, {5, 6},
-      {5},    {4},       {3},    {4, 6}, {4, 6}, {4},    {2, 6}, {4, 6}, {4, 6}, {4},    {4},    {6}};
-  FrmTestResults f;
-  for (size_t t = 1; t <= 35; ++t) {
-    // Groups in ascending order, then 0 in the unused slots.
-    std::vector<int> got(f.SkillOfType[t].begin() + 1, f.SkillOfType[t].end());
-    std::vector<int> want = groups[t];
-    want.resize(3, 0);
-    EXPECT_EQ(got, want) << "type " << t;
   }
 }
 

@@ -7,7 +7,6 @@
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
-#include "problems/numbers/VNK02.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"

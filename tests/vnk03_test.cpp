@@ -7,7 +7,7 @@
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
-#include "problems/word/VNK03.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"

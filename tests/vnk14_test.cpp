@@ -9,7 +9,7 @@
 #include "display/Surfaces.h"
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
-#include "problems/word/VNK14.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"

@@ -9,6 +9,7 @@
 #include "display/frmVNK.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
+#include "problems/Dispatch.h"
 #include "problems/algebra/VNK15.h"
 #include "shell/App.h"
 #include "shell/Contract.h"

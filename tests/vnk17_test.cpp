@@ -8,7 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
-#include "problems/numbers/VNK17.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"

@@ -8,6 +8,7 @@
 #include "display/frmVNK.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
+#include "problems/Dispatch.h"
 #include "problems/word/VNK30.h"
 #include "shell/App.h"
 #include "shell/Contract.h"

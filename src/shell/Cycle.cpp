@@ -142,8 +142,8 @@ void LoadProblemForm() {
 void UnloadProblemForm() { display::UnloadFrmVNK(); }
 
 int GetResponseMode(int problemType) {
-  if (problemType < 1 || problemType > records::kProblemTypeCount) return 1;
-  return static_cast<int>(records::kProblemTypes[static_cast<size_t>(problemType)].answerBy);
+  if (!records::IsProblemType(problemType)) return 1;
+  return static_cast<int>(records::TypeRow(problemType).answerBy);
 }
 
 void WaitForAnswer() {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,28 @@ struct ExplanationLayout {
   int layout = 2, lines = 26, headingLines = 4;
 };
 
+// The problem type a module's frame serves, checked when compiling: a type of the table whose boxes
+// answer as the frame's do. Anything else does not build.
+template <records::AnswerBy By>
+struct ServedType {
+  consteval ServedType(int t) : type(t) {
+    if (!Fits(t)) throw "no row of the type table gives this number to this frame";
+  }
+  // The same check while running, for a stand-in module that takes its type as an argument.
+  static ServedType Checked(int t) {
+    if (!Fits(t)) throw std::invalid_argument("no row of the type table gives this number to this frame");
+    return ServedType(Unchecked{t});
+  }
+  int type;
+
+ private:
+  struct Unchecked {
+    int t;
+  };
+  explicit constexpr ServedType(Unchecked u) : type(u.t) {}
+  static constexpr bool Fits(int t) { return records::IsProblemType(t) && records::TypeRow(t).answerBy == By; }
+};
+
 // A random arrangement of count of the numbers 1..n, in entries 1..count (entry 0 unused): the
 // one draw without repeats, from a shrinking pool, exactly one number of the generator each.
 std::vector<int> DrawPermutation(int n, int count);
@@ -39,6 +62,8 @@ std::vector<int> DrawPermutation(int n, int count);
 class IndexAnswerFrame {
  public:
   static constexpr records::AnswerBy kAnswerBy = records::AnswerBy::Number;
+  // The frame serves one type; called for any other, it ends the program.
+  explicit IndexAnswerFrame(ServedType<kAnswerBy> served) : servedType_(served.type) {}
   virtual ~IndexAnswerFrame() = default;
   // The module's entry: runs problems until the student leaves, or one test answer.
   void Run();
@@ -46,9 +71,8 @@ class IndexAnswerFrame {
  protected:
   // Called once at entry, after the window is cleared: the module's own start values.
   virtual void Start() {}
-  // The explanation layout, gWrapWidth and other per-type values; false for a type the module
-  // does not serve.
-  virtual bool TypeSetUp(int type) = 0;
+  // The explanation layout, gWrapWidth and other per-type values.
+  virtual void TypeSetUp() = 0;
   // Draws a new problem: choiceText, keyIndex, shuffleChoices, rowValue, answerLayout.
   virtual void NewProblem() = 0;
   // Prints the question on the lesson panel (the heading is already there).
@@ -89,6 +113,7 @@ class IndexAnswerFrame {
   void RecordTestAnswer();
   // The closing step after a verdict or an explanation.
   void StoreFeedbackChoice();
+  int servedType_;
   std::string response_;  // the box number clicked, "1".."5"
 };
 
@@ -123,12 +148,13 @@ class LetterAnswerFrame {
                       // frame only waits, finds the key letter by slot order and judges
   };
   static constexpr records::AnswerBy kAnswerBy = records::AnswerBy::Letter;
-  explicit LetterAnswerFrame(Generation generation);
+  // The frame serves one type; called for any other, it ends the program.
+  LetterAnswerFrame(ServedType<records::AnswerBy::Letter> served, Generation generation);
   virtual ~LetterAnswerFrame() = default;
   void Run();
 
  protected:
-  virtual bool TypeSetUp(int type) = 0;
+  virtual void TypeSetUp() = 0;
   // Draws a new problem (after the seeding step, and InitAnswerChoices unless initEachProblem is
   // false): values V or choiceText, keyIndex, keyWord, separation step, textChoices, rowValue,
   // answerLayout. A problem the module cannot use asks for DrawAgain.
@@ -223,6 +249,7 @@ class LetterAnswerFrame {
   // Takes the kept values back (false) or stores them (true), for a module that keeps them.
   void Keep(bool store);
   KeptValues* kept_ = nullptr;
+  int servedType_;
   const GenerationRules& rules_;
   bool testing_ = false;  // gTestLength was not 0 at entry
   std::string response_;  // the letter clicked

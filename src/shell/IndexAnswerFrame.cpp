@@ -25,7 +25,8 @@ void IndexAnswerFrame::Run() {
   gFeedbackChoice = Option::PracticeMenu;
   ClearProblemWindow();
   Start();
-  if (!TypeSetUp(typeValue)) platform::EndProgram(false);
+  if (typeValue != servedType_) platform::EndProgram(false);
+  TypeSetUp();
   bool newProblem = true;
   for (;;) {
     if (newProblem) NewProblem();

@@ -112,7 +112,8 @@ void SeparateChoiceValues(Generation g, std::array<double, 6>& V, int keyIndex, 
   SeparateValues(RulesOf(g).valueSeparation, V, keyIndex, keyIsE, step);
 }
 
-LetterAnswerFrame::LetterAnswerFrame(Generation generation) : rules_(RulesOf(generation)) {}
+LetterAnswerFrame::LetterAnswerFrame(ServedType<records::AnswerBy::Letter> served, Generation generation)
+    : servedType_(served.type), rules_(RulesOf(generation)) {}
 
 void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testing_, typeValue); }
 
@@ -236,7 +237,8 @@ void LetterAnswerFrame::RunProblems() {
   gProblemSeed = -gProblemSeed;
   typeValue = static_cast<int>(platform::Val(typeText));
   testing_ = gTestLength != 0;
-  if (!TypeSetUp(typeValue)) platform::EndProgram(false);
+  if (typeValue != servedType_) platform::EndProgram(false);
+  TypeSetUp();
   Keep(false);
   bool newProblem = true;
   for (;;) {

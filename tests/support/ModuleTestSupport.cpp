@@ -54,10 +54,11 @@ void UseRealDrivers(const QTemporaryDir& dir) {
   gEdition = 1;
   gSessionRecords.assign(1, std::string());
   gSessionRecordCount = 0;
-  LoadProblemCatalog();
   UnloadProblemForm();
   SetDispatcher(problems::DispatchProblemType);
 }
+
+void RunModuleOfType() { problems::DispatchProblemType(shell::gProblemType); }
 
 void LeaveRealDrivers() { shell::SetDispatcher(nullptr); }
 
@@ -353,7 +354,6 @@ void AppRunTest::SetUp() {
   records::gClassNumber = 99;
   records::gStudentNumber = 5;
   shell::gEdition = 2;
-  shell::LoadProblemCatalog();
   platform::SetDateOverride([] { return std::string("030311"); });
   platform::SetClockOverride([this] { return clock; });
   platform::SetRandomSource(&random);

@@ -44,6 +44,9 @@ class ModuleTest : public ::testing::Test {
   platform::ScriptedRandom random;
 };
 
+// Runs the module of the type in gProblemType through the dispatch table, as the drivers do.
+void RunModuleOfType();
+
 void UseRealDrivers(const QTemporaryDir& dir);
 void LeaveRealDrivers();
 
