@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -564,6 +565,9 @@ TEST_F(FilesTest, ErasesKilledAtRandomMomentsWhileOthersAppendNeitherLoseNorDoub
   std::mt19937 random(17);
   std::set<int> targets;
   int killed = 0;
+  // Moments are drawn within how long an erase that ran to its end took, so a fast machine cuts
+  // some short too.
+  auto window = std::chrono::microseconds(40000);
   for (int e = 0; e < kErases; ++e) {
     const int student = 1 + e * 3;
     targets.insert(student);
@@ -577,10 +581,16 @@ TEST_F(FilesTest, ErasesKilledAtRandomMomentsWhileOthersAppendNeitherLoseNorDoub
     }
     ::close(gone[1]);
     // The eraser's end, or a random moment of its work, whichever comes first.
+    const auto started = std::chrono::steady_clock::now();
+    const auto moment = std::chrono::microseconds(random() % window.count());
     pollfd p{gone[0], POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(random() % 40)) == 0) {
+    const timespec wait{0, static_cast<long>(std::chrono::nanoseconds(moment).count())};
+    if (::ppoll(&p, 1, &wait, nullptr) == 0) {
       ::kill(pid, SIGKILL);
       ++killed;
+    } else {
+      window = std::max(std::chrono::microseconds(1), std::chrono::duration_cast<std::chrono::microseconds>(
+                                                          std::chrono::steady_clock::now() - started));
     }
     ::close(gone[0]);
     int status = 0;
