@@ -1,4 +1,5 @@
 // Whole practice runs and tests through the real windows, ending in the bytes of records.dat.
+#include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestModules.h"
 #include "support/TestSupport.h"
@@ -127,8 +128,8 @@ TEST_F(AppFlow, WholeTestInTheNetworkEditionAppendsATestRecord) {
   records::gStudentName = "Bo Ray               ";
   records::gClassNumber = 12;
   records::gStudentNumber = 7;
-  // The test draws type 5 then type 2: position 5 of 1..35, then position 2 of what is left.
-  random.Push({platform::DrawFor(4, 35), platform::DrawFor(1, 34)});
+  // The test draws type 5, then type 2.
+  random.Push(kwtest::TestTypeDraws({5, 2}));
   // Type 5 (generation A) starts with a seed of 0, which draws nothing; its key word "ALL"
   // needs no box order; the module draws two numbers.
   random.Push({0.3f, 0.3f});

@@ -118,6 +118,7 @@ TEST(ProblemFormActivate, ClearsOnTheFirstShowOnly) {
 
 TEST(ResponseMode, BoxNumbersForTheIndexAnswerTypesOnly) {
   const std::set<int> byNumber = {2, 3, 6, 12, 14, 30, 31, 32, 33, 34};
+  // The catalogue's first 35 types, whose ways of answering are fixed.
   for (int type = 1; type <= 35; ++type) {
     SCOPED_TRACE(type);
     EXPECT_EQ(GetResponseMode(type), byNumber.count(type) ? 2 : 1);
@@ -549,7 +550,6 @@ TEST_F(CycleServices, WaitingForProceedUsesAlmostNoCpu) {
   const double cpu = ProcessCpuSeconds() - cpu0, wall = WallSeconds() - wall0;
   const double share = cpu / wall;
   RecordProperty("cpu_share_percent", std::to_string(share * 100));
-  std::printf("waiting %.3f s used %.4f s of CPU (%.3f %% of one core)\n", wall, cpu, share * 100);
   EXPECT_GE(wall, 1.9);
   // Well under 2 % on a quiet machine; the bound leaves room for a noisy one.
   EXPECT_LT(share, 0.10);

@@ -268,7 +268,7 @@ TEST_F(DoubleClickThroughTheDrivers, OnDoProblem) {
 // answer box answers one problem, and the next waits for a click of its own.
 TEST_F(DoubleClickThroughTheDrivers, OnAnAnswerBoxInATest) {
   // Types 14 and 34, drawn in that order; then the problems' own draws.
-  platform::ScriptedRandom types({platform::DrawFor(13, 35), platform::DrawFor(32, 34)});
+  platform::ScriptedRandom types(kwtest::TestTypeDraws({14, 34}));
   struct TypesThenProblems : platform::RandomSource {
     platform::RandomSource* first;
     platform::RandomSource* rest;

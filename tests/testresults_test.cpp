@@ -2,6 +2,7 @@
 // and the ways out of the form, driven through the real modal form.
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
+#include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/frmTestResults.h"
@@ -274,9 +275,11 @@ TEST_F(TestResultsForm, LegendNamesTheTypesOfEachGroup) {
         "3,4,13,16,18,20,21,22,25,27,28,29,31,32,33,34",
         " Basic geometry.....................................Problem Types 1,7,16,21,23,24",
         " Word problems, functions, logic..........Problem Types 3,9,11,13,14,15,22,23,27,28,30,31,32,35"};
+    // The types of the catalogue's first 35 in each line, in order (a type added later only
+    // lengthens the line it joins).
     for (size_t i = 0; i < 6; ++i) {
       ASSERT_EQ(rows[i].size(), 1u);
-      EXPECT_EQ(rows[i][0].text, expected[i]);
+      EXPECT_TRUE(rows[i][0].text == expected[i] || rows[i][0].text.starts_with(expected[i] + ",")) << rows[i][0].text;
       EXPECT_EQ(rows[i][0].x, 0);
     }
     EXPECT_EQ(expected[0].size(), 83u);
@@ -323,11 +326,11 @@ TEST_F(TestResultsForm, ShowAgainGivesAFreshFormInTheListView) {
 // of the list and once the student has gone to its end.
 TEST_F(TestResultsForm, TheListShowsWholeRowsOnly) {
   std::vector<Answered> problems;
-  for (int t = 1; t <= 35; ++t) problems.push_back({std::to_string(t), "A", t % 2 ? "A" : "B"});
+  for (int t = 1; t <= records::kProblemTypeCount; ++t) problems.push_back({std::to_string(t), "A", t % 2 ? "A" : "B"});
   Record(problems);
   Showing([](FrmTestResults& f) {
     QListWidget& list = *f.List1;
-    ASSERT_EQ(list.count(), 35);
+    ASSERT_EQ(list.count(), records::kProblemTypeCount);
     for (bool atEnd : {false, true}) {
       SCOPED_TRACE(atEnd ? "at the end" : "at the top");
       if (atEnd) QTest::keyClick(&list, Qt::Key_End);

@@ -207,7 +207,7 @@ TEST_F(Vnk03Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver: "None of the above" right, the key box 5.
 TEST_F(Vnk03Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(2, 35)});  // the test's one type: 3
+  random.Push(kwtest::TestTypeDraws({3}));
   random.Push(Script(WorkedCases()[1].draws));
   random.Push(kwtest::ArrangementDraws({3, 1, 4, 2}, 4));
   kwtest::ExpectOneProblemTest(random, 3, 2, 5);

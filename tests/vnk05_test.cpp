@@ -298,7 +298,7 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
 TEST_F(Vnk05, TestRunThroughTheRealWindows) {
   shell::UnloadProblemForm();
   SetDispatcher(problems::DispatchProblemType);
-  random.Push({DrawFor(4, 35)});                // the test's one type: 5
+  random.Push(kwtest::TestTypeDraws({5}));
   random.Push(Script(WorkedCases()[6].draws));  // 4.7%, key E
   kwtest::ScriptedStudent student;
   std::vector<std::string> rows;

@@ -525,7 +525,7 @@ TEST_F(Vnk11Runs, PracticeOfBothTypes) {
 
 // A test of types 10 and 11: the first answer right, the second wrong.
 TEST_F(Vnk11Runs, TestOfBothTypes) {
-  random.Push({platform::DrawFor(9, 35), platform::DrawFor(9, 34)});
+  random.Push(kwtest::TestTypeDraws({10, 11}));
   random.Push(Join({WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}}), PermutationDraws({1, 2, 3, 4}, 4),
                     SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4)}));
   kwtest::ScriptedStudent student;

@@ -304,7 +304,7 @@ TEST_F(Vnk14Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver, ending at the results form.
 TEST_F(Vnk14Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(13, 35)});  // the test's one type: 14
+  random.Push(kwtest::TestTypeDraws({14}));
   random.Push(Script(WorkedCases()[2].draws));
   random.Push(kwtest::ArrangementDraws(WorkedCases()[2].order, 4));
   kwtest::ExpectOneProblemTest(random, 14, 5, 5);

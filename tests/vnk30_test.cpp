@@ -350,7 +350,7 @@ TEST_F(Vnk30Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver, ending at the results form.
 TEST_F(Vnk30Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(29, 35)});  // the test's one type: 30
+  random.Push(kwtest::TestTypeDraws({30}));
   random.Push(Script(WorkedCases()[1].draws));
   random.Push(kwtest::ArrangementDraws(WorkedCases()[1].order, 4));
   kwtest::ExpectOneProblemTest(random, 30, 5, 5);

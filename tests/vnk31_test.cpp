@@ -367,7 +367,7 @@ TEST_F(Vnk31Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver: "None of the above" right, the key box 5.
 TEST_F(Vnk31Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(30, 35)});  // the test's one type: 31
+  random.Push(kwtest::TestTypeDraws({31}));
   Push(random, WorkedCases()[1], false);
   kwtest::ExpectOneProblemTest(random, 31, 5, 5);
 }

@@ -491,7 +491,7 @@ TEST_F(Vnk33Runs, PracticeRunThroughTheRealWindows) {
 
 // A one-problem type-34 test through the test driver: box numbers recorded, the list index raised.
 TEST_F(Vnk33Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(33, 35)});  // the test's one type: 34
+  random.Push(kwtest::TestTypeDraws({34}));
   random.Push(PowerCases()[1].draws);
   const int listIndex = gTestListIndex;
   kwtest::ScriptedStudent student;

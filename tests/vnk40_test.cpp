@@ -537,7 +537,7 @@ TEST_F(Vnk40Runs, PracticeRunsThroughTheRealWindows) {
 
 // A two-problem test of types 12 and 32 through the test driver, ending at the results form.
 TEST_F(Vnk40Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(11, 35), DrawFor(30, 34)});  // types 12, then 32
+  random.Push(kwtest::TestTypeDraws({12, 32}));
   random.Push(ScientificCases()[2].draws);
   random.Push(StatementCases()[2].draws);
   kwtest::ScriptedStudent student;

@@ -10,6 +10,7 @@
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
 #include "records/Identity.h"
+#include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -72,6 +73,10 @@ std::vector<float> ArrangementDraws(const std::vector<int>& order, int n) {
     pool.erase(at);
   }
   return draws;
+}
+
+std::vector<float> TestTypeDraws(const std::vector<int>& types) {
+  return ArrangementDraws(types, records::kProblemTypeCount);
 }
 
 std::vector<float> PermutationDraws(const std::vector<int>& first, int n) {
@@ -316,7 +321,7 @@ int OnlyRightBoxOrNone(const Shown& shown, const std::function<bool(const std::s
 
 void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
                           const std::string& key, double seedAfter) {
-  random.Push({platform::DrawFor(type - 1, 35)});
+  random.Push(TestTypeDraws({type}));
   random.Push(draws);
   ScriptedStudent student;
   std::vector<std::string> rows;

@@ -71,6 +71,9 @@ class WithRealDrivers : public Fixture {
 // The draws after which the pool algorithm (DrawPermutation, the generation-B
 // DrawDistinctNumbers) picks order from 1..n; only order.size() draws.
 std::vector<float> ArrangementDraws(const std::vector<int>& order, int n);
+// The draws that make a test's drawing of its types (RandRoutine over every type) give these types,
+// in this order.
+std::vector<float> TestTypeDraws(const std::vector<int>& types);
 // The draws that make a pool permutation of 1..n begin with first (the rest follow in order).
 std::vector<float> PermutationDraws(const std::vector<int>& first, int n);
 // The draws that make the generation-B DrawNumbers with |hi| = h draw these five values (before
