@@ -207,10 +207,8 @@ TEST_F(Vnk03Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver: "None of the above" right, the key box 5.
 TEST_F(Vnk03Runs, TestRunThroughTheRealWindows) {
-  random.Push(kwtest::TestTypeDraws({3}));
-  random.Push(Script(WorkedCases()[1].draws));
-  random.Push(kwtest::ArrangementDraws({3, 1, 4, 2}, 4));
-  kwtest::ExpectOneProblemTest(random, 3, 2, 5);
+  kwtest::ExpectOneProblemTest(
+      random, 3, kwtest::Join({Script(WorkedCases()[1].draws), kwtest::ArrangementDraws({3, 1, 4, 2}, 4)}), 2, "5");
 }
 
 }  // namespace

@@ -350,10 +350,9 @@ TEST_F(Vnk30Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver, ending at the results form.
 TEST_F(Vnk30Runs, TestRunThroughTheRealWindows) {
-  random.Push(kwtest::TestTypeDraws({30}));
-  random.Push(Script(WorkedCases()[1].draws));
-  random.Push(kwtest::ArrangementDraws(WorkedCases()[1].order, 4));
-  kwtest::ExpectOneProblemTest(random, 30, 5, 5);
+  const auto& c = WorkedCases()[1];
+  kwtest::ExpectOneProblemTest(random, 30, kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}), 5,
+                               "5");
 }
 
 }  // namespace

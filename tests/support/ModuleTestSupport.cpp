@@ -331,12 +331,16 @@ void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std:
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(student.dialogs.empty());
-  EXPECT_EQ(shell::gTestAnswers[1], BoxLetter(box));
+  const bool byLetter = records::TypeRow(type).answerBy == records::AnswerBy::Letter;
+  const std::string answer = byLetter ? BoxLetter(box) : std::to_string(box);
+  EXPECT_EQ(shell::gTestAnswers[1], answer);
   EXPECT_EQ(shell::gTestCorrectAnswers[1], key);
   EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].substr(rows[0].size() - 3), BoxLetter(box) == key ? "yes" : " no");
-  EXPECT_EQ(shell::gProblemSeed, seedAfter);
+  EXPECT_EQ(rows[0].substr(rows[0].size() - 3), answer == key ? "yes" : " no");
+  if (byLetter) {
+    EXPECT_EQ(shell::gProblemSeed, seedAfter);
+  }
 }
 
 void ExpectEveryBoxRight(const SweepCounts& counts, int last) {

@@ -237,10 +237,11 @@ void ExpectRetriedThenNewAnswers(const ScriptedStudent& s, const std::array<std:
 void ExpectWrongRightRightHiddenDialogs(const ScriptedStudent& s);
 // Leaves the test results form for the main menu, noting its rows when rows is given.
 void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows = nullptr);
-// A one-problem letter-answer test through the test driver and the dispatch table: the type is
-// drawn, then the problem's draws; the student clicks box. Checks that every draw was used, that
-// no verdict dialog opened, the recorded answer, key and type text, the result row's verdict and
-// the seed code of the last test answer (-1, or the version's own).
+// A one-problem test of type through the test driver and the dispatch table: the type is drawn,
+// then the problem's draws; the student clicks box. Checks that every draw was used, that no
+// verdict dialog opened, the recorded answer (the box's letter or number, as the type answers),
+// the recorded key and type text, and the result row's verdict; and for a letter-answer type the
+// seed code the last test answer leaves (-1, or its generation's own).
 void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
                           const std::string& key, double seedAfter = -1);
 
