@@ -1,5 +1,6 @@
 // The practice and test drivers: the practice menu's radio group, the test-length dialog, the
 // draw of test types, the result record and where it is kept.
+#include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestModules.h"
 #include "support/TestSupport.h"
@@ -48,15 +49,13 @@ FrmTestMenu* Runner() {
   return nullptr;
 }
 
-class Drivers : public ::testing::Test {
+// The whole-run fixture in the standard edition, nobody signed in, with a module stand-in.
+class Drivers : public kwtest::AppRunTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    records::gDataPath = dir.path().toStdString() + "/";
-    platform::SetDateOverride([] { return std::string("030311"); });
-    clock = 36000;
-    platform::SetClockOverride([this] { return clock; });
-    platform::SetRandomSource(&random);
+    kwtest::AppRunTest::SetUp();
+    gEdition = 1;
+    SignIn("", "", 0, 0);
     // A module stand-in: answers `attempted` problems, `correct` of them right, in `seconds`.
     SetDispatcher([this](int type) {
       dispatched.push_back(type);
@@ -67,7 +66,6 @@ class Drivers : public ::testing::Test {
       if (clock >= 86400) clock -= 86400;
     });
   }
-  void TearDown() override { kwtest::FreshRun(); }
   void SignIn(const std::string& className, const std::string& student, int classNumber, int studentNumber) {
     records::gClassName = className;
     records::gStudentName = student;
@@ -75,11 +73,6 @@ class Drivers : public ::testing::Test {
     records::gStudentNumber = studentNumber;
   }
   QString RecordsPath() const { return dir.path() + "/records.dat"; }
-  QByteArray RecordsFile() const {
-    QFile f(RecordsPath());
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<none>");
-    return f.readAll();
-  }
   void WriteRecordsFile(const QByteArray& bytes) const { WriteRecordsFile(RecordsPath(), bytes); }
   static void WriteRecordsFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -94,10 +87,6 @@ class Drivers : public ::testing::Test {
     menu.cmdDoProblem->click();
   }
 
-  QTemporaryDir dir;
-  kwtest::Seams seams;
-  platform::ScriptedRandom random;
-  double clock = 0;
   double end = 36000;
   int attempted = 0;
   int correct = 0;
