@@ -293,7 +293,7 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
   FrmVNK& f = frmVNK();
   FrmCorrect dlg(&f);
   for (auto* b : dlg.cmdOption) b->setEnabled(true);
-  if (isCorrect == -1) {
+  if (isCorrect == kAnswerRight) {
     dlg.picResult->SetPicture(dlg.picCorrect->Picture());
     dlg.lblInfo2->setText("Correct");
     platform::ApplyColors(dlg.lblInfo2, -1, platform::kBlue);

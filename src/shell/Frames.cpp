@@ -16,7 +16,8 @@ namespace shell {
 using platform::Rnd;
 
 void AnswerLayout::Apply() const {
-  display::picAnswerSetParameters(type, row1, col1, col2, col3, width, height, gap, fontName, fontSize, yOffset);
+  display::picAnswerSetParameters(static_cast<int>(arrangement), row1, col1, col2, col3, width, height, gap, fontName,
+                                  fontSize, yOffset);
 }
 
 std::vector<int> DrawPermutation(int n, int count) {
@@ -52,7 +53,7 @@ void ProblemHeading(bool testProblem, int type) {
 void ExplanationHeading(int type, const ExplanationLayout& e) {
   ClearProblemWindow();
   PrintExplanationHeading(type);
-  SetUpExplanationWindow(e.layout, e.lines, e.headingLines);
+  SetUpExplanationWindow(static_cast<int>(e.layout), e.lines, e.headingLines);
 }
 
 }  // namespace shell

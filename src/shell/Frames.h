@@ -15,10 +15,18 @@
 
 namespace shell {
 
+// How the five answer boxes stand: one column; two columns with box 5 under box 3; the same with
+// box 5 centred; three boxes in a row and two below.
+enum class BoxArrangement { OneColumn = 1, TwoColumns, TwoColumnsFifthCentred, ThreeAndTwo };
+
+// How the explanation window is laid out: one page; a scrolling page; a scrolling page under a
+// heading; the bare viewport, which the module fills itself; one page under a heading.
+enum class ExplanationWindow { Page = 1, Scrolling, HeadedScrolling, Viewport, HeadedPage };
+
 // The arguments of picAnswerSetParameters for a problem, in its order; the last three may be
 // left out. A module names the fields that differ from these: {.row1 = 18, .gap = 20}.
 struct AnswerLayout {
-  int type = 2;
+  BoxArrangement arrangement = BoxArrangement::TwoColumns;
   double row1 = 16.5, col1 = 1, col2 = 21, col3 = 0, width = 16, height = 50, gap = 27;
   std::optional<std::string> fontName;
   std::optional<double> fontSize;
@@ -27,9 +35,11 @@ struct AnswerLayout {
   void Apply() const;
 };
 
-// The arguments of SetUpExplanationWindow for a type: {.layout = 3, .lines = 20}.
+// The arguments of SetUpExplanationWindow for a type:
+// {.layout = ExplanationWindow::HeadedScrolling, .lines = 20}.
 struct ExplanationLayout {
-  int layout = 2, lines = 26, headingLines = 4;
+  ExplanationWindow layout = ExplanationWindow::Scrolling;
+  int lines = 26, headingLines = 4;
 };
 
 // The problem type a module's frame serves, checked when compiling: a type of the table whose boxes
@@ -62,6 +72,8 @@ std::vector<int> DrawPermutation(int n, int count);
 class IndexAnswerFrame {
  public:
   static constexpr records::AnswerBy kAnswerBy = records::AnswerBy::Number;
+  using BoxArrangement = shell::BoxArrangement;
+  using ExplanationWindow = shell::ExplanationWindow;
   // The frame serves one type; called for any other, it ends the program.
   explicit IndexAnswerFrame(ServedType<kAnswerBy> served) : servedType_(served.type) {}
   virtual ~IndexAnswerFrame() = default;
@@ -148,6 +160,8 @@ class LetterAnswerFrame {
                       // frame only waits, finds the key letter by slot order and judges
   };
   static constexpr records::AnswerBy kAnswerBy = records::AnswerBy::Letter;
+  using BoxArrangement = shell::BoxArrangement;
+  using ExplanationWindow = shell::ExplanationWindow;
   // The frame serves one type; called for any other, it ends the program.
   LetterAnswerFrame(ServedType<records::AnswerBy::Letter> served, Generation generation);
   virtual ~LetterAnswerFrame() = default;

@@ -84,7 +84,7 @@ void IndexAnswerFrame::BuildAnswerChoices() {
   }
   const int box = static_cast<int>(platform::Val(response_));
   const bool right = box >= 1 && box <= 5 && boxOrder[static_cast<size_t>(box)] == keyIndex;
-  ShowAnswerResult(right ? -1 : 0, typeValue);
+  ShowAnswerResult(right ? kAnswerRight : kAnswerWrong, typeValue);
   StoreFeedbackChoice();
 }
 

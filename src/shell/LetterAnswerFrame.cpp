@@ -302,7 +302,7 @@ void LetterAnswerFrame::BuildAnswerChoices() {
     choiceAction = Option::Record;
     return;
   }
-  ShowAnswerResult(keyLetter == response_ ? -1 : 0, typeValue);
+  ShowAnswerResult(keyLetter == response_ ? kAnswerRight : kAnswerWrong, typeValue);
   choiceAction = gFeedbackChoice;
 }
 

@@ -40,7 +40,7 @@ void IndexTestModule::Explain() {
 }
 
 void LetterTestModuleA::TypeSetUp() {
-  explanation = {.layout = 3, .lines = 20};
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 20};
   display::gWrapWidth = 37;
   answerLayout = {};
 }

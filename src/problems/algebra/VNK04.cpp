@@ -54,7 +54,7 @@ class Vnk04 final : public shell::LetterAnswerFrame {
 };
 
 void Vnk04::TypeSetUp() {
-  explanation = {.layout = 3, .lines = 23};
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 23};
   display::gWrapWidth = 37;
   answerLayout = {.width = 17};
 }

@@ -64,7 +64,7 @@ class Vnk09 final : public shell::LetterAnswerFrame {
 };
 
 void Vnk09::TypeSetUp() {
-  explanation = {.layout = 3, .lines = 95};
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 95};
   answerLayout = {.width = 19};
 }
 

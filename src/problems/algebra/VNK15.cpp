@@ -55,9 +55,9 @@ class Vnk15 final : public shell::LetterAnswerFrame {
 };
 
 void Vnk15::TypeSetUp() {
-  explanation = {.layout = 3, .lines = 24};
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 24};
   display::gWrapWidth = 37;
-  answerLayout = {.type = 1, .row1 = 15, .col1 = 3, .width = 35, .gap = 15};
+  answerLayout = {.arrangement = BoxArrangement::OneColumn, .row1 = 15, .col1 = 3, .width = 35, .gap = 15};
   boxCount = 4;
   textChoices = true;
 }

@@ -151,7 +151,7 @@ class Vnk25 final : public shell::LetterAnswerFrame {
 // ---- Type 18 -------------------------------------------------------------------------------
 
 void Vnk18::TypeSetUp() {
-  explanation = {.layout = 5, .lines = 20};
+  explanation = {.layout = ExplanationWindow::HeadedPage, .lines = 20};
   boxCount = 4;  // its own four boxes (ShowFourChoiceBoxes)
 }
 
@@ -296,7 +296,7 @@ void Vnk18::Explain() { ShowStoredExplanation(4, 25); }
 
 void Vnk18::ShowFourChoiceBoxes() {
   display::gChoiceCount = 4;
-  display::picAnswerSetParameters(2, 18, 1, 21, 0, 19, 58, 27);
+  shell::AnswerLayout{.row1 = 18, .width = 19, .height = 58}.Apply();
   display::ShowAnswerBoxes();
   shell::gAnswerClickMode = shell::GetResponseMode(typeValue);
   if (choiceAction != shell::Option::TryAgain) {
@@ -342,7 +342,7 @@ void Vnk18::ShowFourChoiceBoxes() {
 // ---- Type 25 -------------------------------------------------------------------------------
 
 void Vnk25::TypeSetUp() {
-  explanation = {.layout = 1, .lines = 0, .headingLines = 0};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 0, .headingLines = 0};
   answerLayout = {.row1 = 15.5, .width = 19};
 }
 

@@ -52,7 +52,7 @@ class Vnk29 final : public shell::LetterAnswerFrame {
 };
 
 void Vnk29::TypeSetUp() {
-  explanation = {.layout = 1, .lines = 20, .headingLines = 0};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 20, .headingLines = 0};
   answerLayout = {.row1 = 15};
 }
 

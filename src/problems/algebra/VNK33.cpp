@@ -115,7 +115,7 @@ class Vnk34 final : public WorkTableFrame {
 void Vnk33::TypeSetUp() {
   display::gWrapWidth = 36;
   raiseTestListIndex = true;
-  explanation = {.layout = 1, .lines = 23};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 23};
   answerLayout = {.row1 = 15};
 }
 

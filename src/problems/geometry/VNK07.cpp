@@ -72,7 +72,7 @@ const std::array<std::string, 8> kQuantity = {"",       "arc BC",       "arc ABC
 
 // No test of the type: the module serves whatever type it is called for as type 7.
 void Vnk07::TypeSetUp() {
-  explanation = {.layout = 3, .lines = 25};
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 25};
   answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
 }
 

@@ -131,7 +131,7 @@ void Vnk08::TypeSetUp() { SetUpLayout(); }
 
 void Vnk08::SetUpLayout() {
   display::gWrapWidth = 37;
-  explanation = {.layout = 1, .lines = 30, .headingLines = 0};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 30, .headingLines = 0};
   answerLayout = {.row1 = 18, .width = 18, .gap = 20, .fontName = "Arial", .fontSize = 18};
   boxCount = 4;
 }

@@ -229,7 +229,7 @@ void Vnk21::Explain() {
 // ---- Type 26 ------------------------------------------------------------------------------
 
 void Vnk26::TypeSetUp() {
-  explanation = {.layout = 3, .lines = 30};
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 30};
   display::gWrapWidth = 37;
   answerLayout = {};
 }

@@ -83,7 +83,7 @@ class Vnk24 final : public shell::LetterAnswerFrame {
 };
 
 void Vnk24::TypeSetUp() {
-  explanation = {.layout = 5, .lines = 20};
+  explanation = {.layout = ExplanationWindow::HeadedPage, .lines = 20};
   shell::SetAnswerBoxFontSize(5);
   answerLayout = {.row1 = 19, .width = 19, .gap = 15};
   boxCount = 4;

@@ -49,7 +49,7 @@ class Vnk05 final : public shell::LetterAnswerFrame {
 };
 
 void Vnk05::TypeSetUp() {
-  explanation = {.layout = 3, .lines = 20};
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 20};
   display::gWrapWidth = 37;
   answerLayout = {};
 }

@@ -204,7 +204,7 @@ void Vnk11::Explain() {
 // ---- Type 10: a carpenter's wage averages ------------------------------------------------------
 
 void Vnk10::TypeSetUp() {
-  explanation = {.layout = 1, .lines = 24};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 24};
   answerLayout = {.row1 = 18.5, .width = 19, .height = 45, .gap = 12};
   letteredYOffset = -4;
   rowValue = 17;

@@ -91,7 +91,13 @@ void Vnk03::NewProblem() {
   }
   // The answer wait's cursor row is never set here: row 0, above the panel, where nothing shows.
   rowValue = 0;
-  answerLayout = {.type = 4, .col1 = 3, .col2 = 16, .col3 = 29, .width = 10, .height = 90, .gap = 20};
+  answerLayout = {.arrangement = BoxArrangement::ThreeAndTwo,
+                  .col1 = 3,
+                  .col2 = 16,
+                  .col3 = 29,
+                  .width = 10,
+                  .height = 90,
+                  .gap = 20};
 }
 
 std::string Vnk03::CountsGiven() const {

@@ -51,7 +51,7 @@ class Vnk13 final : public shell::LetterAnswerFrame {
 std::string TimeText(int t) { return t == 1 ? "1 hour " : Format(t) + " hours "; }
 
 void Vnk13::TypeSetUp() {
-  explanation = {.layout = 3, .lines = 72};
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 72};
   display::gWrapWidth = 38;
   answerLayout = {.row1 = 18.5, .height = 43, .gap = 15};
   letteredYOffset = -4;

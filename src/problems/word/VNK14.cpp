@@ -61,7 +61,7 @@ class Vnk14 final : public shell::IndexAnswerFrame {
 void Vnk14::Start() { std::copy(kWords.begin(), kWords.end(), words.begin()); }
 
 void Vnk14::TypeSetUp() {
-  explanation = {.layout = 1, .lines = 30};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 30};
   display::gWrapWidth = 37;
 }
 
@@ -115,7 +115,7 @@ void Vnk14::NewProblem() {
   }
   if (keyIndex == 5) std::swap(choiceText[1], choiceText[5]);
   rowValue = 11;
-  answerLayout = {.type = 1,
+  answerLayout = {.arrangement = BoxArrangement::OneColumn,
                   .row1 = 12.5,
                   .width = 32.7,
                   .height = 45,

@@ -204,7 +204,7 @@ void Vnk20::Explain() {
 // ---- Type 22: factory workers ------------------------------------------------------------------
 
 void Vnk22::TypeSetUp() {
-  explanation = {.layout = 1, .lines = 24};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 24};
   display::gWrapWidth = 37;
   waitRow = 20;
   answerLayout = {.row1 = 16, .width = 19};

@@ -59,7 +59,7 @@ class Vnk27 final : public shell::LetterAnswerFrame {
 };
 
 void Vnk27::TypeSetUp() {
-  explanation = {.layout = 1, .lines = 24, .headingLines = 0};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 24, .headingLines = 0};
   display::gWrapWidth = 37;
   answerLayout = {.fontName = "TNR", .fontSize = 18.0};
   letteredYOffset = 0;

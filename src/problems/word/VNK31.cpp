@@ -144,7 +144,13 @@ void Vnk31::NewProblem() {
     choiceText = wordForm;
     question = "If x is " + asked + ", then x represents which" + kBreak + "of the following?";
     rowValue = 11;
-    answerLayout = {.type = 1, .row1 = 12.5, .col2 = 23, .col3 = 29, .width = 34, .height = 55, .gap = 9};
+    answerLayout = {.arrangement = BoxArrangement::OneColumn,
+                    .row1 = 12.5,
+                    .col2 = 23,
+                    .col3 = 29,
+                    .width = 34,
+                    .height = 55,
+                    .gap = 9};
   } else {
     for (size_t i = 1; i <= 5; ++i) {
       choiceText[i] = countForm[i];

@@ -42,7 +42,7 @@ class Vnk35 final : public shell::LetterAnswerFrame {
 };
 
 void Vnk35::TypeSetUp() {
-  explanation = {.layout = 3, .lines = 23};
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 23};
   answerLayout = {.width = 19};
   letteredYOffset = 0;
   noneYOffset = 0;
