@@ -396,13 +396,17 @@ TEST(VerdictDialog, CaptionsAndPlacesOfTheOptions) {
   FrmCorrect d;
   const char* captions[5] = {"Try problem again", "Try a Different   Problem", "See Explanation of Problem",
                              "Return to PRACTICE MODE MENU", "        Return to          MAIN MENU"};
+  // The padding that broke two captions on the classic font becomes their line breaks.
+  const char* shown[5] = {"Try problem again", "Try a Different\nProblem", "See Explanation of Problem",
+                          "Return to PRACTICE MODE MENU", "Return to\nMAIN MENU"};
   const double tops[5] = {400, 1347, 2309, 3255, 4200};
   for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     QPushButton* b = d.cmdOption[i];
     const QLabel* text = b->findChild<QLabel*>();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text().toStdString(), captions[i]);
+    EXPECT_EQ(b->property("caption").toString().toStdString(), captions[i]);
+    EXPECT_EQ(text->text().toStdString(), shown[i]);
     const platform::Bounds bb = platform::GetBounds(b);
     EXPECT_DOUBLE_EQ(bb.left, 3000);
     EXPECT_DOUBLE_EQ(bb.top, tops[i]);

@@ -187,6 +187,129 @@ TEST(Captions, EveryLabelTextOfEveryFormFitsItsLabel) {
     }
 }
 
+// ---- Padded captions show their intended lines ---------------------------------------------
+
+// The ink of a rendered caption, line by line: each line's leftmost and rightmost ink column and
+// its widest run of inkless columns between them.
+struct InkLine {
+  int left = 0, right = 0, widestGap = 0;
+};
+std::vector<InkLine> InkLines(const QImage& img, const QRect& area) {
+  auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) < 150; };
+  auto rowHasInk = [&](int y) {
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (ink(x, y)) return true;
+    return false;
+  };
+  std::vector<InkLine> lines;
+  for (int y = area.top(); y <= area.bottom();) {
+    if (!rowHasInk(y)) {
+      ++y;
+      continue;
+    }
+    const int top = y;
+    while (y <= area.bottom() && rowHasInk(y)) ++y;
+    std::vector<bool> column(static_cast<size_t>(img.width()), false);
+    for (int x = area.left(); x <= area.right(); ++x)
+      for (int r = top; r < y; ++r)
+        if (ink(x, r)) column[static_cast<size_t>(x)] = true;
+    InkLine line{-1, -1, 0};
+    int gap = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (!column[static_cast<size_t>(x)]) {
+        ++gap;
+        continue;
+      }
+      if (line.left < 0)
+        line.left = x;
+      else
+        line.widestGap = std::max(line.widestGap, gap);
+      line.right = x;
+      gap = 0;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Captions whose runs of blanks padded them to break on the classic fonts show the lines they
+// were padded for, each line's ink as wide as its text, centred where the caption is centred,
+// and no gap wider than a blank between words.
+TEST(Captions, PaddedCaptionsShowTheirLinesWithoutTheirBlanks) {
+  struct Padded {
+    const char* form;
+    const char* control;  // a button's caption or a label's name
+    std::vector<const char*> lines;
+    bool centred;
+  };
+  const Padded table[] = {
+      {"frmCorrect", "Try a Different   Problem", {"Try a Different", "Problem"}, true},
+      {"frmCorrect", "        Return to          MAIN MENU", {"Return to", "MAIN MENU"}, true},
+      {"frmMainMenu", "      Test       Mode", {"Test", "Mode"}, true},
+      {"frmMainMenu", "Practice Mode", {"Practice", "Mode"}, true},
+      {"frmTestResults", "  Show Test Results Again", {"Show Test", "Results Again"}, true},
+      {"frmTestResults", "Label1_0", {"Test", "Prob."}, false},
+      // Its five parts do not fit its two lines each on its own, but all on one.
+      {"frmPassword", "Label2", {"Allowable password characters: A - Z and 0 - 9"}, false},
+  };
+  kwtest::AllForms all;
+  for (const Padded& row : table) {
+    SCOPED_TRACE(std::string(row.form) + " '" + row.control + "'");
+    QWidget* control = nullptr;
+    for (QWidget* form : all.forms) {
+      if (form->objectName() != row.form) continue;
+      for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (b->property("caption").toString() == row.control) control = b;
+      for (QLabel* l : form->findChildren<QLabel*>())
+        if (l->objectName() == row.control) control = l;
+    }
+    ASSERT_NE(control, nullptr);
+    // The text's own widget: a button's caption label, or the label.
+    auto* text = qobject_cast<QLabel*>(control);
+    if (text == nullptr) text = control->findChild<QLabel*>("caption");
+    ASSERT_NE(text, nullptr);
+    const QImage img = control->grab().toImage();
+    img.save(QString::fromStdString(kwtest::ArtefactPath("padded-" + std::to_string(&row - table + 1) + ".png")));
+    const QRect area = text->contentsRect().translated(text->mapTo(control, QPoint(0, 0)));
+    const QFontMetrics fm = text->fontMetrics();
+    const std::vector<InkLine> lines = InkLines(img, area);
+    ASSERT_EQ(lines.size(), row.lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(row.lines[i]);
+      const InkLine& ink = lines[i];
+      const int advance = fm.horizontalAdvance(QString(row.lines[i]));
+      EXPECT_NEAR(ink.right - ink.left + 1, advance, 4);
+      if (row.centred)
+        EXPECT_NEAR((ink.left + ink.right + 1) / 2.0, area.left() + area.width() / 2.0, 2);
+      else
+        EXPECT_LE(ink.left - area.left(), 2);
+      EXPECT_LE(ink.widestGap, fm.horizontalAdvance(' ') + 3);
+    }
+  }
+}
+
+// No caption or label of any form shows a run of blanks, but for a typist's two blanks after a
+// sentence and the practice counter's two blanks between its two counts on one line. Sentences
+// keep their lines.
+TEST(Captions, NoCaptionOfAnyFormShowsARunOfBlanks) {
+  kwtest::AllForms all;
+  const QRegularExpression run(QStringLiteral("[^.!?\\s]  +\\S| {3,}|^  |  $"));
+  for (QWidget* form : all.forms) {
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+      EXPECT_FALSE(b->text().contains(run)) << kwtest::NameOf(b) << " '" << b->text().toStdString() << "'";
+    for (QLabel* l : form->findChildren<QLabel*>()) {
+      if (l == display::frmVNK().lblPracticeResults) continue;
+      EXPECT_FALSE(l->text().contains(run)) << kwtest::NameOf(l) << " '" << l->text().toStdString() << "'";
+    }
+  }
+  const QLabel* sentences = nullptr;
+  for (QWidget* form : all.forms)
+    if (auto* l = form->findChild<QLabel*>("lblMenu1")) sentences = l;
+  ASSERT_NE(sentences, nullptr);
+  EXPECT_FALSE(sentences->text().contains('\n'));
+  EXPECT_TRUE(sentences->text().contains("that type.  Each"));
+}
+
 // ---- List boxes show whole rows ---------------------------------------------------------------
 
 // Filled with more entries than it can show, every list box of every form shows only whole rows.

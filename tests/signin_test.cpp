@@ -639,7 +639,7 @@ TEST_F(PasswordPrompt, TheFormHasNoWayOutButTheRightPassword) {
   records::FrmPassword p;
   p.Form_Load();
   EXPECT_EQ(p.windowTitle().toStdString(), "Password");
-  EXPECT_EQ(p.Label2->text().toStdString(), " Allowable    password    characters:   A - Z and    0 - 9");
+  EXPECT_EQ(p.Label2->text().toStdString(), "Allowable password characters: A - Z and 0 - 9");
   EXPECT_FALSE(p.cmdOK->isDefault());
   EXPECT_FALSE(p.cmdOK->autoDefault());
   EXPECT_EQ(p.CancelButton(), nullptr);

@@ -18,9 +18,11 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,7 +89,7 @@ struct ExamCase {
 TEST_F(Vnk17, ProblemsOfEachVariant) {
   const ExamCase cases[] = {
       // (4800 - 1500) / 30 = 110 is more than 100: the true value is cut to 100, the key is "E"
-      // and its box shows 95; the explanation still ends with 110.
+      // and its box shows 95; the explanation still works out 110, then says it cannot be reached.
       {"variant 2 above 100",
        {2, 1, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 0},
        {1, 2, 3, 4},
@@ -102,7 +104,8 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
         "On the first 30, John must have", "answered 30" + kHardBlank + kDot + kHardBlank + "50/100 = 15 correctly,",
         "so the number correct on the", "remaining problems must be 33.", "Hence the percentage on the",
         "remaining problems is:", "percent = (# right / # of probs)" + kDot + "100",
-        "        = ( 33 / 30)" + kHardBlank + kDot + kHardBlank + "100 = 110"}},
+        "        = ( 33 / 30)" + kHardBlank + kDot + kHardBlank + "100 = 110", "More than 100 percent cannot be",
+        "reached, so the answer is \"None of", "the above\"."}},
       // (5600 - 2100) / 40 = 87.5.
       {"variant 3",
        {3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2},
@@ -113,7 +116,8 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
        {" .1", " 10", " 50", " 87.5"},
        "D",
        {}},
-      // 400 - 176 = 224 is more than 100: key "E", its box shows 95.
+      // 400 - 176 = 224 is more than 100: key "E", its box shows 95, and the explanation says that
+      // no score reaches it.
       {"variant 4 above 100",
        {4, 1, 1, {1, 2, 0, 1, 0}, {5, 2, 8, 1, 0}, 0, 0},
        {2, 1, 3, 4},
@@ -126,7 +130,8 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
         "    (average)" + kDot + "(# of problems).", "Here average = 80 and # of problems=",
         "5, so the right side = 80" + kHardBlank + kDot + kHardBlank + "5 = 400.", "Let X = score on last test.  Then",
         "our equation is:", "   45 + 52 + 38 + 41 + X = 400.", "Therefore, X = 400 - 176 = 224",
-        "So John must score at least 224 on", "the next exam to average 80."}},
+        "So John would need 224 on the next", "exam, but no exam score can be more",
+        "than 100: a B cannot be reached, so", "the answer is \"None of the above\"."}},
       // Six scores: the sixth draws its own tens and units. 560 - 513 = 47.
       {"variant 4, six scores",
        {4, 4, 3, {2, 2, 2, 2, 2}, {8, 7, 6, 5, 4}, 0, 0, 3, 2, 3},
@@ -259,6 +264,57 @@ TEST_F(Vnk17, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
   EXPECT_GT(aboveHundred, 0);
 }
 
+// Every problem of variants 2 and 3 and a spread of variant 4's scores, worked through the
+// explanation: its result line says that the score cannot be reached exactly when the answer,
+// worked out from the question, is more than 100, and then the key is "None of the above".
+TEST_F(Vnk17, TheExplanationSaysWhenTheScoreCannotBeReached) {
+  std::vector<Exam> exams;
+  for (int variant : {2, 3})
+    for (int questions = 1; questions <= 4; ++questions)
+      for (int firstPart = 0; firstPart < (50 + 10 * questions) / 30; ++firstPart)
+        for (int percent = 0; percent <= 2; ++percent)
+          exams.push_back({variant, questions, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, firstPart, percent});
+  for (int questions = 1; questions <= 4; ++questions)
+    for (int countFirst = 1; countFirst <= 3; ++countFirst)
+      for (int level : {0, 1, 2}) {
+        const std::vector<int> tens(5, level), units{4 * level, 3, 8, 4 * level, 1};
+        exams.push_back({4, questions, countFirst, tens, units, 0, 0, 3, level, 4 * level});
+      }
+  const std::string none = "so the answer is \"None of the above\".";
+  int beyond = 0, within = 0;
+  for (const Exam& exam : exams) {
+    SCOPED_TRACE("variant " + std::to_string(exam.variant) + ", exam of " + std::to_string(50 + 10 * exam.questions) +
+                 " questions, first part " + std::to_string(exam.firstPart) + ", percent " +
+                 std::to_string(exam.percent) + ", count " + std::to_string(exam.countFirst));
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType17,
+                                     .draws = Join({ExamDraws(exam), PermutationDraws({1, 2, 3, 4}, 4)}),
+                                     .box = 5});
+    ASSERT_TRUE(run.finished);
+    const double answer = ExamAnswer(run.lesson);
+    const std::string page = kwtest::Joined(run.LastPage());
+    const bool unreachable = answer > 100;
+    (unreachable ? beyond : within)++;
+    EXPECT_EQ(run.verdict, unreachable ? "Correct" : "Incorrect");
+    // As the page shows it: to three decimals, no trailing zeros.
+    std::ostringstream needed;
+    needed << std::setprecision(12) << std::round(answer * 1000) / 1000;
+    if (exam.variant == 4) {
+      const std::string result =
+          unreachable ? "So John would need " + needed.str() +
+                            " on the next exam, but no exam score can be more than 100: a B cannot be reached, " + none
+                      : "So John must score at least " + needed.str() + " on the next exam to average 80.";
+      EXPECT_TRUE(page.ends_with(result)) << page;
+    } else {
+      const std::string percent = "100 = " + needed.str();
+      EXPECT_TRUE(page.ends_with(unreachable ? percent + " More than 100 percent cannot be reached, " + none : percent))
+          << page;
+    }
+  }
+  EXPECT_GT(beyond, 10);
+  EXPECT_GT(within, 10);
+}
+
 // ---- Whole runs through the real windows ----------------------------------------------------
 
 class Vnk17Runs : public kwtest::AppRunTest {};
@@ -292,7 +348,9 @@ TEST_F(Vnk17Runs, Practice) {
   for (size_t i = 0; i < verdicts.size(); ++i) EXPECT_EQ(student.dialogs[i].verdict, verdicts[i]) << i;
   const Lines page = kwtest::Lines(seen.page);
   ASSERT_FALSE(page.empty());
-  EXPECT_EQ(page.back(), "        = ( 33 / 30)" + kHardBlank + kDot + kHardBlank + "100 = 110");
+  ASSERT_GE(page.size(), 4u);
+  EXPECT_EQ(page[page.size() - 4], "        = ( 33 / 30)" + kHardBlank + kDot + kHardBlank + "100 = 110");
+  EXPECT_EQ(page.back(), "the above\".");
   ASSERT_EQ(gSessionRecordCount, 2);
   EXPECT_EQ(gSessionRecords[1], "O499050303119917002001001");
   EXPECT_EQ(gSessionRecords[2], "O499050303119917001000001");

@@ -1,5 +1,6 @@
 #include "display/frmVNK.h"
 
+#include "display/DisplayState.h"
 #include "display/PictureStore.h"
 #include "platform/FormKit.h"
 #include "platform/Palette.h"
@@ -10,6 +11,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QWheelEvent>
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
 namespace display {
@@ -59,6 +64,18 @@ FrmVNK::FrmVNK() {
   QObject::connect(vScrollExpWindow, &QScrollBar::valueChanged, this, [this](int v) {
     if (onScrollChange) onScrollChange(v);
   });
+  // The keys scroll the page wherever the focus is in the form, and only while it can scroll, so
+  // they keep their other uses otherwise; the wheel over the page or its bar moves a text line.
+  for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setEnabled(false);
+    QObject::connect(shortcut, &QShortcut::activated, this, [this, key] { ScrollExplanation(key); });
+    scrollKeys_.push_back(shortcut);
+  }
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{vScrollExpWindow, picExpWindowMain, picExpWindowScrolling, picGraphExp})
+    w->installEventFilter(this);
 
   const double answerLeft[6] = {0, 3480, 4440, 4920, 5400, 5880};
   const double answerWidth[6] = {0, 735, 375, 375, 375, 1575};
@@ -154,6 +171,41 @@ void FrmVNK::closeEvent(QCloseEvent* e) {
     return;
   }
   QWidget::closeEvent(e);
+}
+
+bool FrmVNK::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == vScrollExpWindow && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)) {
+    for (QShortcut* shortcut : scrollKeys_) shortcut->setEnabled(e->type() == QEvent::ShowToParent);
+    wheelAngle_ = 0;
+  } else if (e->type() == QEvent::Wheel && vScrollExpWindow->isVisible()) {
+    auto* wheel = static_cast<QWheelEvent*>(e);
+    const int angle = wheel->angleDelta().y();
+    if (angle == 0) return false;
+    // A notch of a common wheel is 120; finer wheels add up to a line.
+    wheelAngle_ += angle;
+    const int lines = wheelAngle_ / 120;
+    wheelAngle_ -= lines * 120;
+    vScrollExpWindow->setValue(vScrollExpWindow->value() - lines * gExpLineHeight);
+    return true;
+  }
+  return platform::Form::eventFilter(watched, e);
+}
+
+void FrmVNK::ScrollExplanation(int key) {
+  QScrollBar& bar = *vScrollExpWindow;
+  if (!bar.isVisible()) return;
+  const int line = gExpLineHeight;
+  // A page is what the viewport shows, less a line kept in sight.
+  const int page = std::max(1, picExpWindowMain->height() / line - 1) * line;
+  switch (key) {
+    case Qt::Key_PageUp: bar.setValue(bar.value() - page); break;
+    case Qt::Key_PageDown: bar.setValue(bar.value() + page); break;
+    case Qt::Key_Up: bar.setValue(bar.value() - line); break;
+    case Qt::Key_Down: bar.setValue(bar.value() + line); break;
+    case Qt::Key_Home: bar.setValue(bar.minimum()); break;
+    case Qt::Key_End: bar.setValue(bar.maximum()); break;
+    default: break;
+  }
 }
 
 FrmVNK& frmVNK() {

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
 
 namespace display {
 
@@ -59,6 +61,14 @@ class FrmVNK : public platform::Form {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  // Moves a shown explanation page through its scroll bar, as a key asks.
+  void ScrollExplanation(int key);
+  // Page Up/Down, the up and down arrows, Home and End, taken only while the page can scroll.
+  std::vector<QShortcut*> scrollKeys_;
+  int wheelAngle_ = 0;  // wheel turned towards the next line, in eighths of a degree
 };
 
 // The loaded problem form; loads it on first use.

@@ -10,11 +10,52 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace platform {
 
 namespace {
+
+// Classic captions were padded with runs of blanks so that the classic fonts broke them where the
+// design wanted; the fonts substituted here break them elsewhere and show the blanks. A padded
+// caption is laid out from its parts between the runs instead: each part a line when they all fit
+// the room, otherwise as many parts a line as fit. Two blanks after the end of a sentence are a
+// typist's spacing, not padding; a text without padding stays as it is.
+QString CaptionLines(const QString& caption, const QFont& font, int width, int height) {
+  static const QRegularExpression run(QStringLiteral("  +"));
+  QStringList parts;
+  qsizetype from = 0;
+  bool padded = false;
+  for (auto it = run.globalMatch(caption); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const qsizetype start = m.capturedStart(), end = m.capturedEnd();
+    const bool sentenceSpacing = m.capturedLength() == 2 && start > 0 && end < caption.size() &&
+                                 QStringLiteral(".!?").contains(caption[start - 1]);
+    if (sentenceSpacing) continue;
+    padded = true;
+    parts.push_back(caption.mid(from, start - from).trimmed());
+    from = end;
+  }
+  if (!padded) return caption;
+  parts.push_back(caption.mid(from).trimmed());
+  parts.removeAll(QString());
+  const QFontMetrics fm(font);
+  auto fits = [&](const QString& line) { return fm.horizontalAdvance(line) <= width; };
+  const int lines = static_cast<int>(parts.size());
+  // The last line may lose what lies below its base line, as a classic caption may.
+  const bool eachOnItsOwn = std::all_of(parts.begin(), parts.end(), fits) &&
+                            (height <= 0 || fm.height() + (lines - 1) * fm.lineSpacing() - fm.descent() <= height);
+  if (eachOnItsOwn) return parts.join('\n');
+  QStringList packed;
+  for (const QString& part : parts) {
+    if (!packed.isEmpty() && fits(packed.back() + ' ' + part))
+      packed.back() += ' ' + part;
+    else
+      packed.push_back(part);
+  }
+  return packed.join('\n');
+}
 
 // A command button whose caption (1252 bytes) wraps onto several lines, centred, as classic
 // buttons wrap theirs; the caption is also its accessible name and its "caption" property.
@@ -26,14 +67,15 @@ QPushButton* MakeCaptionButton(QWidget* parent, const std::string& caption, cons
   button->setProperty("caption", text);
   button->setAutoDefault(false);
   SetBounds(button, b);
-  // Leading and inner blanks of a caption decide where it wraps, so it is a wrapping label.
-  auto* label = new QLabel(text, button);
+  // A wrapping label, so that a long caption wraps at its blanks.
+  auto* label = new QLabel(button);
   label->setObjectName("caption");
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   ApplyFont(label, font, points, bold);
   label->setGeometry(4, 2, std::max(1, button->width() - 8), std::max(1, button->height() - 4));
+  label->setText(CaptionLines(text, label->font(), label->width(), label->height()));
   return button;
 }
 
@@ -84,10 +126,16 @@ void PlaceForm(QDialog* form, double clientWidthTwips, double clientHeightTwips)
 QString ShownText(std::string_view bytes) { return Decode1252(Replace(Replace(bytes, "\r\n", "\n"), "\r", "\n")); }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text, const Bounds& b, const LabelStyle& style) {
-  auto* l = new QLabel(ShownText(text), parent);
+  auto* l = new QLabel(parent);
   l->setObjectName(name);
   SetBounds(l, b);
   ApplyFont(l, style.font, style.points, style.bold, style.italic);
+  if (style.wrap) {
+    const QRect room = l->contentsRect();
+    l->setText(CaptionLines(ShownText(text), l->font(), room.width(), style.autoSize ? 0 : room.height()));
+  } else {
+    l->setText(ShownText(text));
+  }
   if (style.back >= 0 || style.fore >= 0) ApplyColors(l, style.back, style.fore);
   l->setAlignment(style.align);
   l->setWordWrap(style.wrap);

@@ -64,7 +64,9 @@ struct LabelStyle {
   long back = -1;  // &HBBGGRR; -1 keeps the container's
   long fore = -1;
 };
-// A label of 1252 bytes (CR breaks lines), e.g.
+// A label of 1252 bytes (CR breaks lines). A wrapping label's runs of blanks, padding that broke
+// a classic caption into lines, are not shown: the parts between them become its lines, each a
+// line when they all fit (" Test     Prob. " shows "Test" over "Prob."). For example
 // NewLabel(form, "lblTitle", text, {240, 120, 3600, 255}, {.points = 9.75, .bold = true, .align = Qt::AlignCenter}).
 QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text, const Bounds& b,
                  const LabelStyle& style = {});
@@ -74,8 +76,8 @@ struct ButtonStyle {
   const char* font = "MS Sans Serif";
   double points = 8.25;
   bool bold = false;
-  // The caption wraps at the button's width, centred, as classic captions wrap: its leading and
-  // inner blanks decide where.
+  // The caption wraps at the button's width, centred. Runs of blanks that padded a classic
+  // caption to break where wanted become those line breaks (see NewLabel).
   bool wrap = false;
   // Enter presses the button while it has the focus (a dialog's buttons otherwise ignore Enter).
   bool autoDefault = false;

@@ -59,7 +59,7 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
                              "Return to PRACTICE MODE MENU", "        Return to          MAIN MENU"};
   const double tops[5] = {400, 1347, 2309, 3255, 4200};
   for (int i = 0; i < 5; ++i) {
-    // The blanks inside two captions make them wrap onto two lines, as the design wants.
+    // The runs of blanks inside two captions are where they break into two lines.
     const std::string name = "cmdOption" + std::to_string(i);
     auto* b = platform::NewButton(this, name.c_str(), captions[i], {3000, tops[i], 2175, 615},
                                   {.points = 9.75, .bold = true, .wrap = true});

@@ -50,7 +50,6 @@ platform::LabelStyle Head(const char* font, double points, long back, bool wrap 
   return {.font = font, .points = points, .bold = true, .wrap = wrap, .autoSize = true, .back = back, .fore = kBlue};
 }
 
-// The leading blanks of a caption centre its wrapped lines.
 constexpr platform::ButtonStyle kButton{.points = 9.75, .bold = true, .wrap = true, .back = kCyan};
 constexpr double kButtonWidth = 1575, kButtonHeight = 615;
 

@@ -41,8 +41,9 @@ class Vnk17 final : public shell::LetterAnswerFrame {
   int N = 0;  // questions on the exam
   int n = 0;  // scores listed
   std::array<int, 7> S{};
-  int F = 0;  // questions of the first part
-  int p = 0;  // John's percent correct on them
+  int F = 0;                   // questions of the first part
+  int p = 0;                   // John's percent correct on them
+  bool beyondHundred = false;  // the true value was more than 100 and cut down
 };
 
 void Vnk17::TypeSetUp() {
@@ -124,7 +125,8 @@ void Vnk17::Generate() {
       V[4] = (80.0 - p) / 100;
       break;
   }
-  if (V[1] > 100) {
+  beyondHundred = V[1] > 100;
+  if (beyondHundred) {
     // More than every question right: "None of the above", and the box shows 95.
     V[1] = 100;
     separationStep = -5;
@@ -178,7 +180,7 @@ void Vnk17::PoseQuestion() {
 
 void Vnk17::Explain() {
   const double q = 0.8 * N;
-  std::array<std::string, 9> line{};
+  std::array<std::string, 10> line{};
   int last = 8;
   switch (variant) {
     case 1: {
@@ -199,7 +201,12 @@ void Vnk17::Explain() {
       line[3] = "Let X = score on last test.  Then our equation is:";
       line[4] = "   " + Mid(scores, 2) + " X =" + Str(target) + ".";
       line[5] = "Therefore, X =" + Str(target) + " -" + Str(sum) + " =" + Str(target - sum);
-      line[6] = "So John must score at least" + Str(target - sum) + " on the next exam to average 80.";
+      if (beyondHundred)
+        line[6] = "So John would need" + Str(target - sum) +
+                  " on the next exam, but no exam score can be more than 100: a B cannot be reached, so "
+                  "the answer is \"None of the above\".";
+      else
+        line[6] = "So John must score at least" + Str(target - sum) + " on the next exam to average 80.";
       last = 7;
       break;
     }
@@ -214,6 +221,10 @@ void Vnk17::Explain() {
       line[7] = "percent = (# right / # of probs)" + kDot + "100";
       line[8] = "        = (" + Str(q - firstRight) + " /" + Str(N - F) + ")" + kHardBlank + kDot + kHardBlank +
                 "100 = " + Format(display::RoundTo3(100 * (q - firstRight) / (N - F)));
+      if (beyondHundred) {
+        line[9] = "More than 100 percent cannot be reached, so the answer is \"None of the above\".";
+        last = 9;
+      }
       break;
     }
   }
