@@ -263,8 +263,9 @@ void Vnk22::PoseQuestion() {
     display::PrintLine(platform::Replace(Str(FactNumber(i)) + FactPhrase(i) + ".", " .", "."));
     display::PrintLine("");
   }
-  static const std::array<std::string, 5> kWords = {"", "What ", "How many", "What", "What "};
-  display::PrintLine(platform::Replace(kWords[static_cast<size_t>(asked)] + FactPhrase(asked) + "?", " ?", "?"));
+  static const std::array<std::string, 5> kQuestionWords = {"", "What ", "How many", "What", "What "};
+  display::PrintLine(
+      platform::Replace(kQuestionWords[static_cast<size_t>(asked)] + FactPhrase(asked) + "?", " ?", "?"));
 }
 
 void Vnk22::Explain() {
