@@ -10,7 +10,7 @@
 
 namespace shell {
 
-// 1 standard edition, 2 single-user version, 3 network record-keeping edition.
+// The edition the program was built as, a row of kEditions (shell/Editions.h).
 inline int& gEdition = gShellState.edition;
 inline int& gMainMenuActivated = gShellState.mainMenuActivated;
 inline long& gScreenDpi = gShellState.screenDpi;

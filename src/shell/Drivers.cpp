@@ -13,6 +13,7 @@
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
+#include "shell/Editions.h"
 #include "shell/Frames.h"
 #include "shell/ShellState.h"
 #include "shell/frmTestResults.h"
@@ -73,8 +74,14 @@ void StoreRecord(const std::string& record) {
   if (gSessionRecords.size() <= static_cast<size_t>(gSessionRecordCount))
     gSessionRecords.resize(static_cast<size_t>(gSessionRecordCount) + 1);
   gSessionRecords[static_cast<size_t>(gSessionRecordCount)] = record;
-  const bool append = (gEdition == 2 && !records::gStudentName.empty()) ||
-                      (gEdition == 3 && !records::gClassName.empty() && !records::gStudentName.empty());
+  bool append = false;
+  switch (EditionRow(gEdition).recordsKept) {
+    case RecordsKept::Never: break;
+    case RecordsKept::WhenStudentSignedIn: append = !records::gStudentName.empty(); break;
+    case RecordsKept::WhenClassAndStudentSignedIn:
+      append = !records::gClassName.empty() && !records::gStudentName.empty();
+      break;
+  }
   if (!append) return;
   // Also tells the student when a result kept earlier reached the file with this one.
   const records::AppendResult r = records::AppendRecord(record);

@@ -16,6 +16,7 @@
 #include "shell/Cycle.h"
 #include "shell/Dialogs.h"
 #include "shell/Drivers.h"
+#include "shell/Editions.h"
 #include "shell/StartUp.h"
 
 #include <QAction>
@@ -133,7 +134,7 @@ void FrmMainMenu::Form_Load() {
   lblTitle->setText(kTitle);
   lblSeries->setText(kSeries);
   mnuHelpAbout->setText(QString("&About Numbrook ") + kTitle);
-  if (gEdition == 1 || gEdition == 3) {
+  if (!EditionRow(gEdition).managesRecords) {
     mnuRecordsRecords->setEnabled(false);
     mnuRecordsStudents->setEnabled(false);
   }
