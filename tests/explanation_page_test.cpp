@@ -7,15 +7,10 @@
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "records/ProblemTypes.h"
-#include "shell/Contract.h"
 #include "shell/Drivers.h"
-#include "shell/frmCorrect.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -48,50 +43,6 @@ int InkBottom(const Surface& page, const Surface& figure) {
       bottom = std::max(bottom, e.y + page.FontAscentPx());
   return bottom;
 }
-
-// Practises one type: box 1 is clicked on each problem, the explanation is asked for and every
-// one of its pages looked at, then the next problem, until `problems` have been explained.
-class ExplanationTour : public QObject {
- public:
-  ExplanationTour(int problems, std::function<void()> look) : left_(problems), look_(std::move(look)) {
-    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
-    timer_.start(0);
-  }
-  int pagesSeen = 0;
-
- private:
-  void Later(std::function<void()> act) {
-    busy_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, act = std::move(act)] {
-          busy_ = false;
-          act();
-        },
-        Qt::QueuedConnection);
-  }
-  void Tick() {
-    if (busy_) return;
-    if (shell::FrmCorrect* d = shell::FrmCorrect::Current(); d != nullptr && d->isVisible()) {
-      // After a verdict: the explanation; after the explanation: the next problem, or leave.
-      const int option = !d->lblInfo2->isHidden() ? 3 : --left_ > 0 ? 2 : 4;
-      Later([d, option] { kwtest::ClickAt(d->cmdOption[static_cast<size_t>(option - 1)]); });
-    } else if (!display::FrmVNKLoaded()) {
-      return;
-    } else if (!display::frmVNK().cmdProceed->isHidden() && shell::gResponse == "0") {
-      // Each wait for "Click to Proceed" starts with no response: one look per page.
-      ++pagesSeen;
-      look_();
-      Later([] { kwtest::ClickAt(display::frmVNK().cmdProceed); });
-    } else if (kwtest::AnswerAwaited()) {
-      Later([] { kwtest::ClickAt(display::frmVNK().picAnswer[1]); });
-    }
-  }
-  int left_;
-  std::function<void()> look_;
-  QTimer timer_;
-  bool busy_ = false;
-};
 
 // A student scrolls to the end by clicking the scroll bar's trough below the thumb until the
 // thumb stands there, then its down arrow until the page stops moving.
@@ -126,7 +77,7 @@ TEST_F(ExplanationPages, EveryTypesExplanationLiesOnItsPageAndScrollsIntoView) {
     SCOPED_TRACE("type " + std::to_string(run.type) + ", seed " + std::to_string(run.seed));
     platform::DefaultRandom rng(run.seed);
     platform::SetRandomSource(&rng);
-    ExplanationTour tour(run.problems, [] {
+    kwtest::ExplanationTour tour(run.problems, [] {
       display::FrmVNK& f = display::frmVNK();
       Surface& page = *f.picExpWindowScrolling;
       const Surface& viewport = *f.picExpWindowMain;

@@ -22,6 +22,20 @@ QFont Font(const QString& family, int pixels, bool bold) {
   return f;
 }
 
+namespace {
+int density = 1;
+}  // namespace
+
+int Density() { return density; }
+void SetDensity(int d) { density = d; }
+
+QImage Canvas(int w, int h, const QColor& ground, QImage::Format format) {
+  QImage img(w * density, h * density, format);
+  if (density != 1) img.setDevicePixelRatio(density);
+  img.fill(ground);
+  return img;
+}
+
 void Prepare(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -523,8 +537,7 @@ void Page::Figure(int height, std::function<void(QPainter&, const QRect&)> draw)
 }
 
 QImage Page::Render(int height, const char* name) const {
-  QImage img(width_, height, QImage::Format_RGB32);
-  img.fill(ground_);
+  QImage img = Canvas(width_, height, ground_);
   QPainter p(&img);
   Prepare(p);
   // A picture taller than its text opens up the gaps between lines, a little each.

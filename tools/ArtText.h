@@ -24,6 +24,13 @@
 namespace art {
 
 QFont Font(const QString& family, int pixels, bool bold);
+
+// The density the pictures are drawn at: 1 for the stored pictures, 2 or 3 for their denser twins
+// (name@2x.png, name@3x.png). Everything is laid out and drawn in the pixels of density 1.
+int Density();
+void SetDensity(int density);
+// A picture of w x h pixels of density 1 at the current density, in the ground colour.
+QImage Canvas(int w, int h, const QColor& ground, QImage::Format format = QImage::Format_RGB32);
 // A painter for aliased drawing on an image.
 void Prepare(QPainter& p);
 

@@ -34,8 +34,7 @@ QImage Heading(const QStringList& lines) {
   const int cap = Formula("H", st).Ascent(), descent = Formula("gy", st).Descent();
   const int block = cap + (n - 1) * pitch + descent;
   int baseline = (108 - block) / 2 + cap;
-  QImage img(600, 110, QImage::Format_RGB32);
-  img.fill(Qt::white);
+  QImage img = Canvas(600, 110, Qt::white);
   QPainter p(&img);
   Prepare(p);
   for (const QString& l : lines) {

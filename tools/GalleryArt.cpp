@@ -23,11 +23,7 @@ const QColor kOutline(16, 16, 16);
 const QColor kRed(255, 0, 0);
 const QColor kLightYellow(255, 255, 192);
 
-QImage Blank(int w, int h, const QColor& ground) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(ground);
-  return img;
-}
+QImage Blank(int w, int h, const QColor& ground) { return Canvas(w, h, ground); }
 
 Style Sans(int px, const QColor& ink = Qt::black, bool bold = true) { return Style{"Liberation Sans", px, bold, ink}; }
 

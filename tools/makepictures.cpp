@@ -4,6 +4,8 @@
 // triangle (dpialert.png) and its three pictures of instructions (dpixp.png, dpivista.png,
 // dpiwin7.png); and the two picture stores' other pictures (gallery00.png .. gallery26.png,
 // hdg01.png .. hdg05.png, exp01.png .. exp31.png), drawn in GalleryArt.cpp and ExplanationArt.cpp.
+// Each also at twice the density (name@2x.png), and the small ones at three times (name@3x.png),
+// for screens that draw more than one pixel to a pixel.
 //   QT_QPA_PLATFORM=offscreen kwpictures <output folder>
 // Every shape and every letter is drawn without antialiasing, so a rebuild gives the same pixels.
 #include "ArtText.h"
@@ -79,8 +81,7 @@ void DrawPi(QPainter& p, int x, int y, const QColor& ink) {
 }
 
 QImage GlyphSheet() {
-  QImage img(kSheetW, kSheetH, QImage::Format_RGB32);
-  img.fill(Qt::white);
+  QImage img = art::Canvas(kSheetW, kSheetH, Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -149,8 +150,7 @@ QRect InkBounds(const QImage& img) {
 
 QImage AnswerLetter(QChar letter) {
   constexpr int kW = 133, kH = 33, kSquareX = 100, kDisc = 30;
-  QImage img(kW, kH, QImage::Format_RGB32);
-  img.fill(QColor(128, 255, 255));
+  QImage img = art::Canvas(kW, kH, QColor(128, 255, 255));
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
@@ -161,18 +161,19 @@ QImage AnswerLetter(QChar letter) {
   p.setBrush(Qt::white);
   p.drawEllipse(QRectF(cx - kDisc / 2.0 + 1, cy - kDisc / 2.0 + 1, kDisc - 2, kDisc - 2));
 
-  QImage scratch(40, 40, QImage::Format_RGB32);
-  scratch.fill(Qt::white);
+  QImage scratch = art::Canvas(40, 40, Qt::white);
   {
     QPainter s(&scratch);
     s.setFont(PixelFont("Liberation Sans", 27, true));
     s.setPen(Qt::black);
     s.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, QString(letter));
   }
+  // Centred in the pixels of the density drawn at.
+  const int d = art::Density();
   const QRect ink = InkBounds(scratch);
-  const int left = static_cast<int>(cx - ink.width() / 2.0);
-  const int top = static_cast<int>(cy - ink.height() / 2.0 + 0.5);
-  p.drawImage(QPoint(left, top), scratch.copy(ink));
+  const int left = static_cast<int>(cx * d - ink.width() / 2.0);
+  const int top = static_cast<int>(cy * d - ink.height() / 2.0 + 0.5);
+  p.drawImage(QPointF(static_cast<double>(left) / d, static_cast<double>(top) / d), scratch.copy(ink));
   return img;
 }
 
@@ -192,8 +193,7 @@ QPainterPath Grown(const QPainterPath& shape, double by) {
 
 // Text in `ink`, cropped to its painted pixels, so it can be centred on its ink.
 QImage InkGlyphs(const QString& text, const QFont& font, const QColor& ink) {
-  QImage scratch(200, 60, QImage::Format_ARGB32);
-  scratch.fill(Qt::transparent);
+  QImage scratch = art::Canvas(200, 60, Qt::transparent, QImage::Format_ARGB32);
   {
     QPainter s(&scratch);
     s.setFont(font);
@@ -210,15 +210,15 @@ QImage InkGlyphs(const QString& text, const QFont& font, const QColor& ink) {
 QImage InkGlyph(QChar glyph, const QFont& font, const QColor& ink) { return InkGlyphs(QString(glyph), font, ink); }
 
 void DrawCentred(QPainter& p, const QImage& glyph, double cx, double cy) {
-  const int left = static_cast<int>(cx - glyph.width() / 2.0 + 0.5);
-  const int top = static_cast<int>(cy - glyph.height() / 2.0 + 0.5);
-  p.drawImage(QPoint(left, top), glyph);
+  const double d = glyph.devicePixelRatio();
+  const int left = static_cast<int>(cx * d - glyph.width() / 2.0 + 0.5);
+  const int top = static_cast<int>(cy * d - glyph.height() / 2.0 + 0.5);
+  p.drawImage(QPointF(left / d, top / d), glyph);
 }
 
 // An information bubble: a light-blue rounded bubble with a tail, holding a blue "i".
 QImage CorrectPicture() {
-  QImage img(kVerdictSize, kVerdictSize, QImage::Format_RGB32);
-  img.fill(kDialogGround);
+  QImage img = art::Canvas(kVerdictSize, kVerdictSize, kDialogGround);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
@@ -242,8 +242,7 @@ QImage CorrectPicture() {
 
 // A warning sign: a yellow triangle with a dark rim, holding a black "!".
 QImage IncorrectPicture() {
-  QImage img(kVerdictSize, kVerdictSize, QImage::Format_RGB32);
-  img.fill(kDialogGround);
+  QImage img = art::Canvas(kVerdictSize, kVerdictSize, kDialogGround);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
@@ -273,8 +272,7 @@ QImage LogoPicture() {
   const QColor ground(207, 213, 237);
   const QColor navy(24, 44, 112);
   const QColor gold(232, 184, 48);
-  QImage img(kW, kH, QImage::Format_RGB32);
-  img.fill(ground);
+  QImage img = art::Canvas(kW, kH, ground);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
@@ -312,8 +310,7 @@ QImage LogoPicture() {
 // dialog's ground.
 QImage DpiAlertPicture() {
   constexpr int kW = 60, kH = 63;
-  QImage img(kW, kH, QImage::Format_RGB32);
-  img.fill(kDialogGround);
+  QImage img = art::Canvas(kW, kH, kDialogGround);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
@@ -356,8 +353,7 @@ const char* const kNoteWording =
 // The printed wording set in a serif face, black on white inside a black frame.
 QImage InstructionPicture(const Instructions& what) {
   constexpr int kW = 616, kMargin = 14, kHang = 22, kGap = 7;
-  QImage img(kW, what.height, QImage::Format_RGB32);
-  img.fill(Qt::white);
+  QImage img = art::Canvas(kW, what.height, Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -432,22 +428,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kwpictures: cannot make %s\n", argv[1]);
     return 1;
   }
-  bool ok = Save(GlyphSheet(), dir, "gallery19.png");
-  const QString letters = "ABCDE";
-  for (int i = 0; i < letters.size(); ++i)
-    ok = Save(AnswerLetter(letters[i]), dir, QString("answer%1.png").arg(letters[i].toLower())) && ok;
-  ok = Save(CorrectPicture(), dir, "correct.png") && ok;
-  ok = Save(IncorrectPicture(), dir, "incorrect.png") && ok;
-  ok = Save(LogoPicture(), dir, "logo.png") && ok;
-  ok = Save(DpiAlertPicture(), dir, "dpialert.png") && ok;
-  const char* const instructionFiles[] = {"dpixp.png", "dpivista.png", "dpiwin7.png"};
-  for (size_t i = 0; i < kInstructionPictures.size(); ++i)
-    ok = Save(InstructionPicture(kInstructionPictures[i]), dir, instructionFiles[i]) && ok;
-  auto number = [](int i) { return QString("%1").arg(i, 2, 10, QChar('0')); };
-  for (int i = 0; i <= 26; ++i)
-    if (i != 19) ok = Save(art::GalleryPicture(i), dir, "gallery" + number(i) + ".png") && ok;
-  for (int i = 1; i <= 5; ++i) ok = Save(art::HeadingPicture(i), dir, "hdg" + number(i) + ".png") && ok;
-  for (int i = 1; i <= 31; ++i) ok = Save(art::ExplanationPicture(i), dir, "exp" + number(i) + ".png") && ok;
+  bool ok = true;
+  // Every picture at density 1 and 2; the small ones of the engine and the dialogs also at 3.
+  for (const int density : {1, 2, 3}) {
+    art::SetDensity(density);
+    const QString at = density == 1 ? QString() : QString("@%1x").arg(density);
+    auto save = [&](const QImage& img, const QString& name) { ok = Save(img, dir, name + at + ".png") && ok; };
+    save(GlyphSheet(), "gallery19");
+    const QString letters = "ABCDE";
+    for (int i = 0; i < letters.size(); ++i)
+      save(AnswerLetter(letters[i]), QString("answer%1").arg(letters[i].toLower()));
+    save(CorrectPicture(), "correct");
+    save(IncorrectPicture(), "incorrect");
+    save(LogoPicture(), "logo");
+    save(DpiAlertPicture(), "dpialert");
+    const char* const instructionFiles[] = {"dpixp", "dpivista", "dpiwin7"};
+    for (size_t i = 0; i < kInstructionPictures.size(); ++i)
+      save(InstructionPicture(kInstructionPictures[i]), instructionFiles[i]);
+    if (density > 2) continue;
+    auto number = [](int i) { return QString("%1").arg(i, 2, 10, QChar('0')); };
+    for (int i = 0; i <= 26; ++i)
+      if (i != 19) save(art::GalleryPicture(i), "gallery" + number(i));
+    for (int i = 1; i <= 5; ++i) save(art::HeadingPicture(i), "hdg" + number(i));
+    for (int i = 1; i <= 31; ++i) save(art::ExplanationPicture(i), "exp" + number(i));
+  }
   // A page whose text runs past its edges is clipped: the rebuild fails until it is fixed.
   return ok && art::Overflows() == 0 ? 0 : 1;
 }

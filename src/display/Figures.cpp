@@ -62,7 +62,7 @@ void PlaceGalleryImage(int i, int galleryIndex, double row, double col, int bord
   if (borderStyle != 0 && borderStyle != 1) platform::EndProgram(false);
   Surface& box = *frmVNK().picGalleryImage.at(static_cast<size_t>(i));
   box.SetBorderStyle(borderStyle);
-  box.SetPicture(GalleryPicture(galleryIndex));
+  box.SetPicture(GalleryPictures(galleryIndex));
   double left, top;
   CellToTwips(row, col, left, top);
   box.SetBounds(left, top, box.Width(), box.Height());

@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace display {
 
@@ -183,21 +184,29 @@ void DrawGalleryGlyph(int code, int x, int y, int style) {
   }
   const int bandTop = 200 + 75 * (style - 1);
   const int sy = bandTop + rowOffset + (code == 249 ? 1 : 0);
-  const QImage& sheet = GalleryPicture(kGlyphSheetIndex);
+  Surface& target = style == 1 ? Lesson() : Page();
+  // The sheet at the density the target draws at, its cell lifted at that density.
+  const QImage& sheet = target.Ratio() == 1.0
+                            ? GalleryPicture(kGlyphSheetIndex)
+                            : platform::NearestPicture(GalleryPictures(kGlyphSheetIndex), target.Ratio());
+  const int d = sheet.isNull() ? 1 : static_cast<int>(std::lround(sheet.devicePixelRatio()));
   // The copy never reads past its own colour band: rows that would come from the next band (or
   // from below the sheet) are the band's ground, so pi stands clean on both surfaces.
   const int bandEnd = bandTop + 75;
-  QImage cell(16, 25, QImage::Format_RGB32);
+  QImage cell(16 * d, 25 * d, QImage::Format_RGB32);
   const QColor ground = sheet.isNull() ? platform::FromBgr(style == 1 ? platform::kBlue : platform::kWhite)
-                                       : QColor(sheet.pixel(sx, bandTop + rowOffset + 1));
+                                       : QColor(sheet.pixel(sx * d, (bandTop + rowOffset + 1) * d));
   cell.fill(ground);
   if (!sheet.isNull()) {
     QPainter q(&cell);
     q.setCompositionMode(QPainter::CompositionMode_Source);
-    const int rows = std::max(0, std::min(25, std::min(bandEnd, sheet.height()) - sy));
-    q.drawImage(QPoint(0, 0), sheet, QRect(sx, sy, 16, rows));
+    const int rows = std::max(0, std::min(25, std::min(bandEnd, sheet.height() / d) - sy));
+    if (d == 1)
+      q.drawImage(QPoint(0, 0), sheet, QRect(sx, sy, 16, rows));
+    else
+      q.drawImage(QRect(0, 0, 16 * d, rows * d), sheet, QRect(sx * d, sy * d, 16 * d, rows * d));
   }
-  Surface& target = style == 1 ? Lesson() : Page();
+  if (d != 1) cell.setDevicePixelRatio(d);
   target.BitBlt(x, y + 4, 16, 25, cell, 0, 0);
 }
 

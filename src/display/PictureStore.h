@@ -1,8 +1,12 @@
 #pragma once
 // The two picture stores, frmHoldPictures (picGallery 0..26) and frmExpImages (picHdg 1..5,
 // picExp 1..31), and the answer boxes' letter pictures. The pictures are compiled in; each is
-// loaded the first time it is asked for.
+// loaded the first time it is asked for. Each picture is stored at 1x and at 2x (the small ones
+// also at 3x); the sets (...Pictures) hold the 1x picture and the denser ones the screens need.
+#include "platform/Surface.h"
+
 #include <QImage>
+#include <QString>
 
 namespace display {
 
@@ -19,8 +23,16 @@ const QImage& StoredPicture(PictureStoreId store, int index);
 inline const QImage& GalleryPicture(int index) { return StoredPicture(PictureStoreId::Gallery, index); }
 inline const QImage& HdgPicture(int index) { return StoredPicture(PictureStoreId::Hdg, index); }
 inline const QImage& ExpPicture(int index) { return StoredPicture(PictureStoreId::Exp, index); }
+// Empty when the store holds no picture at that index.
+platform::PictureSet StoredPictures(PictureStoreId store, int index);
+inline platform::PictureSet GalleryPictures(int index) { return StoredPictures(PictureStoreId::Gallery, index); }
+inline platform::PictureSet HdgPictures(int index) { return StoredPictures(PictureStoreId::Hdg, index); }
+inline platform::PictureSet ExpPictures(int index) { return StoredPictures(PictureStoreId::Exp, index); }
 // The design picture of answer box i (1..5): 133 x 33, its letter icon in the square at x 100.
 const QImage& AnswerLetterPicture(int i);
+platform::PictureSet AnswerLetterPictures(int i);
+// Another compiled-in picture by name ("logo", "correct", ...); empty when there is none.
+platform::PictureSet NamedPictures(const QString& name);
 
 // Index ranges of the stores.
 int FirstIndex(PictureStoreId store);

@@ -82,7 +82,7 @@ FrmVNK::FrmVNK() {
   for (int i = 1; i <= 5; ++i) {
     picAnswer[i] = NewBox(c, Numbered("picAnswer", i).c_str(), {answerLeft[i], 6840, answerWidth[i], 615},
                           {.back = kLightCyan, .font = "Courier New", .points = 20.25, .bold = true, .shown = false});
-    picAnswer[i]->SetPicture(AnswerLetterPicture(i));
+    picAnswer[i]->SetPicture(AnswerLetterPictures(i));
     picAnswer[i]->onClick = [this, i] {
       if (onAnswerClick) onAnswerClick(i);
     };

@@ -22,6 +22,7 @@ struct PlatformState {
   std::function<int(const MessageBoxRequest&)> msgBoxHandler;
   std::function<void()> beepHandler;
   std::optional<ScreenSize> screenOverride;
+  std::optional<double> pixelRatioOverride;
 
   // Clock.h
   std::function<double()> clock;

@@ -251,4 +251,14 @@ ScreenSize Screen() {
 
 void SetScreenOverride(std::optional<ScreenSize> size) { gPlatformState.screenOverride = size; }
 
+std::optional<double> PixelRatioOverride() { return gPlatformState.pixelRatioOverride; }
+void SetPixelRatioOverride(std::optional<double> ratio) { gPlatformState.pixelRatioOverride = ratio; }
+
+std::vector<double> ScreenRatios() {
+  if (gPlatformState.pixelRatioOverride) return {*gPlatformState.pixelRatioOverride};
+  std::vector<double> out;
+  for (const QScreen* s : QGuiApplication::screens()) out.push_back(s->devicePixelRatio());
+  return out;
+}
+
 }  // namespace platform

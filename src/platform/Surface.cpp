@@ -1,14 +1,18 @@
 #include "platform/Surface.h"
 
 #include "platform/Numbers.h"
+#include "platform/PlatformState.h"
 #include "platform/Text.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -19,6 +23,7 @@ Surface::Surface(QWidget* parent, std::string name) : QWidget(parent), name_(std
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   image_ = QImage(0, 0, QImage::Format_RGB32);
+  ratio_ = WantedRatio();
 }
 
 Surface::~Surface() { EndPaint(); }
@@ -71,11 +76,19 @@ void Surface::ApplyGeometry() {
     if (auto* box = dynamic_cast<Surface*>(parentWidget())) box->ChildShown(*this);
 }
 
+QImage Surface::BlankImage(int w, int h) const {
+  QImage img(Dev(w), Dev(h), QImage::Format_RGB32);
+  if (ratio_ != 1.0) img.setDevicePixelRatio(ratio_);
+  img.fill(FromBgr(backColor_));
+  return img;
+}
+
 void Surface::ResizeImage(int w, int h) {
-  if (w == image_.width() && h == image_.height()) return;
+  if (w == innerW_ && h == innerH_) return;
   EndPaint();
-  QImage next(w, h, QImage::Format_RGB32);
-  next.fill(FromBgr(backColor_));
+  innerW_ = w;
+  innerH_ = h;
+  QImage next = BlankImage(w, h);
   if (!image_.isNull() && image_.width() > 0 && image_.height() > 0) {
     QPainter p(&next);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -83,6 +96,56 @@ void Surface::ResizeImage(int w, int h) {
   }
   image_ = std::move(next);
   update();
+}
+
+double Surface::WantedRatio() const {
+  const double r = gPlatformState.pixelRatioOverride ? *gPlatformState.pixelRatioOverride : devicePixelRatioF();
+  return r > 0 ? r : 1.0;
+}
+
+void Surface::MatchRatio(bool redraw) {
+  const double want = WantedRatio();
+  if (want == ratio_) return;
+  EndPaint();
+  const QImage before = image_;
+  ratio_ = want;
+  PickPicture();
+  image_ = BlankImage(innerW_, innerH_);
+  if (redraw && stepsKept_) {
+    PaintPicture();
+    for (const auto& step : steps_) step();
+  } else if (redraw && !before.isNull()) {
+    // Too much was drawn to keep: the old pixels, scaled.
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(0, 0, innerW_, innerH_), before);
+  }
+  update();
+}
+
+void Surface::Draw(std::function<void()> step) {
+  step();
+  Keep(std::move(step));
+}
+
+void Surface::Keep(std::function<void()> step) {
+  // A page that is drawn on for ever without a Cls keeps at most this many steps.
+  constexpr size_t kMostSteps = 50000;
+  if (!stepsKept_) return;
+  if (steps_.size() >= kMostSteps) {
+    steps_.clear();
+    stepsKept_ = false;
+    return;
+  }
+  steps_.push_back(std::move(step));
+}
+
+QRgb Surface::Point(int x, int y) const {
+  EndPaint();
+  if (x < 0 || y < 0 || x >= innerW_ || y >= innerH_ || image_.isNull()) return FromBgr(backColor_).rgb();
+  const int px = std::min(image_.width() - 1, static_cast<int>(std::floor((x + 0.5) * ratio_)));
+  const int py = std::min(image_.height() - 1, static_cast<int>(std::floor((y + 0.5) * ratio_)));
+  return image_.pixel(px, py);
 }
 
 void Surface::SetBorderStyle(int style) {
@@ -109,7 +172,7 @@ void Surface::SetGrowDown(int step, int margin) {
 }
 
 void Surface::ReachDown(int bottom) {
-  const int h = image_.height();
+  const int h = innerH_;
   if (growStep_ == 0 || bottom + growMargin_ <= h) return;
   const int steps = (bottom + growMargin_ - h + growStep_ - 1) / growStep_;
   SetHeight(Height() + steps * growStep_ * ContainerUnitsPerPixel(this));
@@ -119,16 +182,19 @@ void Surface::ReachDown(int bottom) {
 int Surface::InkBottomOf(const QImage& img) const {
   const QImage rgb = img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
   const QRgb back = FromBgr(backColor_).rgb();
+  const double density = img.devicePixelRatio();
   for (int y = rgb.height() - 1; y >= 0; --y) {
     const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     for (int x = 0; x < rgb.width(); ++x)
-      if ((line[x] & 0xFFFFFF) != (back & 0xFFFFFF)) return y + 1;
+      if ((line[x] & 0xFFFFFF) != (back & 0xFFFFFF))
+        return density == 1.0 ? y + 1 : static_cast<int>(std::ceil((y + 1) / density - 1e-9));
   }
   return 0;
 }
 
 void Surface::ReachDownWith(const QImage& piece, int dy) {
-  if (growStep_ == 0 || dy + piece.height() + growMargin_ <= image_.height()) return;
+  const int height = static_cast<int>(std::ceil(piece.height() / piece.devicePixelRatio() - 1e-9));
+  if (growStep_ == 0 || dy + height + growMargin_ <= innerH_) return;
   if (const int ink = InkBottomOf(piece); ink > 0) ReachDown(dy + ink);
 }
 
@@ -183,6 +249,63 @@ struct FontEntry {
   std::array<std::vector<Span>, 256> spans{};
   std::array<bool, 256> known{};
 
+  // The glyphs at a device pixel ratio other than 1, in device pixels from the device pixel of
+  // the character cell's top-left corner; advances stay those of ratio 1.
+  struct Dense {
+    double ratio = 1.0;
+    std::array<std::vector<Span>, 256> spans{};
+    std::array<bool, 256> known{};
+  };
+  std::vector<std::unique_ptr<Dense>> dense;
+
+  Dense& At(double ratio) {
+    for (auto& d : dense)
+      if (d->ratio == ratio) return *d;
+    dense.push_back(std::make_unique<Dense>());
+    dense.back()->ratio = ratio;
+    return *dense.back();
+  }
+
+  static void Scan(const QImage& img, int pad, std::vector<Span>& out) {
+    for (int y = 0; y < img.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      int x = 0;
+      while (x < img.width()) {
+        if (qAlpha(line[x]) < 128) {
+          ++x;
+          continue;
+        }
+        const int x0 = x;
+        while (x < img.width() && qAlpha(line[x]) >= 128) ++x;
+        out.push_back({static_cast<short>(y - pad), static_cast<short>(x0 - pad), static_cast<short>(x - pad)});
+      }
+    }
+  }
+
+  // The character drawn through the ratio's scale, so that the font renders it at the screen's
+  // density rather than enlarging the pixels of ratio 1.
+  void LearnDense(Dense& d, unsigned char b) {
+    d.known[b] = true;
+    if (!known[b]) Learn(b);
+    const QString s = Decode1252(std::string(1, static_cast<char>(b)));
+    if (s.isEmpty()) return;
+    const QFontMetrics m(font);
+    const int px = font.pixelSize();
+    const int pad = static_cast<int>(std::ceil(px * d.ratio));
+    QImage img(static_cast<int>(std::ceil((advance[b] + 3 * px) * d.ratio)),
+               static_cast<int>(std::ceil((m.height() + 2 * px) * d.ratio)), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+      QPainter p(&img);
+      p.translate(pad, pad);
+      p.scale(d.ratio, d.ratio);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      p.drawText(QPointF(0, ascent), s);
+    }
+    Scan(img, pad, d.spans[b]);
+  }
+
   // Renders one character once and keeps its pixels as spans, so that drawing a run is a few
   // scanline fills and the same text always gives the same pixels.
   void Learn(unsigned char b) {
@@ -204,19 +327,7 @@ struct FontEntry {
       p.setPen(Qt::black);
       p.drawText(QPointF(pad, pad + ascent), s);
     }
-    for (int y = 0; y < img.height(); ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      int x = 0;
-      while (x < img.width()) {
-        if (qAlpha(line[x]) < 128) {
-          ++x;
-          continue;
-        }
-        const int x0 = x;
-        while (x < img.width() && qAlpha(line[x]) >= 128) ++x;
-        spans[b].push_back({static_cast<short>(y - pad), static_cast<short>(x0 - pad), static_cast<short>(x - pad)});
-      }
-    }
+    Scan(img, pad, spans[b]);
   }
 };
 
@@ -375,48 +486,78 @@ void Surface::TextOutPx(int x, int y, const std::string& text, bool record) {
     if (low > 0) ReachDown(low);
   }
   if (image_.isNull()) return;
-  if (underline_ || strike_) {
+  Draw([this, x, y, text, entry = fontEntry_, color = foreColor_, font = font_, painted = underline_ || strike_] {
+    PaintText(x, y, text, entry, color, font, painted);
+  });
+  if (record) Record(x, y, text);
+}
+
+void Surface::PaintText(int x, int y, const std::string& text, const void* entry, long color, const QFont& font,
+                        bool painted) {
+  if (image_.isNull()) return;
+  FontEntry& e = Entry(*static_cast<const FontEntry*>(entry));
+  if (painted) {
     // Rare: let the painter draw the lines under or through the text.
     QPainter& p = Painter();
-    p.setFont(font_);
-    p.setPen(FromBgr(foreColor_));
-    painterPen_ = foreColor_;
-    p.drawText(QPointF(x, y + ascent_), Decode1252(text));
-  } else {
-    OwnImage();
-    const QRgb rgb = FromBgr(foreColor_).rgb();
-    const int w = image_.width(), h = image_.height();
-    int cx = x;
-    for (char ch : text) {
-      const auto b = static_cast<unsigned char>(ch);
-      if (!e.known[b]) e.Learn(b);
-      for (const Span& sp : e.spans[b]) {
-        const int py = y + sp.y;
-        if (py < 0 || py >= h) continue;
-        const int x0 = std::max(0, cx + sp.x0), x1 = std::min(w, cx + sp.x1);
-        if (x0 >= x1) continue;
-        // Written straight into the image; an open painter draws into the same buffer.
-        std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(py)) + x0, x1 - x0, rgb);
-      }
-      cx += e.advance[b];
-    }
+    p.setFont(font);
+    p.setPen(FromBgr(color));
+    painterPen_ = color;
+    p.drawText(QPointF(x, y + e.ascent), Decode1252(text));
+    return;
   }
-  if (record) Record(x, y, text);
+  OwnImage();
+  const QRgb rgb = FromBgr(color).rgb();
+  const int w = image_.width(), h = image_.height();
+  FontEntry::Dense* dense = ratio_ == 1.0 ? nullptr : &e.At(ratio_);
+  const int top = Dev(y);
+  int cx = x;
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (!e.known[b]) e.Learn(b);
+    if (dense && !dense->known[b]) e.LearnDense(*dense, b);
+    const int left = Dev(cx);
+    for (const Span& sp : dense ? dense->spans[b] : e.spans[b]) {
+      const int py = top + sp.y;
+      if (py < 0 || py >= h) continue;
+      const int x0 = std::max(0, left + sp.x0), x1 = std::min(w, left + sp.x1);
+      if (x0 >= x1) continue;
+      // Written straight into the image; an open painter draws into the same buffer.
+      std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(py)) + x0, x1 - x0, rgb);
+    }
+    cx += e.advance[b];
+  }
 }
 
 void Surface::FillRectPx(int left, int top, int right, int bottom, long bgr) {
   if (right <= left || bottom <= top) return;
   if (bgr != backColor_) ReachDown(bottom);
   if (image_.isNull()) return;
-  Painter().fillRect(QRect(left, top, right - left, bottom - top), FromBgr(bgr));
+  Draw([=, this] { PaintRect(left, top, right, bottom, bgr); });
+}
+
+void Surface::PaintRect(int left, int top, int right, int bottom, long bgr) {
+  if (ratio_ == 1.0) {
+    Painter().fillRect(QRect(left, top, right - left, bottom - top), FromBgr(bgr));
+    return;
+  }
+  // Edges on the same device pixels as text and copies.
+  OwnImage();
+  const QRgb rgb = FromBgr(bgr).rgb();
+  const int x0 = std::max(0, Dev(left)), x1 = std::min(image_.width(), Dev(right));
+  const int y0 = std::max(0, Dev(top)), y1 = std::min(image_.height(), Dev(bottom));
+  for (int y = y0; y < y1 && x0 < x1; ++y) std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)) + x0, x1 - x0, rgb);
 }
 
 void Surface::LinePx(int x1, int y1, int x2, int y2, long color) {
   if (color != backColor_) ReachDown(std::max(y1, y2) + drawWidth_ / 2 + 1);
   if (image_.isNull()) return;
+  Draw([=, this, width = drawWidth_] { PaintLine(x1, y1, x2, y2, color, width); });
+}
+
+void Surface::PaintLine(int x1, int y1, int x2, int y2, long color, int width) {
   const QColor qc = FromBgr(color);
   const QRgb rgb = qc.rgb();
-  if (drawWidth_ <= 1) {
+  if (width <= 1 && ratio_ == 1.0) {
     OwnImage();
     // A one-pixel line as the classic device context draws it: the last point is left out.
     const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
@@ -440,9 +581,24 @@ void Surface::LinePx(int x1, int y1, int x2, int y2, long color) {
     return;
   }
   QPainter& p = Painter();
-  QPen pen(qc);
   painterPen_ = -1;
-  pen.setWidth(drawWidth_);
+  if (width <= 1) {
+    // At a denser ratio the same line is the band through the middles of the pixels it sets at
+    // ratio 1, one logical pixel across, from half a step before its first pixel to half a step
+    // before the point it leaves out.
+    if (x1 == x2 && y1 == y2) return;
+    const int n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    const double stepX = static_cast<double>(x2 - x1) / n, stepY = static_cast<double>(y2 - y1) / n;
+    const QPointF a(x1 + 0.5 - stepX / 2, y1 + 0.5 - stepY / 2), b(x2 + 0.5 - stepX / 2, y2 + 0.5 - stepY / 2);
+    const QPointF across = std::abs(x2 - x1) >= std::abs(y2 - y1) ? QPointF(0, 0.5) : QPointF(0.5, 0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(qc);
+    p.drawPolygon(QPolygonF({a - across, b - across, b + across, a + across}));
+    p.setBrush(Qt::NoBrush);
+    return;
+  }
+  QPen pen(qc);
+  pen.setWidth(width);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   p.setPen(pen);
@@ -472,14 +628,16 @@ void Surface::Box(double x1, double y1, double x2, double y2, long color) {
   } else {
     if (c != backColor_) ReachDown(btm + drawWidth_ / 2 + 1);
     if (!image_.isNull()) {
-      QPainter& p = Painter();
-      QPen pen(FromBgr(c));
-      painterPen_ = -1;
-      pen.setWidth(drawWidth_);
-      pen.setJoinStyle(Qt::MiterJoin);
-      p.setPen(pen);
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(QRect(l, t, r - l, btm - t));
+      Draw([=, this, width = drawWidth_] {
+        QPainter& p = Painter();
+        QPen pen(FromBgr(c));
+        painterPen_ = -1;
+        pen.setWidth(width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(l, t, r - l, btm - t));
+      });
     }
   }
   currentX_ = x2;
@@ -501,14 +659,16 @@ void Surface::Circle(double cx, double cy, double r, long color) {
   if (ink != backColor_ || (fillStyle_ == 0 && fillColor_ != backColor_))
     ReachDown(static_cast<int>(std::ceil(c.y() + rpx + drawWidth_ / 2.0)) + 1);
   if (image_.isNull()) return;
-  QPainter& p = Painter();
-  QPen pen(FromBgr(ink));
-  painterPen_ = -1;
-  pen.setWidth(drawWidth_);
-  p.setPen(pen);
-  p.setBrush(fillStyle_ == 0 ? QBrush(FromBgr(fillColor_)) : QBrush(Qt::NoBrush));
-  p.drawEllipse(c, rpx, rpx);
-  p.setBrush(Qt::NoBrush);
+  Draw([=, this, width = drawWidth_, filled = fillStyle_ == 0, fill = fillColor_] {
+    QPainter& p = Painter();
+    QPen pen(FromBgr(ink));
+    painterPen_ = -1;
+    pen.setWidth(width);
+    p.setPen(pen);
+    p.setBrush(filled ? QBrush(FromBgr(fill)) : QBrush(Qt::NoBrush));
+    p.drawEllipse(c, rpx, rpx);
+    p.setBrush(Qt::NoBrush);
+  });
   currentX_ = cx;
   currentY_ = cy;
 }
@@ -521,54 +681,169 @@ void Surface::PSet(double x, double y, long color) {
 }
 
 void Surface::Cls() {
+  MatchRatio(false);
   if (!picture_.isNull()) ReachDownWith(picture_, 0);
   if (!image_.isNull()) {
     EndPaint();
     image_.fill(FromBgr(backColor_));
-    if (!picture_.isNull()) {
-      QPainter p(&image_);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(0, 0, picture_);
-    }
+    PaintPicture();
   }
   currentX_ = 0;
   currentY_ = 0;
   transcript_.clear();
+  steps_.clear();
+  stepsKept_ = true;
   update();
 }
 
 void Surface::Refresh() { update(); }
 
-void Surface::CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground) {
-  if (w <= 0 || h <= 0) return;
-  QImage piece(w, h, QImage::Format_RGB32);
+QImage Surface::Cut(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground) const {
+  EndPaint();
+  const double density = src.devicePixelRatio();
+  if (ratio_ == 1.0 && density == 1.0) {
+    QImage piece(w, h, QImage::Format_RGB32);
+    piece.fill(FromBgr(ground));
+    {
+      QPainter q(&piece);
+      q.setCompositionMode(QPainter::CompositionMode_Source);
+      q.drawImage(-sx, -sy, src);
+    }
+    return piece;
+  }
+  QImage piece(Dev(dx + w) - Dev(dx), Dev(dy + h) - Dev(dy), QImage::Format_RGB32);
   piece.fill(FromBgr(ground));
-  {
+  if (density == ratio_ && src.format() == QImage::Format_RGB32) {
+    // The same density: the device pixels as they are, each logical pixel of the source onto the
+    // logical pixel it lands on (at a ratio such as 1.5 they differ by a device pixel in size).
+    auto source = [this](int d, int s, int n) {
+      std::vector<int> at;
+      for (int k = 0; k < n; ++k) {
+        const int from = Dev(s + k), span = std::max(1, Dev(s + k + 1) - from);
+        for (int o = 0, to = Dev(d + k + 1) - Dev(d + k); o < to; ++o) at.push_back(from + std::min(o, span - 1));
+      }
+      return at;
+    };
+    const std::vector<int> xs = source(dx, sx, w), ys = source(dy, sy, h);
+    const bool whole = ratio_ == std::floor(ratio_);
+    for (int y = 0; y < piece.height(); ++y) {
+      const int from = ys[static_cast<size_t>(y)];
+      if (from < 0 || from >= src.height()) continue;
+      const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(from));
+      auto* out = reinterpret_cast<QRgb*>(piece.scanLine(y));
+      if (whole) {
+        const int ox = xs.front();
+        const int x0 = std::max(0, -ox), x1 = std::min(piece.width(), src.width() - ox);
+        if (x0 < x1) std::memcpy(out + x0, in + ox + x0, (x1 - x0) * sizeof(QRgb));
+        continue;
+      }
+      for (int x = 0; x < piece.width(); ++x) {
+        const int fx = xs[static_cast<size_t>(x)];
+        if (fx >= 0 && fx < src.width()) out[x] = in[fx];
+      }
+    }
+  } else {
     QPainter q(&piece);
     q.setCompositionMode(QPainter::CompositionMode_Source);
-    q.drawImage(-sx, -sy, src);
+    q.setRenderHint(QPainter::SmoothPixmapTransform);
+    q.scale(static_cast<double>(piece.width()) / w, static_cast<double>(piece.height()) / h);
+    q.translate(-sx, -sy);
+    q.drawImage(QPointF(0, 0), src);
+    q.end();
   }
-  ReachDownWith(piece, dy);
-  if (image_.isNull()) return;
+  piece.setDevicePixelRatio(ratio_);
+  return piece;
+}
+
+void Surface::PaintPiece(int dx, int dy, const QImage& piece) {
+  const double density = piece.devicePixelRatio();
+  if (density == ratio_ && ratio_ != 1.0) {
+    OwnImage();
+    const int ox = Dev(dx), oy = Dev(dy);
+    const int x0 = std::max(0, -ox), x1 = std::min(piece.width(), image_.width() - ox);
+    for (int y = std::max(0, -oy); y < piece.height() && oy + y < image_.height() && x0 < x1; ++y)
+      std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(oy + y)) + ox + x0,
+                  reinterpret_cast<const QRgb*>(piece.constScanLine(y)) + x0, (x1 - x0) * sizeof(QRgb));
+    return;
+  }
   QPainter& p = Painter();
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(dx, dy, piece);
+  if (density == ratio_) {
+    p.drawImage(dx, dy, piece);
+  } else {
+    // A piece cut at another ratio, drawn again after a move to another screen.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QPointF(dx, dy), piece);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  }
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void Surface::CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground, bool self) {
+  if (w <= 0 || h <= 0) return;
+  const QImage piece = Cut(dx, dy, w, h, src, sx, sy, ground);
+  ReachDownWith(piece, dy);
+  if (image_.isNull()) return;
+  PaintPiece(dx, dy, piece);
+  if (self) {
+    // Drawn again from the box's own pixels, at whatever ratio they are then.
+    Keep([=, this] { PaintPiece(dx, dy, Cut(dx, dy, w, h, image_, sx, sy, ground)); });
+  } else {
+    Keep([=, this] { PaintPiece(dx, dy, piece); });
+  }
+}
+
 void Surface::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy) {
-  CopyIn(dx, dy, w, h, src, sx, sy, backColor_);
+  CopyIn(dx, dy, w, h, src, sx, sy, backColor_, false);
 }
 
 void Surface::BitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
-  CopyIn(dx, dy, w, h, src.Image(), sx, sy, src.backColor_);
+  CopyIn(dx, dy, w, h, src.Image(), sx, sy, src.backColor_, &src == this);
 }
 
-void Surface::SetPicture(const QImage& picture) {
-  picture_ = picture.convertToFormat(QImage::Format_RGB32);
+namespace {
+int LogicalWidth(const QImage& img) { return static_cast<int>(std::lround(img.width() / img.devicePixelRatio())); }
+int LogicalHeight(const QImage& img) { return static_cast<int>(std::lround(img.height() / img.devicePixelRatio())); }
+}  // namespace
+
+const QImage& NearestPicture(const PictureSet& pictures, double ratio) {
+  static const QImage none;
+  const QImage* best = nullptr;
+  for (const QImage& p : pictures) {
+    const double density = p.devicePixelRatio();
+    if (!best) {
+      best = &p;
+    } else if (best->devicePixelRatio() < ratio - 1e-6) {
+      if (density > best->devicePixelRatio()) best = &p;
+    } else if (density >= ratio - 1e-6 && density < best->devicePixelRatio()) {
+      best = &p;
+    }
+  }
+  return best ? *best : none;
+}
+
+void Surface::PickPicture() { picture_ = NearestPicture(pictures_, ratio_); }
+
+void Surface::PaintPicture() {
+  if (picture_.isNull() || image_.isNull()) return;
+  EndPaint();
+  QPainter p(&image_);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  if (picture_.devicePixelRatio() != ratio_) p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(0, 0, picture_);
+}
+
+void Surface::SetPicture(const QImage& picture) { SetPicture(PictureSet{picture}); }
+
+void Surface::SetPicture(PictureSet pictures) {
+  pictures_.clear();
+  for (const QImage& p : pictures)
+    if (!p.isNull()) pictures_.push_back(p.convertToFormat(QImage::Format_RGB32));
+  PickPicture();
   if (autoSize_) {
     const double u = ContainerUnitsPerPixel(this);
-    SetBounds(Left(), Top(), (picture_.width() + 2 * BorderPx()) * u, (picture_.height() + 2 * BorderPx()) * u);
+    SetBounds(Left(), Top(), (LogicalWidth(Picture()) + 2 * BorderPx()) * u,
+              (LogicalHeight(Picture()) + 2 * BorderPx()) * u);
   }
   const double cx = currentX_, cy = currentY_;
   Cls();
@@ -576,7 +851,13 @@ void Surface::SetPicture(const QImage& picture) {
   currentY_ = cy;
 }
 
+const QImage& Surface::Picture() const {
+  static const QImage none;
+  return pictures_.empty() ? none : pictures_.front();
+}
+
 void Surface::ClearPicture() {
+  pictures_.clear();
   picture_ = QImage();
   update();
 }
@@ -614,6 +895,17 @@ void Surface::paintEvent(QPaintEvent*) {
     p.fillRect(w - 2, 1, 1, h - 2, FromBgr(kWarmGray));
   }
   p.drawImage(b, b, Image());
+}
+
+bool Surface::event(QEvent* e) {
+  // A move to a screen of another density: draw what is drawn again at the new one.
+  if (e->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+      || e->type() == QEvent::DevicePixelRatioChange
+#endif
+  )
+    MatchRatio(true);
+  return QWidget::event(e);
 }
 
 void Surface::mousePressEvent(QMouseEvent* e) { e->accept(); }

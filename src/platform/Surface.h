@@ -4,6 +4,12 @@
 // boxes. Drawing works in the box's scale (twips, pixels or a user scale); the device-context
 // operations (FillRectPx, TextOutPx, BitBlt) work in pixels. Every text drawn is also kept in a
 // plain transcript, so tests can read what a student sees.
+//
+// A box reasons in logical pixels and draws at its window's device pixel ratio: its image is
+// ratio times the logical size, so text, lines and fills come out at the screen's own density,
+// while every position, size, copy and probe stays in logical pixels. What was drawn since the
+// last Cls is kept as a list of drawing steps, so that a move to a screen of another ratio can
+// draw it again at the new one.
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 
@@ -11,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +27,13 @@
 namespace platform {
 
 enum class ScaleMode { User = 0, Twips = 1, Pixels = 3 };
+
+// A stored picture at the densities it was drawn at: the 1x picture first (it sets the logical
+// size), then denser ones, each with its device pixel ratio set.
+using PictureSet = std::vector<QImage>;
+// Of a set, the picture to draw at a ratio: the least dense one at least as dense as the ratio, or
+// the densest (a null image for an empty set).
+const QImage& NearestPicture(const PictureSet& pictures, double ratio);
 
 class Surface : public QWidget {
  public:
@@ -42,8 +56,8 @@ class Surface : public QWidget {
   void SetBorderStyle(int style);
   int BorderStyle() const { return borderStyle_; }
   int BorderPx() const { return borderStyle_ == 1 ? kBorderPx : 0; }
-  int InnerWidthPx() const { return image_.width(); }
-  int InnerHeightPx() const { return image_.height(); }
+  int InnerWidthPx() const { return innerW_; }
+  int InnerHeightPx() const { return innerH_; }
   static constexpr int kBorderPx = 2;
 
   // Visibility as the program set it, whatever the visibility of the window around it.
@@ -123,16 +137,26 @@ class Surface : public QWidget {
   // Plain copy; pixels outside the source read as its back colour.
   void BitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
   void BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy);
+  // The image at the box's device pixel ratio: InnerWidthPx() x InnerHeightPx() logical pixels.
   const QImage& Image() const {
     EndPaint();
     return image_;
   }
+  // The device pixel ratio the box draws at.
+  double Ratio() const { return ratio_; }
+  // The colour of logical pixel (x, y): the device pixel under its middle.
+  QRgb Point(int x, int y) const;
 
-  // A stored picture: drawn at (0, 0) by every Cls, so it survives clearing.
+  // A stored picture: drawn at (0, 0) by every Cls, so it survives clearing. Of a set, the box
+  // draws the least dense picture that is at least as dense as the box, scaled down smoothly to
+  // its ratio (the densest, scaled up, when none is).
   void SetPicture(const QImage& picture);
+  void SetPicture(PictureSet pictures);
   void ClearPicture();
-  bool HasPicture() const { return !picture_.isNull(); }
-  const QImage& Picture() const { return picture_; }
+  bool HasPicture() const { return !pictures_.empty(); }
+  // The 1x picture; Pictures() every density of it.
+  const QImage& Picture() const;
+  const PictureSet& Pictures() const { return pictures_; }
   // A box that sizes itself to its picture.
   void SetAutoSize(bool on) { autoSize_ = on; }
 
@@ -159,6 +183,7 @@ class Surface : public QWidget {
   std::function<void()> onGrow;
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -170,6 +195,27 @@ class Surface : public QWidget {
   void OwnImage();
   void EndPaint() const;
   void ResizeImage(int w, int h);
+  // The ratio the box should draw at: the test seam's, or its window's.
+  double WantedRatio() const;
+  // Makes the image again at the wanted ratio, when that changed, and draws on it again what was
+  // drawn (redraw) or nothing but the ground and the picture.
+  void MatchRatio(bool redraw);
+  // A logical coordinate in device pixels.
+  int Dev(int v) const { return ratio_ == 1.0 ? v : static_cast<int>(std::floor(v * ratio_ + 0.5)); }
+  // An image of w x h logical pixels at the box's ratio, in the back colour.
+  QImage BlankImage(int w, int h) const;
+  void PickPicture();
+  void PaintPicture();
+  // Runs a drawing step and keeps it for a redraw at another ratio.
+  void Draw(std::function<void()> step);
+  void Keep(std::function<void()> step);
+  void PaintText(int x, int y, const std::string& text, const void* entry, long color, const QFont& font, bool painted);
+  void PaintRect(int left, int top, int right, int bottom, long bgr);
+  void PaintLine(int x1, int y1, int x2, int y2, long color, int width);
+  void PaintPiece(int dx, int dy, const QImage& piece);
+  // A piece of w x h logical pixels at the box's ratio, cut from src to be drawn at (dx, dy);
+  // pixels outside src read as ground.
+  QImage Cut(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground) const;
   void ApplyGeometry();
   void InvalidateFont() {
     fontValid_ = false;
@@ -178,11 +224,11 @@ class Surface : public QWidget {
   QPoint ToPx(double x, double y) const;
   void LinePx(int x1, int y1, int x2, int y2, long color);
   // A copy of a piece of src; pixels outside src read as ground.
-  void CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground);
+  void CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground, bool self);
   void Record(int x, int y, const std::string& text);
   // Makes room for ink whose lowest pixel row is bottom - 1.
   void ReachDown(int bottom);
-  // The row below the lowest pixel of img that differs from the back colour (0: none does).
+  // The logical row below the lowest pixel of img that differs from the back colour (0: none does).
   int InkBottomOf(const QImage& img) const;
   // Makes room for the ink of piece, about to be drawn at row dy.
   void ReachDownWith(const QImage& piece, int dy);
@@ -190,7 +236,12 @@ class Surface : public QWidget {
 
   std::string name_;
   QImage image_;
-  QImage picture_;
+  int innerW_ = 0, innerH_ = 0;
+  double ratio_ = 1.0;
+  PictureSet pictures_;
+  QImage picture_;  // the one of pictures_ drawn at this ratio
+  std::vector<std::function<void()>> steps_;
+  bool stepsKept_ = true;  // false once a page drew more steps than are kept
   mutable std::unique_ptr<QPainter> painter_;
   // The pen colour the open painter was last given, so it is not set again.
   mutable long painterPen_ = -1;

@@ -7,9 +7,9 @@ namespace problems {
 
 void ShowStoredExplanation(int heading, int page) {
   display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(heading));
+  f.picExpWindowHeading->SetPicture(display::HdgPictures(heading));
   f.picExpWindowHeading->Refresh();
-  f.picExpWindowScrolling->SetPicture(display::ExpPicture(page));
+  f.picExpWindowScrolling->SetPicture(display::ExpPictures(page));
 }
 
 }  // namespace problems

@@ -294,7 +294,7 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
   FrmCorrect dlg(&f);
   for (auto* b : dlg.cmdOption) b->setEnabled(true);
   if (isCorrect == kAnswerRight) {
-    dlg.picResult->SetPicture(dlg.picCorrect->Picture());
+    dlg.picResult->SetPicture(dlg.picCorrect->Pictures());
     dlg.lblInfo2->setText("Correct");
     platform::ApplyColors(dlg.lblInfo2, -1, platform::kBlue);
     if (gRetryProblem != 1) {
@@ -302,7 +302,7 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
       ++gProbsCorrect;
     }
   } else {
-    dlg.picResult->SetPicture(dlg.picIncorrect->Picture());
+    dlg.picResult->SetPicture(dlg.picIncorrect->Pictures());
     dlg.lblInfo2->setText("Incorrect");
     platform::ApplyColors(dlg.lblInfo2, -1, platform::kRed);
     if (gRetryProblem != 1) ++gProbsAttempted;

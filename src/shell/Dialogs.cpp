@@ -32,11 +32,7 @@ constexpr platform::ButtonStyle kDialogButton{.points = 9.75, .bold = true, .aut
 
 }  // namespace
 
-QImage DialogPicture(const char* name) {
-  display::RegisterPictures();
-  QImage img(QString(":/pictures/%1.png").arg(name));
-  return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
-}
+platform::PictureSet DialogPicture(const char* name) { return display::NamedPictures(name); }
 
 // --- frmLogo ---
 

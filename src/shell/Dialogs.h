@@ -4,6 +4,7 @@
 // through its one button; none has a close box.
 #include "platform/FormKit.h"
 #include "platform/Program.h"
+#include "platform/Surface.h"
 
 #include <QImage>
 #include <QString>
@@ -22,8 +23,8 @@ class Surface;
 
 namespace shell {
 
-// A compiled-in picture of the dialogs by name ("logo"), a null image when missing.
-QImage DialogPicture(const char* name);
+// A compiled-in picture of the dialogs by name ("logo") at its densities; empty when missing.
+platform::PictureSet DialogPicture(const char* name);
 
 // The splash form.
 class FrmLogo : public platform::FixedForm {

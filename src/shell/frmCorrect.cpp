@@ -21,11 +21,6 @@ namespace shell {
 
 namespace {
 FrmCorrect* gShown = nullptr;
-
-QImage VerdictPicture(const char* name) {
-  QImage img(QString(":/pictures/%1.png").arg(name));
-  return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
-}
 }  // namespace
 
 FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
@@ -39,9 +34,9 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
   display::RegisterPictures();
   picResult = platform::NewBox(this, "picResult", {0, 600, 660, 750}, {.border = 0, .back = platform::kFaintGray});
   picCorrect = platform::NewBox(this, "picCorrect", {0, 0, 750, 750}, {.border = 0, .shown = false});
-  picCorrect->SetPicture(VerdictPicture("correct"));
+  picCorrect->SetPicture(display::NamedPictures("correct"));
   picIncorrect = platform::NewBox(this, "picIncorrect", {0, 0, 750, 750}, {.border = 0, .shown = false});
-  picIncorrect->SetPicture(VerdictPicture("incorrect"));
+  picIncorrect->SetPicture(display::NamedPictures("incorrect"));
 
   lblInfo1 = platform::NewLabel(this, "lblInfo1", "Your answer is:", {720, 600, 1935, 330},
                                 {.font = "Arial",

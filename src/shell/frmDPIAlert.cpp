@@ -155,7 +155,7 @@ void FrmDPIAlert::Form_Load() {
 
 void FrmDPIAlert::optWinVersion_Click(int index) {
   const platform::Surface* source = index == 1 ? picWinXP : index == 2 ? picWinVista : picWin7;
-  picInstructions->SetPicture(source->Picture());
+  picInstructions->SetPicture(source->Pictures());
   lblTop->setText(platform::ShownText(intro_.at(static_cast<size_t>(index))));
 }
 

@@ -173,6 +173,7 @@ void FrmViewpicGalleryImages::cmdDisplay_Click() {
     return;
   }
   shown_ = picture;
+  shownDensities_ = display::StoredPictures(store, n);
   const QSignalBlocker h(hsbPicture), w(vsbPicture);
   hsbPicture->setRange(0, std::max(0, shown_.width() - pic1->InnerWidthPx()));
   vsbPicture->setRange(0, std::max(0, shown_.height() - pic1->InnerHeightPx()));
@@ -191,7 +192,12 @@ void FrmViewpicGalleryImages::DrawVisiblePart() {
   const int x = hsbPicture->value(), y = vsbPicture->value();
   const int w = std::min(shown_.width() - x, pic1->InnerWidthPx());
   const int h = std::min(shown_.height() - y, pic1->InnerHeightPx());
-  pic1->SetPicture(shown_.copy(x, y, w, h));
+  platform::PictureSet part;
+  for (const QImage& p : shownDensities_) {
+    const int d = static_cast<int>(std::lround(p.devicePixelRatio()));
+    part.push_back(p.copy(x * d, y * d, w * d, h * d));
+  }
+  pic1->SetPicture(std::move(part));
   pic1->Refresh();
 }
 

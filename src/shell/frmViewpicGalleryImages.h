@@ -2,6 +2,8 @@
 // The picture-store viewer: any picture of the two picture stores by store and number, with its
 // approximate size in pixels. A picture larger than the display box is seen a part at a time
 // through the two scroll bars beside the box.
+#include "platform/Surface.h"
+
 #include <QDialog>
 #include <QImage>
 #include <array>
@@ -48,6 +50,7 @@ class FrmViewpicGalleryImages : public QDialog {
   // Draws the part of the picture the scroll bars point at.
   void DrawVisiblePart();
   QImage shown_;
+  platform::PictureSet shownDensities_;  // shown_ and its denser twins
 };
 
 // A size in pixels as the size label shows it: the picture's size in HIMETRIC units (hundredths

@@ -454,4 +454,40 @@ void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows) {
             [] { static_cast<shell::FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
 }
 
+ExplanationTour::ExplanationTour(int problems, std::function<void()> look, std::function<void()> question)
+    : left_(problems), look_(std::move(look)), question_(std::move(question)) {
+  connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  timer_.start(0);
+}
+
+void ExplanationTour::Later(std::function<void()> act) {
+  busy_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, act = std::move(act)] {
+        busy_ = false;
+        act();
+      },
+      Qt::QueuedConnection);
+}
+
+void ExplanationTour::Tick() {
+  if (busy_) return;
+  if (shell::FrmCorrect* d = shell::FrmCorrect::Current(); d != nullptr && d->isVisible()) {
+    // After a verdict: the explanation; after the explanation: the next problem, or leave.
+    const int option = !d->lblInfo2->isHidden() ? 3 : --left_ > 0 ? 2 : 4;
+    Later([d, option] { ClickAt(d->cmdOption[static_cast<size_t>(option - 1)]); });
+  } else if (!display::FrmVNKLoaded()) {
+    return;
+  } else if (!display::frmVNK().cmdProceed->isHidden() && shell::gResponse == "0") {
+    // Each wait for "Click to Proceed" starts with no response: one look per page.
+    ++pagesSeen;
+    look_();
+    Later([] { ClickAt(display::frmVNK().cmdProceed); });
+  } else if (AnswerAwaited()) {
+    if (question_) question_();
+    Later([] { ClickAt(display::frmVNK().picAnswer[1]); });
+  }
+}
+
 }  // namespace kwtest

@@ -116,6 +116,24 @@ void SaveScreenshot(const std::string& name);
 // Whether the explanation window shows stored heading picture hdg above stored body picture exp.
 bool ExplanationShowsPictures(int hdg, int exp);
 
+// Practises one type: box 1 is clicked on each problem, the explanation is asked for and every
+// one of its pages looked at, then the next problem, until `problems` have been explained.
+// `question`, when set, looks at each problem before its box is clicked.
+class ExplanationTour : public QObject {
+ public:
+  ExplanationTour(int problems, std::function<void()> look, std::function<void()> question = {});
+  int pagesSeen = 0;
+
+ private:
+  void Later(std::function<void()> act);
+  void Tick();
+  int left_;
+  std::function<void()> look_;
+  std::function<void()> question_;
+  QTimer timer_;
+  bool busy_ = false;
+};
+
 // Answers many problems quickly: a zero-interval timer that, as soon as an answer is awaited,
 // asks which box to click and clicks it, and when the verdict dialog is open, asks which option
 // to pick given the verdict ("" when hidden). No tick delay, so thousands of problems run in

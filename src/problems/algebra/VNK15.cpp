@@ -107,7 +107,7 @@ void Vnk15::PoseQuestion() {
 
 void Vnk15::Explain() {
   display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(2));
+  f.picExpWindowHeading->SetPicture(display::HdgPictures(2));
   f.picExpWindowHeading->Refresh();
   display::ExpSetTextPos(2, 1);
   text[1] = "You may need to graph the functions to see the exact situation.";

@@ -187,7 +187,7 @@ void Vnk07::DrawFigure() {
 void Vnk07::Explain() {
   explained = true;
   display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(4));
+  f.picExpWindowHeading->SetPicture(display::HdgPictures(4));
   f.picExpWindowHeading->Refresh();
   display::PlaceExpGraph(2, 26.2, 12, 7.68);
   platform::Surface& g = *f.picGraphExp;

@@ -138,7 +138,7 @@ void Vnk24::PoseQuestion() {
 void Vnk24::Explain() {
   display::gWrapWidth = 25;
   display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPicture(3));
+  f.picExpWindowHeading->SetPicture(display::HdgPictures(3));
   f.picExpWindowHeading->Refresh();
   display::ExpSetTextPos(1.5, 1);
   for (const char* p : {"You are given rectangle ABCD with diagonal AC.", "Suppose that DA > DC.", "",
