@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "problems/RunState.h"
+#include "records/ProblemTypes.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Drivers.h"
@@ -195,7 +196,7 @@ TEST_F(Density, EveryTypesQuestionAndExplanationDrawAtTheRatio) {
     Shares question, pages;
   };
   std::map<int, Figures> figures;
-  for (int type = 1; type <= 35; ++type) {
+  for (int type = 1; type <= records::kProblemTypeCount; ++type) {
     SCOPED_TRACE("type " + std::to_string(type));
     std::vector<std::vector<Shot>> byRatio;
     for (const double ratio : kRatios) {
