@@ -45,6 +45,30 @@ void NoneOfTheAbove(double yOffset) {
   NoneOfTheAboveText();
 }
 
+Option ProblemCycle::RunCycle(bool inTest) {
+  inTest_ = inTest;
+  bool newProblem = true;
+  for (;;) {
+    if (newProblem) NextProblem();
+    ShowProblemHeading();
+    PoseQuestion();
+    Option choice = Answer();
+    if (choice == Option::Explain) {
+      ShowExplanationHeading();
+      Explain();
+      WaitForProceed();
+      choice = AfterExplanation();
+    }
+    switch (choice) {
+      case Option::Record: RecordTestAnswer(); return choice;
+      case Option::TryAgain: newProblem = false; continue;
+      case Option::DifferentProblem: newProblem = true; continue;
+      case Option::MainMenu: gReturnToMainMenu = 1; return choice;
+      default: return Option::PracticeMenu;
+    }
+  }
+}
+
 void ProblemHeading(bool testProblem, int type) {
   ClearProblemWindow();
   PrintProblemHeading(testProblem ? 1 : 0, type, gTestProblemNumber);

@@ -68,8 +68,40 @@ struct ServedType {
 // one draw without repeats, from a shrinking pool, exactly one number of the generator each.
 std::vector<int> DrawPermutation(int n, int count);
 
+// ---- The problem cycle both frames run ------------------------------------------------------
+
+// New problem, question, answer, and the explanation when asked for, until the student leaves the
+// type or, in a test, answers once. Each frame supplies the steps.
+class ProblemCycle {
+ public:
+  virtual ~ProblemCycle() = default;
+
+ protected:
+  // Prints the question (the heading is already there); a letter-answer module whose key word is
+  // ModulesOwnBoxes also lays out and fills its boxes here.
+  virtual void PoseQuestion() = 0;
+  // The worked explanation; the frame waits for "Click to Proceed" after it.
+  virtual void Explain() = 0;
+  // Whether this module call is a problem of a test, as the frame took it at entry.
+  bool InTest() const { return inTest_; }
+  // Runs the cycle; returns how the student left it: Record after the one answer of a test (which
+  // is recorded), PracticeMenu or MainMenu (gReturnToMainMenu is then 1).
+  Option RunCycle(bool inTest);
+
+ private:
+  virtual void NextProblem() = 0;
+  virtual void ShowProblemHeading() = 0;
+  virtual void ShowExplanationHeading() = 0;
+  // Shows the boxes, waits for the answer and judges it: the student's option.
+  virtual Option Answer() = 0;
+  // After the explanation: the student's option.
+  virtual Option AfterExplanation() = 0;
+  virtual void RecordTestAnswer() = 0;
+  bool inTest_ = false;
+};
+
 // ---- The index-answer frame: the student answers with a box number "1".."5" -------------
-class IndexAnswerFrame {
+class IndexAnswerFrame : public ProblemCycle {
  public:
   static constexpr records::AnswerBy kAnswerBy = records::AnswerBy::Number;
   using BoxArrangement = shell::BoxArrangement;
@@ -87,14 +119,10 @@ class IndexAnswerFrame {
   virtual void TypeSetUp() = 0;
   // Draws a new problem: choiceText, keyIndex, shuffleChoices, rowValue, answerLayout.
   virtual void NewProblem() = 0;
-  // Prints the question on the lesson panel (the heading is already there).
-  virtual void PoseQuestion() = 0;
   // Prints the text of choice number choice into box (the cursor is at (55, 12)).
   virtual void PrintChoice(int box, int choice);
   // Fills box 5 with "None of the above" (the cursor is at (55, 12)).
   virtual void PrintNoneOfTheAbove();
-  // The worked explanation; the frame waits for "Click to Proceed" after it.
-  virtual void Explain() = 0;
   // Clears the module's working values after a verdict or an explanation that leads elsewhere
   // than the same problem.
   virtual void ClearProblemState() {}
@@ -118,11 +146,13 @@ class IndexAnswerFrame {
   bool raiseTestListIndex = false;
 
  private:
-  void ShowProblemHeading();
-  void ShowExplanationHeading();
+  void NextProblem() final { NewProblem(); }
+  void ShowProblemHeading() final;
+  void ShowExplanationHeading() final;
+  Option Answer() final;
   void BuildAnswerChoices();
-  void AfterExplanation();
-  void RecordTestAnswer();
+  Option AfterExplanation() final;
+  void RecordTestAnswer() final;
   // The closing step after a verdict or an explanation.
   void StoreFeedbackChoice();
   int servedType_;
@@ -148,7 +178,7 @@ struct KeptValues {
 // constructor, TypeSetUp or Generate.
 struct GenerationRules;
 
-class LetterAnswerFrame {
+class LetterAnswerFrame : public ProblemCycle {
  public:
   enum class Generation { A, B, C, Type15 };
   // What the frame makes of the key slot and the boxes.
@@ -173,9 +203,6 @@ class LetterAnswerFrame {
   // false): values V or choiceText, keyIndex, keyWord, separation step, textChoices, rowValue,
   // answerLayout. A problem the module cannot use asks for DrawAgain.
   virtual void Generate() = 0;
-  // Prints the question. Under ModulesOwnBoxes it also lays out and fills the module's boxes.
-  virtual void PoseQuestion() = 0;
-  virtual void Explain() = 0;
   // The text a box shows for a number, as the generation writes it.
   virtual std::string NumberText(double value) const;
   // The text of slot (choiceText for text choices and Type15, else NumberText of V).
@@ -244,9 +271,10 @@ class LetterAnswerFrame {
   Option choiceAction = Option::Record;
 
  private:
-  void ShowProblemHeading();
-  void ShowExplanationHeading();
-  void RunProblems();
+  void NextProblem() final { DrawProblem(); }
+  void ShowProblemHeading() final;
+  void ShowExplanationHeading() final;
+  Option Answer() final;
   // The seeding step, InitAnswerChoices and Generate, as often as the problem must be drawn again.
   void DrawProblem();
   // Rnd(gProblemSeed) where the generation seeds the generator, then the seed's absolute value.
@@ -257,15 +285,14 @@ class LetterAnswerFrame {
   void FillBoxes();
   // Whether the repeat rule would turn a text without a leading number into a bare number.
   bool RepeatTurnsTextIntoNumber() const;
-  void AfterExplanation();
-  void RecordTestAnswer();
+  Option AfterExplanation() final;
+  void RecordTestAnswer() final;
   void WaitForLetter();
   // Takes the kept values back (false) or stores them (true), for a module that keeps them.
   void Keep(bool store);
   KeptValues* kept_ = nullptr;
   int servedType_;
   const GenerationRules& rules_;
-  bool testing_ = false;  // gTestLength was not 0 at entry
   std::string response_;  // the letter clicked
   int lastDrawCount_ = 0, lastDrawLimit_ = 0;
   bool drawAgain_ = false;
