@@ -240,7 +240,6 @@ TEST_F(Density, EveryTypesQuestionAndExplanationDrawAtTheRatio) {
     table += line;
   }
   RecordProperty("blocks", table);
-  std::printf("%s", table.c_str());
 }
 
 TEST_F(Density, FormsWithStoredPicturesDrawThemAtTheRatio) {
@@ -255,9 +254,12 @@ TEST_F(Density, FormsWithStoredPicturesDrawThemAtTheRatio) {
   platform::SetPixelRatioOverride(std::nullopt);
   ASSERT_FALSE(byRatio[0].empty());
   const Shares b = Compare(byRatio, "density-forms");
-  std::printf(
-      "stored pictures: mixed 2x2 blocks on ink edges at ratio 2, %.1f%% enlarged before -> %.1f%% of %ld now\n",
+  char line[160];
+  std::snprintf(
+      line, sizeof line,
+      "stored pictures: mixed 2x2 blocks on ink edges at ratio 2, %.1f%% enlarged before -> %.1f%% of %ld now",
       100 * b.before.Share(), 100 * b.after.Share(), b.after.edges);
+  RecordProperty("blocks", line);
   EXPECT_GE(b.after.Share(), 0.15);
 }
 

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <deque>
 #include <numeric>
+#include <tuple>
+#include <type_traits>
 
 namespace records {
 
@@ -20,7 +22,7 @@ namespace {
 
 // RecordLine fields (0-based offset, width).
 constexpr std::size_t kName = 0, kYear = 21, kMonthDay = 23, kCode = 27, kPart1 = 29, kPart2 = 31, kAttempted = 33,
-                      kCorrect = 36, kMinutes = 39, kLineLength = 42;
+                      kCorrect = kAttempted + 3, kMinutes = kCorrect + 3, kLineLength = kMinutes + 3;
 
 constexpr const char* kTestLesson = "Test...various prob types";
 
@@ -66,6 +68,9 @@ std::string PercentKey(std::string_view line) {
 }
 
 }  // namespace
+
+static_assert(kProblemTypeCount < std::tuple_size_v<std::remove_reference_t<decltype(gLessonNames[7])>>,
+              "the lesson names of the problem types must fit their title's list");
 
 void LoadLessonNames() {
   for (auto& title : gLessonNames) title.fill({});

@@ -28,6 +28,7 @@ struct ShellState {
   int sessionRecordCount = 0;
   int requestedTestLength = 0;
   std::array<int, 51> randPicks{};
+  static_assert(records::kProblemTypeCount < 51, "a test of every type must fit gRandPicks");
   int showResultsAgain = 0;
   int testTotal = 0;
   int testCorrect = 0;
