@@ -1,5 +1,7 @@
 # Two commands do all set-up on a fresh Debian machine: `make run` and `make test` (on a machine
 # without make, `bash make.sh run` and `bash make.sh test`).
+# The build's own make calls are no news to the reader: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The order of the single-process run; give SEED=n to repeat one.
@@ -22,19 +24,17 @@ build: configure
 
 # The program's windows need a desktop session; without one, say so before a long first build.
 desktop:
-	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
-		echo "make run needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2; \
-		echo "Without one, run the tests headless instead: make test" >&2; \
-		exit 1; \
-	fi
+	@bash scripts/check-desktop.sh make
 
-run: desktop build
+run: desktop
+	@$(MAKE) build
 	@$(BUILD_DIR)/kwmath
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@echo "Whole suite in one process, shuffled with seed $(SEED) (make test SEED=$(SEED) repeats it)"
-	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/kwtests --gtest_shuffle --gtest_random_seed=$(SEED) --gtest_brief=1
+	@KW_PROGRESS=1 QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/kwtests --gtest_shuffle --gtest_random_seed=$(SEED) \
+		--gtest_brief=1
 
 # The whole suite under the sanitizers, shuffled, in four shards per processor with one process
 # per processor at a time: any memory error, undefined behaviour or leak of ours fails it (the font

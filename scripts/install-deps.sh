@@ -9,6 +9,7 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   poppler-utils
   xvfb openbox
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <set>
 #include <string>
@@ -556,7 +555,7 @@ TEST_F(CycleServices, WaitingForProceedUsesAlmostNoCpu) {
   RecordProperty("cpu_share_percent", std::to_string(share * 100));
   EXPECT_GE(wall, 1.9);
   // Well under 2 % on a quiet machine; the bound leaves room for a noisy one.
-  EXPECT_LT(share, 0.10);
+  EXPECT_LT(share, 0.10) << "waiting " << wall << " s used " << cpu << " s of CPU";
 }
 
 }  // namespace

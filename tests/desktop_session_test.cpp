@@ -1,6 +1,6 @@
 // Started where no desktop session can be reached, each edition's executable says so plainly, with
-// the way to run the tests instead, and fails, rather than abort with the toolkit's advice to
-// reinstall.
+// how to start it from one, and fails, rather than abort with the toolkit's advice to reinstall.
+// A user of the program is no developer: nothing about building or testing it.
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,10 @@ TEST(NoDesktopSession, EachEditionSaysItNeedsOneAndFails) {
       EXPECT_NE(run.code, 0);
       EXPECT_NE(run.err.find("Kestrel/Wendle Math needs a desktop session"), std::string::npos) << run.err;
       EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
-      EXPECT_NE(run.err.find("run the tests headless instead: make test"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("Start it from within a graphical desktop (X11 or Wayland)"), std::string::npos)
+          << run.err;
+      EXPECT_EQ(run.err.find("make"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("test"), std::string::npos) << run.err;
       EXPECT_EQ(run.err.find("Reinstalling"), std::string::npos) << run.err;
     }
   }

@@ -520,7 +520,7 @@ TEST_F(Drivers, AnAppendThatFailsTellsTheStudentAndKeepsTheRecord) {
   EXPECT_EQ(gSessionRecords[1], "O499050303119907001001001");
   ASSERT_EQ(seams.messages.size(), 1u);
   EXPECT_NE(seams.messages[0].text.find("could not be saved"), std::string::npos) << seams.messages[0].text;
-  EXPECT_NE(seams.messages[0].text.find("kept in this session's list"), std::string::npos);
+  EXPECT_NE(seams.messages[0].text.find("tries again to save it"), std::string::npos);
   EXPECT_TRUE(frmPracticeMenu().isVisible());
 }
 

@@ -5,13 +5,34 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 class FreshRun : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { kwtest::FreshRun(); }
+};
+
+// With KW_PROGRESS set, one line per finished test suite with its counts, so a long run in one
+// process shows how far it has come (the brief output says nothing until the end).
+class Progress : public ::testing::EmptyTestEventListener {
+  void OnTestSuiteEnd(const ::testing::TestSuite& suite) override {
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    ++suitesDone_;
+    testsDone_ += suite.test_to_run_count();
+    std::string counts = std::to_string(suite.successful_test_count()) + " passed";
+    if (suite.failed_test_count() > 0) counts += ", " + std::to_string(suite.failed_test_count()) + " FAILED";
+    if (suite.skipped_test_count() > 0) counts += ", " + std::to_string(suite.skipped_test_count()) + " skipped";
+    std::printf("[%d/%d suites, %d/%d tests] %s: %s (%.1f s)\n", suitesDone_, all.test_suite_to_run_count(), testsDone_,
+                all.test_to_run_count(), suite.name(), counts.c_str(),
+                static_cast<double>(suite.elapsed_time()) / 1000.0);
+    std::fflush(stdout);
+  }
+  int suitesDone_ = 0;
+  int testsDone_ = 0;
 };
 
 }  // namespace
@@ -25,5 +46,7 @@ int main(int argc, char** argv) {
   if (const auto code = kwtest::RunChildEntry()) return *code;
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRun);
+  if (const char* progress = std::getenv("KW_PROGRESS"); progress && *progress)
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Progress);
   return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 // The records display: rows, grades, lesson names, the sort keys and the exchange sort, the
 // display of all students and of one student in each order, and the records management form.
+#include "platform/Printer.h"
 #include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
@@ -22,6 +23,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -539,6 +541,47 @@ TEST_F(RecordsFormTest, EraseAStudentOrAllAfterYesOnly) {
   f.cmdAll[3]->click();
   EXPECT_EQ(ReadAll(In("records.dat")), "");
   EXPECT_EQ(ReadAll(In("students.dat")).size(), 75u);
+}
+
+// A data folder that is gone is no empty records file: the teacher is told where it was looked
+// for, by the form's list, the display and the printout alike, and nothing is created anywhere.
+TEST_F(RecordsFormTest, AMissingDataFolderIsNamedWhereNoRecordsWouldBeSaid) {
+  const std::string gone = folder_ + "/gone\xe9/";
+  const struct {
+    std::string dataPath;
+    std::string says;
+  } cases[] = {
+      {gone, "It was looked for here:\r\n" + platform::PathText(gone)},
+      {"", "the program could not find its own folder"},
+  };
+  int printJobs = 0;
+  platform::SetPrinterFactory([&printJobs]() -> std::unique_ptr<platform::PrintJob> {
+    ++printJobs;
+    return nullptr;
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dataPath);
+    seams.messages.clear();
+    gDataPath = c.dataPath;
+    FrmRecords f;
+    f.show();
+    WhenModal([] { frmDisplay().done(0); });
+    kwtest::ClickAt(f.cmdAll[1]);
+    kwtest::ClickAt(f.cmdAll[2]);
+    f.hide();
+    // The list, the display and the printout each say so; none says "No records found.".
+    ASSERT_EQ(seams.messages.size(), 3u);
+    for (const auto& m : seams.messages) {
+      EXPECT_EQ(m.text.rfind("The data folder, where the student list and the records are kept, cannot be found", 0),
+                0u)
+          << m.text;
+      EXPECT_NE(m.text.find(c.says), std::string::npos) << m.text;
+    }
+  }
+  platform::SetPrinterFactory(nullptr);
+  EXPECT_EQ(printJobs, 0);
+  EXPECT_FALSE(std::filesystem::exists(gone));
+  EXPECT_FALSE(std::filesystem::exists("records.dat"));
 }
 
 TEST_F(RecordsFormTest, EscapeLeavesTheFormAndTheCloseBoxDoesNot) {

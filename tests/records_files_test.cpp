@@ -718,10 +718,13 @@ TEST_F(FilesTest, APipeAFolderOrALinkInPlaceOfAFileIsRefusedAtOnceAndNothingOuts
         const char* why = link ? "is a link to another place, which the program never follows"
                                : "is not an ordinary file";
         EXPECT_NE(message.find(why), std::string::npos) << message;
-        std::string upper = message, name = c.planted;
-        for (auto* t : {&upper, &name})
-          for (char& ch : *t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        EXPECT_NE(upper.find(name), std::string::npos) << "the message names the file: " << message;
+        // Named as the teacher knows it: a scratch file as the working copy of its file.
+        const std::string stem = c.planted.substr(0, c.planted.size() - 4);
+        const std::string name = c.planted.ends_with(".tmp") ? "the working copy of " + stem + ".dat" : c.planted;
+        EXPECT_NE(message.find(name), std::string::npos) << "the message names the file: " << message;
+        std::string upper = message;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(upper.find(".TMP"), std::string::npos) << message;
         EXPECT_EQ(ReadAll(outside + "/victim"), victim);
         EXPECT_FALSE(fs::exists(outside + "/created"));
         if (c.planted != "records.dat") {

@@ -282,7 +282,10 @@ TEST_F(DataFolderTest, ARecordOfAnotherLengthIsRefusedAndNothingIsTouched) {
   for (const std::string& bad : {std::string(), Record(1, 1).substr(0, 24), Record(1, 1) + "0"}) {
     const auto r = AppendRecord(bad);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("kept in this session's list"), std::string::npos) << r.message;
+    // Never storable: not tried again, and said to be gone with the program.
+    EXPECT_NE(r.message.find("only in this session's list, which is lost when the program ends"), std::string::npos)
+        << r.message;
+    EXPECT_TRUE(records::gPendingRecords.empty());
     EXPECT_TRUE(Snapshot(folder_).empty()) << bad.size();
   }
 }
@@ -345,7 +348,10 @@ TEST_F(DataFolderTest, AFolderOrFileThatCannotBeWrittenIsReportedAndLeftAsItWas)
       EXPECT_EQ(ReadAll(In("records.dat")), std::string(c.existing) + Record(4, 4)) << c.what;
     } else {
       EXPECT_NE(child[0].text.find(c.reason), std::string::npos) << c.what << ": " << child[0].text;
-      EXPECT_NE(child[0].text.find("kept in this session's list"), std::string::npos) << c.what;
+      EXPECT_NE(child[0].text.find("tries again to save it with the next result and when the program ends"),
+                std::string::npos)
+          << c.what;
+      EXPECT_NE(child[0].text.find("lost when the program ends"), std::string::npos) << c.what;
       EXPECT_EQ(Snapshot(folder_), before) << c.what;
     }
   }
@@ -465,6 +471,79 @@ TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceBeforeTheProgramEnds) {
   EXPECT_EQ(child[0].exitCode, 0) << child[0].text;
   EXPECT_NE(child[0].text.find("now saved"), std::string::npos) << child[0].text;
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(3, 1));
+}
+
+// A result the file refused (no write permission, a full disk) is tried again when the program
+// ends: stored when the trouble is gone by then, and said plainly to be lost when it is not.
+TEST_F(DataFolderTest, ARefusedResultIsTriedAgainWhenTheProgramEndsAndSaidToBeLostWhenItStillCannotBe) {
+  struct Case {
+    const char* what;
+    bool fullDisk;     // a file size limit, else a read-only records file
+    bool mendedByEnd;  // the trouble is gone before the program ends
+  };
+  const Case cases[] = {{"read-only file, writable again", false, true},
+                        {"read-only file still", false, false},
+                        {"full disk, room again", true, true},
+                        {"full disk still", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(folder_.c_str(), 0700);
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    WriteAll(In("records.dat"), Record(1, 1));
+    ::chmod(In("records.dat").c_str(), c.fullDisk ? 0666 : 0444);
+    ::chmod(folder_.c_str(), 0755);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::fflush(stdout);
+    std::vector<Child> child{Spawn([&c, &go](int report) {
+      ::close(go[1]);
+      rlimit lim{};
+      if (c.fullDisk) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        // Only the soft limit, so the child can lift it again.
+        if (::getrlimit(RLIMIT_FSIZE, &lim) != 0) return 3;
+        lim.rlim_cur = 40;
+        if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 3;
+      }
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+      platform::SetEndProgramHandler(nullptr);  // the real end
+      platform::SetMsgBoxHandler([report, &lim](const platform::MessageBoxRequest& m) {
+        Send(report, m.text + "|");
+        // The end has tried: the rest of the exit (the sanitizers' reports among it) may write.
+        lim.rlim_cur = lim.rlim_max;
+        if (lim.rlim_max != 0) ::setrlimit(RLIMIT_FSIZE, &lim);
+        return platform::vbOK;
+      });
+      records::SetLockWaitYield([] {});
+      for (int seq : {1, 2})
+        if (AppendRecord(Record(4, seq), 200).ok) return 5;
+      Send(report, "kept|");
+      char b = 0;
+      if (::read(go[0], &b, 1) != 1) return 6;
+      if (c.fullDisk && c.mendedByEnd) {
+        lim.rlim_cur = lim.rlim_max;
+        if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 3;
+      }
+      platform::EndProgram();
+    })};
+    ::close(go[0]);
+    const bool kept = ReportSays(child[0], "kept|");
+    if (!c.fullDisk && c.mendedByEnd) ::chmod(In("records.dat").c_str(), 0666);
+    Send(go[1], "g");
+    ::close(go[1]);
+    ASSERT_TRUE(FinishAll(child, std::chrono::seconds(30)));
+    ASSERT_TRUE(kept) << child[0].exitCode << " " << child[0].text;
+    ASSERT_EQ(child[0].exitCode, 0) << child[0].text;
+    if (c.mendedByEnd) {
+      EXPECT_NE(child[0].text.find("now saved"), std::string::npos) << child[0].text;
+      EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(4, 1) + Record(4, 2));
+    } else {
+      EXPECT_NE(child[0].text.find("2 of your results could not be saved in the records file"), std::string::npos)
+          << child[0].text;
+      EXPECT_NE(child[0].text.find("They are lost now that the program ends."), std::string::npos) << child[0].text;
+      EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
+    }
+  }
 }
 
 // ---- Several copies at once -------------------------------------------------------------------

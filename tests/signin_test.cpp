@@ -231,6 +231,52 @@ TEST_F(SingleUserSignIn, TheRosterLengthDecidesTheWelcomeAndTheNumberOfEntries) 
   }
 }
 
+// A data folder that cannot be found is no first run: no welcome and no roster editor, but a
+// message saying where it was looked for; the sign-in list is empty and Skip is the way on.
+TEST_F(SingleUserSignIn, AMissingDataFolderIsSaidWithWhereItWasLookedForAndOpensNoEditor) {
+  const std::string gone = folder.Path() + "/gone/";
+  const struct {
+    std::string dataPath;
+    std::string says;
+  } cases[] = {
+      {gone, "It was looked for here:\r\n" + gone},
+      {"", "the program could not find its own folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dataPath);
+    records::gDataPath = c.dataPath;
+    shown.clear();
+    seams.messages.clear();
+    bool editor = false;
+    int entries = -1;
+    kwtest::ScriptedStudent student;
+    student.When([] { return Showing<records::FrmStudents>() || Showing<records::FrmLogin>(); },
+                 [&] {
+                   if (records::FrmStudents* e = Showing<records::FrmStudents>()) {
+                     editor = true;
+                     e->cmdMenu->click();
+                     return;
+                   }
+                   records::FrmLogin* f = Showing<records::FrmLogin>();
+                   entries = f->lstStudents->count();
+                   kwtest::ClickAt(f->cmdSkip);
+                 });
+    records::ShowSingleUserSignIn(Hooks());
+    ASSERT_TRUE(student.Finished());
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(shown, std::vector<std::string>{"splash"});
+    EXPECT_EQ(entries, 0);
+    ASSERT_EQ(seams.messages.size(), 1u);
+    EXPECT_NE(seams.messages[0].text.find("The data folder, where the student list and the records are kept, cannot be "
+                                          "found"),
+              std::string::npos)
+        << seams.messages[0].text;
+    EXPECT_NE(seams.messages[0].text.find(c.says), std::string::npos) << seams.messages[0].text;
+    EXPECT_EQ(Current(), kNobody);
+    EXPECT_FALSE(std::filesystem::exists(gone));
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Network sign-in
 

@@ -324,7 +324,13 @@ TEST_F(StartUpTest, TheDataFolderIsTheProgramsOwnFolderOrInTheNetworkEditionItsP
     const char* folder;
     int edition;
     const char* data;
-  } cases[] = {{"/srv/kw", 1, "/srv/kw/"}, {"/srv/kw/", 2, "/srv/kw/"}, {"/srv/kw", 3, "/srv/kw/../"}, {"/", 1, "/"}};
+  } cases[] = {{"/srv/kw", 1, "/srv/kw/"},
+               {"/srv/kw/", 2, "/srv/kw/"},
+               {"/srv/kw", 3, "/srv/kw/../"},
+               {"/", 1, "/"},
+               // A folder that could not be found is no data folder, never the root.
+               {"", 1, ""},
+               {"", 3, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     SetProgramFolderOverride(std::string(c.folder));

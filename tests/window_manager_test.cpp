@@ -4,6 +4,7 @@
 // is asked), in a copy of this test program started on a display of its own.
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
+#include "support/VirtualDisplay.h"
 
 #include "platform/Form.h"
 #include "records/SessionResults.h"
@@ -20,15 +21,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -165,39 +163,8 @@ bool WindowManagerRunning(xcb_connection_t* c) {
   return !Property(c, root, "_NET_SUPPORTING_WM_CHECK").empty();
 }
 
-// A program this test started, ended by its own id when the test is over.
-struct Started {
-  QProcess process;
-  ~Started() {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) process.kill();
-    process.waitForFinished(5000);
-  }
-};
-
-// Starts Xvfb on a display it picks itself; returns the display number, -1 when it did not come up.
-int StartX(Started& x, const QString& xvfb) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  x.process.setProgram(xvfb);
-  x.process.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  x.process.start();
-  ::close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  for (;;) {
-    const int r = ::poll(&p, 1, 15000);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    char ch = 0;
-    const ssize_t n = ::read(fds[0], &ch, 1);
-    if (n <= 0 || ch == '\n') break;
-    number += ch;
-  }
-  ::close(fds[0]);
-  return number.empty() ? -1 : std::atoi(number.c_str());
-}
+using kwtest::Started;
+using kwtest::StartX;
 
 TEST(FixedDialogs, UnderOpenboxAskForNoMinimiseAndComeBackWhenMinimised) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");

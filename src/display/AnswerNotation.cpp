@@ -54,8 +54,11 @@ void PrintAnswerSuperscript(int i, const std::string& text, int size) {
   if (size < 10 || size > 15) platform::EndProgram(false);
   const auto k = static_cast<size_t>(i);
   const int x0 = gAnswerCursorX[k], y0 = gAnswerCursorY[k];
+  Surface& box = AnswerBox(i);
   for (int n = 1; n <= Len(text); ++n) {
     const int x = gAnswerCursorX[k], y = gAnswerCursorY[k];
+    box.SayExponent(x, y, Mid(text, n, 1));
+    HeldSpeech held(box);
     switch (size) {
       case 10: SetAnswerFontSize(i, 10), LocateAnswer(i, y + 1, x + 1); break;
       case 12: SetAnswerFontSize(i, 12), LocateAnswer(i, y - 7, x); break;
@@ -76,15 +79,21 @@ void RestoreAnswerFontSize(int i) { AnswerBox(i).SetFontSize(20); }
 void PrintAnswerFraction(int i, const std::string& num, const std::string& den, std::optional<double> minWidth) {
   const int lenN = Len(RemoveChars(num, "^")), lenD = Len(RemoveChars(den, "^"));
   UpdateAnswerCell(i);
-  const double r = gAnswerRow[static_cast<size_t>(i)], c = gAnswerColumn[static_cast<size_t>(i)];
+  const auto k = static_cast<size_t>(i);
+  const double r = gAnswerRow[k], c = gAnswerColumn[k];
+  const int x0 = gAnswerCursorX[k], y0 = gAnswerCursorY[k];
   double w = lenN > lenD ? lenN : lenD;
   if (minWidth && w < *minWidth) w = *minWidth;
-  DrawAnswerBar(i, r + 0.05, c, c + w - 1, 3);
-  LocateAnswerCell(i, r - 1, c + (w - lenN) / 2);
-  vqPrintExponentExpression(i, num, 14);
-  LocateAnswerCell(i, r + 1, c + (w - lenD) / 2);
-  vqPrintExponentExpression(i, den, 14);
+  {
+    HeldSpeech held(AnswerBox(i));
+    DrawAnswerBar(i, r + 0.05, c, c + w - 1, 3);
+    LocateAnswerCell(i, r - 1, c + (w - lenN) / 2);
+    vqPrintExponentExpression(i, num, 14);
+    LocateAnswerCell(i, r + 1, c + (w - lenD) / 2);
+    vqPrintExponentExpression(i, den, 14);
+  }
   LocateAnswerCell(i, r, c + w);
+  AnswerBox(i).Say(x0, y0, gAnswerCursorX[k], " " + SpeakableFraction(num, den) + " ");
 }
 
 void PrintAnswerFractionText(int i, const std::string& text, std::optional<double> minWidth) {
@@ -122,10 +131,16 @@ void PrintAnswerRadicalExpression(int i, std::string text) {
   size_t p = 0;
   auto printRadicand = [i](const std::string& radicand) {
     UpdateAnswerCell(i);
-    const double r = gAnswerRow[static_cast<size_t>(i)], c = gAnswerColumn[static_cast<size_t>(i)];
-    DrawAnswerRadicalSign(i, r, c, Len(RemoveChars(radicand, "^")));
-    LocateAnswerCell(i, r, c + 1);
-    vqPrintExponentExpression(i, radicand, 14);
+    const auto k = static_cast<size_t>(i);
+    const double r = gAnswerRow[k], c = gAnswerColumn[k];
+    const int x0 = gAnswerCursorX[k], y0 = gAnswerCursorY[k];
+    {
+      HeldSpeech held(AnswerBox(i));
+      DrawAnswerRadicalSign(i, r, c, Len(RemoveChars(radicand, "^")));
+      LocateAnswerCell(i, r, c + 1);
+      vqPrintExponentExpression(i, radicand, 14);
+    }
+    AnswerBox(i).Say(x0, y0, gAnswerCursorX[k], " " + SpeakableRoot(radicand) + " ");
   };
   for (;;) {
     const size_t open = text.find('`', p);

@@ -5,6 +5,7 @@
 #include "display/DisplayState.h"
 #include "platform/Random.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -182,5 +183,13 @@ void PrintAnswerFractionText(int i, const std::string& text, std::optional<doubl
 void DrawAnswerBar(int i, double row, double col1, double col2, int thickness);
 void DrawAnswerRadicalSign(int i, double row, double col, double length);
 void PrintAnswerRadicalExpression(int i, std::string text);
+
+// ---- What a screen reader hears ------------------------------------------------------------
+// A text with its symbol codes written as the words they are read as ("x is less than 5").
+std::string SpeakableText(const std::string& text);
+// Draws what draw() draws on box, read as linear, placed at (x, y) in the box's reading order:
+// for notation a module lays out itself (a power whose exponents stand on the line above), whose
+// meaning the pieces alone do not carry.
+void DrawReadAs(platform::Surface& box, int x, int y, const std::string& linear, const std::function<void()>& draw);
 
 }  // namespace display

@@ -89,6 +89,7 @@ void DrawCoordinatePlane(double x1, double y1, double x2, double y2, int axisLab
   g.Cls();
   g.Refresh();
   g.Scale(x1, y1, x2, y2);
+  g.SetFigureDescription("coordinate grid");
   for (int k = 0, n = StepsBetween(x1 + 1.5, x2 - 1.5); k < n; ++k) {
     const double X = x1 + 1.5 + k;
     g.Line(X, y1 - 1, X, y2 + 1, platform::kCyan);

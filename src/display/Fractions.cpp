@@ -1,5 +1,6 @@
 // Stacked fractions and filled bars on the lesson panel and the explanation page.
 #include "display/Engine.h"
+#include "display/Internal.h"
 #include "display/Surfaces.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -58,6 +59,9 @@ struct FractionWindow {
   void (*printBlanks)(const std::string& blanks);
   void (*bar)(double row, double col1, double col2);
   void (*printPart)(const std::string& part);
+  platform::Surface& (*surface)();
+  // The cursor in pixels of the surface.
+  void (*cursor)(int& x, int& y);
 };
 
 void StackFraction(const FractionWindow& win, const std::string& num, const std::string& den,
@@ -65,6 +69,9 @@ void StackFraction(const FractionWindow& win, const std::string& num, const std:
   const int lenN = LengthWithoutCarets(num), lenD = LengthWithoutCarets(den);
   double r, c;
   win.cell(r, c);
+  int x0, y0;
+  win.cursor(x0, y0);
+  std::optional<HeldSpeech> held(win.surface());
   double w = lenN > lenD ? lenN : lenD;
   if (minWidth && *minWidth > w) w = *minWidth;
   const std::string blanks = platform::Space(platform::CInt(w));
@@ -78,6 +85,11 @@ void StackFraction(const FractionWindow& win, const std::string& num, const std:
   win.setPos(r + 1, c + (w - lenD) / 2);
   win.printPart(den);
   win.setPos(r, c + w);
+  // Read where the bar stands, in the line of the text around it.
+  held.reset();
+  int x1, y1;
+  win.cursor(x1, y1);
+  win.surface().Say(x0, y0, x1, " " + SpeakableFraction(num, den) + " ");
 }
 
 }  // namespace
@@ -92,7 +104,12 @@ void PrintFraction(const std::string& num, const std::string& den, std::optional
                                      [](double row, double col) { SetTextPos(row, col); },
                                      [](const std::string& s) { PrintText(s); },
                                      [](double row, double c1, double c2) { DrawFractionBar(row, c1, c2, 3); },
-                                     [](const std::string& s) { PrintRichTextInline(s); }};
+                                     [](const std::string& s) { PrintRichTextInline(s); },
+                                     []() -> platform::Surface& { return Lesson(); },
+                                     [](int& x, int& y) {
+                                       x = gLessonX;
+                                       y = gLessonY;
+                                     }};
   StackFraction(lesson, num, den, minWidth, barOffset.value_or(0));
 }
 
@@ -104,9 +121,15 @@ void ExpPrintFraction(const std::string& num, const std::string& den, std::optio
         r = gExpRow;
         c = gExpCol;
       },
-      [](double row, double col) { ExpSetTextPos(row, col); }, [](const std::string& s) { ExpPrintText(s); },
+      [](double row, double col) { ExpSetTextPos(row, col); },
+      [](const std::string& s) { ExpPrintText(s); },
       [](double row, double c1, double c2) { ExpDrawBar(row, c1, c2, platform::kBlack, 3); },
-      [](const std::string& s) { ExpvqPrintExponentExpression(s, 14); }};
+      [](const std::string& s) { ExpvqPrintExponentExpression(s, 14); },
+      []() -> platform::Surface& { return Page(); },
+      [](int& x, int& y) {
+        x = gExpX;
+        y = gExpY;
+      }};
   StackFraction(page, num, den, minWidth, rowOffset.value_or(0));
 }
 

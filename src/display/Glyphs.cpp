@@ -92,6 +92,7 @@ void DrawFigure(Surface& box, int code, int x, int y, PiStyle pi) {
   }
   // clang-format on
   box.AddTranscript(x, y, Chr(code));
+  box.Say(x, y, x + 16, SpokenSymbol(code));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Radicals (a radicand between backticks under a drawn radical sign) and shadowed headings.
 #include "display/Engine.h"
+#include "display/Internal.h"
 #include "display/Surfaces.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -36,17 +37,26 @@ std::vector<RadicalPart> CutRadicals(const std::string& text) {
   return parts;
 }
 
-template <class PrintPart, class Cell, class Sign, class SetPos>
-void PrintRadicals(const std::string& text, double offset, PrintPart printPart, Cell cell, Sign sign, SetPos setPos) {
+// Each radical is read as "square root of" its radicand, where its sign stands.
+template <class PrintPart, class Cell, class Sign, class SetPos, class Cursor>
+void PrintRadicals(const std::string& text, double offset, PrintPart printPart, Cell cell, Sign sign, SetPos setPos,
+                   Surface& box, Cursor cursor) {
   for (const auto& part : CutRadicals(text)) {
     if (!part.outside.empty()) printPart(part.outside);
     if (!part.radicand.empty()) {
       double r, c;
       cell(r, c);
-      const double L = Len(RemoveChars(part.radicand, "^"));
-      sign(r, c - offset, L + offset);
-      setPos(r, c + 1);
-      printPart(part.radicand);
+      int x0, y0, x1, y1;
+      cursor(x0, y0);
+      {
+        HeldSpeech held(box);
+        const double L = Len(RemoveChars(part.radicand, "^"));
+        sign(r, c - offset, L + offset);
+        setPos(r, c + 1);
+        printPart(part.radicand);
+      }
+      cursor(x1, y1);
+      box.Say(x0, y0, x1, " " + SpeakableRoot(part.radicand) + " ");
     }
   }
 }
@@ -121,7 +131,8 @@ void PrintRadicalExpression(std::string text, double offset) {
         r = gLessonRow;
         c = gLessonCol;
       },
-      [](double r, double c, double len) { DrawRadicalSign(r, c, len); }, [](double r, double c) { SetTextPos(r, c); });
+      [](double r, double c, double len) { DrawRadicalSign(r, c, len); }, [](double r, double c) { SetTextPos(r, c); },
+      Lesson(), [](int& x, int& y) { x = gLessonX, y = gLessonY; });
 }
 
 void ExpPrintRadicalExpression(std::string text, double offset) {
@@ -137,7 +148,7 @@ void ExpPrintRadicalExpression(std::string text, double offset) {
         c = gExpCol;
       },
       [](double r, double c, double len) { ExpDrawRadicalSign(r, c, len); },
-      [](double r, double c) { ExpSetTextPos(r, c); });
+      [](double r, double c) { ExpSetTextPos(r, c); }, Page(), [](int& x, int& y) { x = gExpX, y = gExpY; });
 }
 
 void PrintShadowText(int /*target*/, const std::string& text, double row, double col, const std::string& fontName,
@@ -150,7 +161,12 @@ void PrintShadowText(int /*target*/, const std::string& text, double row, double
   int x = PixelRound((col - 1) * gCellWidth + gLessonMarginX);
   const int y = PixelRound((row - 2) * gCellHeight + gLessonMarginY);
   if (col == -1) x = CentredX(s, text, sizes);
-  DrawHeading(s, text, x, y, sizes, color, shadowColor, depth);
+  {
+    // The shadow copies are drawn, the heading is read once.
+    HeldSpeech held(s);
+    DrawHeading(s, text, x, y, sizes, color, shadowColor, depth);
+  }
+  s.Say(x, y, x + 1, SpeakableMarkup(text));
   s.Refresh();
   ResetLessonFont();
 }
@@ -164,7 +180,11 @@ void ExpPrintShadowText(const std::string& text, double y, double x, const std::
   Surface& s = Page();
   SetHeadingFont(s, fontName, bold, italic, size);
   const int px = x == -1 ? CentredX(s, text, sizes) : PixelRound(x);
-  DrawHeading(s, text, px, PixelRound(y), sizes, color, shadowColor, depth);
+  {
+    HeldSpeech held(s);
+    DrawHeading(s, text, px, PixelRound(y), sizes, color, shadowColor, depth);
+  }
+  s.Say(px, PixelRound(y), px + 1, SpeakableMarkup(text));
   s.Refresh();
 }
 

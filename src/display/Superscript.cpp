@@ -34,9 +34,10 @@ void ShiftedCell(char ch, int size, double r, double c, double& row, double& col
 }
 
 // Shared by the lesson panel and the explanation page.
-template <class Update, class SetPos, class SetSize, class Print, class Restore>
+// Each character is read as part of an exponent, at the place it stands in its line.
+template <class Update, class SetPos, class SetSize, class Print, class Restore, class Cursor>
 void Superscript(const std::string& text, int size, Update update, SetPos setPos, SetSize setSize, Print print,
-                 Restore restore) {
+                 Restore restore, platform::Surface& box, Cursor cursor) {
   if (size < 10 || size > 15) platform::EndProgram(false);
   if (text.empty()) return;
   double R, C;
@@ -45,6 +46,10 @@ void Superscript(const std::string& text, int size, Update update, SetPos setPos
     const char ch = text[k - 1];
     double r, c;
     update(r, c);
+    int x, y;
+    cursor(x, y);
+    box.SayExponent(x, y, std::string(1, ch));
+    HeldSpeech held(box);
     if (size != 11 && size != 13) {
       setSize(size);
       double row, col;
@@ -68,7 +73,11 @@ void PrintSuperscript(const std::string& text, int size) {
         c = gLessonCol;
       },
       [](double r, double c) { SetTextPos(r, c); }, [](int s) { SetFontSize(s); },
-      [](const std::string& s) { PrintText(s); }, [] { RestoreFontSize(); });
+      [](const std::string& s) { PrintText(s); }, [] { RestoreFontSize(); }, Lesson(),
+      [](int& x, int& y) {
+        x = gLessonX;
+        y = gLessonY;
+      });
 }
 
 void ExpPrintSuperscript(const std::string& text, int size) {
@@ -80,7 +89,11 @@ void ExpPrintSuperscript(const std::string& text, int size) {
         c = gExpCol;
       },
       [](double r, double c) { ExpSetTextPos(r, c); }, [](int s) { ExpSetFontSize(s); },
-      [](const std::string& s) { ExpPrintText(s); }, [] { ExpRestoreFontSize(); });
+      [](const std::string& s) { ExpPrintText(s); }, [] { ExpRestoreFontSize(); }, Page(),
+      [](int& x, int& y) {
+        x = gExpX;
+        y = gExpY;
+      });
 }
 
 void RequireCaretPairs(const std::string& text, const char* routine) {

@@ -83,6 +83,9 @@ FrmVNK::FrmVNK() {
     picAnswer[i] = NewBox(c, Numbered("picAnswer", i).c_str(), {answerLeft[i], 6840, answerWidth[i], 615},
                           {.back = kLightCyan, .font = "Courier New", .points = 20.25, .bold = true, .shown = false});
     picAnswer[i]->SetPicture(AnswerLetterPictures(i));
+    picAnswer[i]->setFocusPolicy(Qt::TabFocus);
+    picAnswer[i]->SetPresentation(platform::Surface::Presentation::Choice,
+                                  std::string(1, static_cast<char>('A' + i - 1)));
     picAnswer[i]->onClick = [this, i] {
       if (onAnswerClick) onAnswerClick(i);
     };
@@ -147,6 +150,17 @@ FrmVNK::FrmVNK() {
                       {.font = kFormFont, .points = kFormFontSize, .bold = true, .shown = false});
   lblSelect = NewLabel(c, "lblSelect", "", {});
   lblSelect->setVisible(false);
+
+  // What a screen reader reads: the question and the explanation as text, the figures by what
+  // they are and their labels; the answer boxes are choices (above).
+  pnlLesson->SetPresentation(platform::Surface::Presentation::Text);
+  pnlLesson->setAccessibleDescription("Problem");
+  picExpWindowHeading->SetPresentation(platform::Surface::Presentation::Text);
+  picExpWindowScrolling->SetPresentation(platform::Surface::Presentation::Text);
+  picExpWindowScrolling->setAccessibleDescription("Explanation");
+  for (platform::Surface* figure : {picGraph, picGraphExp, picGalleryImage[1], picGalleryImage[2]})
+    figure->SetPresentation(platform::Surface::Presentation::Figure);
+  for (int i = 1; i <= 5; ++i) picGraph2D[i]->SetPresentation(platform::Surface::Presentation::Figure);
 
   mnuFile = MenuBar()->addMenu("&File");
   mnuFileExit = mnuFile->addAction("E&xit");
@@ -214,6 +228,12 @@ FrmVNK& frmVNK() {
 }
 
 bool FrmVNKLoaded() { return gForm != nullptr; }
+
+void AnnounceFrmVNK() {
+  if (!gForm) return;
+  for (QWidget* w : gForm->findChildren<QWidget*>())
+    if (auto* s = dynamic_cast<platform::Surface*>(w)) s->AnnounceSpeech();
+}
 
 void UnloadFrmVNK() {
   FrmVNK* f = gForm;

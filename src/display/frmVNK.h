@@ -74,6 +74,9 @@ class FrmVNK : public platform::Form {
 // The loaded problem form; loads it on first use.
 FrmVNK& frmVNK();
 bool FrmVNKLoaded();
+// Tells a screen reader what the form's boxes say now that a drawing is complete: the question
+// and its answer boxes, an explanation page.
+void AnnounceFrmVNK();
 void UnloadFrmVNK();
 
 }  // namespace display

@@ -5,11 +5,8 @@
 #include "platform/Program.h"
 #include "platform/Text.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -17,24 +14,45 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-QString FallbackFolder() {
+// The folder of the printout when no printer is installed (the data folder), as bytes; empty
+// when there is none.
+std::string FallbackFolder() {
   const std::string& folder = gPlatformState.printFallbackFolder;
-  if (!folder.empty()) return QString::fromStdString(folder);
-  return QCoreApplication::applicationDirPath();
+  std::string dir = folder.empty() ? ProgramFolder() : folder;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
 }
 
 // A file name that is new in the folder, so an earlier printout is never overwritten.
-QString NewPdfPath() {
-  const QDir dir(FallbackFolder());
-  const QString stem = "printout-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
-  QString path = dir.filePath(stem + ".pdf");
-  for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QString("%1-%2.pdf").arg(stem).arg(n));
+std::string NewPdfPath(const std::string& folder) {
+  const std::string stem = "printout-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss").toStdString();
+  std::string path = folder + stem + ".pdf";
+  struct stat st {};
+  for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n) path = folder + stem + "-" + std::to_string(n) + ".pdf";
   return path;
+}
+
+// The toolkit takes file names as text, which cannot hold every name a folder may have (bytes
+// that are not valid UTF-8). Such a file is named through the link the kernel keeps for the
+// folder opened here; folderFd keeps it open while the file is in use.
+QString ToolkitPath(const std::string& path, int& folderFd) {
+  const QString plain = QFile::decodeName(QByteArray::fromStdString(path));
+  if (QFile::encodeName(plain).toStdString() == path) return plain;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return plain;
+  return QString("/proc/self/fd/%1/").arg(folderFd) +
+         QFile::decodeName(QByteArray::fromStdString(path.substr(slash + 1)));
 }
 
 QPrinterInfo SystemPrinter() {
@@ -48,15 +66,17 @@ QPrinterInfo SystemPrinter() {
 
 class QtPrintJob : public PrintJob {
  public:
-  // An empty path prints to the system printer.
-  explicit QtPrintJob(const QString& pdfPath, bool fallback) : pdfPath_(pdfPath), fallback_(fallback) {
-    if (pdfPath_.isEmpty()) {
+  // No PDF file prints to the system printer; a fallback PDF file without a folder cannot be
+  // written, which the first line printed reports.
+  QtPrintJob(std::optional<std::string> pdfPath, bool fallback) : pdfPath_(std::move(pdfPath)), fallback_(fallback) {
+    if (pdfPath_ && !pdfPath_->empty()) qtPdfPath_ = ToolkitPath(*pdfPath_, folderFd_);
+    if (!pdfPath_) {
       printerName_ = SystemPrinter().printerName();
       printer_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(printerName_), QPrinter::HighResolution);
     } else {
       printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
       printer_->setOutputFormat(QPrinter::PdfFormat);
-      printer_->setOutputFileName(pdfPath_);
+      printer_->setOutputFileName(qtPdfPath_);
     }
     // Positions count from the paper's corner, on a portrait letter page.
     printer_->setFullPage(true);
@@ -68,6 +88,7 @@ class QtPrintJob : public PrintJob {
   ~QtPrintJob() override {
     // A document dropped without EndDoc is not sent.
     if (painter_.isActive()) Discard();
+    if (folderFd_ >= 0) ::close(folderFd_);
   }
 
   void BeginDoc(const std::string& title) override { printer_->setDocName(Decode1252(title)); }
@@ -107,8 +128,7 @@ class QtPrintJob : public PrintJob {
     const bool ended = painter_.end();
     if (!ended || printer_->printerState() == QPrinter::Error) Fail("The printer could not finish the document.");
     if (fallback_)
-      MsgBox("No printer is installed, so the printout was saved as a PDF file:\r\n" +
-             Encode1252(QDir::toNativeSeparators(pdfPath_)));
+      MsgBox("No printer is installed, so the printout was saved as a PDF file:\r\n" + PathText(*pdfPath_));
   }
 
   void Abort() override {
@@ -121,7 +141,11 @@ class QtPrintJob : public PrintJob {
 
   void Start() {
     if (painter_.isActive()) return;
-    if (pdfPath_.isEmpty()) {
+    if (pdfPath_ && pdfPath_->empty())
+      Fail(
+          "No printer is installed, and the printout cannot be saved as a PDF file: the program's folder cannot "
+          "be found.");
+    if (!pdfPath_) {
       const QPrinterInfo info = QPrinterInfo::printerInfo(printerName_);
       if (info.isNull()) throw PrintError(PrintFault::NotReady, kPrinterErrorNumber, "The printer does not answer.");
       // The queue reports an error when it has stopped: the printer is off or cannot be reached.
@@ -135,10 +159,12 @@ class QtPrintJob : public PrintJob {
   void Discard() {
     printer_->abort();
     painter_.end();
-    if (!pdfPath_.isEmpty()) QFile::remove(pdfPath_);
+    if (!qtPdfPath_.isEmpty()) QFile::remove(qtPdfPath_);
   }
 
-  QString pdfPath_;
+  std::optional<std::string> pdfPath_;  // bytes
+  QString qtPdfPath_;                   // the same file as the toolkit opens it
+  int folderFd_ = -1;
   bool fallback_;
   QString printerName_;
   std::unique_ptr<QPrinter> printer_;
@@ -151,8 +177,11 @@ class QtPrintJob : public PrintJob {
 
 std::unique_ptr<PrintJob> OpenPrintJob() {
   if (gPlatformState.printerFactory) return gPlatformState.printerFactory();
-  if (SystemPrinter().isNull()) return std::make_unique<QtPrintJob>(NewPdfPath(), true);
-  return std::make_unique<QtPrintJob>(QString(), false);
+  if (SystemPrinter().isNull()) {
+    const std::string folder = FallbackFolder();
+    return std::make_unique<QtPrintJob>(folder.empty() ? std::string() : NewPdfPath(folder), true);
+  }
+  return std::make_unique<QtPrintJob>(std::nullopt, false);
 }
 
 void SetPrinterFactory(std::function<std::unique_ptr<PrintJob>()> factory) {
@@ -161,8 +190,6 @@ void SetPrinterFactory(std::function<std::unique_ptr<PrintJob>()> factory) {
 
 void SetPrintFallbackFolder(const std::string& folder) { gPlatformState.printFallbackFolder = folder; }
 
-std::unique_ptr<PrintJob> MakePdfPrintJob(const std::string& path) {
-  return std::make_unique<QtPrintJob>(QString::fromStdString(path), false);
-}
+std::unique_ptr<PrintJob> MakePdfPrintJob(const std::string& path) { return std::make_unique<QtPrintJob>(path, false); }
 
 }  // namespace platform

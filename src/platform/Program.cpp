@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -44,8 +45,8 @@ QtMessageHandler gToolkitHandler = nullptr;
 void SayDesktopNeeded(const char* why) {
   std::fprintf(stderr,
                "%s needs a desktop session to show its windows, and %s.\n"
-               "Start it from a terminal of a graphical desktop (X11 or Wayland).\n"
-               "Without a desktop, run the tests headless instead: make test\n",
+               "Start it from within a graphical desktop (X11 or Wayland): from its file manager or menu,\n"
+               "or from a terminal window there.\n",
                gStartingTitle, why);
   std::fflush(stderr);
 }
@@ -76,6 +77,24 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const cha
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(gToolkitHandler);
   return app;
+}
+
+std::string ProgramFolder() {
+  // The kernel's link names the real file, whatever link or folder name it was started through;
+  // the toolkit's reading of it decodes the name and loses one that is not valid text.
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.rfind('/');
+  if (path[0] != '/' || slash == std::string::npos) return {};
+  return path.substr(0, slash + 1);
 }
 
 void AddEndTask(std::function<void()> task) { gPlatformState.endTasks.push_back(std::move(task)); }

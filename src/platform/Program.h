@@ -14,10 +14,14 @@ class QWidget;
 namespace platform {
 
 // Makes the application object, or says plainly on stderr that the program needs a desktop session
-// (and how to run the tests without one) and gives nullptr: when no window system is named at all,
+// (and how to start it from one) and gives nullptr: when no window system is named at all,
 // and when the one named cannot be reached, where the toolkit itself would abort with advice to
 // reinstall. argc must outlive the application.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const char* title);
+
+// The folder of the running executable with a trailing '/', read from the executable's own path
+// as bytes, so any name the file system allows works; empty when it cannot be found.
+std::string ProgramFolder();
 
 // Thrown by the test handler of EndProgram, so a test can observe the end.
 struct ProgramEnded {

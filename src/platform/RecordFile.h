@@ -15,6 +15,9 @@ namespace platform {
 // name that is not a plain file name (empty, ".", "..", or with a separator).
 std::string FindFileNoCase(const std::string& folder, const std::string& name);
 
+// True when path names a folder (links followed).
+bool FolderExists(const std::string& path);
+
 // Why a file of the data folder could not be used, ready to show the user: file is its name as
 // the user knows it, failedTo what was tried ("used", "opened", "locked", "written").
 std::string FileErrorText(const std::string& file, int error, const char* failedTo = "used");

@@ -18,12 +18,18 @@
 
 namespace platform {
 
+// In SurfaceSpeech.cpp: how a box presents itself to assistive technology.
+void InstallSurfaceAccessibility();
+void RenewSurfaceAccessible(Surface& box);
+
 Surface::Surface(QWidget* parent, std::string name) : QWidget(parent), name_(std::move(name)) {
+  InstallSurfaceAccessibility();
   setObjectName(QString::fromStdString(name_));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   image_ = QImage(0, 0, QImage::Format_RGB32);
   ratio_ = WantedRatio();
+  RenewSurfaceAccessible(*this);
 }
 
 Surface::~Surface() { EndPaint(); }
@@ -489,7 +495,10 @@ void Surface::TextOutPx(int x, int y, const std::string& text, bool record) {
   Draw([this, x, y, text, entry = fontEntry_, color = foreColor_, font = font_, painted = underline_ || strike_] {
     PaintText(x, y, text, entry, color, font, painted);
   });
-  if (record) Record(x, y, text);
+  if (record) {
+    Record(x, y, text);
+    Say(x, y, x + TextWidthPx(text), text);
+  }
 }
 
 void Surface::PaintText(int x, int y, const std::string& text, const void* entry, long color, const QFont& font,
@@ -691,6 +700,7 @@ void Surface::Cls() {
   currentX_ = 0;
   currentY_ = 0;
   transcript_.clear();
+  speech_.clear();
   steps_.clear();
   stepsKept_ = true;
   update();

@@ -172,7 +172,38 @@ class Surface : public QWidget {
   // Records a drawn figure (a symbol code) in the transcript without drawing text.
   void AddTranscript(int x, int y, const std::string& text) { Record(x, y, text); }
 
-  // Clicks (answer boxes take clicks only, never keyboard focus).
+  // What a screen reader reads. Beside the plain transcript each box keeps a speakable one: text
+  // drawn plainly is said as it is, and a routine that knows what it draws (a fraction, a power,
+  // a root, a symbol) holds the speech of its pieces and says their meaning instead, at its
+  // place. Entries read by rows, top to bottom, then left to right.
+  struct SpeechEntry {
+    int x;
+    int y;
+    int end;  // the pixel column where the piece ends
+    std::string text;
+    bool exponent;  // one character of an exponent: runs of them are read as "^2", "^(n+1)"
+  };
+  void Say(int x, int y, int end, const std::string& text);
+  void SayExponent(int x, int y, const std::string& text);
+  void HoldSpeech() { ++speechHeld_; }
+  void ReleaseSpeech() { speechHeld_ = speechHeld_ > 0 ? speechHeld_ - 1 : 0; }
+  const std::vector<SpeechEntry>& Speech() const { return speech_; }
+  // The speakable transcript as lines, rows top to bottom.
+  std::vector<std::string> SpokenLines() const;
+
+  // What the box is to assistive technology: a picture (the default), a text surface, a choice
+  // (its name is its label and what it shows: "B: 3/10") or a figure ("figure: ..." and its labels).
+  enum class Presentation { Picture, Text, Choice, Figure };
+  void SetPresentation(Presentation p, std::string label = {});
+  Presentation GetPresentation() const { return presentation_; }
+  void SetFigureDescription(std::string what) { figure_ = std::move(what); }
+  // The accessible name and text the box gives now.
+  QString SpokenName() const;
+  QString SpokenText() const;
+  // Tells a screen reader that what the box says has changed; called once a drawing is complete.
+  void AnnounceSpeech();
+
+  // Clicks.
   std::function<void()> onClick;
 
   // A page that grows downward, so that nothing drawn on it is lost below its bottom: ink that
@@ -267,6 +298,12 @@ class Surface : public QWidget {
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;  // user scale
   double currentX_ = 0, currentY_ = 0;
   std::vector<TranscriptEntry> transcript_;
+  std::vector<SpeechEntry> speech_;
+  int speechHeld_ = 0;
+  Presentation presentation_ = Presentation::Picture;
+  std::string label_;
+  std::string figure_;
+  QString announced_;
   int growStep_ = 0;
   int growMargin_ = 0;
 };

@@ -143,4 +143,8 @@ std::string Encode1252(const QString& text) {
   return out;
 }
 
+std::string PathText(const std::string& path) {
+  return Encode1252(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+}
+
 }  // namespace platform

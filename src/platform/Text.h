@@ -40,5 +40,8 @@ QString Decode1252(std::string_view bytes);
 QString Decode1252(std::string_view bytes, char16_t undefinedAs);
 // Encodes Unicode text to 1252 bytes; characters outside the code page become "?".
 std::string Encode1252(const QString& text);
+// A file-system path (bytes, UTF-8 as a rule) as 1252 text to show: what does not decode, or has
+// no 1252 character, shows as "?".
+std::string PathText(const std::string& path);
 
 }  // namespace platform

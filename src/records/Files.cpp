@@ -41,7 +41,7 @@ const char* ScratchOf(const char* liveName) {
 FileResult Failed(const char* what, const char* file, int error) {
   FileResult r;
   r.ok = false;
-  r.message = std::string(what) + " (" + platform::FileErrorText(file, error) + ").";
+  r.message = std::string(what) + " (" + FileProblem(file, error) + ").";
   return r;
 }
 
@@ -64,17 +64,24 @@ std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, s
   std::vector<std::string> out;
   if (error) error->clear();
   const std::string path = PathOf(name);
-  const auto fail = [&](int e) {
-    if (error)
-      *error = "The file " + std::string(name) + " could not be read (" + platform::FileErrorText(name, e) + ").";
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = why;
     return std::vector<std::string>{};
+  };
+  const auto failed = [&](int e) {
+    return fail("The file " + KnownFileName(name) + " could not be read (" + FileProblem(name, e) + ").");
   };
   const char* scratch = ScratchOf(name);
   RecordFile f(1);  // read as bytes, so a partial record can be read too
-  if (!f.OpenForReading(path, scratch == nullptr)) return (path.empty() || f.Error() == ENOENT) ? out : fail(f.Error());
-  if (!f.Lock(LockKind::Shared, gFileLockWaitMs, LockWaitYield())) return fail(f.Error());
+  if (!f.OpenForReading(path, scratch == nullptr)) {
+    if (!path.empty() && f.Error() != ENOENT) return failed(f.Error());
+    // A missing file holds no records; a missing folder is no empty list but a folder to find.
+    const std::string missing = MissingDataFolder();
+    return missing.empty() ? out : fail(missing);
+  }
+  if (!f.Lock(LockKind::Shared, gFileLockWaitMs, LockWaitYield())) return failed(f.Error());
   std::string bytes;
-  if (!f.ReadAll(bytes)) return fail(f.Error());
+  if (!f.ReadAll(bytes)) return failed(f.Error());
   if (scratch) RecordFile::ApplySealedJournal(PathOf(scratch), bytes);
   f.Unlock();
   f.Close();

@@ -20,7 +20,8 @@ inline constexpr int kPasswordWidth = 6;    // stored (scrambled) password field
 inline constexpr int kEntryGap = 100;       // blanks between a list entry's name and its key fields
 inline constexpr int kMaxStudents = 99;     // student numbers have two characters: 1..99
 
-// File names as the records code knows them; found in any case, created in lower case.
+// File names as the records code knows them; found in any case, created in lower case, and named
+// to the teacher as KnownFileName gives them.
 inline constexpr const char* kRecordsDat = "RECORDS.DAT";
 inline constexpr const char* kRecordsTmp = "RECORDS.TMP";
 inline constexpr const char* kStudentsDat = "STUDENTS.DAT";
@@ -83,7 +84,8 @@ FileResult FileEraseRecords(int student, int mode);
 
 // ---- Whole-file readers (shared lock) ----
 // A missing file is an empty list and is not created. A file that exists but cannot be read (or
-// stays locked by another copy) is an empty list too, and *error (when given) says why.
+// stays locked by another copy) is an empty list too, and *error (when given) says why; so does
+// a missing data folder (where it was looked for).
 
 // The roster's whole 25-byte records in file order.
 std::vector<std::string> ReadStudentRecords(std::string* error = nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/Program.h"
 #include "platform/RecordFile.h"
+#include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
 
@@ -14,11 +15,13 @@ namespace {
 constexpr const char* kRecordsFileName = "records.dat";
 constexpr const char* kScratchFileName = "records.tmp";
 
-std::string Unsaved(const std::string& reason) {
-  return "Your result could not be saved in the records file (" + reason + "). It is kept in this session's list";
+std::string NotSaved(const std::string& reason) {
+  return "Your result could not be saved in the records file (" + reason + ").";
 }
 
-AppendResult Failed(const std::string& reason) { return {false, Unsaved(reason) + "."}; }
+// What becomes of a result kept back: said plainly, since the session's list ends with the program.
+constexpr const char* kOnlyInList = "only in this session's list, which is lost when the program ends.";
+constexpr const char* kTriedAgain = " with the next result and when the program ends.";
 
 struct Stored {
   bool ok = true;
@@ -65,6 +68,29 @@ void StoreAtEnd() {
 
 }  // namespace
 
+std::string KnownFileName(const std::string& name) {
+  const std::string lower = platform::LCase(name);
+  const std::size_t dot = lower.rfind('.');
+  if (dot != std::string::npos && lower.substr(dot) == ".tmp")
+    return "the working copy of " + lower.substr(0, dot) + ".dat";
+  return lower;
+}
+
+std::string FileProblem(const std::string& name, int error, const char* failedTo) {
+  if (error == ENOENT || error == ENOTDIR) {
+    if (gDataPath.empty()) return "the data folder cannot be found: the program could not find its own folder";
+    return "the data folder " + platform::PathText(gDataPath) + " cannot be found";
+  }
+  return platform::FileErrorText(KnownFileName(name), error, failedTo);
+}
+
+std::string MissingDataFolder() {
+  constexpr const char* kMissing = "The data folder, where the student list and the records are kept, cannot be found";
+  if (gDataPath.empty()) return std::string(kMissing) + ": the program could not find its own folder.";
+  if (platform::FolderExists(gDataPath)) return {};
+  return std::string(kMissing) + ". It was looked for here:\r\n" + platform::PathText(gDataPath);
+}
+
 std::string ResolveDataFile(const std::string& folder, const std::string& name) {
   return platform::FindFileNoCase(folder, name);
 }
@@ -78,21 +104,26 @@ std::function<void()> LockWaitYield() {
 
 AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   if (record.size() != static_cast<std::size_t>(kRecordLength))
-    return Failed("the record is not " + std::to_string(kRecordLength) + " characters long");
+    return {false, NotSaved("the record is not " + std::to_string(kRecordLength) + " characters long") + " It is " +
+                       kOnlyInList};
   const bool earlier = !gPendingRecords.empty();
   gPendingRecords.push_back(record);
   const Stored s = AppendPending(lockWaitMs < 0 ? gFileLockWaitMs : lockWaitMs);
-  const std::string reason = platform::FileErrorText(kRecordsFileName, s.error, s.failedTo);
+  const std::string reason = FileProblem(kRecordsFileName, s.error, s.failedTo);
   if (s.ok) return {true, earlier ? kStoredLater : ""};
-  if (s.error == ETIMEDOUT) {
-    // Only busy: stored as soon as the file is free again.
-    if (!earlier) StoreAtEnd();
-    return {false, Unsaved(reason) + " and will be saved as soon as the file is free."};
-  }
   // Written, but perhaps not yet on the disk: never written again.
-  if (gPendingRecords.empty() || gPendingRecords.back() != record) return Failed(reason);
-  gPendingRecords.pop_back();
-  return Failed(reason);
+  if (gPendingRecords.empty() || gPendingRecords.back() != record)
+    return {false,
+            "Your result was written to the records file, but the system could not confirm that it reached "
+            "the disk (" +
+                reason + ")."};
+  // Kept back, busy file or refused one alike: a full disk may have room and a folder may be
+  // writable again by the end.
+  if (!earlier) StoreAtEnd();
+  const std::string next = s.error == ETIMEDOUT
+                               ? " It will be saved as soon as the file is free: the program tries again"
+                               : " The program tries again to save it";
+  return {false, NotSaved(reason) + next + kTriedAgain + " Until then it is " + kOnlyInList};
 }
 
 void StorePendingRecords(int lockWaitMs, bool atEnd) {
@@ -100,9 +131,13 @@ void StorePendingRecords(int lockWaitMs, bool atEnd) {
   const Stored s = AppendPending(lockWaitMs);
   if (s.ok) {
     platform::MsgBox(kStoredLater);
-  } else if (atEnd) {
-    platform::MsgBox("Your result could not be saved in the records file (" +
-                     platform::FileErrorText(kRecordsFileName, s.error, s.failedTo) + ").");
+  } else if (atEnd && !gPendingRecords.empty()) {
+    // What is still pending now goes with the program; what was written stays.
+    const std::size_t lost = gPendingRecords.size();
+    const std::string reason = FileProblem(kRecordsFileName, s.error, s.failedTo);
+    platform::MsgBox(lost == 1 ? NotSaved(reason) + " It is lost now that the program ends."
+                               : std::to_string(lost) + " of your results could not be saved in the records file (" +
+                                     reason + "). They are lost now that the program ends.");
   }
 }
 

@@ -15,8 +15,19 @@ inline constexpr int kRecordLength = static_cast<int>(ResultRecord::kLength);
 // there when no such file exists yet.
 std::string ResolveDataFile(const std::string& folder, const std::string& name);
 
-// Results of this run that could not be stored yet because another copy of the program held the
-// records file, oldest first. Each is appended once, as soon as the file can be locked again.
+// The name a teacher knows a file of the data folder by: the files this program writes in lower
+// case, their scratch copies as the working copy of the file they belong to.
+std::string KnownFileName(const std::string& name);
+// Why a file of the data folder could not be used, ready to show: the file named as the teacher
+// knows it, and a missing data folder with the place it was looked for.
+std::string FileProblem(const std::string& name, int error, const char* failedTo = "used");
+// Empty while the data folder is there; otherwise says that it cannot be found and where it was
+// looked for.
+std::string MissingDataFolder();
+
+// Results of this run that could not be stored yet (the records file busy, refused or out of
+// reach), oldest first. Each is appended once, with the next result, when a records list opens,
+// or when the program ends; what the end cannot store is lost, and the student is told.
 inline std::vector<std::string>& gPendingRecords = gRecordsState.pendingRecords;
 // How long the program's end waits for the records file while results are still pending.
 inline int& gEndLockWaitMs = gRecordsState.endLockWaitMs;
@@ -27,11 +38,11 @@ struct AppendResult {
 };
 // Appends the pending results and then this one after the last whole record, under an exclusive
 // lock held for the writes only (a rewrite cut short is finished first); waits a bounded time
-// for the lock while the event loop keeps running (-1: the records side's usual wait). When the
-// wait runs out the record stays pending.
+// for the lock while the event loop keeps running (-1: the records side's usual wait). A record
+// that could not be written stays pending.
 AppendResult AppendRecord(const std::string& record, int lockWaitMs = -1);
 // Appends the pending results, waiting up to lockWaitMs for the file, and tells the student once
-// they are stored. atEnd: the program is ending, so a result that still cannot be stored is
+// they are stored. atEnd: the program is ending, so results that still cannot be stored are
 // reported as lost.
 void StorePendingRecords(int lockWaitMs, bool atEnd = false);
 

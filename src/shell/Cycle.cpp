@@ -147,6 +147,7 @@ int GetResponseMode(int problemType) {
 }
 
 void WaitForAnswer() {
+  display::AnnounceFrmVNK();
   gResponse = "0";
   while (gResponse == "0") platform::WaitForEvents();
 }
@@ -154,6 +155,7 @@ void WaitForAnswer() {
 void WaitForProceed() {
   FrmVNK& f = frmVNK();
   f.cmdProceed->setVisible(true);
+  display::AnnounceFrmVNK();
   gResponse = "0";
   int passes = 0;
   while (gResponse == "0") {

@@ -12,8 +12,6 @@
 #include "shell/ShellState.h"
 #include "shell/frmViewpicGalleryImages.h"
 
-#include <QCoreApplication>
-
 namespace shell {
 
 void SetProgramFolderOverride(std::optional<std::string> folder) {
@@ -21,10 +19,12 @@ void SetProgramFolderOverride(std::optional<std::string> folder) {
 }
 
 std::string DataFolder(int edition) {
-  // The real executable's folder (Qt reads /proc/self/exe), so a copy runs from where it lies.
+  // The real executable's folder, so a copy runs from where it lies.
   const std::optional<std::string>& folder = gShellState.programFolderOverride;
-  std::string dir = folder ? *folder : QCoreApplication::applicationDirPath().toStdString();
-  if (dir.empty() || dir.back() != '/') dir += '/';
+  std::string dir = folder ? *folder : platform::ProgramFolder();
+  // No folder found: no data folder, rather than the root or the working folder.
+  if (dir.empty()) return {};
+  if (dir.back() != '/') dir += '/';
   if (EditionRow(edition).dataFolderAbove) dir += "../";
   return dir;
 }

@@ -8,7 +8,7 @@
 namespace shell {
 
 // The folder of the running executable with a trailing separator; the network edition's data
-// folder is its parent.
+// folder is its parent. Empty when the executable's folder cannot be found.
 std::string DataFolder(int edition);
 // Tests and benchmarks give the program's folder instead of the executable's.
 void SetProgramFolderOverride(std::optional<std::string> folder);

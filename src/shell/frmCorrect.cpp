@@ -11,6 +11,7 @@
 #include "platform/WindowManager.h"
 #include "shell/Contract.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
@@ -102,7 +103,15 @@ void FrmCorrect::paintEvent(QPaintEvent* e) {
 
 void FrmCorrect::showEvent(QShowEvent* e) {
   gShown = this;
+  // A screen reader announces the verdict as the dialog's name when it opens, and the request
+  // to choose as its description.
+  const QString verdict = lblInfo2->isHidden() ? QString() : lblInfo1->text() + " " + lblInfo2->text();
+  setAccessibleName(verdict.isEmpty() ? lblInfo3->text() : verdict);
+  setAccessibleDescription(lblInfo3->text());
+  picResult->setAccessibleName(lblInfo2->isHidden() ? QString() : lblInfo2->text());
   QDialog::showEvent(e);
+  QAccessibleEvent alert(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
 }
 
 void FrmCorrect::hideEvent(QHideEvent* e) {

@@ -1,8 +1,11 @@
 #pragma once
 // Every form and dialog of the program, built as the program builds it (the problem form laid out
 // by its load handler) and shown, for checks that must hold on all of them.
+#include "support/DataFolder.h"
+
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,9 @@ class AllForms {
   std::vector<QWidget*> forms;
 
  private:
+  // The records forms read their lists from a data folder: an empty one of their own when the
+  // test gives none, as a missing one is an error they report.
+  std::optional<DataFolder> data_;
   std::vector<std::unique_ptr<QWidget>> owned_;
 };
 

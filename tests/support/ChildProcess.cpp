@@ -2,7 +2,6 @@
 
 #include "platform/Program.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <cerrno>
 #include <chrono>
@@ -125,7 +124,9 @@ std::optional<int> RunChildEntry() {
 
 ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env) {
   env[kChildEntryVariable] = name;
-  return RunProgram(QCoreApplication::applicationFilePath().toStdString(), env);
+  // The kernel's name for this very program: the toolkit's path of it is empty when a folder's
+  // name is no valid text.
+  return RunProgram("/proc/self/exe", env);
 }
 
 }  // namespace kwtest

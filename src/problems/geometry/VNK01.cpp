@@ -5,6 +5,7 @@
 
 #include "display/DisplayState.h"
 #include "display/Engine.h"
+#include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "problems/ModuleSupport.h"
@@ -163,6 +164,10 @@ void Vnk01::PoseQuestion() {
   display::PlaceGalleryImage(2, picture, 5, 27, 0);
   display::PlaceGalleryImage(1, picture + 3, 5, 27, 0);
   display::ShowGalleryImage(2);
+  // The figure is read as the statement's first sentence says it: "figure: a square inside a circle".
+  std::string what = Statement().front();
+  what = "figure: a" + what.substr(1, what.size() - 2);
+  display::frmVNK().picGalleryImage[2]->SetFigureDescription(what);
 }
 
 void Vnk01::Explain() {

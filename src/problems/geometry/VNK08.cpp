@@ -210,6 +210,9 @@ void Vnk08::PoseQuestion() {
   // Both ends lie outside the picture, which clips the line at its edges.
   platform::Surface& g = *display::frmVNK().picGraph;
   g.Line(B.x - 2 * dx, B.y - 2 * dy, A.x + 2 * dx, A.y + 2 * dy, platform::kBlack);
+  // Read as the explanation names the line: by two of its points on the grid.
+  g.SetFigureDescription("coordinate grid with a line through (" + Format(first.x) + "," + Format(first.y) + ") and (" +
+                         Format(second.x) + "," + Format(second.y) + ")");
   g.Refresh();
   g.setVisible(true);
   display::SetTextPos(13, 1);

@@ -96,6 +96,7 @@ void Vnk06::DrawFigure() {
   platform::Surface& g = *display::frmVNK().picGraph;
   g.setVisible(true);
   g.Scale(-1, 3, 42, -3);
+  g.SetFigureDescription("number line");
   g.SetDrawWidth(1);
   g.SetFontSize(7);
   g.SetFontBold(true);

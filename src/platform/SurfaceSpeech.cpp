@@ -1,0 +1,256 @@
+// What a picture box says to assistive technology: its speakable transcript read in rows, and the
+// accessible interface that hands it to a screen reader (name, role, text, the press of a choice).
+#include "platform/Surface.h"
+#include "platform/Text.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// Pieces further apart than this on one row are read with a blank between them.
+constexpr int kGapPx = 6;
+
+bool IsWordChar(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; }
+
+// Characters of the code page that read ambiguously letter by letter.
+std::string SpeakableChars(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    switch (static_cast<unsigned char>(ch)) {
+      case 0xD7:
+      case 0xB7: out += " times "; break;
+      case 0xF7: out += " divided by "; break;
+      case 0xB1: out += " plus or minus "; break;
+      case 0xB0: out += " degrees "; break;
+      case 0xB2: out += "^2 "; break;
+      case 0xB3: out += "^3 "; break;
+      case 0xBC: out += "1/4"; break;
+      case 0xBD: out += "1/2"; break;
+      case 0xBE: out += "3/4"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+std::string CollapseBlanks(const std::string& s) {
+  std::string out;
+  for (char ch : s) {
+    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += ch;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// An exponent as it is read: "^2", "^n", or in parentheses when it is more than one term.
+std::string ExponentText(const std::string& raw) {
+  const std::string e = Trim(raw);
+  const bool digits = !e.empty() && std::all_of(e.begin(), e.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits || e.size() == 1) return "^" + e;
+  return "^(" + e + ")";
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* between) {
+  std::string out;
+  for (const auto& l : lines) out += (out.empty() ? "" : between) + l;
+  return out;
+}
+
+}  // namespace
+
+void Surface::Say(int x, int y, int end, const std::string& text) {
+  if (speechHeld_ > 0 || text.empty()) return;
+  speech_.push_back({x, y, end, text, false});
+}
+
+void Surface::SayExponent(int x, int y, const std::string& text) {
+  if (speechHeld_ > 0 || text.empty()) return;
+  speech_.push_back({x, y, x + 1, text, true});
+}
+
+std::vector<std::string> Surface::SpokenLines() const {
+  std::vector<SpeechEntry> entries = speech_;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SpeechEntry& a, const SpeechEntry& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < entries.size()) {
+    const int y = entries[i].y;
+    std::string line;
+    int end = entries[i].x;
+    bool afterExponent = false;
+    while (i < entries.size() && entries[i].y == y) {
+      const SpeechEntry& e = entries[i];
+      std::string piece;
+      if (e.exponent) {
+        std::string run;
+        int last = e.x;
+        while (i < entries.size() && entries[i].y == y && entries[i].exponent) {
+          run += entries[i].text;
+          last = entries[i].end;
+          ++i;
+        }
+        piece = ExponentText(run);
+        if (e.x > end + kGapPx && !line.empty() && line.back() != ' ') line += ' ';
+        line += piece;
+        end = last;
+        afterExponent = true;
+        continue;
+      }
+      piece = SpeakableChars(e.text);
+      const bool gap = e.x > end + kGapPx;
+      if (!line.empty() && line.back() != ' ' && piece.front() != ' ' &&
+          (gap || (afterExponent && IsWordChar(piece.front()))))
+        line += ' ';
+      line += piece;
+      end = std::max(end, e.end);
+      afterExponent = false;
+      ++i;
+    }
+    line = CollapseBlanks(Trim(line));
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+void Surface::SetPresentation(Presentation p, std::string label) {
+  presentation_ = p;
+  label_ = std::move(label);
+}
+
+QString Surface::SpokenText() const {
+  return Decode1252(Joined(SpokenLines(), presentation_ == Presentation::Text ? "\n" : " "));
+}
+
+QString Surface::SpokenName() const {
+  const std::vector<std::string> lines = SpokenLines();
+  switch (presentation_) {
+    case Presentation::Text: return Decode1252(Joined(lines, "\n"));
+    case Presentation::Choice: return QString::fromStdString(label_) + ": " + Decode1252(Joined(lines, " "));
+    case Presentation::Figure: {
+      std::string name = figure_.empty() ? "figure" : figure_;
+      if (!lines.empty()) name += ", marked " + Joined(lines, ", ");
+      return Decode1252(name);
+    }
+    case Presentation::Picture:
+    default:
+      if (!accessibleName().isEmpty()) return accessibleName();
+      return Decode1252(Joined(lines, " "));
+  }
+}
+
+void Surface::AnnounceSpeech() {
+  const QString now = SpokenName();
+  if (now == announced_) return;
+  const QString before = announced_;
+  announced_ = now;
+  if (!QAccessible::isActive() || !isVisible()) return;
+  QAccessibleEvent named(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
+  if (presentation_ == Presentation::Text) {
+    // Read as live text: what the box shows now replaces what it showed.
+    QAccessibleTextUpdateEvent text(this, 0, before, now);
+    QAccessible::updateAccessibility(&text);
+  }
+}
+
+namespace {
+
+// A picture box as a screen reader meets it.
+class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit SurfaceAccessible(Surface* s) : QAccessibleWidget(s, RoleOf(*s)) {}
+
+  static QAccessible::Role RoleOf(const Surface& s) {
+    switch (s.GetPresentation()) {
+      case Surface::Presentation::Text: return QAccessible::StaticText;
+      case Surface::Presentation::Choice: return QAccessible::Button;
+      case Surface::Presentation::Figure: return QAccessible::Graphic;
+      case Surface::Presentation::Picture:
+      default: return s.Speech().empty() ? QAccessible::Graphic : QAccessible::StaticText;
+    }
+  }
+
+  Surface* box() const { return static_cast<Surface*>(widget()); }
+
+  QAccessible::Role role() const override { return RoleOf(*box()); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return box()->SpokenName();
+    return QAccessibleWidget::text(t);
+  }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface && role() == QAccessible::StaticText)
+      return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  // A choice is pressed as a click presses it.
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (box()->GetPresentation() == Surface::Presentation::Choice) names.prepend(pressAction());
+    return names;
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && box()->GetPresentation() == Surface::Presentation::Choice) {
+      if (box()->isVisible() && box()->isEnabled() && box()->onClick) box()->onClick();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+  // The text interface: the spoken text, read only, with no caret and no selection.
+  QString Whole() const { return box()->SpokenText(); }
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    const QString w = Whole();
+    if (end < 0 || end > w.size()) end = static_cast<int>(w.size());
+    start = std::clamp(start, 0, end);
+    return w.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Whole().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+};
+
+QAccessibleInterface* SurfaceFactory(const QString&, QObject* object) {
+  if (auto* s = dynamic_cast<Surface*>(object)) return new SurfaceAccessible(s);
+  return nullptr;
+}
+
+}  // namespace
+
+// A screen reader that asked about the widget while it was still being made got the plain
+// widget's interface: drop it, so that the box's own is made when next asked.
+void RenewSurfaceAccessible(Surface& box) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+  if (iface && dynamic_cast<SurfaceAccessible*>(iface) == nullptr)
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+void InstallSurfaceAccessibility() {
+  static std::once_flag once;
+  std::call_once(once, [] { QAccessible::installFactory(SurfaceFactory); });
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// A virtual X server for the tests that need a real display (a window manager, the accessibility
+// bus): started on a display number it picks itself, ended by its own id.
+#include <QProcess>
+#include <QString>
+
+namespace kwtest {
+
+// A program a test started, ended by its own id when the test is over.
+struct Started {
+  QProcess process;
+  ~Started();
+};
+
+// Starts Xvfb on a display it picks itself; returns the display number, -1 when it did not come up.
+int StartX(Started& x, const QString& xvfb);
+
+}  // namespace kwtest
