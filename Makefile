@@ -53,7 +53,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:hard_rss_limit_mb=4000 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
 bench: build
-	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/kwbench
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/kwbench --benchmark_filter=-BM_NextProblem
+	@QT_QPA_PLATFORM=offscreen sh bench/next_problem.sh $(BUILD_DIR)/bench/kwbench
 
 pictures: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/kwpictures pictures

@@ -4,11 +4,15 @@
 #include "support/TestModules.h"
 
 #include "display/frmVNK.h"
+#include "platform/Program.h"
+#include "platform/Surface.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/frmCorrect.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QObject>
 #include <QPushButton>
 #include <QScrollBar>
 #include <string>
@@ -123,6 +127,49 @@ TEST_F(CycleFlow, PracticeRunCountsOnlyFirstAnswersAndEndsAtTheMainMenu) {
   EXPECT_EQ(gProbsCorrect, 1);
   // Index-answer modules leave the letter modules' seed alone.
   EXPECT_EQ(gProblemSeed, 7);
+}
+
+// Notes what the lesson panel showed each time the window painted it.
+class LessonPaints : public QObject {
+ public:
+  explicit LessonPaints(platform::Surface* lesson) : lesson_(lesson) { lesson_->installEventFilter(this); }
+  ~LessonPaints() override { lesson_->removeEventFilter(this); }
+  bool counting = false;
+  std::vector<std::string> shown;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (counting && e->type() == QEvent::Paint) shown.push_back(lesson_->TranscriptText());
+    return false;
+  }
+
+ private:
+  platform::Surface* lesson_;
+};
+
+// "Try a Different Problem" paints the window once the new problem is drawn: the student never
+// sees it cleared first, which would cost a second paint of the whole window.
+TEST_F(CycleFlow, ANewProblemIsPaintedDrawnNeverBlankFirst) {
+  using platform::DrawFor;
+  random.Push({DrawFor(0, 5), 0.5f, 0.1f, 0.9f, 0.1f});
+  random.Push({DrawFor(4, 5), DrawFor(0, 4), DrawFor(0, 3), DrawFor(0, 2), DrawFor(0, 1)});
+  kwtest::IndexTestModule module;
+  kwtest::ScriptedStudent student;
+  display::FrmVNK& f = display::frmVNK();
+  platform::ShowPainted(f);
+  LessonPaints paints(f.pnlLesson);
+  auto dialogOpen = [] { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); };
+  std::string drawn;
+  student.AnswerBox(1).When(dialogOpen, [&] { paints.counting = true; }).Choose(2);
+  student.When(kwtest::AnswerAwaited, [&] { drawn = f.pnlLesson->TranscriptText(); });
+  student.AnswerBox(1).When(dialogOpen, [&] { paints.counting = false; }).Choose(5);
+  module.Run();
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(module.problemsGenerated, 2);
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_GE(paints.shown.size(), 1u);
+  EXPECT_EQ(paints.shown.front(), drawn);
+  for (const std::string& shown : paints.shown) EXPECT_EQ(shown, drawn);
 }
 
 TEST_F(CycleFlow, PracticeMenuOptionLeavesWithoutTheMainMenuFlag) {

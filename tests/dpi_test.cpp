@@ -1,18 +1,25 @@
 // The screen check, the DPI dialog and its printout, and the printer seam behind it.
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
+#include "support/VirtualDisplay.h"
 
+#include "display/Engine.h"
 #include "display/frmVNK.h"
 #include "platform/Printer.h"
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "shell/App.h"
 #include "shell/Cycle.h"
+#include "shell/Dialogs.h"
 #include "shell/Dpi.h"
+#include "shell/Menus.h"
+#include "shell/StartUp.h"
 #include "shell/frmDPIAlert.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -20,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,7 +36,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace shell;
@@ -137,19 +147,43 @@ class ScreenCheck : public ::testing::Test {
   kwtest::Seams seams;
 };
 
-TEST_F(ScreenCheck, OnlyAScreenAbove100DpiOpensTheDialogAndOnlyAtTheFirstActivation) {
+// Characters that take their cells exactly, and some that do not.
+constexpr platform::CharacterAdvances kFitting{16, 16};
+constexpr platform::CharacterAdvances kProportional{8, 30};
+
+TEST_F(ScreenCheck, OnlyCharactersThatMisfitTheirCellsOpenTheWarningAndOnlyAtTheFirstActivation) {
   const struct {
     long dpi;
+    platform::CharacterAdvances advances;
     int dialogs;
-  } cases[] = {{96, 0}, {100, 0}, {101, 1}, {120, 1}, {144, 1}, {-1, 0}};
+  } cases[] = {
+      {96, kFitting, 0},
+      // A desktop scaled as a whole: more dpi, the same characters in the same cells.
+      {120, kFitting, 0},
+      {144, kFitting, 0},
+      {192, kFitting, 0},
+      // A face that is not fixed-pitch, one wide character, a face drawn larger or smaller.
+      {96, kProportional, 1},
+      {96, {16, 17}, 1},
+      {120, {16.5, 16.5}, 1},
+      {96, {15.5, 16}, 1},
+      // Over a 40-column line: 0.8 of a pixel is within, a whole pixel is not.
+      {96, {16.02, 16.02}, 0},
+      {96, {16.03, 16.03}, 1},
+      // No screen: nothing to measure, no dialog.
+      {-1, kProportional, 0},
+  };
+  display::gScreenColumns = 40;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.dpi);
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi, advances " + std::to_string(c.advances.narrowest) + ".." +
+                 std::to_string(c.advances.widest));
     gMainMenuActivated = 0;
     long reads = 0;
     SetScreenDpiSource([&reads, dpi = c.dpi] {
       ++reads;
       return dpi;
     });
+    SetLessonCharactersSource([a = c.advances] { return a; });
     SetOsVersionSource([] { return OsVersion{6, 1}; });
     gWindowsVersion = "";
     DpiDialogWatcher watcher;
@@ -157,7 +191,7 @@ TEST_F(ScreenCheck, OnlyAScreenAbove100DpiOpensTheDialogAndOnlyAtTheFirstActivat
     EXPECT_EQ(watcher.opened, c.dialogs);
     EXPECT_EQ(gScreenDpi, c.dpi);
     EXPECT_EQ(gMainMenuActivated, -1);
-    // The version is classified whatever the dpi.
+    // The version is classified whatever the screen.
     EXPECT_EQ(gWindowsVersion, "7");
 
     // Returning to the main menu later runs nothing again.
@@ -169,8 +203,9 @@ TEST_F(ScreenCheck, OnlyAScreenAbove100DpiOpensTheDialogAndOnlyAtTheFirstActivat
   }
 }
 
-TEST_F(ScreenCheck, TheDialogShownAt120IsTheWarningWithTheSystemsVersionSelected) {
-  SetScreenDpiSource([] { return 120L; });
+TEST_F(ScreenCheck, TheWarningShownIsTheScreenDisplayWarningWithTheSystemsVersionSelected) {
+  SetScreenDpiSource([] { return 96L; });
+  SetLessonCharactersSource([] { return kProportional; });
   SetOsVersionSource([] { return OsVersion{5, 1}; });
   std::string caption, top;
   int selected = -1;
@@ -187,7 +222,8 @@ TEST_F(ScreenCheck, TheDialogShownAt120IsTheWarningWithTheSystemsVersionSelected
 }
 
 TEST_F(ScreenCheck, OnThisSystemNoVersionIsSelectedAndNoInstructionsAreShown) {
-  SetScreenDpiSource([] { return 120L; });
+  SetScreenDpiSource([] { return 96L; });
+  SetLessonCharactersSource([] { return kProportional; });
   int selected = -1;
   bool hasPicture = true;
   std::string top;
@@ -207,51 +243,102 @@ TEST_F(ScreenCheck, OnThisSystemNoVersionIsSelectedAndNoInstructionsAreShown) {
 
 // ---- A scaled desktop ----------------------------------------------------------------------
 
-// Runs body in a fresh copy of the test program whose toolkit starts with the environment
-// variable set (empty value: unset); body reports on stderr, which must match want.
-void InFreshProgram(const char* variable, const char* value, const std::function<void()>& body, const char* want) {
+using Environment = std::vector<std::pair<const char*, std::string>>;
+
+// Runs body in a fresh copy of the test program whose toolkit starts with these variables set
+// (empty value: unset); body reports on stderr, which must match want.
+void InFreshProgram(const Environment& environment, const std::function<void()>& body, const char* want) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const char* before = std::getenv(variable);
-  const std::string saved = before ? before : "";
-  if (*value)
-    setenv(variable, value, 1);
-  else
-    unsetenv(variable);
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  for (const auto& [variable, value] : environment) {
+    const char* before = std::getenv(variable);
+    saved.emplace_back(variable, before ? std::optional<std::string>(before) : std::nullopt);
+    if (!value.empty())
+      setenv(variable, value.c_str(), 1);
+    else
+      unsetenv(variable);
+  }
   EXPECT_EXIT(
       {
         body();
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), want);
-  if (before)
-    setenv(variable, saved.c_str(), 1);
-  else
-    unsetenv(variable);
+  for (const auto& [variable, value] : saved) {
+    if (value)
+      setenv(variable, value->c_str(), 1);
+    else
+      unsetenv(variable);
+  }
 }
 
-// The desktop's text scaling, set as a user sets it (a font dpi) or as a pixel ratio, reaches the
-// check as the dpi the program meets.
-TEST(ScaledScreen, TheCheckSeesTheEffectiveDpiAndWarnsAbove100Once) {
+void InFreshProgram(const char* variable, const char* value, const std::function<void()>& body, const char* want) {
+  InFreshProgram({{variable, value}}, body, want);
+}
+
+// A font configuration that offers one proportional face and nothing else, as on a system where
+// the lessons' fixed-pitch face is missing; empty when that face is not installed.
+std::string OnlyAProportionalFace(const QTemporaryDir& dir) {
+  const char* face = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (!QFile::exists(face) || !QDir(dir.path()).mkpath("fonts") ||
+      !QFile::link(face, dir.filePath("fonts/DejaVuSans-Bold.ttf")))
+    return {};
+  const QString conf = dir.filePath("fonts.conf");
+  QFile f(conf);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(QString("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                  "  <dir>%1</dir>\n  <cachedir>%2</cachedir>\n</fontconfig>\n")
+              .arg(dir.filePath("fonts"), dir.filePath("cache"))
+              .toUtf8());
+  return conf.toStdString();
+}
+
+// The check as the real screen and fonts give it: a desktop scaled as a whole, by a pixel ratio
+// or by a font dpi (which the toolkit turns into a pixel ratio), draws the lesson font's
+// characters exactly one 16-pixel cell wide and gets no warning; nor does a font dpi with the
+// toolkit's scaling off, since the lessons' fonts are sized in pixels. Only characters that do not
+// fit their cells, as a proportional face standing in for the missing fixed-pitch one draws them,
+// open it.
+TEST(ScaledScreen, AScaledDesktopGetsNoWarningAndCharactersThatMisfitTheirCellsDo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string fonts = OnlyAProportionalFace(dir);
   const struct {
-    const char* variable;
-    const char* value;
+    Environment environment;
     const char* want;
-  } cases[] = {{"QT_FONT_DPI", "", "dpi 96, dialogs 0"},
-               {"QT_FONT_DPI", "100", "dpi 100, dialogs 0"},
-               {"QT_FONT_DPI", "120", "dpi 120, dialogs 1"},
-               {"QT_SCALE_FACTOR", "1.25", "dpi 120, dialogs 1"}};
+  } cases[] = {
+      {{{"QT_FONT_DPI", ""}, {"QT_SCALE_FACTOR", ""}}, "ratio 1, dpi 96, widths 16.000..16.000, dialogs 0"},
+      {{{"QT_SCALE_FACTOR", "1.25"}}, "ratio 1.25, dpi 120, widths 16.000..16.000, dialogs 0"},
+      {{{"QT_SCALE_FACTOR", "1.5"}}, "ratio 1.5, dpi 144, widths 16.000..16.000, dialogs 0"},
+      {{{"QT_SCALE_FACTOR", "2"}}, "ratio 2, dpi 192, widths 16.000..16.000, dialogs 0"},
+      {{{"QT_FONT_DPI", "120"}}, "ratio 1.25, dpi 120, widths 16.000..16.000, dialogs 0"},
+      {{{"QT_FONT_DPI", "120"}, {"QT_ENABLE_HIGHDPI_SCALING", "0"}},
+       "ratio 1, dpi 120, widths 16.000..16.000, dialogs 0"},
+      {{{"FONTCONFIG_FILE", fonts}}, "ratio 1, dpi 96, widths [0-9.]+..[0-9.]+, dialogs 1"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    if (c.environment[0].first == std::string("FONTCONFIG_FILE") && fonts.empty()) {
+      ADD_FAILURE() << "DejaVu Sans Bold (fonts-dejavu-core) is not installed";
+      continue;
+    }
+    std::string trace;
+    for (const auto& [variable, value] : c.environment) trace += std::string(variable) + "=" + value + " ";
+    SCOPED_TRACE(trace);
     InFreshProgram(
-        c.variable, c.value,
+        c.environment,
         [] {
           kwtest::Seams seams;
           SetScreenDpiSource(nullptr);
+          SetLessonCharactersSource(nullptr);
+          display::gScreenColumns = 40;
           gMainMenuActivated = 0;
           DpiDialogWatcher watcher;
           CheckScreenDpi();
           CheckScreenDpi();
-          std::fprintf(stderr, "dpi %ld, dialogs %d\n", gScreenDpi, watcher.opened);
+          const platform::CharacterAdvances a = MeasureLessonCharacters();
+          std::fprintf(stderr, "ratio %g, dpi %ld, widths %.3f..%.3f, dialogs %d\n",
+                       QGuiApplication::primaryScreen()->devicePixelRatio(), gScreenDpi, a.narrowest, a.widest,
+                       watcher.opened);
         },
         c.want);
   }
@@ -300,6 +387,97 @@ TEST(ScaledScreen, TheCounterKeepsItsWholeBorderWhenTheWindowIsScaled) {
         "border LTRB");
   }
 }
+
+// ---- On a real X server --------------------------------------------------------------------
+
+// The program as a student starts it on an X desktop scaled to 200 %, and on one whose font dpi is
+// set to 120: the splash, "Click to Continue" clicked where it lies, the main menu, and no warning.
+TEST(ScaledScreen, UnderXTheProgramStartsToTheMainMenuWithNoWarning) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  if (xvfb.isEmpty()) GTEST_SKIP() << "needs Xvfb, which scripts/install-deps.sh installs";
+  kwtest::Started x;
+  const int display = kwtest::StartX(x, xvfb);
+  ASSERT_GE(display, 0) << "Xvfb did not come up";
+  const struct {
+    const char* variable;
+    const char* value;
+    const char* said;
+  } cases[] = {{"QT_SCALE_FACTOR", "2", "main menu up, ratio 2, dpi 192, warnings 0"},
+               {"QT_FONT_DPI", "120", "main menu up, ratio 1.25, dpi 120, warnings 0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    kwtest::EnvironmentChanges env = {{"DISPLAY", ":" + std::to_string(display)},
+                                      {"QT_QPA_PLATFORM", "xcb"},
+                                      {"QT_SCALE_FACTOR", std::nullopt},
+                                      {"QT_FONT_DPI", std::nullopt}};
+    env[c.variable] = c.value;
+    const kwtest::ProgramOutcome out = kwtest::RunChildEntryProcess("screen-start", env);
+    EXPECT_TRUE(out.exited) << out.out << out.err;
+    EXPECT_EQ(out.code, 0) << out.out << out.err;
+    EXPECT_NE(out.out.find(c.said), std::string::npos) << out.out << out.err;
+  }
+}
+
+}  // namespace
+
+namespace kwtest {
+namespace {
+
+// A left click at the middle of a widget, delivered to whatever lies there.
+void ClickMiddle(QWidget* target) {
+  QWidget* window = target->window();
+  const QPoint at = target->mapTo(window, target->rect().center());
+  QWidget* hit = window->childAt(at);
+  if (!hit) hit = window;
+  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, at));
+}
+
+// Run by the test above in a copy of the test program on its own X server: starts the standard
+// edition as main does, clicks through the splash, closes any screen warning (counting it), and
+// says what came up.
+int RunScreenStart() {
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+  SetProgramFolderOverride(dir.path().toStdString());
+  gEdition = 1;
+  int warnings = 0;
+  bool splash = false;
+  QTimer student;
+  QObject::connect(&student, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* logo = dynamic_cast<FrmLogo*>(modal); logo && logo->Command1->isVisible()) {
+      splash = true;
+      QMetaObject::invokeMethod(
+          logo, [b = logo->Command1] { ClickMiddle(b); }, Qt::QueuedConnection);
+      student.stop();
+      student.start(5);
+    } else if (auto* warning = dynamic_cast<FrmDPIAlert*>(modal)) {
+      ++warnings;
+      QMetaObject::invokeMethod(
+          warning, [b = warning->cmdClose] { b->click(); }, Qt::QueuedConnection);
+    }
+  });
+  student.start(5);
+  StartProgram();
+  FrmMainMenu& m = frmMainMenu();
+  const bool up = QTest::qWaitFor(
+      [&] { return gMainMenuActivated == -1 && m.isVisible() && m.windowHandle() && m.windowHandle()->isExposed(); },
+      30000);
+  // The check runs inside the menu's first activation and is done only once a warning it opened
+  // was closed: by now any warning has been counted.
+  std::printf("%s, ratio %g, dpi %ld, warnings %d%s\n", up ? "main menu up" : "no main menu", m.devicePixelRatioF(),
+              gScreenDpi, warnings, splash ? "" : ", no splash");
+  student.stop();
+  UnloadAllForms();
+  return up && splash ? 0 : 1;
+}
+
+[[maybe_unused]] const bool screenStartRegistered = RegisterChildEntry("screen-start", RunScreenStart);
+
+}  // namespace
+}  // namespace kwtest
+
+namespace {
 
 TEST(WindowsVersion, ClassifiesOnlyXpVistaAndSeven) {
   const struct {

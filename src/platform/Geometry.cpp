@@ -7,9 +7,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -60,6 +63,20 @@ QFont MakeFont(const std::string& classicName, double points, bool bold, bool it
   f.setHintingPreference(QFont::PreferFullHinting);
   f.setStyleStrategy(QFont::NoAntialias);
   return f;
+}
+
+CharacterAdvances MeasureCharacterAdvances(const std::string& classicName, double points, bool bold, double ratio) {
+  // The font meets the picture as a surface's drawing does: on an image of that pixel ratio.
+  QImage picture(1, 1, QImage::Format_RGB32);
+  picture.setDevicePixelRatio(ratio > 0 ? ratio : 1.0);
+  const QFontMetricsF m(MakeFont(classicName, points, bold), &picture);
+  CharacterAdvances a{m.horizontalAdvance(QChar(' ')), m.horizontalAdvance(QChar(' '))};
+  for (char16_t c = 33; c < 127; ++c) {
+    const double w = m.horizontalAdvance(QChar(c));
+    a.narrowest = std::min(a.narrowest, w);
+    a.widest = std::max(a.widest, w);
+  }
+  return a;
 }
 
 void ApplyFont(QWidget* w, const std::string& classicName, double points, bool bold, bool italic) {

@@ -28,6 +28,13 @@ std::string FaceFor(const std::string& classicName);
 // A font as the classic platform drew it: whole-pixel size, no kerning, full hinting, aliased.
 QFont MakeFont(const std::string& classicName, double points, bool bold, bool italic = false, bool underline = false,
                bool strikeout = false);
+// How far the printable characters (codes 32 to 126) of a MakeFont font move the pen when drawn
+// on a picture of the given device pixel ratio, in logical pixels: the least and the most.
+struct CharacterAdvances {
+  double narrowest = 0;
+  double widest = 0;
+};
+CharacterAdvances MeasureCharacterAdvances(const std::string& classicName, double points, bool bold, double ratio);
 // Gives a plain widget (label, button) a classic font.
 void ApplyFont(QWidget* w, const std::string& classicName, double points, bool bold, bool italic = false);
 void ApplyColors(QWidget* w, long backColor, long foreColor);

@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -167,6 +170,54 @@ void Beep() {
 }
 
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+namespace {
+// The region a window system's expose event asks to be shown again.
+struct ExposedRegion : QExposeEvent {
+  static const QRegion& Of(const QExposeEvent& e) { return e.*(&ExposedRegion::m_region); }
+};
+
+// Keeps a window's paints back while it is held: the toolkit's requests to paint what changed,
+// and the window system's requests to show parts again. Let go, it asks for both once more, so
+// that what changed meanwhile is painted once, together.
+class PaintHold : public QObject {
+ public:
+  explicit PaintHold(QWidget& window) : window_(window), handle_(window.windowHandle()) {
+    window_.installEventFilter(this);
+    if (handle_) handle_->installEventFilter(this);
+  }
+  ~PaintHold() override {
+    window_.removeEventFilter(this);
+    if (handle_) handle_->removeEventFilter(this);
+    if (!exposed_.isEmpty()) window_.update(exposed_);
+    if (held_) QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == &window_ && e->type() == QEvent::UpdateRequest) {
+      held_ = true;
+      return true;
+    }
+    if (handle_ && o == handle_.data() && e->type() == QEvent::Expose && handle_->isExposed()) {
+      exposed_ += ExposedRegion::Of(*static_cast<QExposeEvent*>(e));
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  QPointer<QWindow> handle_;
+  QRegion exposed_;
+  bool held_ = false;
+};
+}  // namespace
+
+void DoEventsHoldingPaint(QWidget& window) {
+  PaintHold hold(window);
+  DoEvents();
+}
 
 void WaitForEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
 

@@ -62,6 +62,9 @@ void SetBeepHandler(std::function<void()> handler);
 
 // One pass of the event loop over whatever is pending.
 void DoEvents();
+// The same pass, but window keeps the picture it shows: it is about to be drawn anew, and is
+// painted once, whole, when that is done, instead of once blank and once more drawn.
+void DoEventsHoldingPaint(QWidget& window);
 // Blocks until at least one event arrives, then handles what is pending: the yield of polling
 // waits, so that a waiting program uses no processor time.
 void WaitForEvents();

@@ -273,16 +273,17 @@ struct FontEntry {
   }
 
   static void Scan(const QImage& img, int pad, std::vector<Span>& out) {
-    for (int y = 0; y < img.height(); ++y) {
+    const int width = img.width(), height = img.height();
+    for (int y = 0; y < height; ++y) {
       const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
       int x = 0;
-      while (x < img.width()) {
+      while (x < width) {
         if (qAlpha(line[x]) < 128) {
           ++x;
           continue;
         }
         const int x0 = x;
-        while (x < img.width() && qAlpha(line[x]) >= 128) ++x;
+        while (x < width && qAlpha(line[x]) >= 128) ++x;
         out.push_back({static_cast<short>(y - pad), static_cast<short>(x0 - pad), static_cast<short>(x - pad)});
       }
     }
@@ -519,6 +520,10 @@ void Surface::PaintText(int x, int y, const std::string& text, const void* entry
   const int w = image_.width(), h = image_.height();
   FontEntry::Dense* dense = ratio_ == 1.0 ? nullptr : &e.At(ratio_);
   const int top = Dev(y);
+  // Written straight into the image; an open painter draws into the same buffer. The rows are
+  // found from one pointer, not asked of the image span by span.
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
   int cx = x;
   for (char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
@@ -530,8 +535,7 @@ void Surface::PaintText(int x, int y, const std::string& text, const void* entry
       if (py < 0 || py >= h) continue;
       const int x0 = std::max(0, left + sp.x0), x1 = std::min(w, left + sp.x1);
       if (x0 >= x1) continue;
-      // Written straight into the image; an open painter draws into the same buffer.
-      std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(py)) + x0, x1 - x0, rgb);
+      std::fill_n(reinterpret_cast<QRgb*>(bits + py * stride) + x0, x1 - x0, rgb);
     }
     cx += e.advance[b];
   }

@@ -196,7 +196,8 @@ void ClearProblemWindow() {
   f.picGraph->setVisible(false);
   f.PicGraph2->setVisible(false);
   f.picGraphExp->setVisible(false);
-  platform::DoEvents();
+  // The window is painted once the new problem is drawn, not once more blank before.
+  platform::DoEventsHoldingPaint(f);
   display::SetTextPos(3, 1);
 }
 

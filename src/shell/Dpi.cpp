@@ -1,5 +1,6 @@
 #include "shell/Dpi.h"
 
+#include "display/Engine.h"
 #include "platform/Numbers.h"
 #include "shell/App.h"
 #include "shell/ShellState.h"
@@ -8,6 +9,8 @@
 #include <QGuiApplication>
 #include <QOperatingSystemVersion>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 
 namespace shell {
 
@@ -42,14 +45,30 @@ void GetWindowsVersion() {
   gWindowsVersion = ClassifyWindowsVersion(v.major, v.minor);
 }
 
+platform::CharacterAdvances MeasureLessonCharacters() {
+  if (gShellState.lessonCharactersSource) return gShellState.lessonCharactersSource();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return platform::MeasureCharacterAdvances("Courier New", 20, true, screen ? screen->devicePixelRatio() : 1.0);
+}
+
+bool LessonCharactersMisfit(const platform::CharacterAdvances& advances) {
+  const double columns = display::gScreenColumns > 0 ? display::gScreenColumns : 40;
+  const double cell = display::gCellWidth;
+  return std::max(std::fabs(advances.narrowest - cell), std::fabs(advances.widest - cell)) * columns >= 1.0;
+}
+
 void SetScreenDpiSource(std::function<long()> source) { gShellState.screenDpiSource = std::move(source); }
+void SetLessonCharactersSource(std::function<platform::CharacterAdvances()> source) {
+  gShellState.lessonCharactersSource = std::move(source);
+}
 void SetOsVersionSource(std::function<OsVersion()> source) { gShellState.osVersionSource = std::move(source); }
 
 void CheckScreenDpi() {
   if (gMainMenuActivated != 0) return;
   gScreenDpi = GetScreenDpi();
   GetWindowsVersion();
-  if (gScreenDpi > 100) ShowDPIAlert();
+  // The dpi alone says nothing here: the toolkit scales the cells with the characters.
+  if (gScreenDpi > 0 && LessonCharactersMisfit(MeasureLessonCharacters())) ShowDPIAlert();
   gMainMenuActivated = -1;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
-// The screen check at the main menu's first activation: a screen set above 100 dots per inch
-// makes the lessons' fixed character cells overlap, so the user is shown how to set it back.
+// The screen check at the main menu's first activation: when the lessons' characters would not
+// fit their fixed 16-pixel cells on this screen, so that they would overlap or drift apart, the
+// user is shown the screen warning. A desktop scaled as a whole (a pixel ratio, a font dpi the
+// toolkit turns into one) enlarges the cells and the characters alike and gets no warning.
+#include "platform/Geometry.h"
+
 #include <functional>
 #include <string>
 
@@ -18,12 +22,21 @@ struct OsVersion {
   int major = 0;
   int minor = 0;
 };
+// The lesson font's characters (Courier New, 20 points, bold) as they are drawn on this screen, at
+// its pixel ratio, in logical pixels.
+platform::CharacterAdvances MeasureLessonCharacters();
+// True when some character would not take exactly one cell (gCellWidth): over a whole lesson line
+// (gScreenColumns cells) the difference would reach a pixel.
+bool LessonCharactersMisfit(const platform::CharacterAdvances& advances);
+
 // Tests fix what the screen and the system report; nullptr restores the real ones.
 void SetScreenDpiSource(std::function<long()> source);
+void SetLessonCharactersSource(std::function<platform::CharacterAdvances()> source);
 void SetOsVersionSource(std::function<OsVersion()> source);
 
 // Runs once, at the first activation of the main menu: reads the dpi into gScreenDpi, classifies
-// the version and, above 100 dpi, shows the DPI dialog modally. Later calls do nothing.
+// the version and, when there is a screen and the lessons' characters misfit their cells on it,
+// shows the screen warning modally. Later calls do nothing.
 void CheckScreenDpi();
 
 }  // namespace shell

@@ -57,6 +57,7 @@ struct ShellState {
   // the real thing.
   Dispatcher dispatcher;
   std::function<long()> screenDpiSource;
+  std::function<platform::CharacterAdvances()> lessonCharactersSource;
   std::function<OsVersion()> osVersionSource;
   std::optional<std::string> programFolderOverride;
   std::function<void(int edition)> signInOverride;

@@ -1,0 +1,153 @@
+// The next problem as a student meets it, for every type: in practice, the click on "Try a
+// Different Problem" of the verdict dialog, to the new problem painted in the problem window with
+// its answer boxes waiting. Each iteration is one such click; the student answers box 1 between
+// them. Run at the screen's pixel ratio the process starts with (kwbench --ratio=2, or
+// bench/next_problem.sh for both ratios side by side); the ratio is in the "ratio" counter.
+#include "BenchSupport.h"
+
+#include "display/frmVNK.h"
+#include "platform/Random.h"
+#include "platform/Surface.h"
+#include "problems/Dispatch.h"
+#include "records/Identity.h"
+#include "records/ProblemTypes.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Cycle.h"
+#include "shell/Drivers.h"
+#include "shell/frmCorrect.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kProblems = 25;
+constexpr qint64 kGiveUpMs = 120000;
+
+// A left click at the middle of a widget, delivered to whatever lies there, a while after the
+// last one so no two clicks make a double click.
+void ClickMiddle(QWidget* target) {
+  QWidget* window = target->window();
+  const QPoint at = target->mapTo(window, target->rect().center());
+  QWidget* hit = window->childAt(at);
+  if (!hit) hit = window;
+  QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, at));
+}
+
+bool AnswerAwaited() {
+  return display::FrmVNKLoaded() && shell::gAnswerClickMode != 0 && shell::gResponse == "0" &&
+         QApplication::activeModalWidget() == nullptr && display::frmVNK().picAnswer[1]->Shown();
+}
+
+// Plays the student: answers box 1, then asks for a different problem and times it from that
+// click to the problem window's paint with the new problem waiting; after the last one, goes back
+// to the main menu.
+class Student : public QObject {
+ public:
+  Student() {
+    qApp->installEventFilter(this);
+    connect(&tick_, &QTimer::timeout, this, [this] { Tick(); });
+    tick_.start(1);
+    sinceStart_.start();
+  }
+  ~Student() override { qApp->removeEventFilter(this); }
+  std::vector<double> ms;
+  bool gaveUp = false;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (clicked_.isValid() && !painted_ && e->type() == QEvent::Paint && o->isWidgetType() && display::FrmVNKLoaded() &&
+        static_cast<QWidget*>(o)->window() == &display::frmVNK() && AnswerAwaited()) {
+      painted_ = true;
+      // The window paints all its parts in one pass; the timer fires once the pass is over.
+      QTimer::singleShot(0, this, [this] {
+        ms.push_back(static_cast<double>(clicked_.nsecsElapsed()) / 1e6);
+        clicked_.invalidate();
+      });
+    }
+    return false;
+  }
+
+ private:
+  void Act(const std::function<void()>& f) {
+    busy_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, f] {
+          busy_ = false;
+          f();
+        },
+        Qt::QueuedConnection);
+  }
+  void Tick() {
+    if (busy_ || clicked_.isValid()) return;
+    if (sinceStart_.elapsed() > kGiveUpMs) gaveUp = true;
+    if (shell::FrmCorrect* d = shell::FrmCorrect::Current(); d && d->isVisible()) {
+      const bool more = static_cast<int>(ms.size()) < kProblems && !gaveUp;
+      Act([this, d, more] {
+        if (more) {
+          painted_ = false;
+          clicked_.start();
+        }
+        ClickMiddle(d->cmdOption[more ? 1 : 4]);
+      });
+    } else if (display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden()) {
+      Act([] { ClickMiddle(display::frmVNK().cmdProceed); });
+    } else if (AnswerAwaited()) {
+      Act([] { ClickMiddle(display::frmVNK().picAnswer[1]); });
+    }
+  }
+  QTimer tick_;
+  QElapsedTimer sinceStart_;
+  QElapsedTimer clicked_;
+  bool painted_ = false;
+  bool busy_ = false;
+};
+
+void BM_NextProblem(benchmark::State& state) {
+  const int type = static_cast<int>(state.range(0));
+  kwbench::ScratchFolder folder("kwbench-next");
+  records::gDataPath = folder.path() + "/";
+  shell::gEdition = 1;
+  shell::gSessionRecords.assign(1, std::string());
+  shell::gSessionRecordCount = 0;
+  shell::LoadProblemCatalog();
+  shell::SetDispatcher(problems::DispatchProblemType);
+  platform::DefaultRandom rng(2024 + type);
+  platform::SetRandomSource(&rng);
+  Student student;
+  shell::RunPractice(type);
+  platform::SetRandomSource(nullptr);
+  shell::SetDispatcher(nullptr);
+  shell::UnloadProblemForm();
+  if (student.gaveUp || student.ms.empty()) {
+    state.SkipWithError("the practice run did not go on");
+    return;
+  }
+  size_t i = 0;
+  for (auto _ : state) state.SetIterationTime(student.ms[i++ % student.ms.size()] / 1e3);
+  std::vector<double> sorted = student.ms;
+  std::sort(sorted.begin(), sorted.end());
+  state.counters["median_ms"] = sorted[sorted.size() / 2];
+  state.counters["max_ms"] = sorted.back();
+  state.counters["ratio"] = qApp->devicePixelRatio();
+}
+
+void AllTypes(benchmark::internal::Benchmark* b) {
+  for (int type = 1; type <= records::kProblemTypeCount; ++type) b->Arg(type);
+}
+BENCHMARK(BM_NextProblem)->Apply(AllTypes)->Iterations(kProblems)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
