@@ -293,7 +293,7 @@ class InATest : public DoubleClickThroughTheDrivers {
   }
 
   // Types 14 and 34, drawn in that order; then the problems' own draws.
-  platform::ScriptedRandom types{{platform::DrawFor(13, 35), platform::DrawFor(32, 34)}};
+  platform::ScriptedRandom types{kwtest::TestTypeDraws({14, 34})};
   struct TypesThenProblems : platform::RandomSource {
     platform::ScriptedRandom* first = nullptr;
     platform::RandomSource* rest = nullptr;

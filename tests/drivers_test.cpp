@@ -12,6 +12,7 @@
 #include "problems/Dispatch.h"
 #include "records/Files.h"
 #include "records/Identity.h"
+#include "records/ProblemTypes.h"
 #include "records/RecordsFile.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -50,16 +51,13 @@ FrmTestMenu* Runner() {
   return nullptr;
 }
 
-class Drivers : public ::testing::Test {
+// The whole-run fixture in the standard edition, nobody signed in, with a module stand-in.
+class Drivers : public kwtest::AppRunTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    records::gDataPath = dir.path().toStdString() + "/";
-    LoadProblemCatalog();
-    platform::SetDateOverride([] { return std::string("030311"); });
-    clock = 36000;
-    platform::SetClockOverride([this] { return clock; });
-    platform::SetRandomSource(&random);
+    kwtest::AppRunTest::SetUp();
+    gEdition = 1;
+    SignIn("", "", 0, 0);
     // A module stand-in: answers `attempted` problems, `correct` of them right, in `seconds`.
     SetDispatcher([this](int type) {
       dispatched.push_back(type);
@@ -70,7 +68,6 @@ class Drivers : public ::testing::Test {
       if (clock >= 86400) clock -= 86400;
     });
   }
-  void TearDown() override { kwtest::FreshRun(); }
   void SignIn(const std::string& className, const std::string& student, int classNumber, int studentNumber) {
     records::gClassName = className;
     records::gStudentName = student;
@@ -78,11 +75,6 @@ class Drivers : public ::testing::Test {
     records::gStudentNumber = studentNumber;
   }
   QString RecordsPath() const { return dir.path() + "/records.dat"; }
-  QByteArray RecordsFile() const {
-    QFile f(RecordsPath());
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<none>");
-    return f.readAll();
-  }
   void WriteRecordsFile(const QByteArray& bytes) const { WriteRecordsFile(RecordsPath(), bytes); }
   static void WriteRecordsFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -97,10 +89,6 @@ class Drivers : public ::testing::Test {
     menu.cmdDoProblem->click();
   }
 
-  QTemporaryDir dir;
-  kwtest::Seams seams;
-  platform::ScriptedRandom random;
-  double clock = 0;
   double end = 36000;
   int attempted = 0;
   int correct = 0;
@@ -118,7 +106,7 @@ TEST_F(Drivers, TheProblemBoxesActAsOneRadioGroup) {
   EXPECT_EQ(menu.chkProblem[35]->text().toStdString(), "(35) Word problems: Absolute value");
   auto checked = [&menu] {
     std::vector<int> on;
-    for (int k = 1; k <= 35; ++k)
+    for (int k = 1; k <= records::kProblemTypeCount; ++k)
       if (menu.chkProblem[static_cast<size_t>(k)]->isChecked()) on.push_back(k);
     return on;
   };
@@ -197,16 +185,19 @@ TEST_F(Drivers, APracticeRunShowsTheProblemFormInPlaceOfTheMenuAndComesBack) {
 
 // ---- Test-length dialog --------------------------------------------------------------------------
 
-TEST_F(Drivers, TestLengthsOutsideOneTo35AreRefusedAndTheDialogStays) {
-  for (const char* typed : {"36", "0", "-1", "100000", "", "abc", "-0.6"}) {
+TEST_F(Drivers, TestLengthsOutsideOneToTheTypeCountAreRefusedAndTheDialogStays) {
+  const std::string count = std::to_string(records::kProblemTypeCount);
+  const std::string overCount = std::to_string(records::kProblemTypeCount + 1);
+  for (const std::string& typed : {overCount, std::string("0"), std::string("-1"), std::string("100000"), std::string(),
+                                   std::string("abc"), std::string("-0.6")}) {
     SCOPED_TRACE(typed);
     seams.messages.clear();
     FrmTestMnu2 dlg;
     dlg.show();
-    dlg.txtNumProbs[1]->setText(typed);
+    dlg.txtNumProbs[1]->setText(QString::fromStdString(typed));
     dlg.cmdStart->click();
     ASSERT_EQ(seams.messages.size(), 1u);
-    EXPECT_EQ(seams.messages[0].text, "The number of problems in the test must be between 1 and 35");
+    EXPECT_EQ(seams.messages[0].text, "The number of problems in the test must be between 1 and " + count);
     EXPECT_EQ(seams.messages[0].title, "Kestrel/Wendle Math Test");
     EXPECT_EQ(seams.messages[0].style, platform::vbOKOnly);
     EXPECT_TRUE(dlg.isVisible());
@@ -286,7 +277,8 @@ TEST_F(Drivers, RandRoutineDrawsFromAShrinkingPoolInDrawOrder) {
     int range;
     std::vector<int> positions;  // 0-based positions in what is left of the pool
     std::vector<int> picks;
-  } cases[] = {{35, {0, 0, 0}, {1, 2, 3}},
+  } cases[] = {// 35: any range will do; the drivers' is the number of types.
+               {35, {0, 0, 0}, {1, 2, 3}},
                {35, {34, 33, 32}, {35, 34, 33}},
                {35, {4, 0, 32}, {5, 1, 35}},
                {35, {6, 6, 6, 6}, {7, 8, 9, 10}},
@@ -313,20 +305,20 @@ TEST_F(Drivers, RandRoutineDrawsFromAShrinkingPoolInDrawOrder) {
 TEST_F(Drivers, RandRoutineGivesDistinctTypesFromTheRealGenerator) {
   platform::SetRandomSource(nullptr);
   for (std::uint64_t seed : {1u, 2u, 77u, 1234u}) {
-    for (int count : {1, 10, 35}) {
+    for (int count : {1, 10, records::kProblemTypeCount}) {
       platform::Randomize(seed);
-      RandRoutine(count, 35);
+      RandRoutine(count, records::kProblemTypeCount);
       std::vector<int> picks(gRandPicks.begin() + 1, gRandPicks.begin() + 1 + count);
       std::sort(picks.begin(), picks.end());
       EXPECT_TRUE(std::adjacent_find(picks.begin(), picks.end()) == picks.end()) << seed << " " << count;
       EXPECT_GE(picks.front(), 1);
-      EXPECT_LE(picks.back(), 35);
+      EXPECT_LE(picks.back(), records::kProblemTypeCount);
     }
   }
 }
 
 TEST_F(Drivers, RandRoutineWithMoreThanTheRangeSaysSoAndEnds) {
-  EXPECT_THROW(RandRoutine(36, 35), platform::ProgramEnded);
+  EXPECT_THROW(RandRoutine(36, 35), platform::ProgramEnded);  // one more than any range holds
   ASSERT_EQ(seams.messages.size(), 1u);
   EXPECT_EQ(seams.messages[0].text, "A call to SUB RandRoutine has invalid parameters");
   EXPECT_EQ(seams.messages[0].title, "Kestrel-OS");
@@ -428,14 +420,14 @@ TEST_F(Drivers, TheSessionListKeepsGrowingPast100) {
   SignIn("Non-Network", "Ann Lee", 99, 5);
   std::string file;
   for (int i = 1; i <= 101; ++i) {
-    const std::string r = BuildResultRecord(99, 5, "030311", false, 1 + i % 35, i, 0, 1);
+    const std::string r = BuildResultRecord(99, 5, "030311", false, 1 + i % 30, i, 0, 1);
     StoreRecord(r);
     file += r;
   }
   ASSERT_EQ(gSessionRecordCount, 101);
   EXPECT_EQ(gSessionRecords[1], BuildResultRecord(99, 5, "030311", false, 2, 1, 0, 1));
-  EXPECT_EQ(gSessionRecords[100], BuildResultRecord(99, 5, "030311", false, 31, 100, 0, 1));
-  EXPECT_EQ(gSessionRecords[101], BuildResultRecord(99, 5, "030311", false, 32, 101, 0, 1));
+  EXPECT_EQ(gSessionRecords[100], BuildResultRecord(99, 5, "030311", false, 11, 100, 0, 1));
+  EXPECT_EQ(gSessionRecords[101], BuildResultRecord(99, 5, "030311", false, 12, 101, 0, 1));
   EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(file));
   EXPECT_TRUE(seams.messages.empty());
 }
@@ -626,7 +618,7 @@ class CloseBox : public Drivers, public ::testing::WithParamInterface<bool /* in
     gEdition = 2;
     SignIn("Non-Network", "Ann Lee", 99, 5);
     // In a test, type 2 drawn; then the module's draws for one problem.
-    if (GetParam()) random.Push({platform::DrawFor(1, 35)});
+    if (GetParam()) random.Push(kwtest::TestTypeDraws({2}));
     random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});
     SetDispatcher([](int) {
       kwtest::IndexTestModule m;

@@ -8,6 +8,7 @@
 
 #include "display/frmVNK.h"
 #include "platform/Random.h"
+#include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Menus.h"
@@ -37,7 +38,8 @@ TEST(ProblemFormOrder, UnderOpenboxEveryProblemComesUpOnTopAfterAHurriedDoubleCl
   const std::string said = run.outcome.out + run.outcome.err;
   EXPECT_TRUE(run.outcome.exited) << said;
   EXPECT_EQ(run.outcome.code, 0) << said;
-  EXPECT_NE(said.find("answered 35 of 35"), std::string::npos) << said;
+  const std::string all = std::to_string(records::kProblemTypeCount);
+  EXPECT_NE(said.find("answered " + all + " of " + all), std::string::npos) << said;
 }
 
 }  // namespace
@@ -48,7 +50,8 @@ namespace kwtest {
 
 namespace {
 
-constexpr int kProblems = 35;
+// A test of every type: the longest a student can take.
+constexpr int kProblems = records::kProblemTypeCount;
 
 // Counts the times the window manager makes a window active, and the presses that land on it
 // (seen before the program's own filters judge them).

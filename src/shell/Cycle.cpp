@@ -152,8 +152,8 @@ void LoadProblemForm() {
 void UnloadProblemForm() { display::UnloadFrmVNK(); }
 
 int GetResponseMode(int problemType) {
-  if (problemType < 1 || problemType > records::kProblemTypeCount) return 1;
-  return static_cast<int>(records::kProblemTypes[static_cast<size_t>(problemType)].answerBy);
+  if (!records::IsProblemType(problemType)) return 1;
+  return static_cast<int>(records::TypeRow(problemType).answerBy);
 }
 
 void WaitForAnswer() {
@@ -306,7 +306,7 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
   FrmVNK& f = frmVNK();
   FrmCorrect dlg(&f);
   for (auto* b : dlg.cmdOption) b->setEnabled(true);
-  if (isCorrect == -1) {
+  if (isCorrect == kAnswerRight) {
     dlg.picResult->SetPicture(dlg.picCorrect->Pictures());
     dlg.lblInfo2->setText("Correct");
     platform::ApplyColors(dlg.lblInfo2, -1, platform::kBlue);
