@@ -2,12 +2,7 @@
 // is a whole module call in a test (window cleared, heading, question, boxes), answered as soon as
 // the boxes are up.
 #include "ModuleBench.h"
-#include "problems/algebra/VNK04.h"
-#include "problems/algebra/VNK09.h"
-#include "problems/algebra/VNK15.h"
-#include "problems/algebra/VNK18.h"
-#include "problems/algebra/VNK29.h"
-#include "problems/algebra/VNK33.h"
+#include "problems/Dispatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +22,7 @@ BENCHMARK(BM_Type15FunctionComparisons)->Unit(benchmark::kMicrosecond);
 void BM_Type18ExponentRules(benchmark::State& state) { RunAnswered(state, 18, problems::GenerateProblemType18); }
 BENCHMARK(BM_Type18ExponentRules)->Unit(benchmark::kMicrosecond);
 
-void BM_Type25SimplifyingRadicals(benchmark::State& state) { RunAnswered(state, 25, problems::GenerateProblemType18); }
+void BM_Type25SimplifyingRadicals(benchmark::State& state) { RunAnswered(state, 25, problems::GenerateProblemType25); }
 BENCHMARK(BM_Type25SimplifyingRadicals)->Unit(benchmark::kMicrosecond);
 
 void BM_Type29Factoring(benchmark::State& state) { RunAnswered(state, 29, problems::GenerateProblemType29); }
@@ -39,7 +34,7 @@ void BM_Type33EvaluatingExpressions(benchmark::State& state) {
 BENCHMARK(BM_Type33EvaluatingExpressions)->Unit(benchmark::kMicrosecond);
 
 void BM_Type34EquivalentPowerFractions(benchmark::State& state) {
-  RunAnswered(state, 34, problems::GenerateProblemType33);
+  RunAnswered(state, 34, problems::GenerateProblemType34);
 }
 BENCHMARK(BM_Type34EquivalentPowerFractions)->Unit(benchmark::kMicrosecond);
 

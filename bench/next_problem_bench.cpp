@@ -123,7 +123,6 @@ void BM_NextProblem(benchmark::State& state) {
   shell::gEdition = 1;
   shell::gSessionRecords.assign(1, std::string());
   shell::gSessionRecordCount = 0;
-  shell::LoadProblemCatalog();
   shell::SetDispatcher(problems::DispatchProblemType);
   platform::DefaultRandom rng(2024 + type);
   platform::SetRandomSource(&rng);

@@ -2,12 +2,7 @@
 // iteration is a whole module call in a test (window cleared, heading, question, figure, boxes),
 // answered as soon as the boxes are up.
 #include "ModuleBench.h"
-#include "problems/numbers/VNK02.h"
-#include "problems/numbers/VNK05.h"
-#include "problems/numbers/VNK06.h"
-#include "problems/numbers/VNK11.h"
-#include "problems/numbers/VNK17.h"
-#include "problems/numbers/VNK40.h"
+#include "problems/Dispatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,15 +21,15 @@ void BM_Type02DecimalsFractionsPercents(benchmark::State& state) {
 }
 BENCHMARK(BM_Type02DecimalsFractionsPercents)->Unit(benchmark::kMicrosecond);
 
-void BM_Type12ScientificNotation(benchmark::State& state) { RunAnswered(state, 12, problems::GenerateProblemType40); }
+void BM_Type12ScientificNotation(benchmark::State& state) { RunAnswered(state, 12, problems::GenerateProblemType12); }
 BENCHMARK(BM_Type12ScientificNotation)->Unit(benchmark::kMicrosecond);
 
 void BM_Type32StatementsAsEquations(benchmark::State& state) {
-  RunAnswered(state, 32, problems::GenerateProblemType40);
+  RunAnswered(state, 32, problems::GenerateProblemType32);
 }
 BENCHMARK(BM_Type32StatementsAsEquations)->Unit(benchmark::kMicrosecond);
 
-void BM_Type10WageAverages(benchmark::State& state) { RunAnswered(state, 10, problems::GenerateProblemType11); }
+void BM_Type10WageAverages(benchmark::State& state) { RunAnswered(state, 10, problems::GenerateProblemType10); }
 BENCHMARK(BM_Type10WageAverages)->Unit(benchmark::kMicrosecond);
 
 void BM_Type11Sequences(benchmark::State& state) { RunAnswered(state, 11, problems::GenerateProblemType11); }

@@ -2,10 +2,7 @@
 // whole module call in a test (window cleared, heading, question, boxes), answered as soon as
 // the boxes are up.
 #include "ModuleBench.h"
-#include "problems/word/VNK03.h"
-#include "problems/word/VNK14.h"
-#include "problems/word/VNK30.h"
-#include "problems/word/VNK31.h"
+#include "problems/Dispatch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,7 @@
 // How long the word-problem types with letter answers take to generate and draw one problem:
 // each iteration is a whole module call in a test, answered as soon as the boxes are up.
 #include "ModuleBench.h"
-#include "problems/word/VNK13.h"
-#include "problems/word/VNK22.h"
-#include "problems/word/VNK23.h"
-#include "problems/word/VNK27.h"
-#include "problems/word/VNK28.h"
-#include "problems/word/VNK35.h"
+#include "problems/Dispatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +12,7 @@ using kwbench::RunAnswered;
 void BM_Type13DistanceRateTime(benchmark::State& state) { RunAnswered(state, 13, problems::GenerateProblemType13); }
 BENCHMARK(BM_Type13DistanceRateTime)->Unit(benchmark::kMicrosecond);
 
-void BM_Type20SaltWaterMixtures(benchmark::State& state) { RunAnswered(state, 20, problems::GenerateProblemType22); }
+void BM_Type20SaltWaterMixtures(benchmark::State& state) { RunAnswered(state, 20, problems::GenerateProblemType20); }
 BENCHMARK(BM_Type20SaltWaterMixtures)->Unit(benchmark::kMicrosecond);
 
 void BM_Type22FactoryWorkers(benchmark::State& state) { RunAnswered(state, 22, problems::GenerateProblemType22); }

@@ -338,7 +338,8 @@ TEST(AccessibilityStack, AScreenReaderHearsEveryProblemItsFocusedBoxAndTheVerdic
                                                         150000);
   EXPECT_TRUE(out.exited) << out.out << out.err;
   EXPECT_EQ(out.code, 0) << out.out << out.err;
-  EXPECT_NE(out.out.find("heard 35 types"), std::string::npos) << out.out << out.err;
+  EXPECT_NE(out.out.find("heard " + std::to_string(records::kProblemTypeCount) + " types"), std::string::npos)
+      << out.out << out.err;
 }
 
 }  // namespace

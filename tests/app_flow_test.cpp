@@ -1,4 +1,5 @@
 // Whole practice runs and tests through the real windows, ending in the bytes of records.dat.
+#include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestModules.h"
 #include "support/TestSupport.h"
@@ -26,16 +27,17 @@ using namespace shell;
 
 namespace {
 
-class AppFlow : public ::testing::Test {
+// The whole-run fixture with the test modules in place of the real ones, in the standard edition
+// with nobody signed in unless a test signs in.
+class AppFlow : public kwtest::AppRunTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    records::gDataPath = dir.path().toStdString() + "/";
-    LoadProblemCatalog();
-    platform::SetDateOverride([] { return std::string("030311"); });
-    clock = 36000;
-    platform::SetClockOverride([this] { return clock; });
-    platform::SetRandomSource(&random);
+    kwtest::AppRunTest::SetUp();
+    gEdition = 1;
+    records::gClassName.clear();
+    records::gStudentName.clear();
+    records::gClassNumber = 0;
+    records::gStudentNumber = 0;
     // Types 2 and 5 run the test modules; every other type has no module.
     SetDispatcher([](int type) {
       if (type == 2) {
@@ -49,24 +51,6 @@ class AppFlow : public ::testing::Test {
       }
     });
   }
-  void TearDown() override { kwtest::FreshRun(); }
-  QByteArray RecordsFile() const {
-    QFile f(dir.path() + "/records.dat");
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<none>");
-    return f.readAll();
-  }
-  // Runs the event loop until the student is done or the deadline passes.
-  void RunUntilDone(kwtest::ScriptedStudent& s, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!s.Finished() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(s.Finished()) << s.Pending() << " steps left";
-  }
-
-  QTemporaryDir dir;
-  kwtest::Seams seams;
-  platform::ScriptedRandom random;
-  double clock = 0;
 };
 
 using kwtest::ModalIs;
@@ -128,8 +112,8 @@ TEST_F(AppFlow, WholeTestInTheNetworkEditionAppendsATestRecord) {
   records::gStudentName = "Bo Ray               ";
   records::gClassNumber = 12;
   records::gStudentNumber = 7;
-  // The test draws type 5 then type 2: position 5 of 1..35, then position 2 of what is left.
-  random.Push({platform::DrawFor(4, 35), platform::DrawFor(1, 34)});
+  // The test draws type 5, then type 2.
+  random.Push(kwtest::TestTypeDraws({5, 2}));
   // Type 5 (generation A) starts with a seed of 0, which draws nothing; its key word "ALL"
   // needs no box order; the module draws two numbers.
   random.Push({0.3f, 0.3f});

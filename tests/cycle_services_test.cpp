@@ -117,6 +117,7 @@ TEST(ProblemFormActivate, ClearsOnTheFirstShowOnly) {
 
 TEST(ResponseMode, BoxNumbersForTheIndexAnswerTypesOnly) {
   const std::set<int> byNumber = {2, 3, 6, 12, 14, 30, 31, 32, 33, 34};
+  // The catalogue's first 35 types, whose ways of answering are fixed.
   for (int type = 1; type <= 35; ++type) {
     SCOPED_TRACE(type);
     EXPECT_EQ(GetResponseMode(type), byNumber.count(type) ? 2 : 1);

@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "problems/RunState.h"
+#include "records/ProblemTypes.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/Drivers.h"
@@ -195,7 +196,7 @@ TEST_F(Density, EveryTypesQuestionAndExplanationDrawAtTheRatio) {
     Shares question, pages;
   };
   std::map<int, Figures> figures;
-  for (int type = 1; type <= 35; ++type) {
+  for (int type = 1; type <= records::kProblemTypeCount; ++type) {
     SCOPED_TRACE("type " + std::to_string(type));
     std::vector<std::vector<Shot>> byRatio;
     for (const double ratio : kRatios) {
@@ -239,7 +240,6 @@ TEST_F(Density, EveryTypesQuestionAndExplanationDrawAtTheRatio) {
     table += line;
   }
   RecordProperty("blocks", table);
-  std::printf("%s", table.c_str());
 }
 
 TEST_F(Density, FormsWithStoredPicturesDrawThemAtTheRatio) {
@@ -254,9 +254,12 @@ TEST_F(Density, FormsWithStoredPicturesDrawThemAtTheRatio) {
   platform::SetPixelRatioOverride(std::nullopt);
   ASSERT_FALSE(byRatio[0].empty());
   const Shares b = Compare(byRatio, "density-forms");
-  std::printf(
-      "stored pictures: mixed 2x2 blocks on ink edges at ratio 2, %.1f%% enlarged before -> %.1f%% of %ld now\n",
+  char line[160];
+  std::snprintf(
+      line, sizeof line,
+      "stored pictures: mixed 2x2 blocks on ink edges at ratio 2, %.1f%% enlarged before -> %.1f%% of %ld now",
       100 * b.before.Share(), 100 * b.after.Share(), b.after.edges);
+  RecordProperty("blocks", line);
   EXPECT_GE(b.after.Share(), 0.15);
 }
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace shell;
 
@@ -264,65 +265,96 @@ TEST_F(DoubleClickThroughTheDrivers, OnDoProblem) {
   EXPECT_EQ(gSessionRecords[1].substr(12, 7), "9902001") << "one problem attempted";
 }
 
-// In a test the next problem's boxes come up where the answered one's were: a double click on an
-// answer box answers one problem, and the next waits for a click of its own.
-TEST_F(DoubleClickThroughTheDrivers, OnAnAnswerBoxInATest) {
+// A test of two problems, types 14 and 34, whose second problem's boxes come up where the
+// first's were: the runner and the test-length dialog, which starts it.
+class InATest : public DoubleClickThroughTheDrivers {
+ protected:
+  void SetUp() override {
+    DoubleClickThroughTheDrivers::SetUp();
+    draws.first = &types;
+    draws.rest = &rng;
+    platform::SetRandomSource(&draws);
+    auto* runner = new shell::FrmTestMenu();
+    runner->show();
+    runner->Timer1->start();
+    student.When([] { return ModalIs("frmTestMnu2"); },
+                 [] {
+                   auto* d = static_cast<shell::FrmTestMnu2*>(QApplication::activeModalWidget());
+                   d->txtNumProbs[1]->setText("2");
+                   kwtest::ClickAt(d->cmdStart);
+                 });
+  }
+  static std::function<bool()> Awaiting(int number) {
+    return [number] { return kwtest::AnswerAwaited() && gTestProblemNumber == number; };
+  }
+  void ExpectTypes14Then34() {
+    EXPECT_EQ(gTestProblemTypes[1], "14");
+    EXPECT_EQ(gTestProblemTypes[2], "34");
+  }
+
   // Types 14 and 34, drawn in that order; then the problems' own draws.
-  platform::ScriptedRandom types({platform::DrawFor(13, 35), platform::DrawFor(32, 34)});
+  platform::ScriptedRandom types{kwtest::TestTypeDraws({14, 34})};
   struct TypesThenProblems : platform::RandomSource {
-    platform::RandomSource* first;
-    platform::RandomSource* rest;
-    float Next() override {
-      auto* scripted = static_cast<platform::ScriptedRandom*>(first);
-      return scripted->Remaining() > 0 ? first->Next() : rest->Next();
-    }
+    platform::ScriptedRandom* first = nullptr;
+    platform::RandomSource* rest = nullptr;
+    float Next() override { return first->Remaining() > 0 ? first->Next() : rest->Next(); }
     void Restart(double seed) override { rest->Restart(seed); }
     void Seed(std::uint64_t seed) override { rest->Seed(seed); }
   } draws;
-  draws.first = &types;
-  draws.rest = &rng;
-  platform::SetRandomSource(&draws);
-  auto* runner = new shell::FrmTestMenu();
-  runner->show();
-  runner->Timer1->start();
   kwtest::ScriptedStudent student;
-  auto dialog = [] { return static_cast<shell::FrmTestMnu2*>(QApplication::activeModalWidget()); };
-  auto awaiting = [](int number) {
-    return [number] { return kwtest::AnswerAwaited() && gTestProblemNumber == number; };
-  };
+};
+
+// In a test the next problem's boxes come up where the answered one's were. A burst of presses
+// on an answer box, each within the double-click time of the one before (at these hundredths of
+// the double-click time after the first): a double click, a triple click, a longer burst. Only
+// the first press answers; the next problem waits for a click of its own, and a deliberate click
+// after the burst answers it.
+struct Burst {
+  const char* name;
+  std::vector<int> at;
+};
+
+void PrintTo(const Burst& b, std::ostream* os) { *os << b.name; }
+
+class BurstInATest : public InATest, public ::testing::WithParamInterface<Burst> {};
+
+TEST_P(BurstInATest, AnswersOneProblemAndALaterClickTheNext) {
+  const std::vector<int>& offsets = GetParam().at;
+  auto when = [this, &offsets](size_t k) { return t0 + offsets[k] * Interval() / 100; };
+  int recordedAfterBurst = -1;
   bool boxUnderPointer = false;
-  int recordedAfterSecondPress = -1;
   student
-      .When([] { return ModalIs("frmTestMnu2"); },
-            [&] {
-              dialog()->txtNumProbs[1]->setText("2");
-              kwtest::ClickAt(dialog()->cmdStart);
-            })
-      .When(awaiting(1),
+      .When(Awaiting(1),
             [&] {
               at = Middle(display::frmVNK().picAnswer[1]);
               t0 = kwtest::FreshMouseTime();
-              Click(at, t0);
+              Click(at, when(0));
             })
-      .When(awaiting(2),
+      .When(Awaiting(2),
             [&] {
               boxUnderPointer = BoxUnder(at);
-              Click(at, t0 + Interval() / 3);
+              for (size_t k = 1; k < offsets.size(); ++k) Click(at, when(k));
               answerTaken = gResponse != "0" || gAnswerClickMode == 0;
-              recordedAfterSecondPress = gTestResultCount;
+              recordedAfterBurst = gTestResultCount;
             })
-      .When([&] { return awaiting(2)() || ModalIs("frmTestResults"); },
+      .When([] { return Awaiting(2)() || ModalIs("frmTestResults"); },
             [&] {
-              if (awaiting(2)()) Click(at, t0 + Interval() / 3 + 2 * Interval());
+              if (Awaiting(2)()) Click(at, when(offsets.size() - 1) + 2 * Interval());
             });
   kwtest::LeaveTestResults(student);
   RunUntilDone(student);
   EXPECT_TRUE(boxUnderPointer) << "an answer box of the second problem lies under the pointer";
   EXPECT_FALSE(answerTaken);
-  EXPECT_EQ(recordedAfterSecondPress, 1);
+  EXPECT_EQ(recordedAfterBurst, 1);
   EXPECT_EQ(gTestResultCount, 2) << "the later click answered the second problem";
-  EXPECT_EQ(gTestProblemTypes[1], "14");
-  EXPECT_EQ(gTestProblemTypes[2], "34");
+  ExpectTypes14Then34();
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, BurstInATest,
+                         ::testing::Values(Burst{"Double", {0, 33}}, Burst{"Triple", {0, 30, 60}},
+                                           Burst{"TripleQuick", {0, 10, 20}},
+                                           // The last two presses come after the first's double-click time.
+                                           Burst{"FourSpreadOut", {0, 60, 120, 180}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The practice and test drivers: the practice menu's radio group, the test-length dialog, the
 // draw of test types, the result record and where it is kept.
+#include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestModules.h"
 #include "support/TestSupport.h"
@@ -11,6 +12,7 @@
 #include "problems/Dispatch.h"
 #include "records/Files.h"
 #include "records/Identity.h"
+#include "records/ProblemTypes.h"
 #include "records/RecordsFile.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -25,7 +27,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <numeric>
@@ -47,16 +51,13 @@ FrmTestMenu* Runner() {
   return nullptr;
 }
 
-class Drivers : public ::testing::Test {
+// The whole-run fixture in the standard edition, nobody signed in, with a module stand-in.
+class Drivers : public kwtest::AppRunTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    records::gDataPath = dir.path().toStdString() + "/";
-    LoadProblemCatalog();
-    platform::SetDateOverride([] { return std::string("030311"); });
-    clock = 36000;
-    platform::SetClockOverride([this] { return clock; });
-    platform::SetRandomSource(&random);
+    kwtest::AppRunTest::SetUp();
+    gEdition = 1;
+    SignIn("", "", 0, 0);
     // A module stand-in: answers `attempted` problems, `correct` of them right, in `seconds`.
     SetDispatcher([this](int type) {
       dispatched.push_back(type);
@@ -67,7 +68,6 @@ class Drivers : public ::testing::Test {
       if (clock >= 86400) clock -= 86400;
     });
   }
-  void TearDown() override { kwtest::FreshRun(); }
   void SignIn(const std::string& className, const std::string& student, int classNumber, int studentNumber) {
     records::gClassName = className;
     records::gStudentName = student;
@@ -75,11 +75,6 @@ class Drivers : public ::testing::Test {
     records::gStudentNumber = studentNumber;
   }
   QString RecordsPath() const { return dir.path() + "/records.dat"; }
-  QByteArray RecordsFile() const {
-    QFile f(RecordsPath());
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<none>");
-    return f.readAll();
-  }
   void WriteRecordsFile(const QByteArray& bytes) const { WriteRecordsFile(RecordsPath(), bytes); }
   static void WriteRecordsFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -94,10 +89,6 @@ class Drivers : public ::testing::Test {
     menu.cmdDoProblem->click();
   }
 
-  QTemporaryDir dir;
-  kwtest::Seams seams;
-  platform::ScriptedRandom random;
-  double clock = 0;
   double end = 36000;
   int attempted = 0;
   int correct = 0;
@@ -115,7 +106,7 @@ TEST_F(Drivers, TheProblemBoxesActAsOneRadioGroup) {
   EXPECT_EQ(menu.chkProblem[35]->text().toStdString(), "(35) Word problems: Absolute value");
   auto checked = [&menu] {
     std::vector<int> on;
-    for (int k = 1; k <= 35; ++k)
+    for (int k = 1; k <= records::kProblemTypeCount; ++k)
       if (menu.chkProblem[static_cast<size_t>(k)]->isChecked()) on.push_back(k);
     return on;
   };
@@ -194,16 +185,19 @@ TEST_F(Drivers, APracticeRunShowsTheProblemFormInPlaceOfTheMenuAndComesBack) {
 
 // ---- Test-length dialog --------------------------------------------------------------------------
 
-TEST_F(Drivers, TestLengthsOutsideOneTo35AreRefusedAndTheDialogStays) {
-  for (const char* typed : {"36", "0", "-1", "100000", "", "abc", "-0.6"}) {
+TEST_F(Drivers, TestLengthsOutsideOneToTheTypeCountAreRefusedAndTheDialogStays) {
+  const std::string count = std::to_string(records::kProblemTypeCount);
+  const std::string overCount = std::to_string(records::kProblemTypeCount + 1);
+  for (const std::string& typed : {overCount, std::string("0"), std::string("-1"), std::string("100000"), std::string(),
+                                   std::string("abc"), std::string("-0.6")}) {
     SCOPED_TRACE(typed);
     seams.messages.clear();
     FrmTestMnu2 dlg;
     dlg.show();
-    dlg.txtNumProbs[1]->setText(typed);
+    dlg.txtNumProbs[1]->setText(QString::fromStdString(typed));
     dlg.cmdStart->click();
     ASSERT_EQ(seams.messages.size(), 1u);
-    EXPECT_EQ(seams.messages[0].text, "The number of problems in the test must be between 1 and 35");
+    EXPECT_EQ(seams.messages[0].text, "The number of problems in the test must be between 1 and " + count);
     EXPECT_EQ(seams.messages[0].title, "Kestrel/Wendle Math Test");
     EXPECT_EQ(seams.messages[0].style, platform::vbOKOnly);
     EXPECT_TRUE(dlg.isVisible());
@@ -283,7 +277,8 @@ TEST_F(Drivers, RandRoutineDrawsFromAShrinkingPoolInDrawOrder) {
     int range;
     std::vector<int> positions;  // 0-based positions in what is left of the pool
     std::vector<int> picks;
-  } cases[] = {{35, {0, 0, 0}, {1, 2, 3}},
+  } cases[] = {// 35: any range will do; the drivers' is the number of types.
+               {35, {0, 0, 0}, {1, 2, 3}},
                {35, {34, 33, 32}, {35, 34, 33}},
                {35, {4, 0, 32}, {5, 1, 35}},
                {35, {6, 6, 6, 6}, {7, 8, 9, 10}},
@@ -310,20 +305,20 @@ TEST_F(Drivers, RandRoutineDrawsFromAShrinkingPoolInDrawOrder) {
 TEST_F(Drivers, RandRoutineGivesDistinctTypesFromTheRealGenerator) {
   platform::SetRandomSource(nullptr);
   for (std::uint64_t seed : {1u, 2u, 77u, 1234u}) {
-    for (int count : {1, 10, 35}) {
+    for (int count : {1, 10, records::kProblemTypeCount}) {
       platform::Randomize(seed);
-      RandRoutine(count, 35);
+      RandRoutine(count, records::kProblemTypeCount);
       std::vector<int> picks(gRandPicks.begin() + 1, gRandPicks.begin() + 1 + count);
       std::sort(picks.begin(), picks.end());
       EXPECT_TRUE(std::adjacent_find(picks.begin(), picks.end()) == picks.end()) << seed << " " << count;
       EXPECT_GE(picks.front(), 1);
-      EXPECT_LE(picks.back(), 35);
+      EXPECT_LE(picks.back(), records::kProblemTypeCount);
     }
   }
 }
 
 TEST_F(Drivers, RandRoutineWithMoreThanTheRangeSaysSoAndEnds) {
-  EXPECT_THROW(RandRoutine(36, 35), platform::ProgramEnded);
+  EXPECT_THROW(RandRoutine(36, 35), platform::ProgramEnded);  // one more than any range holds
   ASSERT_EQ(seams.messages.size(), 1u);
   EXPECT_EQ(seams.messages[0].text, "A call to SUB RandRoutine has invalid parameters");
   EXPECT_EQ(seams.messages[0].title, "Kestrel-OS");
@@ -425,14 +420,14 @@ TEST_F(Drivers, TheSessionListKeepsGrowingPast100) {
   SignIn("Non-Network", "Ann Lee", 99, 5);
   std::string file;
   for (int i = 1; i <= 101; ++i) {
-    const std::string r = BuildResultRecord(99, 5, "030311", false, 1 + i % 35, i, 0, 1);
+    const std::string r = BuildResultRecord(99, 5, "030311", false, 1 + i % 30, i, 0, 1);
     StoreRecord(r);
     file += r;
   }
   ASSERT_EQ(gSessionRecordCount, 101);
   EXPECT_EQ(gSessionRecords[1], BuildResultRecord(99, 5, "030311", false, 2, 1, 0, 1));
-  EXPECT_EQ(gSessionRecords[100], BuildResultRecord(99, 5, "030311", false, 31, 100, 0, 1));
-  EXPECT_EQ(gSessionRecords[101], BuildResultRecord(99, 5, "030311", false, 32, 101, 0, 1));
+  EXPECT_EQ(gSessionRecords[100], BuildResultRecord(99, 5, "030311", false, 11, 100, 0, 1));
+  EXPECT_EQ(gSessionRecords[101], BuildResultRecord(99, 5, "030311", false, 12, 101, 0, 1));
   EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(file));
   EXPECT_TRUE(seams.messages.empty());
 }
@@ -610,5 +605,103 @@ TEST_F(Drivers, FileExitDuringPracticeEndsTheProcessAndStoresNoRecord) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
 }
+
+// ---- The problem form's close box in the middle of a run ----------------------------------------
+
+// A practice run or a one-problem test of a real module, through the real windows, signed in so
+// that its record reaches the records file; the student clicks the problem form's close box while
+// the module waits for an answer, and answers the question put then.
+class CloseBox : public Drivers, public ::testing::WithParamInterface<bool /* in a test */> {
+ protected:
+  void SetUp() override {
+    Drivers::SetUp();
+    gEdition = 2;
+    SignIn("Non-Network", "Ann Lee", 99, 5);
+    // In a test, type 2 drawn; then the module's draws for one problem.
+    if (GetParam()) random.Push(kwtest::TestTypeDraws({2}));
+    random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});
+    SetDispatcher([](int) {
+      kwtest::IndexTestModule m;
+      m.Run();
+    });
+  }
+  // The student's first steps: in a test, one problem; then the close box while the module waits.
+  static void UpToTheCloseBox(kwtest::ScriptedStudent& student) {
+    if (GetParam())
+      student.When([] { return kwtest::ModalIs("frmTestMnu2"); },
+                   [] {
+                     auto* d = static_cast<FrmTestMnu2*>(QApplication::activeModalWidget());
+                     d->txtNumProbs[1]->setText("1");
+                     kwtest::ClickAt(d->cmdStart);
+                   });
+    student.When(kwtest::AnswerAwaited, [] { display::frmVNK().windowHandle()->close(); });
+  }
+  // Starts the run: practice returns when it is over, a test runs from the runner's timer.
+  void StartRun() {
+    if (!GetParam()) {
+      Practise(2);
+      return;
+    }
+    auto* runner = new FrmTestMenu();
+    runner->show();
+    runner->Timer1->start();
+  }
+};
+
+TEST_P(CloseBox, AsksFirstAndOnNoTheRunGoesOnToItsRecord) {
+  seams.answer = platform::vbNo;
+  kwtest::ScriptedStudent student;
+  UpToTheCloseBox(student);
+  bool formStayed = false;
+  student.When([this] { return !seams.messages.empty(); },
+               [&] { formStayed = display::FrmVNKLoaded() && display::frmVNK().isVisible(); });
+  student.AnswerBox(1);
+  if (GetParam())
+    kwtest::LeaveTestResults(student);
+  else
+    student.Choose(4);
+  StartRun();
+  ASSERT_TRUE(WaitFor([&] { return student.Finished(); }, 20000));
+  ASSERT_GE(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text, "End the program? This run's result will not be stored.");
+  EXPECT_EQ(seams.messages[0].style, platform::vbYesNo);
+  EXPECT_TRUE(formStayed);
+  ASSERT_EQ(gSessionRecordCount, 1);
+  const std::string record = gSessionRecords[1];
+  EXPECT_EQ(record.substr(12, 4), GetParam() ? "9800" : "9902");
+  EXPECT_EQ(record.substr(16, 3), "001") << "one problem attempted";
+  EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(record));
+}
+
+// On yes the program ends at once, as File > Exit ends it, and the run stores nothing.
+TEST_P(CloseBox, OnYesEndsTheProgramAndStoresNoRecord) {
+  // The run happens in a fresh copy of this test program, which shares this data folder.
+  const char* shared = std::getenv("KW_SHARED_DATA_PATH");
+  if (shared) records::gDataPath = shared;
+  ::setenv("KW_SHARED_DATA_PATH", records::gDataPath.c_str(), 1);
+  const QByteArray before = "O411110101019901001001001";
+  WriteRecordsFile(QString::fromStdString(records::gDataPath) + "records.dat", before);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::SetEndProgramHandler(nullptr);
+        platform::SetMsgBoxHandler([](const platform::MessageBoxRequest& r) {
+          std::fprintf(stderr, "asked: %s\n", r.text.c_str());
+          return static_cast<int>(platform::vbYes);
+        });
+        kwtest::ScriptedStudent student(20);
+        UpToTheCloseBox(student);
+        StartRun();
+        (void)WaitFor([] { return false; }, 20000);
+      },
+      ::testing::ExitedWithCode(0), "asked: End the program\\? This run's result will not be stored.");
+  ::unsetenv("KW_SHARED_DATA_PATH");
+  QFile f(QString::fromStdString(records::gDataPath) + "records.dat");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CloseBox, ::testing::Values(false, true),
+                         [](const auto& run) { return run.param ? "Test" : "Practice"; });
 
 }  // namespace

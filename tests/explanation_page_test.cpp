@@ -6,6 +6,7 @@
 #include "display/frmVNK.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
+#include "records/ProblemTypes.h"
 #include "shell/Drivers.h"
 
 #include <QApplication>
@@ -67,7 +68,8 @@ TEST_F(ExplanationPages, EveryTypesExplanationLiesOnItsPageAndScrollsIntoView) {
   // A few problems of every type. With these seeds type 3's first and third problems ask for "not
   // blue" with the yellow balls counted as twice the red or blue ones: the longest paragraphs,
   // which push the last fraction's denominators below the page as it was set up.
-  for (int type = 1; type <= 35; ++type) runs.push_back({type, 20260423u + static_cast<std::uint64_t>(type), 3});
+  for (int type = 1; type <= records::kProblemTypeCount; ++type)
+    runs.push_back({type, 20260423u + static_cast<std::uint64_t>(type), 3});
   // The second problem of this seed asks for "not yellow", whose words wrap a line more: the
   // whole last fraction falls below the page as it was set up.
   runs.push_back({3, 20260024u, 2});

@@ -77,7 +77,7 @@ TEST_F(IndexVariants, LayoutOffsetForBoxOne) {
     random.Push(ArrangementDraws({1, 2, 3, 4}, 4));
     OpenIndexModule m;
     m.setUp = [&](OpenIndexModule& x) {
-      x.answerLayout = {.type = 1,
+      x.answerLayout = {.arrangement = BoxArrangement::OneColumn,
                         .row1 = 12.5,
                         .width = 32.7,
                         .height = 45,

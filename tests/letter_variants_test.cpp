@@ -293,7 +293,7 @@ TEST_F(LetterVariants, Type15ShowsFourTextsInTheModulesOrder) {
   OpenLetterModule m(Generation::Type15, 15);
   m.setUp = [](OpenLetterModule& x) {
     x.boxCount = 4;
-    x.answerLayout = {.type = 1, .row1 = 15, .col1 = 3, .width = 35, .gap = 15};
+    x.answerLayout = {.arrangement = BoxArrangement::OneColumn, .row1 = 15, .col1 = 3, .width = 35, .gap = 15};
   };
   m.generate = [](OpenLetterModule& x) {
     x.choiceText = {"", "f(x)", "g(x)", "g(x)", "None of the above.", "", "", "", "", "", ""};

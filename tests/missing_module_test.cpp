@@ -41,7 +41,7 @@ TEST_F(MissingModule, InATestTheProblemFormIsPaintedBehindTheMessage) {
   });
   // Type 1 as a type without its module.
   shell::SetDispatcher(kwtest::NoModule);
-  random.Push({platform::DrawFor(0, 35)});  // a one-problem test of type 1
+  random.Push(kwtest::TestTypeDraws({1}));  // a one-problem test of type 1
   kwtest::ScriptedStudent student;
   StartTest(student, 1);
   LeaveTestResults(student);

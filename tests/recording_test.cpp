@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
+#include "records/ProblemTypes.h"
 #include "shell/Contract.h"
 #include "shell/frmCorrect.h"
 #include "support/AllForms.h"
@@ -270,11 +271,12 @@ TEST_P(Recording, EveryProblemTypeShowsWhatItShowed) {
                    practice.str() + test.str());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, Recording, ::testing::Range(1, 36), [](const auto& test) {
-  char name[16];
-  std::snprintf(name, sizeof name, "Type%02d", test.param);
-  return std::string(name);
-});
+INSTANTIATE_TEST_SUITE_P(AllTypes, Recording, ::testing::Range(1, records::kProblemTypeCount + 1),
+                         [](const auto& test) {
+                           char name[16];
+                           std::snprintf(name, sizeof name, "Type%02d", test.param);
+                           return std::string(name);
+                         });
 
 TEST(RecordingForms, EveryFormLooksAsItLooked) {
   kwtest::Seams seams;

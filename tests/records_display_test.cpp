@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
+#include "records/ProblemTypes.h"
 #include "records/RecordsDisplay.h"
 #include "records/RecordsFile.h"
 #include "records/frmDisplay.h"
@@ -146,7 +147,7 @@ TEST(RecordRows, LessonNames) {
                                          {"V7", "99", "35", "Word problems: Absolute value"},
                                          {"V7", "98", "00", "Test...various prob types"},
                                          {"V3", "98", "07", "Test...various prob types"},
-                                         {"V7", "99", "36", ""},
+                                         {"V7", "99", std::to_string(kProblemTypeCount + 1), ""},
                                          {"V7", "99", "00", ""},
                                          {"V7", "99", "99", ""},
                                          {"V9", "99", "05", ""},
@@ -344,7 +345,8 @@ TEST_F(DisplayTest, NoRecordsSaysSoAndLoadsNoDialog) {
 
 TEST_F(DisplayTest, ThousandsOfRecordsAPartialOneAndBytesThatAreNotDigitsAreListed) {
   std::string file;
-  for (int i = 0; i < 1200; ++i) file += Rec(1 + i % 3, "0101" + Two(i % 30), 99, 1 + i % 35, 10, i % 11, 3);
+  for (int i = 0; i < 1200; ++i)
+    file += Rec(1 + i % 3, "0101" + Two(i % 30), 99, 1 + i % kProblemTypeCount, 10, i % 11, 3);
   std::string odd = Rec(2, "0101AB", 99, 7, 5, 5, 1);
   odd.replace(14, 11, "X7QQ1\xff\x00ZZZ9", 11);
   file += odd + std::string("O499", 4);

@@ -6,6 +6,7 @@
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
 
+#include "records/ProblemTypes.h"
 #include "support/RecordFixtures.h"
 
 #include <QTemporaryDir>
@@ -490,7 +491,7 @@ TEST_F(FilesTest, AppendsOfOtherProcessesDuringErasesAllLandWhole) {
   gFileLockWaitMs = kFileLockWaitMs;  // every erase must get the file
   std::string initial, keptInitial;
   for (int i = 0; i < 40; ++i) {
-    const std::string r = Rec(99, i % 2 ? 5 : 7, "0315" + Two(i), 99, 1 + i % 35, i, i / 2, 1);
+    const std::string r = Rec(99, i % 2 ? 5 : 7, "0315" + Two(i), 99, 1 + i % kProblemTypeCount, i, i / 2, 1);
     initial += r;
     if (i % 2 == 0) keptInitial += r;
   }

@@ -11,7 +11,6 @@
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
 #include "problems/ProblemsState.h"
-#include "problems/geometry/VNK01.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"

@@ -7,7 +7,6 @@
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
-#include "problems/numbers/VNK02.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -293,7 +292,7 @@ TEST_F(Vnk02Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver, ending at the results form.
 TEST_F(Vnk02Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(1, 35)});  // the test's one type: 2
+  random.Push(kwtest::TestTypeDraws({2}));
   random.Push(Script(WorkedCases()[2].draws));
   random.Push(kwtest::ArrangementDraws(WorkedCases()[2].order, 4));
   kwtest::ScriptedStudent student;

@@ -7,7 +7,7 @@
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
-#include "problems/word/VNK03.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
@@ -207,10 +207,8 @@ TEST_F(Vnk03Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver: "None of the above" right, the key box 5.
 TEST_F(Vnk03Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(2, 35)});  // the test's one type: 3
-  random.Push(Script(WorkedCases()[1].draws));
-  random.Push(kwtest::ArrangementDraws({3, 1, 4, 2}, 4));
-  kwtest::ExpectOneProblemTest(random, 3, 2, 5);
+  kwtest::ExpectOneProblemTest(
+      random, 3, kwtest::Join({Script(WorkedCases()[1].draws), kwtest::ArrangementDraws({3, 1, 4, 2}, 4)}), 2, "5");
 }
 
 }  // namespace

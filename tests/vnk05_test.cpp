@@ -9,7 +9,6 @@
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "problems/Dispatch.h"
-#include "problems/numbers/VNK05.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -299,8 +298,7 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
 TEST_F(Vnk05, TestRunThroughTheRealWindows) {
   shell::UnloadProblemForm();
   SetDispatcher(problems::DispatchProblemType);
-  LoadProblemCatalog();
-  random.Push({DrawFor(4, 35)});                // the test's one type: 5
+  random.Push(kwtest::TestTypeDraws({5}));
   random.Push(Script(WorkedCases()[6].draws));  // 4.7%, key E
   kwtest::ScriptedStudent student;
   std::vector<std::string> rows;

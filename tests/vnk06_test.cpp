@@ -6,7 +6,6 @@
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "problems/Dispatch.h"
-#include "problems/numbers/VNK06.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -322,8 +321,7 @@ TEST_F(Vnk06, PracticeRunThroughTheRealWindows) {
 TEST_F(Vnk06, TestRunThroughTheRealWindows) {
   shell::UnloadProblemForm();
   SetDispatcher(problems::DispatchProblemType);
-  LoadProblemCatalog();
-  random.Push({DrawFor(5, 35)});                // the test's one type: 6
+  random.Push(kwtest::TestTypeDraws({6}));
   random.Push(Script(WorkedCases()[2].draws));  // letters, box A right
   kwtest::ScriptedStudent student;
   std::vector<std::string> rows;

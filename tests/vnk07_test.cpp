@@ -10,7 +10,6 @@
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
-#include "problems/geometry/VNK07.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"

@@ -10,7 +10,6 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "problems/Dispatch.h"
-#include "problems/geometry/VNK08.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -53,7 +52,7 @@ class Vnk08 : public kwtest::ModuleTest {
     gTestProblemNumber = 1;
   }
   kwtest::ScriptedStudent::AnswerSeen Answer(const std::vector<float>& draws, int box = 1) {
-    return kwtest::AnswerTestProblem(random, draws, box, problems::GenerateProblemType08);
+    return kwtest::AnswerTestProblem(random, draws, box, kwtest::RunModuleOfType);
   }
 };
 
@@ -110,7 +109,7 @@ TEST_F(Vnk08, UnusablePairsAreDrawnAgain) {
   gProblemSeed = 4;
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
-  problems::GenerateProblemType08();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(random.restarts, std::vector<double>({-4}));
@@ -162,7 +161,7 @@ TEST_F(Vnk08, TheFigureShowsTheGridTheAxesAndTheLine) {
       .Proceed()
       .Choose(4);
   gProblemSeed = 0;
-  problems::GenerateProblemType08();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(figure.isNull());
   ASSERT_FALSE(page.isNull());
@@ -187,7 +186,7 @@ TEST_F(Vnk08, TheExplanationWorksTheSlopeOut) {
       .AtExplanation([&] { pageText = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
       .Proceed()
       .Choose(4);
-  problems::GenerateProblemType08();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(kwtest::NonBlankLines(pageText),
             (std::vector<std::string>{"Two points that are", "on the line are", "(-4, 4) and ( 4, 0).",
@@ -247,12 +246,8 @@ TEST_F(Vnk08, EveryDrawnLineHasExactlyOneEquationOnIt) {
     EXPECT_EQ(letters.size(), 1u) << letters;
     return letters.size() == 1 ? letters[0] - 'A' + 1 : 0;
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType08,
-                                                  .seed = 808,
-                                                  .right = right,
-                                                  .problems = 1500,
-                                                  .practice = 0,
-                                                  .boxes = 4});
+  const kwtest::SweepCounts keys = kwtest::Sweep(
+      {.entry = kwtest::RunModuleOfType, .seed = 808, .right = right, .problems = 1500, .practice = 0, .boxes = 4});
   kwtest::ExpectEveryBoxRight(keys, 4);
 }
 
@@ -373,7 +368,7 @@ TEST_F(Vnk16, TheExplanationWorksTheDistanceOut) {
         })
         .Proceed()
         .Choose(4);
-    problems::GenerateProblemType08();
+    kwtest::RunModuleOfType();
     ASSERT_TRUE(student.Finished());
     const std::string all = kwtest::Joined(pageText);
     for (const std::string& line : c.tail) EXPECT_NE(all.find(line), std::string::npos) << line;
@@ -438,8 +433,8 @@ TEST_F(Vnk16, EveryDrawnTriangleHasOneRightBox) {
     return kwtest::OnlyRightBoxOrNone(shown,
                                       [&](const std::string& box) { return std::fabs(platform::Val(box) - d) < 0.01; });
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType08, .seed = 1616, .right = right, .practice = 0, .typeText = "16"});
+  const kwtest::SweepCounts keys =
+      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 1616, .right = right, .practice = 0, .typeText = "16"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

@@ -8,7 +8,7 @@
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
-#include "problems/algebra/VNK09.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"

@@ -10,7 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
-#include "problems/numbers/VNK11.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -87,7 +87,7 @@ class Vnk11 : public kwtest::ModuleTest {
   };
   Practised PractiseWithExplanation(const std::vector<float>& draws, int box) {
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType11, .draws = draws, .box = box});
+        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType, .draws = draws, .box = box});
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(gProblemSeed, -3);
     return {run.lesson, run.boxes, run.verdict, kwtest::Lines(run.LastPage())};
@@ -207,7 +207,7 @@ TEST_F(Vnk11, RefusedTermsAreDrawnAgainFromTheSeedingStep) {
                     PermutationDraws({1, 2, 3, 4}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
-  problems::GenerateProblemType11();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(random.restarts.empty());
@@ -322,7 +322,7 @@ TEST_F(Vnk11, WageBoxesPrintHigherThanSequenceBoxes) {
     random.Push(Join({c.draws, PermutationDraws({1, 2, 3, 4}, 4)}));
     kwtest::ScriptedStudent student;
     student.AnswerBox(2);
-    problems::GenerateProblemType11();
+    kwtest::RunModuleOfType();
     ASSERT_TRUE(student.Finished());
     const auto& f = display::frmVNK();
     for (size_t k = 1; k <= 4; ++k) EXPECT_EQ(f.picAnswer[k]->Transcript().at(0).y, c.letteredY) << k;
@@ -344,7 +344,7 @@ TEST_F(Vnk11, NegativeWageIsDrawnAgain) {
                     PermutationDraws({1, 2, 3, 4}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
-  problems::GenerateProblemType11();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(random.restarts.empty());
@@ -359,7 +359,7 @@ TEST_F(Vnk11, RetryOfAWageProblemKeepsItsAnswers) {
   random.Push(Join({WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}, 1}), PermutationDraws({3, 1, 4, 2}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(2).Choose(1).AnswerBox(5).Choose(5);
-  problems::GenerateProblemType11();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(student.answers.size(), 2u);
@@ -442,7 +442,7 @@ using Vnk11Sweep = Vnk11;
 
 void ExpectEveryLetterKeyed(int type, const std::function<int(const kwtest::Shown&)>& right) {
   gProblemType = type;
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType11,
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::RunModuleOfType,
                                                   .seed = 20110303 + static_cast<std::uint64_t>(type),
                                                   .right = right,
                                                   .typeText = std::to_string(type)});
@@ -525,7 +525,7 @@ TEST_F(Vnk11Runs, PracticeOfBothTypes) {
 
 // A test of types 10 and 11: the first answer right, the second wrong.
 TEST_F(Vnk11Runs, TestOfBothTypes) {
-  random.Push({platform::DrawFor(9, 35), platform::DrawFor(9, 34)});
+  random.Push(kwtest::TestTypeDraws({10, 11}));
   random.Push(Join({WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}}), PermutationDraws({1, 2, 3, 4}, 4),
                     SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4)}));
   kwtest::ScriptedStudent student;

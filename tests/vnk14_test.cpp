@@ -9,7 +9,7 @@
 #include "display/Surfaces.h"
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
-#include "problems/word/VNK14.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
@@ -304,10 +304,9 @@ TEST_F(Vnk14Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver, ending at the results form.
 TEST_F(Vnk14Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(13, 35)});  // the test's one type: 14
-  random.Push(Script(WorkedCases()[2].draws));
-  random.Push(kwtest::ArrangementDraws(WorkedCases()[2].order, 4));
-  kwtest::ExpectOneProblemTest(random, 14, 5, 5);
+  const auto& c = WorkedCases()[2];
+  kwtest::ExpectOneProblemTest(random, 14, kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}), 5,
+                               "5");
 }
 
 }  // namespace

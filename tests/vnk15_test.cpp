@@ -9,6 +9,7 @@
 #include "display/frmVNK.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
+#include "problems/Dispatch.h"
 #include "problems/algebra/VNK15.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -366,7 +367,7 @@ TEST_F(Vnk15Runs, Practice) {
 // the seed it found and leaves the next seed, from which type 28 restarts it before its problem.
 TEST_F(Vnk15Runs, TestCarriesItsSeedToTheNextProblem) {
   gProblemSeed = 5;
-  random.Push({platform::DrawFor(14, 35), platform::DrawFor(26, 34)});  // types 15 and 28
+  random.Push(kwtest::TestTypeDraws({15, 28}));
   random.Push(ComparisonDraws(1, 3, 2));
   random.Push(0.25f);  // after Rnd(-5): the seed left is 8250
   // Type 28 after its Rnd(-8250): a party of 6 women, 12 men and 3 children, the people asked.

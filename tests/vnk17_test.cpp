@@ -8,7 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
-#include "problems/numbers/VNK17.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -360,7 +360,7 @@ TEST_F(Vnk17Runs, Practice) {
 
 // A test of types 17 and 11, both answered right.
 TEST_F(Vnk17Runs, Test) {
-  random.Push({DrawFor(16, 35), DrawFor(10, 34)});
+  random.Push(kwtest::TestTypeDraws({17, 11}));
   random.Push(Join({ExamDraws({3, 2, 2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 2}), PermutationDraws({4, 3, 2, 1}, 4)}));
   // Type 11: 3, -1, -5, -9, -13 with -17 in box C.
   random.Push(

@@ -9,6 +9,7 @@
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
+#include "problems/Dispatch.h"
 #include "problems/algebra/VNK18.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -126,7 +127,7 @@ TEST_F(Vnk18, WorkedPowerProblemsShowTwoLineBoxesAndTheirKey) {
   for (const PowerCase& c : PowerCases()) {
     SCOPED_TRACE(c.what);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
+        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType,
                                      .draws = c.draws,
                                      .box = 4,
                                      .shot = "vnk18-" + std::to_string(&c - PowerCases().data() + 1),
@@ -167,7 +168,7 @@ TEST_F(Vnk18, RetryKeepsTheBoxesAndTheKey) {
       .Choose(2)
       .AnswerBox(4)
       .Choose(5);
-  problems::GenerateProblemType18();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(pictures);
@@ -242,7 +243,7 @@ TEST_F(Vnk18, EveryDrawnPowerProblemHasOneRightBox) {
     EXPECT_EQ(shown.boxes[4], "None of the above");
     return RightPowerBox(shown.lesson, shown.boxes);
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType18,
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::RunModuleOfType,
                                                   .seed = 20240618,
                                                   .right = right,
                                                   .problems = 3000,
@@ -298,7 +299,7 @@ TEST_F(Vnk18, WorkedRadicalProblemsShowQuestionBoxesKeyAndExplanation) {
   for (const RadicalCase& c : RadicalCases()) {
     SCOPED_TRACE(c.what);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType18,
+        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType,
                                      .draws = c.draws,
                                      .box = c.key[0] - 'A' + 1,
                                      .shot = "vnk25-" + std::to_string(&c - RadicalCases().data() + 1)});
@@ -362,7 +363,7 @@ TEST_F(Vnk18, EveryDrawnRadicalProblemHasOneRightBox) {
     return box;
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType18, .seed = 20240625, .right = right, .problems = 3000, .typeText = "25"});
+      {.entry = kwtest::RunModuleOfType, .seed = 20240625, .right = right, .problems = 3000, .typeText = "25"});
   kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(kinds.size(), 4u);
 }

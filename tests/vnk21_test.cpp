@@ -9,7 +9,6 @@
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
-#include "problems/geometry/VNK21.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -52,7 +51,7 @@ class Vnk26 : public kwtest::ModuleTest {
     gTestProblemNumber = 1;
   }
   kwtest::ScriptedStudent::AnswerSeen Answer(const std::vector<float>& draws, int box = 1) {
-    return kwtest::AnswerTestProblem(random, draws, box, problems::GenerateProblemType21);
+    return kwtest::AnswerTestProblem(random, draws, box, kwtest::RunModuleOfType);
   }
 };
 
@@ -161,7 +160,7 @@ TEST_F(Vnk26, TheBarsStandAsHighAsTheProfits) {
               kwtest::SaveScreenshot("vnk26-question.png");
             })
       .AnswerBox(1);
-  problems::GenerateProblemType21();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(image.isNull());
   const long black = platform::kBlack, white = platform::kWhite;
@@ -218,7 +217,7 @@ TEST_F(Vnk26, EachYearStandsUnderItsBar) {
                 axis = static_cast<int>(g.ToPxX(0));
               })
         .AnswerBox(1);
-    problems::GenerateProblemType21();
+    kwtest::RunModuleOfType();
     ASSERT_TRUE(student.Finished());
     ASSERT_FALSE(image.isNull());
     // Right of the axis, clear of the amounts printed left of it.
@@ -290,7 +289,7 @@ TEST_F(Vnk26, EveryDrawnProblemHasOneRightBox) {
     return BoxOf(RightLetterSeen(shown.lesson, shown.boxes));
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType21, .seed = 2626, .right = right, .typeText = "26"});
+      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 2626, .right = right, .typeText = "26"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 
@@ -436,7 +435,7 @@ TEST_F(Vnk21, TheFigureAndTheExplanation) {
       })
       .Proceed()
       .Choose(4);
-  problems::GenerateProblemType21();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(figure.isNull());
   const int x0 = 16 * 27, y0 = 25;
@@ -489,7 +488,7 @@ TEST_F(Vnk21, EveryDrawnRectangleHasOneRightBox) {
     return kwtest::OnlyRightBoxOrNone(shown, [&](const std::string& box) { return box == point; });
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType21, .seed = 2121, .right = right, .typeText = "21"});
+      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 2121, .right = right, .typeText = "21"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

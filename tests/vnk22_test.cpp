@@ -7,7 +7,7 @@
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
-#include "problems/word/VNK22.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
@@ -96,7 +96,7 @@ Shown Practise(platform::ScriptedRandom& random, int type, const std::vector<flo
       })
       .Proceed()
       .Choose(4);
-  problems::GenerateProblemType22();
+  kwtest::RunModuleOfType();
   EXPECT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   if (student.answers.empty() || student.dialogs.empty()) return shown;
@@ -376,7 +376,7 @@ TEST_F(Vnk22, EveryMixtureHasDistinctBoxesAndOneRightAnswer) {
     return kwtest::BoxShowingNumber(shown, MixtureAnswer(shown.lesson), 0.0006, kPlain);
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType22, .seed = 20200520, .right = right, .typeText = "20"});
+      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 20200520, .right = right, .typeText = "20"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 
@@ -386,7 +386,7 @@ TEST_F(Vnk22, EveryFactoryProblemHasDistinctBoxesAndOneRightAnswer) {
     return kwtest::BoxShowingNumber(shown, FactoryAnswer(shown.lesson), 0.0006, kPlain);
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType22, .seed = 22220522, .right = right, .typeText = "22"});
+      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 22220522, .right = right, .typeText = "22"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

@@ -9,7 +9,6 @@
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
-#include "problems/geometry/VNK24.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"

@@ -7,7 +7,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
-#include "problems/word/VNK27.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"

@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
+#include "problems/Dispatch.h"
 #include "problems/word/VNK28.h"
 #include "shell/App.h"
 #include "shell/Contract.h"

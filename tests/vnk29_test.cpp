@@ -5,7 +5,7 @@
 #include "support/WorkedRun.h"
 
 #include "platform/Surface.h"
-#include "problems/algebra/VNK29.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"

@@ -8,6 +8,7 @@
 #include "display/frmVNK.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
+#include "problems/Dispatch.h"
 #include "problems/word/VNK30.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -349,10 +350,9 @@ TEST_F(Vnk30Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver, ending at the results form.
 TEST_F(Vnk30Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(29, 35)});  // the test's one type: 30
-  random.Push(Script(WorkedCases()[1].draws));
-  random.Push(kwtest::ArrangementDraws(WorkedCases()[1].order, 4));
-  kwtest::ExpectOneProblemTest(random, 30, 5, 5);
+  const auto& c = WorkedCases()[1];
+  kwtest::ExpectOneProblemTest(random, 30, kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}), 5,
+                               "5");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "display/DisplayState.h"
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
-#include "problems/word/VNK31.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
@@ -367,9 +367,9 @@ TEST_F(Vnk31Runs, PracticeRunsThroughTheRealWindows) {
 
 // A one-problem test through the test driver: "None of the above" right, the key box 5.
 TEST_F(Vnk31Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(30, 35)});  // the test's one type: 31
-  Push(random, WorkedCases()[1], false);
-  kwtest::ExpectOneProblemTest(random, 31, 5, 5);
+  const auto& c = WorkedCases()[1];
+  kwtest::ExpectOneProblemTest(random, 31, kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}), 5,
+                               "5");
 }
 
 }  // namespace

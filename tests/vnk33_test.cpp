@@ -7,7 +7,7 @@
 
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
-#include "problems/algebra/VNK33.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -185,7 +185,7 @@ TEST_F(Vnk33, WorkedExpressionsShowQuestionBoxesKeyAndExplanation) {
   for (const ExpressionCase& c : ExpressionCases()) {
     SCOPED_TRACE(c.what);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType33,
+        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType,
                                      .draws = c.draws,
                                      .box = c.keyBox,
                                      .shot = "vnk33-" + std::to_string(&c - ExpressionCases().data() + 1)});
@@ -218,7 +218,7 @@ TEST_F(Vnk33, TestRecordsTheKeyBoxAndRaisesTheListIndex) {
     gTestProblemNumber = gTestResultCount + 1;
     kwtest::ScriptedStudent student;
     student.AnswerBox(c.clicked);
-    problems::GenerateProblemType33();
+    kwtest::RunModuleOfType();
     ASSERT_TRUE(student.Finished());
     EXPECT_TRUE(student.dialogs.empty());
     const auto n = static_cast<size_t>(gTestResultCount);
@@ -376,7 +376,7 @@ TEST_F(Vnk33, WorkedPowerFractionsShowQuestionBoxesKeyAndExplanation) {
         })
         .Proceed()
         .Choose(4);
-    problems::GenerateProblemType33();
+    kwtest::RunModuleOfType();
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
     ASSERT_EQ(student.answers.size(), 2u);
@@ -411,7 +411,7 @@ TEST_F(Vnk33, EveryDrawnExpressionHasOneRightBox) {
     return box;
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType33, .seed = 20240633, .right = right, .problems = 3000, .typeText = "33"});
+      {.entry = kwtest::RunModuleOfType, .seed = 20240633, .right = right, .problems = 3000, .typeText = "33"});
   kwtest::ExpectEveryBoxRight(keys);
   // One letter, two letters, parentheses; each with and without the key None of the above.
   EXPECT_EQ(seen.size(), 6u);
@@ -431,7 +431,7 @@ TEST_F(Vnk33, EveryDrawnPowerFractionHasOneRightBox) {
     return box;
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType33, .seed = 20240634, .right = right, .problems = 3000, .typeText = "34"});
+      {.entry = kwtest::RunModuleOfType, .seed = 20240634, .right = right, .problems = 3000, .typeText = "34"});
   kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(seen.size(), 8u);
 }
@@ -446,14 +446,14 @@ TEST_F(Vnk33, ExpressionAfterPowerFractionsDrawsItsBoxOrder) {
   random.Push(PowerCases()[0].draws);
   kwtest::ScriptedStudent first;
   first.AnswerBox(1);
-  problems::GenerateProblemType33();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(first.Finished());
   gProblemType = 33;
   gTestProblemNumber = 2;
   random.Push(Expression(false, 6, {-3, 2, 5, 5, 4, -1}, {}, {4, 3, 2, 1}));
   kwtest::ScriptedStudent second;
   second.AnswerBox(1);
-  problems::GenerateProblemType33();
+  kwtest::RunModuleOfType();
   ASSERT_TRUE(second.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(second.answers.at(0).boxes[4], "-42");
@@ -491,7 +491,7 @@ TEST_F(Vnk33Runs, PracticeRunThroughTheRealWindows) {
 
 // A one-problem type-34 test through the test driver: box numbers recorded, the list index raised.
 TEST_F(Vnk33Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(33, 35)});  // the test's one type: 34
+  random.Push(kwtest::TestTypeDraws({34}));
   random.Push(PowerCases()[1].draws);
   const int listIndex = gTestListIndex;
   kwtest::ScriptedStudent student;

@@ -8,7 +8,7 @@
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Surface.h"
-#include "problems/word/VNK35.h"
+#include "problems/Dispatch.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"

@@ -8,7 +8,6 @@
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
-#include "problems/numbers/VNK40.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -75,8 +74,8 @@ struct WorkedCase {
 void RunWorked(platform::ScriptedRandom& random, int type, const WorkedCase& c, const std::string& shot) {
   SCOPED_TRACE(c.what);
   gProblemType = type;
-  const kwtest::WorkedRun run = kwtest::WorkProblem(
-      random, {.entry = problems::GenerateProblemType40, .draws = c.draws, .box = c.keyBox, .shot = shot});
+  const kwtest::WorkedRun run =
+      kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType, .draws = c.draws, .box = c.keyBox, .shot = shot});
   ASSERT_TRUE(run.finished);
   ASSERT_EQ(run.answers, 1u);
   EXPECT_TRUE(InOrder(run.lesson, c.question)) << run.lesson;
@@ -277,7 +276,7 @@ TEST_F(Vnk40, TenPercentAndTenTimesNeverShowTogether) {
     gTestResultCount = 0;
     kwtest::ScriptedStudent student;
     student.AnswerBox(1);
-    problems::GenerateProblemType40();
+    kwtest::RunModuleOfType();
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(student.answers[0].boxes, c.boxes);
@@ -455,7 +454,7 @@ TEST_F(Vnk40, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
       EXPECT_TRUE(boxes.size() <= 1 && (boxes.empty() || boxes[0] > 0)) << Flat(shown.lesson);
       return boxes.size() == 1 ? boxes[0] : 5;
     };
-    const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType40,
+    const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::RunModuleOfType,
                                                     .seed = 20240640 + static_cast<std::uint64_t>(type),
                                                     .right = right,
                                                     .practice = 200,
@@ -488,7 +487,7 @@ TEST_F(Vnk40, TestRecordsBoxNumbersAndTheType) {
     gTestResultCount = 2;
     kwtest::ScriptedStudent student;
     student.AnswerBox(c.clicked);
-    problems::GenerateProblemType40();
+    kwtest::RunModuleOfType();
     ASSERT_TRUE(student.Finished());
     EXPECT_TRUE(student.dialogs.empty());
     EXPECT_EQ(random.Remaining(), 0u);
@@ -538,7 +537,7 @@ TEST_F(Vnk40Runs, PracticeRunsThroughTheRealWindows) {
 
 // A two-problem test of types 12 and 32 through the test driver, ending at the results form.
 TEST_F(Vnk40Runs, TestRunThroughTheRealWindows) {
-  random.Push({DrawFor(11, 35), DrawFor(30, 34)});  // types 12, then 32
+  random.Push(kwtest::TestTypeDraws({12, 32}));
   random.Push(ScientificCases()[2].draws);
   random.Push(StatementCases()[2].draws);
   kwtest::ScriptedStudent student;

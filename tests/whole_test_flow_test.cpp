@@ -1,4 +1,4 @@
-// A whole 35-problem test through the real windows of the single-user edition: every problem
+// A whole test of every type through the real windows of the single-user edition: every problem
 // type once, each answered as soon as its boxes are up, the results form, and the one record
 // the test leaves in records.dat.
 #include "support/ModuleTestSupport.h"
@@ -6,6 +6,7 @@
 
 #include "platform/Program.h"
 #include "problems/Dispatch.h"
+#include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
@@ -18,11 +19,12 @@ namespace {
 
 class WholeTest : public kwtest::AppRunTest {};
 
-TEST_F(WholeTest, ThirtyFiveProblemsShowEveryTypeOnceAndLeaveOneRecord) {
+TEST_F(WholeTest, ATestOfEveryTypeShowsEachOnceAndLeavesOneRecord) {
+  constexpr int kCount = records::kProblemTypeCount;
   platform::DefaultRandom rng(3535);
   platform::SetRandomSource(&rng);
   kwtest::ScriptedStudent student(300);
-  StartTest(student, 35);
+  StartTest(student, kCount);
   // Boxes 1..4 in turn: every type has at least four boxes, and a letter type may refuse "E".
   int answered = 0;
   kwtest::QuickStudent answers([&answered] { return answered++ % 4 + 1; });
@@ -30,30 +32,30 @@ TEST_F(WholeTest, ThirtyFiveProblemsShowEveryTypeOnceAndLeaveOneRecord) {
   kwtest::LeaveTestResults(student, &rows);
   RunUntilDone(student, 240000);
 
-  EXPECT_EQ(answered, 35);
+  EXPECT_EQ(answered, kCount);
   std::set<std::string> types;
   int right = 0;
-  for (size_t i = 1; i <= 35; ++i) {
+  for (size_t i = 1; i <= kCount; ++i) {
     types.insert(shell::gTestProblemTypes[i]);
     right += shell::gTestAnswers[i] == shell::gTestCorrectAnswers[i];
   }
   std::set<std::string> all;
-  for (int t = 1; t <= 35; ++t) all.insert(std::to_string(t));
+  for (int t = 1; t <= kCount; ++t) all.insert(std::to_string(t));
   EXPECT_EQ(types, all);
-  EXPECT_EQ(rows.size(), 35u);
+  EXPECT_EQ(rows.size(), static_cast<size_t>(kCount));
   char counts[16];
-  std::snprintf(counts, sizeof counts, "035%03d", right);
-  // Class 99, student 5, 3 March 2011, a test of no one type, 35 attempted, under a minute counts as one.
+  std::snprintf(counts, sizeof counts, "%03d%03d", kCount, right);
+  // Class 99, student 5, 3 March 2011, a test of no one type, every type attempted, under a minute counts as one.
   const std::string record = std::string("O49905030311") + "9800" + counts + "001";
   ASSERT_EQ(shell::gSessionRecordCount, 1);
   EXPECT_EQ(shell::gSessionRecords[1], record);
   EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(record));
 }
 
-// Every type of 1..35 has its module; any other type ends the program at once, without a
+// Every type of the table has its module; any other type ends the program at once, without a
 // message, and so does a driver left without the dispatch table.
 TEST_F(WholeTest, ATypeOutsideTheCatalogueEndsTheProgramSilently) {
-  for (int type : {0, 36, -1, 99}) {
+  for (int type : {0, records::kProblemTypeCount + 1, -1, 99}) {
     SCOPED_TRACE(type);
     shell::gProblemType = type;
     EXPECT_THROW(problems::DispatchProblemType(type), platform::ProgramEnded);

@@ -1,30 +1,33 @@
 // The fixed dialogs ask for no minimise or maximise button, and come back with the window they
-// stand over when a window manager minimises them anyway: offscreen through the toolkit, and
-// under a real X server with openbox (a window manager that draws a minimise button whatever it
-// is asked), in a copy of this test program started on a display of its own.
-#include "support/ChildProcess.h"
+// stand over when a window manager minimises them anyway; every window keeps the one size its
+// layout was made for: offscreen through the toolkit, and under a real X server with openbox (a
+// window manager that draws a minimise button whatever it is asked), in a copy of this test
+// program started on a display of its own.
 #include "support/TestSupport.h"
-#include "support/VirtualDisplay.h"
+#include "support/UnderOpenbox.h"
 
+#include "support/AllForms.h"
+
+#include "display/frmVNK.h"
 #include "platform/Form.h"
 #include "records/SessionResults.h"
 #include "records/frmDisplay.h"
+#include "shell/App.h"
+#include "shell/Cycle.h"
 #include "shell/Menus.h"
+#include "shell/StartUp.h"
 #include "shell/frmCorrect.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,69 +140,42 @@ TEST(FixedDialogs, MinimisedTheyComeBackWithTheirOwner) {
 
 // ---- Under a real window manager ----------------------------------------------------------------
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(r);
-  return a;
+// Runs a child entry under openbox and expects it to say lastSaid and end with success.
+void ExpectHeldUnderOpenbox(const char* entry, const char* lastSaid) {
+  const kwtest::OpenboxRun run = kwtest::RunChildEntryUnderOpenbox(entry, 90000);
+  if (run.missingTools) GTEST_SKIP() << run.notRun;
+  ASSERT_TRUE(run.notRun.empty()) << run.notRun;
+  const std::string said = run.outcome.out + run.outcome.err;
+  EXPECT_TRUE(run.outcome.exited) << said;
+  EXPECT_EQ(run.outcome.code, 0) << said;
+  EXPECT_NE(said.find(lastSaid), std::string::npos) << said;
 }
-
-// The 32-bit values of a window's property, empty when it has none.
-std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t w, const char* name) {
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, w, Atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-  std::vector<std::uint32_t> out;
-  if (r && r->format == 32) {
-    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
-    out.assign(v, v + xcb_get_property_value_length(r) / 4);
-  }
-  std::free(r);
-  return out;
-}
-
-bool WindowManagerRunning(xcb_connection_t* c) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  return !Property(c, root, "_NET_SUPPORTING_WM_CHECK").empty();
-}
-
-using kwtest::Started;
-using kwtest::StartX;
 
 TEST(FixedDialogs, UnderOpenboxAskForNoMinimiseAndComeBackWhenMinimised) {
-  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  const QString openbox = QStandardPaths::findExecutable("openbox");
-  if (xvfb.isEmpty() || openbox.isEmpty())
-    GTEST_SKIP() << "needs Xvfb and openbox, which scripts/install-deps.sh installs";
+  ExpectHeldUnderOpenbox("window-manager", "checked frmCorrect");
+}
 
-  Started x;
-  const int display = StartX(x, xvfb);
-  ASSERT_GE(display, 0) << "Xvfb did not come up";
-  const QString name = ":" + QString::number(display);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", name);
+// ---- Every window's layout is fixed, and so is its size -------------------------------------------
 
-  Started wm;
-  wm.process.setProcessEnvironment(env);
-  wm.process.setProgram(openbox);
-  wm.process.start();
-  xcb_connection_t* c = xcb_connect(name.toLocal8Bit().constData(), nullptr);
-  ASSERT_EQ(xcb_connection_has_error(c), 0);
-  const bool managed = QTest::qWaitFor([c] { return WindowManagerRunning(c); }, 15000);
-  xcb_disconnect(c);
-  ASSERT_TRUE(managed) << "openbox did not come up";
+// A maximised or shrunk main window would leave its controls in a corner or cut them off: every
+// main window tells the window system it has one size, the one its layout was made for, as the
+// fixed dialogs do (under a real window manager, below, that size holds).
+TEST(FixedSizes, EveryMainWindowAsksForTheOneSizeOfItsLayout) {
+  kwtest::Seams seams;
+  kwtest::AllForms all;
+  int mainWindows = 0;
+  for (QWidget* f : all.forms) {
+    if (!dynamic_cast<platform::Form*>(f)) continue;
+    SCOPED_TRACE(f->objectName().toStdString());
+    ++mainWindows;
+    EXPECT_EQ(f->minimumSize(), f->size());
+    EXPECT_EQ(f->maximumSize(), f->size());
+  }
+  EXPECT_EQ(mainWindows, 4) << "the main menu, the practice menu, the test runner and the problem form";
+}
 
-  QProcess child;
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("KW_CHILD_ENTRY", "window-manager");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {});
-  ASSERT_TRUE(child.waitForFinished(90000)) << "the copy under openbox hung";
-  const std::string said = child.readAll().toStdString();
-  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << said;
-  EXPECT_EQ(child.exitCode(), 0) << said;
-  EXPECT_NE(said.find("checked frmCorrect"), std::string::npos) << said;
+TEST(FixedSizes, UnderOpenboxTheMainWindowsCannotBeMaximisedOrResized) {
+  ExpectHeldUnderOpenbox("main-windows", "checked frmVNK");
 }
 
 }  // namespace
@@ -214,15 +190,11 @@ constexpr std::uint32_t kHintFunctions = 1, kHintDecorations = 2;
 constexpr std::uint32_t kFunctionAll = 1, kFunctionMinimise = 8, kFunctionMaximise = 16, kFunctionClose = 32;
 constexpr std::uint32_t kDecorationAll = 1, kDecorationTitle = 8, kDecorationMenu = 16, kDecorationMinimise = 32,
                         kDecorationMaximise = 64;
-constexpr std::uint32_t kNormalState = 1, kIconicState = 3;
+constexpr std::uint32_t kIconicState = 3;
 
 class Child {
  public:
-  Child() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11) c_ = x11->connection();
-  }
-  bool Connected() const { return c_ != nullptr; }
+  bool Connected() const { return x_.Connected(); }
   int failures = 0;
 
   void Check(bool ok, const std::string& dialog, const std::string& what) {
@@ -230,49 +202,45 @@ class Child {
     if (!ok) ++failures;
   }
 
-  std::uint32_t WmState(const QWidget* w) {
-    const std::vector<std::uint32_t> s = Property(c_, static_cast<xcb_window_t>(w->winId()), "WM_STATE");
-    return s.empty() ? 0 : s[0];
+  bool Up(const QWidget* w) { return x_.Up(w); }
+  bool ActiveIs(const QWidget* w) { return x_.ActiveIs(w); }
+  bool OffersMaximise(const QWidget* w) { return x_.OffersMaximise(w); }
+  bool OffersResize(const QWidget* w) {
+    const xcb_atom_t resize = x_.Atom("_NET_WM_ACTION_RESIZE");
+    for (std::uint32_t a : x_.Property(w, "_NET_WM_ALLOWED_ACTIONS"))
+      if (a == resize) return true;
+    return false;
   }
 
-  bool Viewable(const QWidget* w) {
-    xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(
-        c_, xcb_get_window_attributes(c_, static_cast<xcb_window_t>(w->winId())), nullptr);
-    const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(r);
-    return v;
-  }
-
-  bool Up(const QWidget* w) { return WmState(w) == kNormalState && Viewable(w); }
-
-  // The window the window manager has made active.
-  bool ActiveIs(const QWidget* w) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    const std::vector<std::uint32_t> a = Property(c_, root, "_NET_ACTIVE_WINDOW");
-    return !a.empty() && a[0] == static_cast<std::uint32_t>(w->winId());
+  // What a maximise button asks of the window manager.
+  void AskToMaximise(const QWidget* w) {
+    constexpr std::uint32_t kAdd = 1, kFromApplication = 1;
+    Send(w, "_NET_WM_STATE",
+         {kAdd, x_.Atom("_NET_WM_STATE_MAXIMIZED_VERT"), x_.Atom("_NET_WM_STATE_MAXIMIZED_HORZ"), kFromApplication});
   }
 
   // What xdotool's windowminimize and a minimise button ask of the window manager.
-  void AskToMinimise(const QWidget* w) {
+  void AskToMinimise(const QWidget* w) { Send(w, "WM_CHANGE_STATE", {kIconicState}); }
+
+  // A request about w to the window manager, with up to five values.
+  void Send(const QWidget* w, const char* type, std::initializer_list<std::uint32_t> values) {
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = static_cast<xcb_window_t>(w->winId());
-    e.type = Atom(c_, "WM_CHANGE_STATE");
-    e.data.data32[0] = kIconicState;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    xcb_send_event(c_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    e.type = x_.Atom(type);
+    std::copy(values.begin(), values.end(), e.data.data32);
+    xcb_send_event(x_.Connection(), 0, x_.Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
-    xcb_flush(c_);
+    xcb_flush(x_.Connection());
   }
 
   void Look(const FixedDialogCase& c, QDialog* d, QWidget& owner) {
     const std::string n = c.name;
     Check(QTest::qWaitFor([&] { return Up(d) && Up(&owner) && ActiveIs(d); }, 10000), n,
           "shown with its owner, active");
-    const auto win = static_cast<xcb_window_t>(d->winId());
-
-    const std::vector<std::uint32_t> motif = Property(c_, win, "_MOTIF_WM_HINTS");
+    const std::vector<std::uint32_t> motif = x_.Property(d, "_MOTIF_WM_HINTS");
     Check(motif.size() >= 3, n, "has Motif hints");
     if (motif.size() >= 3) {
       const std::uint32_t flags = motif[0], functions = motif[1], decorations = motif[2];
@@ -284,15 +252,12 @@ class Child {
                 !(decorations & (kDecorationAll | kDecorationMenu | kDecorationMinimise | kDecorationMaximise)),
             n, "Motif decorations: a title bar, no menu, minimise or maximise button");
     }
-    const std::vector<std::uint32_t> type = Property(c_, win, "_NET_WM_WINDOW_TYPE");
-    Check(!type.empty() && type[0] == Atom(c_, "_NET_WM_WINDOW_TYPE_DIALOG"), n, "window type dialog");
-    const std::vector<std::uint32_t> owner_ = Property(c_, win, "WM_TRANSIENT_FOR");
+    const std::vector<std::uint32_t> type = x_.Property(d, "_NET_WM_WINDOW_TYPE");
+    Check(!type.empty() && type[0] == x_.Atom("_NET_WM_WINDOW_TYPE_DIALOG"), n, "window type dialog");
+    const std::vector<std::uint32_t> owner_ = x_.Property(d, "WM_TRANSIENT_FOR");
     Check(!owner_.empty() && owner_[0] == static_cast<std::uint32_t>(owner.winId()), n, "transient for its owner");
-    const std::vector<std::uint32_t> allowed = Property(c_, win, "_NET_WM_ALLOWED_ACTIONS");
-    const xcb_atom_t horz = Atom(c_, "_NET_WM_ACTION_MAXIMIZE_HORZ"), vert = Atom(c_, "_NET_WM_ACTION_MAXIMIZE_VERT");
-    bool maximisable = false;
-    for (std::uint32_t a : allowed) maximisable = maximisable || a == horz || a == vert;
-    Check(!allowed.empty() && !maximisable, n, "the window manager offers no maximise");
+    Check(!x_.Property(d, "_NET_WM_ALLOWED_ACTIONS").empty() && !x_.OffersMaximise(d), n,
+          "the window manager offers no maximise");
 
     // Minimise the dialog, then its owner, as a window manager's button would.
     for (QWidget* target : {static_cast<QWidget*>(d), &owner}) {
@@ -311,7 +276,7 @@ class Child {
   }
 
  private:
-  xcb_connection_t* c_ = nullptr;
+  XView x_;
 };
 
 int RunWindowManagerChild() {
@@ -333,6 +298,49 @@ int RunWindowManagerChild() {
   }
   return child.failures == 0 ? 0 : 1;
 }
+
+// The program's main windows, as the program builds them, under openbox: the window manager
+// offers neither maximising nor resizing, and a maximise request (what a maximise button or a
+// double click on the title bar sends) leaves them as they are.
+int RunMainWindowsChild() {
+  Child child;
+  if (!child.Connected()) {
+    std::printf("FAILED: not on an X server\n");
+    return 1;
+  }
+  // No screen check, no sign-in: only the window.
+  shell::gMainMenuActivated = 1;
+  shell::SetSignInOverride([](int) {});
+  shell::frmMainMenu().Form_Load();
+  auto* runner = new shell::FrmTestMenu();
+  shell::LoadProblemForm();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{&shell::frmMainMenu(), &shell::frmPracticeMenu(), runner, &display::frmVNK()}) {
+    const std::string n = w->objectName().toStdString();
+    w->show();
+    // A window of no fixed size, which the same request does maximise: once it has, the window
+    // manager has dealt with the request sent before it.
+    QWidget resizable;
+    resizable.resize(300, 200);
+    resizable.show();
+    child.Check(QTest::qWaitFor([&] { return child.Up(w) && child.Up(&resizable); }, 10000), n, "shown");
+    const QSize before = w->size();
+    child.Check(!child.OffersMaximise(w), n, "the window manager offers no maximise");
+    child.Check(!child.OffersResize(w), n, "the window manager offers no resize");
+    child.AskToMaximise(w);
+    child.AskToMaximise(&resizable);
+    child.Check(QTest::qWaitFor([&] { return resizable.isMaximized(); }, 5000), n,
+                "the window manager maximised a resizable window");
+    child.Check(!w->isMaximized() && w->size() == before, n, "not maximised, the same size");
+    w->hide();
+    std::printf("checked %s\n", n.c_str());
+  }
+  delete runner;
+  shell::UnloadAllForms();
+  return child.failures == 0 ? 0 : 1;
+}
+
+[[maybe_unused]] const bool mainWindowsChildRegistered = RegisterChildEntry("main-windows", RunMainWindowsChild);
 
 // Run by the test above in a copy of the test program started on its own X server: it shows the
 // fixed dialogs under the real window manager, checks what they ask of it and what it does with

@@ -181,8 +181,8 @@ FrmVNK::~FrmVNK() {
 }
 
 void FrmVNK::closeEvent(QCloseEvent* e) {
-  // Closing the window is File > Exit when the cycle handles it; never leave a module polling a
-  // hidden form.
+  // The cycle decides what closing the window does; it never leaves a module polling a hidden
+  // form.
   if (onClose) {
     e->ignore();
     onClose();

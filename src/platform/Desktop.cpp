@@ -150,8 +150,8 @@ class ClassicStyle : public QProxyStyle {
   }
 };
 
-// Keeps the second press of a double click off whatever appeared under the pointer after the
-// first click moved the program on. The window system's own timestamps and screen positions
+// Keeps the second press of a double click (and the third of a triple click, and so on) off
+// whatever appeared under the pointer after the first click moved the program on. The window system's own timestamps and screen positions
 // decide, as they decide what a double click is: a press handled late is judged by when it was
 // made. One event is seen once at its window and again at each widget it reaches; all sightings
 // of the same event are judged alike.
@@ -318,6 +318,8 @@ class SecondPressGuard : public QObject {
       swallowing_ = true;
       swallowed_ = p;
       click_.valid = false;
+      // A third press of the burst is judged by this one, and so on while the presses keep coming.
+      armed_ = p;
       m->accept();
       return true;
     }
@@ -328,7 +330,7 @@ class SecondPressGuard : public QObject {
 
   Press click_;  // the last press that reached the program
   bool clickReleased_ = false;
-  Press armed_;  // the press of the last click that moved the program on
+  Press armed_;  // the press of the last click that moved the program on, or the last one swallowed after it
   bool swallowing_ = false;
   Press swallowed_;
 

@@ -6,8 +6,9 @@
 //   lines, centred, instead of cutting both ends off;
 // - a check box or option button takes a click anywhere on the control;
 // - a press that is the second half of a double click whose first click moved the program on
-//   (MarkClickMovedOn) does nothing, whatever lies under the pointer by then; so does a key
-//   pressed at once after a key that moved the program on, or that key's own auto-repeat;
+//   (MarkClickMovedOn), or a later press of the same burst, does nothing, whatever lies under the
+//   pointer by then; so does a key pressed at once after a key that moved the program on, or that
+//   key's own auto-repeat;
 // - Enter presses the focused command button, as Space does (a dialog's default button takes
 //   Enter while no other button has the focus);
 // - the focused control shows a bold focus mark once the keyboard has moved the focus in its
@@ -25,8 +26,9 @@ void InstallDesktopRules();
 
 // Called by a click handler that moves the program on (a new problem, the next page, another
 // window in front): a second press within the desktop's double-click time and distance of this
-// click, with its double-click and release events, reaches no control. A later press, or one
-// further away, acts as usual.
+// click, with its double-click and release events, reaches no control, nor does each further
+// press within that time and distance of the press before it (a triple click is one burst). A
+// later press, or one further away, acts as usual.
 // The input may be a key: then its auto-repeats while it is held, and any key pressed within the
 // desktop's keyboard input interval of it, reach nothing (keys that only move the focus or scroll
 // pass).

@@ -51,7 +51,9 @@ void Form::Apply() {
   const int w = std::max(1, PixelRound(width_ / TwipsPerPixelX) - kFrameWidthPx);
   const int h = std::max(1, PixelRound(height_ / TwipsPerPixelY) - kFrameHeightPx);
   move(PixelRound(left_ / TwipsPerPixelX), PixelRound(top_ / TwipsPerPixelY));
-  resize(w, h);
+  // The layout is fixed: the window manager is told the window has this one size, so it offers no
+  // maximising or resizing that would leave the controls in a corner or cut them off.
+  setFixedSize(w, h);
   if (menuBar_) menuBar_->setGeometry(0, 0, w, menuH);
   client_->setGeometry(0, menuH, w, std::max(1, h - menuH));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A top-level form placed in twips. Its controls live in Client(), below the menu bar when the
-// form has one; Width and Height are the outer size, as the classic forms measured them.
+// form has one; Width and Height are the outer size, as the classic forms measured them. Its size
+// is fixed: only SetFormBounds and its kin change it, never the user or the window manager.
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 

@@ -3,6 +3,7 @@
 #include "platform/RecordFile.h"
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
+#include "records/ResultRecord.h"
 
 #include <cerrno>
 #include <functional>
@@ -22,7 +23,7 @@ void Scrub(std::string& s) {
 
 // The number field of a roster record (bytes 22-23) and of a result record (bytes 5-6).
 constexpr std::size_t kRosterKeyAt = 21;
-constexpr std::size_t kResultKeyAt = 4;
+constexpr std::size_t kResultKeyAt = ResultRecord::kStudent.at;
 
 std::string PathOf(const char* name) {
   // Never a path outside the data folder: no folder, no file.

@@ -4,6 +4,7 @@
 #include "records/Files.h"
 #include "records/ProblemTypes.h"
 #include "records/RecordsFile.h"
+#include "records/ResultRecord.h"
 #include "records/frmDisplay.h"
 
 #include <QRadioButton>
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <deque>
 #include <numeric>
+#include <tuple>
+#include <type_traits>
 
 namespace records {
 
@@ -19,7 +22,7 @@ namespace {
 
 // RecordLine fields (0-based offset, width).
 constexpr std::size_t kName = 0, kYear = 21, kMonthDay = 23, kCode = 27, kPart1 = 29, kPart2 = 31, kAttempted = 33,
-                      kCorrect = 36, kMinutes = 39, kLineLength = 42;
+                      kCorrect = kAttempted + 3, kMinutes = kCorrect + 3, kLineLength = kMinutes + 3;
 
 constexpr const char* kTestLesson = "Test...various prob types";
 
@@ -66,6 +69,9 @@ std::string PercentKey(std::string_view line) {
 
 }  // namespace
 
+static_assert(kProblemTypeCount < std::tuple_size_v<std::remove_reference_t<decltype(gLessonNames[7])>>,
+              "the lesson names of the problem types must fit their title's list");
+
 void LoadLessonNames() {
   for (auto& title : gLessonNames) title.fill({});
   // This title's lessons are its problem types.
@@ -90,17 +96,20 @@ std::string GetLessonName(std::string_view code, std::string_view part1, std::st
 }
 
 std::string MakeRecordLine(std::string_view record, const std::vector<std::string>& names) {
+  using R = ResultRecord;
   const std::string rec = PadField(record, kRecordLength);
-  const int number = FieldValue(std::string_view(rec).substr(4, 2));
+  const int number = R::Parse(rec).studentNumber;
   std::string line = number >= 0 && static_cast<std::size_t>(number) < names.size()
                          ? PadField(names[static_cast<std::size_t>(number)], kNameWidth)
                          : std::string(kNameWidth, ' ');
   line.reserve(kLineLength);
-  line += rec.substr(10, 2);  // year
-  line += rec.substr(6, 4);   // month and day
-  const std::string code = rec.substr(0, 2);
+  const std::string_view date = R::FieldText(rec, R::kDate);
+  line += date.substr(4, 2);  // year
+  line += date.substr(0, 4);  // month and day
+  const std::string_view code = R::FieldText(rec, R::kTitle);
   line += code == "O4" ? "V7" : code;  // in memory only
-  line += rec.substr(12, 13);
+  // The mode and the numbers as they stand.
+  line += std::string_view(rec).substr(R::kMode.at);
   return line;
 }
 
@@ -297,7 +306,7 @@ int LoadRecordLines(int student, KeyRule rule, std::string* error) {
   gRecordLines.reserve(records.size() + 1);
   for (const auto& rec : records) {
     gResultRecordBuf = rec;
-    if (student != -1 && FieldValue(std::string_view(gResultRecordBuf).substr(4, 2)) != student) continue;
+    if (student != -1 && ResultRecord::Parse(gResultRecordBuf).studentNumber != student) continue;
     ++count;
     gRecordLines.push_back(MakeRecordLine(gResultRecordBuf, names));
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The records file: fixed 25-byte result records in "records.dat" in the data folder.
 #include "records/RecordsState.h"
+#include "records/ResultRecord.h"
 
 #include <functional>
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace records {
 
-inline constexpr int kRecordLength = 25;
+inline constexpr int kRecordLength = static_cast<int>(ResultRecord::kLength);
 
 // The path of a data file found case-insensitively in the folder, or the lower-case name
 // there when no such file exists yet.

@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "records/Files.h"
+#include "records/ResultRecord.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -31,21 +32,19 @@ std::string Plain(double x) { return platform::Format(static_cast<long long>(x))
 }  // namespace
 
 std::string SessionLine(const std::string& record, const ProblemTypeNames& names) {
-  using platform::Mid;
-  using platform::Val;
+  const ResultRecord r = ResultRecord::Parse(record);
   std::string description;
-  if (Val(Mid(record, 13, 2)) == 98) {
+  if (r.mode == ResultRecord::kTest) {
     description = "Test  Various problem types";
   } else {
-    const std::string typeField = Mid(record, 15, 2);
-    const double type = Val(typeField);
+    const int type = r.problemType;
     // A type outside the catalogue has no description (the drivers never store one).
     const std::string name =
-        (type >= 0 && type < static_cast<double>(names.size())) ? names[static_cast<std::size_t>(type)] : std::string();
-    description = "  " + typeField + "  " + name;
+        type >= 0 && static_cast<std::size_t>(type) < names.size() ? names[static_cast<std::size_t>(type)] : "";
+    description = "  " + std::string(ResultRecord::FieldText(record, ResultRecord::kType)) + "  " + name;
   }
-  const double attempted = platform::Int(Val(Mid(record, 17, 3)));
-  const double correct = platform::Int(Val(Mid(record, 20, 3)));
+  const double attempted = r.attempted;
+  const double correct = r.correct;
   // Truncated, not rounded; a record without attempts (never stored) shows 0.
   const double percent = attempted != 0 ? platform::Int(100.0 * correct / attempted) : 0.0;
   return PadField(description, kDescriptionWidth) + "  " + InField3(Plain(attempted)) + "   " +

@@ -1,6 +1,7 @@
 #pragma once
 // The list of this run's result records: one line per practice run or test, read from memory only.
 #include "platform/FormKit.h"
+#include "records/ProblemTypes.h"
 
 #include <array>
 #include <string>
@@ -12,8 +13,8 @@ class QPushButton;
 
 namespace records {
 
-// The problem-type descriptions, indexed by type (0..38).
-using ProblemTypeNames = std::array<std::string, 39>;
+// The problem-type descriptions, indexed by type.
+using ProblemTypeNames = std::array<std::string, kTypeListSize>;
 
 inline constexpr int kSessionLineLength = 49;
 

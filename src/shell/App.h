@@ -1,6 +1,7 @@
 #pragma once
-// The application's run-wide state: the edition, this run's records, the catalogue. Each name
-// reaches its member of the shell's run state (shell/ShellState.h).
+// The application's run-wide state: the edition, this run's records; and the catalogue, which is
+// the type table. Each variable reaches its member of the shell's run state (shell/ShellState.h).
+#include "records/ProblemTypes.h"
 #include "shell/ShellState.h"
 
 #include <array>
@@ -9,7 +10,7 @@
 
 namespace shell {
 
-// 1 standard edition, 2 single-user version, 3 network record-keeping edition.
+// The edition the program was built as, a row of kEditions (shell/Editions.h).
 inline int& gEdition = gShellState.edition;
 inline int& gMainMenuActivated = gShellState.mainMenuActivated;
 inline long& gScreenDpi = gShellState.screenDpi;
@@ -25,9 +26,14 @@ inline int& gSessionRecordCount = gShellState.sessionRecordCount;
 inline int& gRequestedTestLength = gShellState.requestedTestLength;
 inline std::array<int, 51>& gRandPicks = gShellState.randPicks;
 
-// The catalogue: entries 1..35 name the problem types.
-inline std::array<std::string, 39>& gProblemTypeNames = gShellState.problemTypeNames;
-inline int& gProblemTypeCount = gShellState.problemTypeCount;
+// The catalogue, as the type table has it: entries 1..gProblemTypeCount name the problem types, the
+// others are empty.
+inline constexpr int gProblemTypeCount = records::kProblemTypeCount;
+inline const std::array<std::string, records::kTypeListSize> gProblemTypeNames = [] {
+  std::array<std::string, records::kTypeListSize> names{};
+  for (int t = 1; t <= records::kProblemTypeCount; ++t) names[static_cast<size_t>(t)] = records::TypeRow(t).name;
+  return names;
+}();
 
 // Handed back by the test results form.
 inline int& gShowResultsAgain = gShellState.showResultsAgain;
@@ -37,7 +43,5 @@ inline int& gTestCorrect = gShellState.testCorrect;
 inline constexpr const char* kTitle = "Kestrel/Wendle Math";
 inline constexpr const char* kSeries = "Ostrel Series";
 inline constexpr const char* kRelease = "Release 5.0";
-
-void LoadProblemCatalog();
 
 }  // namespace shell

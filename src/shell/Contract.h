@@ -14,9 +14,10 @@ inline int& gTestMode = gShellState.testMode;
 inline int& gTestLength = gShellState.testLength;
 inline int& gTestProblemNumber = gShellState.testProblemNumber;
 inline int& gTestResultCount = gShellState.testResultCount;
-inline std::array<std::string, 39>& gTestAnswers = gShellState.testAnswers;
-inline std::array<std::string, 39>& gTestCorrectAnswers = gShellState.testCorrectAnswers;
-inline std::array<std::string, 39>& gTestProblemTypes = gShellState.testProblemTypes;
+using TypeList = std::array<std::string, records::kTypeListSize>;
+inline TypeList& gTestAnswers = gShellState.testAnswers;
+inline TypeList& gTestCorrectAnswers = gShellState.testCorrectAnswers;
+inline TypeList& gTestProblemTypes = gShellState.testProblemTypes;
 // Raised by the index-answer modules of the expression types after each test answer, and never
 // reset while the program runs. Nothing in the program reads it back; only the tests and the
 // recording look at it.

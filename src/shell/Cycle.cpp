@@ -10,6 +10,7 @@
 #include "platform/Program.h"
 #include "platform/Text.h"
 #include "records/ProblemTypes.h"
+#include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/frmCorrect.h"
 
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <string>
 
 namespace shell {
 
@@ -70,6 +72,14 @@ void FitScrollRange() {
 
 // File > Exit ends the program at once; the running run writes no record.
 void mnuFileExit_Click() { platform::EndProgram(true); }
+
+// The close box ends the program as File > Exit does, but only once the student has said so: a
+// click on it must not lose the run's result unasked. Otherwise the run goes on.
+void Form_QueryUnload() {
+  if (platform::MsgBox("End the program? This run's result will not be stored.", platform::vbYesNo,
+                       std::string(kTitle)) == platform::vbYes)
+    mnuFileExit_Click();
+}
 
 void Form_Load() {
   FrmVNK& f = frmVNK();
@@ -133,8 +143,8 @@ void LoadProblemForm() {
   f.onScrollChange = vScrollExpWindow_Change;
   f.picExpWindowScrolling->onGrow = FitScrollRange;
   f.onFileExit = mnuFileExit_Click;
-  // Closing the window is File > Exit: a module must never be left polling a hidden form.
-  f.onClose = mnuFileExit_Click;
+  // Closing the window never leaves a module polling a hidden form: it ends the program or nothing.
+  f.onClose = Form_QueryUnload;
   f.installEventFilter(new FirstShowFilter(&f));
   Form_Load();
 }
@@ -142,8 +152,8 @@ void LoadProblemForm() {
 void UnloadProblemForm() { display::UnloadFrmVNK(); }
 
 int GetResponseMode(int problemType) {
-  if (problemType < 1 || problemType > records::kProblemTypeCount) return 1;
-  return static_cast<int>(records::kProblemTypes[static_cast<size_t>(problemType)].answerBy);
+  if (!records::IsProblemType(problemType)) return 1;
+  return static_cast<int>(records::TypeRow(problemType).answerBy);
 }
 
 void WaitForAnswer() {
@@ -296,7 +306,7 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
   FrmVNK& f = frmVNK();
   FrmCorrect dlg(&f);
   for (auto* b : dlg.cmdOption) b->setEnabled(true);
-  if (isCorrect == -1) {
+  if (isCorrect == kAnswerRight) {
     dlg.picResult->SetPicture(dlg.picCorrect->Pictures());
     dlg.lblInfo2->setText("Correct");
     platform::ApplyColors(dlg.lblInfo2, -1, platform::kBlue);

@@ -24,7 +24,8 @@ void HideExplanationWindow();
 void SetAnswerBoxFontSize(int reduction);
 void SetUpExplanationWindow(int layout, int lines, int headingLines);
 
-// The verdict and options dialog.
+// The verdict and options dialog; isCorrect is kAnswerRight or kAnswerWrong.
+inline constexpr int kAnswerRight = -1, kAnswerWrong = 0;
 void ShowAnswerResult(int isCorrect, int problemType);
 void ShowOptionsAfterExplanation(int problemType);
 

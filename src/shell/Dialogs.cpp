@@ -8,6 +8,7 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "shell/App.h"
+#include "shell/Editions.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -68,13 +69,7 @@ FrmLogo::FrmLogo(QWidget* parent) : FixedForm(parent) {
 
 void FrmLogo::Command1_Click() { Unload(); }
 
-std::string EditionName(int edition) {
-  switch (edition) {
-    case 2: return "Single User Version";
-    case 3: return "Network Recordkeeping Edition";
-    default: return "Standard Edition";
-  }
-}
+std::string EditionName(int edition) { return EditionRow(edition).name; }
 
 void SetLogoTexts(FrmLogo& f) {
   f.lblProgramName->setText(QString::fromLatin1(kTitle));

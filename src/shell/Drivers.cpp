@@ -7,10 +7,13 @@
 #include "platform/Program.h"
 #include "platform/Random.h"
 #include "records/Identity.h"
+#include "records/ProblemTypes.h"
 #include "records/RecordsFile.h"
+#include "records/ResultRecord.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
+#include "shell/Editions.h"
 #include "shell/Frames.h"
 #include "shell/ShellState.h"
 #include "shell/frmTestResults.h"
@@ -23,7 +26,7 @@ namespace shell {
 void SetDispatcher(Dispatcher d) { gShellState.dispatcher = std::move(d); }
 
 void DispatchProblemType(int problemType) {
-  if (problemType < 1 || problemType > 35) platform::EndProgram(false);
+  if (!records::IsProblemType(problemType)) platform::EndProgram(false);
   // The program always hands the drivers its dispatch table; without one there is no module to run.
   if (!gShellState.dispatcher) platform::EndProgram(false);
   gShellState.dispatcher(problemType);
@@ -48,12 +51,17 @@ int ElapsedMinutes(double startSeconds, double nowSeconds) {
 
 std::string BuildResultRecord(int classNumber, int studentNumber, const std::string& mmddyy, bool test, int problemType,
                               int attempted, int correct, int minutes) {
-  // A long run or a long practice session must not lose the record: cap the counts.
-  auto cap = [](int v) { return std::min(v, 999); };
-  return "O4" + platform::FormatZeros(classNumber, 2) + platform::FormatZeros(studentNumber, 2) + mmddyy +
-         (test ? "98" : "99") + platform::FormatZeros(test ? 0 : problemType, 2) +
-         platform::FormatZeros(cap(attempted), 3) + platform::FormatZeros(cap(correct), 3) +
-         platform::FormatZeros(cap(minutes), 3);
+  using records::ResultRecord;
+  ResultRecord r;
+  r.classNumber = classNumber;
+  r.studentNumber = studentNumber;
+  r.date = mmddyy;
+  r.mode = test ? ResultRecord::kTest : ResultRecord::kPractice;
+  r.problemType = test ? 0 : problemType;
+  r.attempted = attempted;
+  r.correct = correct;
+  r.minutes = minutes;
+  return r.Format();
 }
 
 void StoreRecord(const std::string& record) {
@@ -66,8 +74,14 @@ void StoreRecord(const std::string& record) {
   if (gSessionRecords.size() <= static_cast<size_t>(gSessionRecordCount))
     gSessionRecords.resize(static_cast<size_t>(gSessionRecordCount) + 1);
   gSessionRecords[static_cast<size_t>(gSessionRecordCount)] = record;
-  const bool append = (gEdition == 2 && !records::gStudentName.empty()) ||
-                      (gEdition == 3 && !records::gClassName.empty() && !records::gStudentName.empty());
+  bool append = false;
+  switch (EditionRow(gEdition).recordsKept) {
+    case RecordsKept::Never: break;
+    case RecordsKept::WhenStudentSignedIn: append = !records::gStudentName.empty(); break;
+    case RecordsKept::WhenClassAndStudentSignedIn:
+      append = !records::gClassName.empty() && !records::gStudentName.empty();
+      break;
+  }
   if (!append) return;
   // Also tells the student when a result kept earlier reached the file with this one.
   const records::AppendResult r = records::AppendRecord(record);
@@ -103,16 +117,14 @@ void RunPractice(int problemType, const std::function<void()>& shown) {
 
 void RunTest(int length) {
   RandRoutine(length, gProblemTypeCount);
-  std::string list;
-  for (int i = 1; i <= length; ++i)
-    list += platform::FormatZeros(gRandPicks.at(static_cast<size_t>(i)) + 100, 3).substr(1);
+  const std::vector<int> types(gRandPicks.begin() + 1, gRandPicks.begin() + 1 + length);
   gTestResultCount = 0;
   gTestLength = length;
   gTestMode = 1;
   gStartTime = platform::CLngHalfEven(platform::SecondsSinceMidnight());
   for (int i = 1; i <= gTestLength; ++i) {
     gTestProblemNumber = i;
-    gProblemType = std::stoi(list.substr(static_cast<size_t>(2 * i - 2), 2));
+    gProblemType = types[static_cast<size_t>(i) - 1];
     LoadProblemForm();
     platform::ShowPainted(display::frmVNK());
     display::frmVNK().pnlLesson->Cls();

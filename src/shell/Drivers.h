@@ -10,7 +10,7 @@ namespace shell {
 // tests install their own.
 using Dispatcher = std::function<void(int problemType)>;
 void SetDispatcher(Dispatcher d);
-// Runs the installed table's module of a type 1..35; any other type, or no table, ends the
+// Runs the installed table's module of a type of the type table; any other type, or no table, ends the
 // program at once.
 void DispatchProblemType(int problemType);
 

@@ -16,7 +16,8 @@ namespace shell {
 using platform::Rnd;
 
 void AnswerLayout::Apply() const {
-  display::picAnswerSetParameters(type, row1, col1, col2, col3, width, height, gap, fontName, fontSize, yOffset);
+  display::picAnswerSetParameters(static_cast<int>(arrangement), row1, col1, col2, col3, width, height, gap, fontName,
+                                  fontSize, yOffset);
 }
 
 std::vector<int> DrawPermutation(int n, int count) {
@@ -44,6 +45,30 @@ void NoneOfTheAbove(double yOffset) {
   NoneOfTheAboveText();
 }
 
+Option ProblemCycle::RunCycle(bool inTest) {
+  inTest_ = inTest;
+  bool newProblem = true;
+  for (;;) {
+    if (newProblem) NextProblem();
+    ShowProblemHeading();
+    PoseQuestion();
+    Option choice = Answer();
+    if (choice == Option::Explain) {
+      ShowExplanationHeading();
+      Explain();
+      WaitForProceed();
+      choice = AfterExplanation();
+    }
+    switch (choice) {
+      case Option::Record: RecordTestAnswer(); return choice;
+      case Option::TryAgain: newProblem = false; continue;
+      case Option::DifferentProblem: newProblem = true; continue;
+      case Option::MainMenu: gReturnToMainMenu = 1; return choice;
+      default: return Option::PracticeMenu;
+    }
+  }
+}
+
 void ProblemHeading(bool testProblem, int type) {
   ClearProblemWindow();
   PrintProblemHeading(testProblem ? 1 : 0, type, gTestProblemNumber);
@@ -52,7 +77,7 @@ void ProblemHeading(bool testProblem, int type) {
 void ExplanationHeading(int type, const ExplanationLayout& e) {
   ClearProblemWindow();
   PrintExplanationHeading(type);
-  SetUpExplanationWindow(e.layout, e.lines, e.headingLines);
+  SetUpExplanationWindow(static_cast<int>(e.layout), e.lines, e.headingLines);
 }
 
 }  // namespace shell

@@ -9,15 +9,24 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace shell {
 
+// How the five answer boxes stand: one column; two columns with box 5 under box 3; the same with
+// box 5 centred; three boxes in a row and two below.
+enum class BoxArrangement { OneColumn = 1, TwoColumns, TwoColumnsFifthCentred, ThreeAndTwo };
+
+// How the explanation window is laid out: one page; a scrolling page; a scrolling page under a
+// heading; the bare viewport, which the module fills itself; one page under a heading.
+enum class ExplanationWindow { Page = 1, Scrolling, HeadedScrolling, Viewport, HeadedPage };
+
 // The arguments of picAnswerSetParameters for a problem, in its order; the last three may be
 // left out. A module names the fields that differ from these: {.row1 = 18, .gap = 20}.
 struct AnswerLayout {
-  int type = 2;
+  BoxArrangement arrangement = BoxArrangement::TwoColumns;
   double row1 = 16.5, col1 = 1, col2 = 21, col3 = 0, width = 16, height = 50, gap = 27;
   std::optional<std::string> fontName;
   std::optional<double> fontSize;
@@ -26,19 +35,79 @@ struct AnswerLayout {
   void Apply() const;
 };
 
-// The arguments of SetUpExplanationWindow for a type: {.layout = 3, .lines = 20}.
+// The arguments of SetUpExplanationWindow for a type:
+// {.layout = ExplanationWindow::HeadedScrolling, .lines = 20}.
 struct ExplanationLayout {
-  int layout = 2, lines = 26, headingLines = 4;
+  ExplanationWindow layout = ExplanationWindow::Scrolling;
+  int lines = 26, headingLines = 4;
+};
+
+// The problem type a module's frame serves, checked when compiling: a type of the table whose boxes
+// answer as the frame's do. Anything else does not build.
+template <records::AnswerBy By>
+struct ServedType {
+  consteval ServedType(int t) : type(t) {
+    if (!Fits(t)) throw "no row of the type table gives this number to this frame";
+  }
+  // The same check while running, for a stand-in module that takes its type as an argument.
+  static ServedType Checked(int t) {
+    if (!Fits(t)) throw std::invalid_argument("no row of the type table gives this number to this frame");
+    return ServedType(Unchecked{t});
+  }
+  int type;
+
+ private:
+  struct Unchecked {
+    int t;
+  };
+  explicit constexpr ServedType(Unchecked u) : type(u.t) {}
+  static constexpr bool Fits(int t) { return records::IsProblemType(t) && records::TypeRow(t).answerBy == By; }
 };
 
 // A random arrangement of count of the numbers 1..n, in entries 1..count (entry 0 unused): the
 // one draw without repeats, from a shrinking pool, exactly one number of the generator each.
 std::vector<int> DrawPermutation(int n, int count);
 
+// ---- The problem cycle both frames run ------------------------------------------------------
+
+// New problem, question, answer, and the explanation when asked for, until the student leaves the
+// type or, in a test, answers once. Each frame supplies the steps.
+class ProblemCycle {
+ public:
+  virtual ~ProblemCycle() = default;
+
+ protected:
+  // Prints the question (the heading is already there); a letter-answer module whose key word is
+  // ModulesOwnBoxes also lays out and fills its boxes here.
+  virtual void PoseQuestion() = 0;
+  // The worked explanation; the frame waits for "Click to Proceed" after it.
+  virtual void Explain() = 0;
+  // Whether this module call is a problem of a test, as the frame took it at entry.
+  bool InTest() const { return inTest_; }
+  // Runs the cycle; returns how the student left it: Record after the one answer of a test (which
+  // is recorded), PracticeMenu or MainMenu (gReturnToMainMenu is then 1).
+  Option RunCycle(bool inTest);
+
+ private:
+  virtual void NextProblem() = 0;
+  virtual void ShowProblemHeading() = 0;
+  virtual void ShowExplanationHeading() = 0;
+  // Shows the boxes, waits for the answer and judges it: the student's option.
+  virtual Option Answer() = 0;
+  // After the explanation: the student's option.
+  virtual Option AfterExplanation() = 0;
+  virtual void RecordTestAnswer() = 0;
+  bool inTest_ = false;
+};
+
 // ---- The index-answer frame: the student answers with a box number "1".."5" -------------
-class IndexAnswerFrame {
+class IndexAnswerFrame : public ProblemCycle {
  public:
   static constexpr records::AnswerBy kAnswerBy = records::AnswerBy::Number;
+  using BoxArrangement = shell::BoxArrangement;
+  using ExplanationWindow = shell::ExplanationWindow;
+  // The frame serves one type; called for any other, it ends the program.
+  explicit IndexAnswerFrame(ServedType<kAnswerBy> served) : servedType_(served.type) {}
   virtual ~IndexAnswerFrame() = default;
   // The module's entry: runs problems until the student leaves, or one test answer.
   void Run();
@@ -46,19 +115,14 @@ class IndexAnswerFrame {
  protected:
   // Called once at entry, after the window is cleared: the module's own start values.
   virtual void Start() {}
-  // The explanation layout, gWrapWidth and other per-type values; false for a type the module
-  // does not serve.
-  virtual bool TypeSetUp(int type) = 0;
+  // The explanation layout, gWrapWidth and other per-type values.
+  virtual void TypeSetUp() = 0;
   // Draws a new problem: choiceText, keyIndex, shuffleChoices, rowValue, answerLayout.
   virtual void NewProblem() = 0;
-  // Prints the question on the lesson panel (the heading is already there).
-  virtual void PoseQuestion() = 0;
   // Prints the text of choice number choice into box (the cursor is at (55, 12)).
   virtual void PrintChoice(int box, int choice);
   // Fills box 5 with "None of the above" (the cursor is at (55, 12)).
   virtual void PrintNoneOfTheAbove();
-  // The worked explanation; the frame waits for "Click to Proceed" after it.
-  virtual void Explain() = 0;
   // Clears the module's working values after a verdict or an explanation that leads elsewhere
   // than the same problem.
   virtual void ClearProblemState() {}
@@ -82,13 +146,16 @@ class IndexAnswerFrame {
   bool raiseTestListIndex = false;
 
  private:
-  void ShowProblemHeading();
-  void ShowExplanationHeading();
+  void NextProblem() final { NewProblem(); }
+  void ShowProblemHeading() final;
+  void ShowExplanationHeading() final;
+  Option Answer() final;
   void BuildAnswerChoices();
-  void AfterExplanation();
-  void RecordTestAnswer();
+  Option AfterExplanation() final;
+  void RecordTestAnswer() final;
   // The closing step after a verdict or an explanation.
   void StoreFeedbackChoice();
+  int servedType_;
   std::string response_;  // the box number clicked, "1".."5"
 };
 
@@ -111,7 +178,7 @@ struct KeptValues {
 // constructor, TypeSetUp or Generate.
 struct GenerationRules;
 
-class LetterAnswerFrame {
+class LetterAnswerFrame : public ProblemCycle {
  public:
   enum class Generation { A, B, C, Type15 };
   // What the frame makes of the key slot and the boxes.
@@ -123,19 +190,19 @@ class LetterAnswerFrame {
                       // frame only waits, finds the key letter by slot order and judges
   };
   static constexpr records::AnswerBy kAnswerBy = records::AnswerBy::Letter;
-  explicit LetterAnswerFrame(Generation generation);
+  using BoxArrangement = shell::BoxArrangement;
+  using ExplanationWindow = shell::ExplanationWindow;
+  // The frame serves one type; called for any other, it ends the program.
+  LetterAnswerFrame(ServedType<records::AnswerBy::Letter> served, Generation generation);
   virtual ~LetterAnswerFrame() = default;
   void Run();
 
  protected:
-  virtual bool TypeSetUp(int type) = 0;
+  virtual void TypeSetUp() = 0;
   // Draws a new problem (after the seeding step, and InitAnswerChoices unless initEachProblem is
   // false): values V or choiceText, keyIndex, keyWord, separation step, textChoices, rowValue,
   // answerLayout. A problem the module cannot use asks for DrawAgain.
   virtual void Generate() = 0;
-  // Prints the question. Under ModulesOwnBoxes it also lays out and fills the module's boxes.
-  virtual void PoseQuestion() = 0;
-  virtual void Explain() = 0;
   // The text a box shows for a number, as the generation writes it.
   virtual std::string NumberText(double value) const;
   // The text of slot (choiceText for text choices and Type15, else NumberText of V).
@@ -204,9 +271,10 @@ class LetterAnswerFrame {
   Option choiceAction = Option::Record;
 
  private:
-  void ShowProblemHeading();
-  void ShowExplanationHeading();
-  void RunProblems();
+  void NextProblem() final { DrawProblem(); }
+  void ShowProblemHeading() final;
+  void ShowExplanationHeading() final;
+  Option Answer() final;
   // The seeding step, InitAnswerChoices and Generate, as often as the problem must be drawn again.
   void DrawProblem();
   // Rnd(gProblemSeed) where the generation seeds the generator, then the seed's absolute value.
@@ -217,14 +285,14 @@ class LetterAnswerFrame {
   void FillBoxes();
   // Whether the repeat rule would turn a text without a leading number into a bare number.
   bool RepeatTurnsTextIntoNumber() const;
-  void AfterExplanation();
-  void RecordTestAnswer();
+  Option AfterExplanation() final;
+  void RecordTestAnswer() final;
   void WaitForLetter();
   // Takes the kept values back (false) or stores them (true), for a module that keeps them.
   void Keep(bool store);
   KeptValues* kept_ = nullptr;
+  int servedType_;
   const GenerationRules& rules_;
-  bool testing_ = false;  // gTestLength was not 0 at entry
   std::string response_;  // the letter clicked
   int lastDrawCount_ = 0, lastDrawLimit_ = 0;
   bool drawAgain_ = false;

@@ -10,7 +10,7 @@
 
 namespace shell {
 
-void IndexAnswerFrame::ShowProblemHeading() { ProblemHeading(gTestMode == 1, typeValue); }
+void IndexAnswerFrame::ShowProblemHeading() { ProblemHeading(InTest(), typeValue); }
 
 void IndexAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
 
@@ -25,28 +25,15 @@ void IndexAnswerFrame::Run() {
   gFeedbackChoice = Option::PracticeMenu;
   ClearProblemWindow();
   Start();
-  if (!TypeSetUp(typeValue)) platform::EndProgram(false);
-  bool newProblem = true;
-  for (;;) {
-    if (newProblem) NewProblem();
-    ShowProblemHeading();
-    PoseQuestion();
-    BuildAnswerChoices();
-    if (gFeedbackChoice == Option::Explain) {
-      ShowExplanationHeading();
-      Explain();
-      WaitForProceed();
-      AfterExplanation();
-    }
-    switch (gFeedbackChoice) {
-      case Option::Record: RecordTestAnswer(); return;
-      case Option::TryAgain: newProblem = false; continue;
-      case Option::DifferentProblem: newProblem = true; continue;
-      case Option::MainMenu: gReturnToMainMenu = 1; [[fallthrough]];
-      default:  // the practice menu
-        return;
-    }
-  }
+  if (typeValue != servedType_) platform::EndProgram(false);
+  TypeSetUp();
+  // This frame takes a test from the drivers' test mode.
+  RunCycle(gTestMode == 1);
+}
+
+Option IndexAnswerFrame::Answer() {
+  BuildAnswerChoices();
+  return gFeedbackChoice;
 }
 
 void IndexAnswerFrame::BuildAnswerChoices() {
@@ -77,13 +64,13 @@ void IndexAnswerFrame::BuildAnswerChoices() {
   }
   WaitForAnswer();
   response_ = gResponse;
-  if (gTestMode == 1) {
+  if (InTest()) {
     gFeedbackChoice = Option::Record;
     return;
   }
   const int box = static_cast<int>(platform::Val(response_));
   const bool right = box >= 1 && box <= 5 && boxOrder[static_cast<size_t>(box)] == keyIndex;
-  ShowAnswerResult(right ? -1 : 0, typeValue);
+  ShowAnswerResult(right ? kAnswerRight : kAnswerWrong, typeValue);
   StoreFeedbackChoice();
 }
 
@@ -91,11 +78,12 @@ void IndexAnswerFrame::StoreFeedbackChoice() {
   if (gFeedbackChoice != Option::TryAgain && gFeedbackChoice != Option::Explain) ClearProblemState();
 }
 
-void IndexAnswerFrame::AfterExplanation() {
+Option IndexAnswerFrame::AfterExplanation() {
   ShowProblemHeading();
   HideExplanationWindow();
   ShowOptionsAfterExplanation(typeValue);
   StoreFeedbackChoice();
+  return gFeedbackChoice;
 }
 
 void IndexAnswerFrame::RecordTestAnswer() {

@@ -112,9 +112,10 @@ void SeparateChoiceValues(Generation g, std::array<double, 6>& V, int keyIndex, 
   SeparateValues(RulesOf(g).valueSeparation, V, keyIndex, keyIsE, step);
 }
 
-LetterAnswerFrame::LetterAnswerFrame(Generation generation) : rules_(RulesOf(generation)) {}
+LetterAnswerFrame::LetterAnswerFrame(ServedType<records::AnswerBy::Letter> served, Generation generation)
+    : servedType_(served.type), rules_(RulesOf(generation)) {}
 
-void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(testing_, typeValue); }
+void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(InTest(), typeValue); }
 
 void LetterAnswerFrame::ShowExplanationHeading() { ExplanationHeading(typeValue, explanation); }
 
@@ -225,42 +226,27 @@ void LetterAnswerFrame::Keep(bool store) {
 }
 
 void LetterAnswerFrame::Run() {
-  RunProblems();
-  Keep(true);
-}
-
-void LetterAnswerFrame::RunProblems() {
   typeValue = gProblemType;
   typeText = display::NumToText(typeValue);
   ClearProblemWindow();
   gProblemSeed = -gProblemSeed;
   typeValue = static_cast<int>(platform::Val(typeText));
-  testing_ = gTestLength != 0;
-  if (!TypeSetUp(typeValue)) platform::EndProgram(false);
+  // This frame takes a test from a test length set at entry.
+  const bool inTest = gTestLength != 0;
+  if (typeValue != servedType_) platform::EndProgram(false);
+  TypeSetUp();
   Keep(false);
-  bool newProblem = true;
-  for (;;) {
-    if (newProblem) DrawProblem();
-    ShowProblemHeading();
-    PoseQuestion();
-    BuildAnswerChoices();
-    if (choiceAction == Option::Explain) {
-      ShowExplanationHeading();
-      Explain();
-      WaitForProceed();
-      AfterExplanation();
-    }
-    switch (choiceAction) {
-      case Option::Record: RecordTestAnswer(); return;
-      case Option::TryAgain: newProblem = false; continue;
-      case Option::DifferentProblem: newProblem = true; continue;
-      case Option::MainMenu:
-        gProblemSeed = rules_.mainMenuSeed;
-        gReturnToMainMenu = 1;
-        return;
-      default: gProblemSeed = rules_.practiceMenuSeed; return;
-    }
+  switch (RunCycle(inTest)) {
+    case Option::Record: break;
+    case Option::MainMenu: gProblemSeed = rules_.mainMenuSeed; break;
+    default: gProblemSeed = rules_.practiceMenuSeed; break;
   }
+  Keep(true);
+}
+
+Option LetterAnswerFrame::Answer() {
+  BuildAnswerChoices();
+  return choiceAction;
 }
 
 void LetterAnswerFrame::DrawProblem() {
@@ -296,11 +282,11 @@ void LetterAnswerFrame::BuildAnswerChoices() {
                   : std::string(1, static_cast<char>('A' - 1 + FirstPositionOf(boxOrder, 4, keyIndex, 5)));
   keyWord = keyLetter == "E" ? KeyWord::NoneOfTheAbove : KeyWord::FollowBoxOrder;
 
-  if (testing_) {
+  if (InTest()) {
     choiceAction = Option::Record;
     return;
   }
-  ShowAnswerResult(keyLetter == response_ ? -1 : 0, typeValue);
+  ShowAnswerResult(keyLetter == response_ ? kAnswerRight : kAnswerWrong, typeValue);
   choiceAction = gFeedbackChoice;
 }
 
@@ -355,11 +341,12 @@ void LetterAnswerFrame::WaitForLetter() {
   }
 }
 
-void LetterAnswerFrame::AfterExplanation() {
+Option LetterAnswerFrame::AfterExplanation() {
   if (rules_.problemHeadingAfterExplanation) ShowProblemHeading();
   HideExplanationWindow();
   ShowOptionsAfterExplanation(typeValue);
   choiceAction = gFeedbackChoice;
+  return choiceAction;
 }
 
 void LetterAnswerFrame::RecordTestAnswer() {

@@ -16,6 +16,7 @@
 #include "shell/Cycle.h"
 #include "shell/Dialogs.h"
 #include "shell/Drivers.h"
+#include "shell/Editions.h"
 #include "shell/StartUp.h"
 
 #include <QAction>
@@ -133,7 +134,7 @@ void FrmMainMenu::Form_Load() {
   lblTitle->setText(kTitle);
   lblSeries->setText(kSeries);
   mnuHelpAbout->setText(QString("&About Numbrook ") + kTitle);
-  if (gEdition == 1 || gEdition == 3) {
+  if (!EditionRow(gEdition).managesRecords) {
     mnuRecordsRecords->setEnabled(false);
     mnuRecordsStudents->setEnabled(false);
   }
@@ -142,7 +143,6 @@ void FrmMainMenu::Form_Load() {
   SetSplashIdleWork(platform::PaintOffScreenSteps(*this));
   SignIn(gEdition);
   SetSplashIdleWork({});
-  LoadProblemCatalog();
   platform::Randomize();
 }
 
@@ -235,8 +235,8 @@ FrmPracticeMenu::FrmPracticeMenu() {
       NewButton(c, "", " Return to Main Menu", {240, 8160, 1575, 855}, MenuButton("MS Sans Serif", 9.75, kWhite));
   auto* frame = new BoxFrame(c);
   platform::SetBounds(frame, {2400, 1080, 12720 - 2400, 9480 - 1080});
-  for (int k = 1; k <= 35; ++k) {
-    const std::string caption = "(" + std::to_string(k) + ") " + records::kProblemTypes[static_cast<size_t>(k)].name;
+  for (int k = 1; k <= records::kProblemTypeCount; ++k) {
+    const std::string caption = "(" + std::to_string(k) + ") " + records::TypeRow(k).name;
     auto* box = new QCheckBox(QString::fromLatin1(caption), c);
     box->setObjectName(QString("chkProblem%1").arg(k));
     const double x = k <= 18 ? 2750 : 7940;
@@ -296,7 +296,11 @@ FrmTestMenu::FrmTestMenu() {
   setObjectName("frmTestMenu");
   // Made afresh for each test and gone when the test is over.
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // It shows nothing: it stays beneath the program's other windows and never takes the focus, so a
+  // press that lands on it between two problems (a hurried double click's second) neither raises
+  // it over the next problem form nor keeps that form from becoming the active window.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnBottomHint |
+                 Qt::WindowDoesNotAcceptFocus);
   SetCaption(kTitle);
   SetBackColor(kPaleCyan);
   SetFormBounds(0, 0, 13380, 10635);
@@ -345,7 +349,8 @@ FrmTestMnu2::FrmTestMnu2() {
   platform::ApplyColors(panel, kPaleYellow, -1);
   NewLabel(panel, "",
            "In the box below, enter the number of problems the test will contain.  The test problems "
-           "will be randomly selected from the 35 problem types that are available.",
+           "will be randomly selected from the " +
+               std::to_string(gProblemTypeCount) + " problem types that are available.",
            {120, 120, 5880, 1200}, {.points = 9.75, .bold = true, .fore = kBlue});
   constexpr platform::LabelStyle kLine{
       .points = 9.75, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false, .fore = kBlue};
@@ -353,7 +358,7 @@ FrmTestMnu2::FrmTestMnu2() {
   txtNumProbs[1] = new QLineEdit(panel);
   txtNumProbs[1]->setObjectName("txtNumProbs1");
   platform::SetBounds(txtNumProbs[1], {3240, 1500, 900, 435});
-  NewLabel(panel, "", "(Max: 35)", {4320, 1560, 1200, 375}, kLine);
+  NewLabel(panel, "", "(Max: " + std::to_string(gProblemTypeCount) + ")", {4320, 1560, 1200, 375}, kLine);
   cmdStart = NewButton(this, "", "Start Test", {600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPaleCyan));
   cmdMenu =
       NewButton(this, "", "Return to Main Menu", {3600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPink));

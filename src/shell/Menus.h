@@ -3,6 +3,7 @@
 // test-length dialog.
 #include "platform/Form.h"
 #include "platform/FormKit.h"
+#include "records/ProblemTypes.h"
 
 #include <array>
 
@@ -60,7 +61,7 @@ class FrmPracticeMenu : public platform::Form {
   FrmPracticeMenu();
   QLabel* lblHeading;
   QLabel* lblInstructions;
-  std::array<QCheckBox*, 36> chkProblem{};  // 1..35
+  std::array<QCheckBox*, records::kProblemTypeCount + 1> chkProblem{};  // 1..count
   QPushButton* cmdDoProblem;
   QPushButton* cmdMainMenu;
   int SelectedProblemType = -1;

@@ -2,6 +2,7 @@
 // The shell's run state in one struct, each member with its start value: the application's
 // values (named in shell/App.h), the problem-module contract (named in shell/Contract.h) and the
 // hooks installed from outside. ResetRunState puts it all back by assigning a fresh ShellState.
+#include "records/ProblemTypes.h"
 #include "shell/Dpi.h"
 #include "shell/Drivers.h"
 
@@ -27,8 +28,7 @@ struct ShellState {
   int sessionRecordCount = 0;
   int requestedTestLength = 0;
   std::array<int, 51> randPicks{};
-  std::array<std::string, 39> problemTypeNames{};
-  int problemTypeCount = 35;
+  static_assert(records::kProblemTypeCount < 51, "a test of every type must fit gRandPicks");
   int showResultsAgain = 0;
   int testTotal = 0;
   int testCorrect = 0;
@@ -39,9 +39,9 @@ struct ShellState {
   int testLength = 0;
   int testProblemNumber = 0;
   int testResultCount = 0;
-  std::array<std::string, 39> testAnswers{};
-  std::array<std::string, 39> testCorrectAnswers{};
-  std::array<std::string, 39> testProblemTypes{};
+  std::array<std::string, records::kTypeListSize> testAnswers{};
+  std::array<std::string, records::kTypeListSize> testCorrectAnswers{};
+  std::array<std::string, records::kTypeListSize> testProblemTypes{};
   int testListIndex = 0;
   std::string response = "0";
   int answerClickMode = 0;

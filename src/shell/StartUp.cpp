@@ -8,6 +8,7 @@
 #include "records/frmStudents.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
+#include "shell/Editions.h"
 #include "shell/ShellState.h"
 #include "shell/frmViewpicGalleryImages.h"
 
@@ -24,7 +25,7 @@ std::string DataFolder(int edition) {
   // No folder found: no data folder, rather than the root or the working folder.
   if (dir.empty()) return {};
   if (dir.back() != '/') dir += '/';
-  if (edition == 3) dir += "../";
+  if (EditionRow(edition).dataFolderAbove) dir += "../";
   return dir;
 }
 
@@ -37,14 +38,14 @@ void SignIn(int edition) {
     gShellState.signInOverride(edition);
     return;
   }
-  switch (edition) {
-    case 2:
+  switch (EditionRow(edition).signIn) {
+    case SignInBy::Roster:
       // The single-user sign-in shows the splash itself, and the welcome and the roster editor
       // when the roster is empty.
       records::ShowSingleUserSignIn(records::SignInHooks{ShowLogo, ShowWelcome});
       break;
-    case 3: records::ShowNetworkSignIn(records::SignInHooks{ShowLogo, {}}); break;
-    default: ShowLogo(); break;
+    case SignInBy::ClassAndStudent: records::ShowNetworkSignIn(records::SignInHooks{ShowLogo, {}}); break;
+    case SignInBy::Splash: ShowLogo(); break;
   }
 }
 

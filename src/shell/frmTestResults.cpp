@@ -7,6 +7,7 @@
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 
@@ -28,23 +29,20 @@ using platform::ScaleMode;
 constexpr double kClientWidth = 10920;
 constexpr double kClientHeight = 7095;
 
-// The skill groups of each problem type, three two-character fields per type.
-constexpr const char* kSkillOfType1 = " 5 0 0 2 0 0 4 6 0 4 0 0 1 2 0 1 2 0 5 0 0 3 0 0 6 0 0 1 2 0 1 6 0 1 2 0";
-constexpr const char* kSkillOfType2 = " 1 4 6 1 6 0 6 0 0 4 5 0 1 2 0 4 0 0 3 0 0 4 0 0 4 5 0 4 6 0 5 6 0 5 0 0";
-constexpr const char* kSkillOfType3 = " 4 0 0 3 0 0 4 6 0 4 6 0 4 0 0 2 6 0 4 6 0 4 6 0 4 0 0 4 0 0 6 0 0";
+using records::Skill;
 
-// The legend: each group's text and the run of dots that lines its types up.
+// The legend: each group's text and the run of dots that lines its types up, in the order of Skill.
 struct LegendLine {
   const char* text;
   int dots;
 };
-constexpr LegendLine kLegend[7] = {{"", 0},
-                                   {" Arithmetic expressions", 25},
-                                   {" Fractions and decimals", 24},
-                                   {" Lines and graphs", 34},
-                                   {" Basic algebra", 40},
-                                   {" Basic geometry", 37},
-                                   {" Word problems, functions, logic", 10}};
+constexpr LegendLine kLegend[records::kSkillCount + 1] = {{"", 0},
+                                                          {" Arithmetic expressions", 25},
+                                                          {" Fractions and decimals", 24},
+                                                          {" Lines and graphs", 34},
+                                                          {" Basic algebra", 40},
+                                                          {" Basic geometry", 37},
+                                                          {" Word problems, functions, logic", 10}};
 
 // A head in blue on the ground it stands on, as large as its text: a head that wraps takes as many
 // lines as its width needs, any other is one line as wide as its text.
@@ -67,9 +65,9 @@ std::string AsLetter(const std::string& answer) {
 // The type number recorded for test problem k, or 0 when it names no catalogued type.
 int RecordedType(int k) {
   const double v = platform::Val(gTestProblemTypes[static_cast<size_t>(k)]);
-  if (!(v > 0 && v < 36)) return 0;
+  if (!(v > 0 && v < records::kProblemTypeCount + 1)) return 0;
   const int t = platform::CInt(v);
-  return t >= 1 && t <= 35 ? t : 0;
+  return records::IsProblemType(t) ? t : 0;
 }
 
 // The entries the modules filled, within the arrays' bounds.
@@ -160,13 +158,6 @@ void FrmTestResults::Form_Load() {
                 "Basic Algebra",
                 "Basic Geometry",
                 "Word Problems, functions, logic"};
-  const std::string fields = std::string(kSkillOfType1) + kSkillOfType2 + kSkillOfType3;
-  for (int t = 1; t <= 35; ++t)
-    for (int slot = 1; slot <= 3; ++slot) {
-      const int at = ((t - 1) * 3 + (slot - 1)) * 2 + 1;
-      SkillOfType[static_cast<size_t>(t)][static_cast<size_t>(slot)] =
-          static_cast<int>(platform::Val(platform::Mid(fields, at, 2)));
-    }
 }
 
 void FrmTestResults::ShowListView(bool on) {
@@ -225,9 +216,8 @@ void FrmTestResults::CountSkillResults() {
   for (int k = 1; k <= count; ++k) {
     const int t = RecordedType(k);
     if (t == 0) continue;
-    for (int slot = 1; slot <= 3; ++slot) {
-      const int skill = SkillOfType[static_cast<size_t>(t)][static_cast<size_t>(slot)];
-      if (skill == 0) break;
+    for (const Skill skill : records::TypeRow(t).skills) {
+      if (skill == Skill::None) break;
       auto& row = SkillCounts[static_cast<size_t>(skill)];
       ++row[1];
       if (AnsweredCorrectly(k)) ++row[2];
@@ -246,7 +236,7 @@ void FrmTestResults::cmdProceed_Click() {
     r.SetCurrentY(y);
     r.Print(text);
   };
-  for (int i = 1; i <= 6; ++i) {
+  for (int i = 1; i <= records::kSkillCount; ++i) {
     const double y = 340.0 * (i - 1) + 25;
     const int n = SkillCounts[static_cast<size_t>(i)][1];
     const int c = SkillCounts[static_cast<size_t>(i)][2];
@@ -264,11 +254,10 @@ void FrmTestResults::cmdProceed_Click() {
   platform::Surface& g = *picSkillSummary;
   g.Cls();
   double y = 40;
-  for (int group = 1; group <= 6; ++group) {
+  for (int group = 1; group <= records::kSkillCount; ++group) {
     std::string types;
-    for (int t = 1; t <= 35; ++t) {
-      const auto& typeGroups = SkillOfType[static_cast<size_t>(t)];
-      if (std::find(typeGroups.begin() + 1, typeGroups.end(), group) == typeGroups.end()) continue;
+    for (int t = 1; t <= records::kProblemTypeCount; ++t) {
+      if (!records::TypeRow(t).InSkill(static_cast<Skill>(group))) continue;
       if (!types.empty()) types += ",";
       types += platform::Format(t);
     }

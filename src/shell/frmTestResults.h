@@ -46,10 +46,9 @@ class FrmTestResults : public platform::FixedForm {
   QPushButton* cmdMainMenu;
   QPushButton* cmdShowAgain;
 
-  // Skill groups 1..6; the groups of problem types 1..35 in slots 1..3 (0 when unused);
-  // per group, the problems counted (column 1) and those answered correctly (column 2).
+  // Skill groups 1..6 (each type's groups are its row of the type table); per group, the
+  // problems counted (column 1) and those answered correctly (column 2).
   std::array<std::string, 7> SkillNames{};
-  std::array<std::array<int, 4>, 36> SkillOfType{};
   std::array<std::array<int, 3>, 7> SkillCounts{};
 
   void Form_Load();

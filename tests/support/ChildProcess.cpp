@@ -122,11 +122,11 @@ std::optional<int> RunChildEntry() {
   return it->second();
 }
 
-ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env) {
+ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env, int timeoutMs) {
   env[kChildEntryVariable] = name;
   // The kernel's name for this very program: the toolkit's path of it is empty when a folder's
   // name is no valid text.
-  return RunProgram("/proc/self/exe", env);
+  return RunProgram("/proc/self/exe", env, {}, timeoutMs);
 }
 
 }  // namespace kwtest

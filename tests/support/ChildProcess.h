@@ -41,6 +41,6 @@ bool RegisterChildEntry(const char* name, std::function<int()> entry);
 // main: the exit code of the entry the environment names, nullopt when none is named.
 std::optional<int> RunChildEntry();
 // Runs this test program as a fresh process on one of its entries.
-ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env = {});
+ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env = {}, int timeoutMs = 60000);
 
 }  // namespace kwtest

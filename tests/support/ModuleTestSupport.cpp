@@ -10,6 +10,7 @@
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
 #include "records/Identity.h"
+#include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -54,10 +55,11 @@ void UseRealDrivers(const QTemporaryDir& dir) {
   gEdition = 1;
   gSessionRecords.assign(1, std::string());
   gSessionRecordCount = 0;
-  LoadProblemCatalog();
   UnloadProblemForm();
   SetDispatcher(problems::DispatchProblemType);
 }
+
+void RunModuleOfType() { problems::DispatchProblemType(shell::gProblemType); }
 
 void LeaveRealDrivers() { shell::SetDispatcher(nullptr); }
 
@@ -71,6 +73,10 @@ std::vector<float> ArrangementDraws(const std::vector<int>& order, int n) {
     pool.erase(at);
   }
   return draws;
+}
+
+std::vector<float> TestTypeDraws(const std::vector<int>& types) {
+  return ArrangementDraws(types, records::kProblemTypeCount);
 }
 
 std::vector<float> PermutationDraws(const std::vector<int>& first, int n) {
@@ -315,7 +321,7 @@ int OnlyRightBoxOrNone(const Shown& shown, const std::function<bool(const std::s
 
 void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
                           const std::string& key, double seedAfter) {
-  random.Push({platform::DrawFor(type - 1, 35)});
+  random.Push(TestTypeDraws({type}));
   random.Push(draws);
   ScriptedStudent student;
   std::vector<std::string> rows;
@@ -325,12 +331,16 @@ void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std:
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(student.dialogs.empty());
-  EXPECT_EQ(shell::gTestAnswers[1], BoxLetter(box));
+  const bool byLetter = records::TypeRow(type).answerBy == records::AnswerBy::Letter;
+  const std::string answer = byLetter ? BoxLetter(box) : std::to_string(box);
+  EXPECT_EQ(shell::gTestAnswers[1], answer);
   EXPECT_EQ(shell::gTestCorrectAnswers[1], key);
   EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].substr(rows[0].size() - 3), BoxLetter(box) == key ? "yes" : " no");
-  EXPECT_EQ(shell::gProblemSeed, seedAfter);
+  EXPECT_EQ(rows[0].substr(rows[0].size() - 3), answer == key ? "yes" : " no");
+  if (byLetter) {
+    EXPECT_EQ(shell::gProblemSeed, seedAfter);
+  }
 }
 
 void ExpectEveryBoxRight(const SweepCounts& counts, int last) {
@@ -352,7 +362,6 @@ void UseSingleUserRun(const QTemporaryDir& dir, std::function<double()> clock) {
   records::gClassNumber = 99;
   records::gStudentNumber = 5;
   shell::gEdition = 2;
-  shell::LoadProblemCatalog();
   platform::SetDateOverride([] { return std::string("030311"); });
   platform::SetClockOverride(std::move(clock));
   shell::SetDispatcher(problems::DispatchProblemType);

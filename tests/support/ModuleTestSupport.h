@@ -44,6 +44,9 @@ class ModuleTest : public ::testing::Test {
   platform::ScriptedRandom random;
 };
 
+// Runs the module of the type in gProblemType through the dispatch table, as the drivers do.
+void RunModuleOfType();
+
 void UseRealDrivers(const QTemporaryDir& dir);
 void LeaveRealDrivers();
 
@@ -68,6 +71,9 @@ class WithRealDrivers : public Fixture {
 // The draws after which the pool algorithm (DrawPermutation, the generation-B
 // DrawDistinctNumbers) picks order from 1..n; only order.size() draws.
 std::vector<float> ArrangementDraws(const std::vector<int>& order, int n);
+// The draws that make a test's drawing of its types (RandRoutine over every type) give these types,
+// in this order.
+std::vector<float> TestTypeDraws(const std::vector<int>& types);
 // The draws that make a pool permutation of 1..n begin with first (the rest follow in order).
 std::vector<float> PermutationDraws(const std::vector<int>& first, int n);
 // The draws that make the generation-B DrawNumbers with |hi| = h draw these five values (before
@@ -249,10 +255,11 @@ void ExpectRetriedThenNewAnswers(const ScriptedStudent& s, const std::array<std:
 void ExpectWrongRightRightHiddenDialogs(const ScriptedStudent& s);
 // Leaves the test results form for the main menu, noting its rows when rows is given.
 void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows = nullptr);
-// A one-problem letter-answer test through the test driver and the dispatch table: the type is
-// drawn, then the problem's draws; the student clicks box. Checks that every draw was used, that
-// no verdict dialog opened, the recorded answer, key and type text, the result row's verdict and
-// the seed code of the last test answer (-1, or the version's own).
+// A one-problem test of type through the test driver and the dispatch table: the type is drawn,
+// then the problem's draws; the student clicks box. Checks that every draw was used, that no
+// verdict dialog opened, the recorded answer (the box's letter or number, as the type answers),
+// the recorded key and type text, and the result row's verdict; and for a letter-answer type the
+// seed code the last test answer leaves (-1, or its generation's own).
 void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
                           const std::string& key, double seedAfter = -1);
 

@@ -10,12 +10,10 @@
 
 namespace kwtest {
 
-bool IndexTestModule::TypeSetUp(int type) {
-  if (type != 2) return false;
+void IndexTestModule::TypeSetUp() {
   explanation = {};
   display::gWrapWidth = 37;
   answerLayout = {};
-  return true;
 }
 
 void IndexTestModule::NewProblem() {
@@ -41,12 +39,10 @@ void IndexTestModule::Explain() {
   }
 }
 
-bool LetterTestModuleA::TypeSetUp(int type) {
-  if (type != 5) return false;
-  explanation = {.layout = 3, .lines = 20};
+void LetterTestModuleA::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 20};
   display::gWrapWidth = 37;
   answerLayout = {};
-  return true;
 }
 
 void LetterTestModuleA::Generate() {
@@ -70,12 +66,10 @@ void LetterTestModuleA::Explain() {
   display::ExpPrintRichText("Count them.");
 }
 
-bool LetterTestModuleB::TypeSetUp(int type) {
-  if (type != 11) return false;
+void LetterTestModuleB::TypeSetUp() {
   explanation = {};
   display::gWrapWidth = 37;
   answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
-  return true;
 }
 
 void LetterTestModuleB::Generate() {
@@ -98,14 +92,12 @@ void LetterTestModuleB::Explain() {
   display::ExpPrintRichText("Add 3 each time.");
 }
 
-bool OpenLetterModule::TypeSetUp(int type) {
-  if (type != type_) return false;
+void OpenLetterModule::TypeSetUp() {
   explanation = {};
   display::gWrapWidth = 37;
   answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
   rowValue = 10;
   if (setUp) setUp(*this);
-  return true;
 }
 
 void OpenLetterModule::Generate() {
@@ -132,14 +124,12 @@ void OpenLetterModule::Explain() {
   if (explain) explain(*this);
 }
 
-bool OpenIndexModule::TypeSetUp(int type) {
-  if (type != type_) return false;
+void OpenIndexModule::TypeSetUp() {
   explanation = {};
   display::gWrapWidth = 36;
   answerLayout = {};
   rowValue = 11;
   if (setUp) setUp(*this);
-  return true;
 }
 
 void OpenIndexModule::NewProblem() {

@@ -15,6 +15,7 @@ namespace kwtest {
 // taken from one draw; boxes 1..4 shuffled unless told otherwise.
 class IndexTestModule : public shell::IndexAnswerFrame {
  public:
+  IndexTestModule() : IndexAnswerFrame(2) {}
   bool shuffleChoicesToUse = true;
   int problemsGenerated = 0;
   std::vector<std::string> explanationLines = {"First part of the explanation.", "Second part."};
@@ -24,7 +25,7 @@ class IndexTestModule : public shell::IndexAnswerFrame {
   int KeyIndex() const { return keyIndex; }
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -48,14 +49,14 @@ class ProbedLetterModule : public shell::LetterAnswerFrame {
 // word "ALL".
 class LetterTestModuleA : public ProbedLetterModule {
  public:
-  LetterTestModuleA() : ProbedLetterModule(Generation::A) {}
+  LetterTestModuleA() : ProbedLetterModule(5, Generation::A) {}
   int keyToUse = 3;
   std::string keyWordToUse = "ALL";
   double stepToUse = 1;
   std::array<double, 6> values{0, 0, 1, 2, 3, 4};
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -64,14 +65,14 @@ class LetterTestModuleA : public ProbedLetterModule {
 // Letter-answer module for type 11 in generation B: five drawn values, separation step 7.
 class LetterTestModuleB : public ProbedLetterModule {
  public:
-  LetterTestModuleB() : ProbedLetterModule(Generation::B) {}
+  LetterTestModuleB() : ProbedLetterModule(11, Generation::B) {}
   std::string keyWordToUse = " ";
   double stepToUse = 7;
   std::array<double, 6> values{0, 12, 12, 30, 40, 50};
   int keyToUse = 1;
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -84,7 +85,7 @@ class LetterTestModuleB : public ProbedLetterModule {
 class OpenLetterModule : public shell::LetterAnswerFrame {
  public:
   OpenLetterModule(Generation generation, int type)
-      : LetterAnswerFrame(generation), generation_(generation), type_(type) {
+      : LetterAnswerFrame(shell::ServedType<kAnswerBy>::Checked(type), generation), generation_(generation) {
     shell::gProblemType = type;
   }
   using LetterAnswerFrame::answerLayout;
@@ -121,7 +122,7 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   void FramePrintChoiceBox(int box, int slot) { LetterAnswerFrame::PrintChoiceBox(box, slot); }
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void PrintChoiceBox(int box, int slot) override;
@@ -129,7 +130,6 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
 
  private:
   Generation generation_;
-  int type_;
 };
 
 // An index-answer module whose frame values a test sets: setUp runs in TypeSetUp (type 14),
@@ -138,7 +138,9 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
 // module's working values.
 class OpenIndexModule : public shell::IndexAnswerFrame {
  public:
-  explicit OpenIndexModule(int type = 14) : type_(type) { shell::gProblemType = type; }
+  explicit OpenIndexModule(int type = 14) : IndexAnswerFrame(shell::ServedType<kAnswerBy>::Checked(type)) {
+    shell::gProblemType = type;
+  }
   using IndexAnswerFrame::answerLayout;
   using IndexAnswerFrame::boxOrder;
   using IndexAnswerFrame::choiceText;
@@ -151,14 +153,11 @@ class OpenIndexModule : public shell::IndexAnswerFrame {
   int problemsGenerated = 0;
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void Explain() override;
   void ClearProblemState() override;
-
- private:
-  int type_;
 };
 
 // A type that runs no module: a message, then in a test a wrong answer is recorded, so that the

@@ -134,21 +134,4 @@ ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, i
   return seen;
 }
 
-void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, int box, int keyBox) {
-  ScriptedStudent student;
-  std::vector<std::string> rows;
-  student.AnswerBox(box);
-  LeaveTestResults(student, &rows);
-  shell::RunTest(1);
-  EXPECT_TRUE(student.Finished());
-  EXPECT_EQ(random.Remaining(), 0u);
-  EXPECT_TRUE(student.dialogs.empty());
-  EXPECT_EQ(shell::gTestAnswers[1], std::to_string(box));
-  EXPECT_EQ(shell::gTestCorrectAnswers[1], std::to_string(keyBox));
-  EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
-  ASSERT_EQ(rows.size(), 1u);
-  const std::string verdict = box == keyBox ? " yes" : " no";
-  EXPECT_EQ(rows[0].substr(rows[0].size() - verdict.size()), verdict) << rows[0];
-}
-
 }  // namespace kwtest

@@ -89,8 +89,4 @@ ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, i
                                    const std::array<std::string, 6>& first, const std::array<std::string, 6>& second,
                                    int proceeds = 1);
 
-// A one-problem test of type through the real test driver, the problem's draws queued after
-// the draw of the type: the student clicks box; checks what is recorded and the results row.
-void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, int box, int keyBox);
-
 }  // namespace kwtest

@@ -1,7 +1,7 @@
 // Problem type 4: the equation C=K(F-G)/L, solved for one letter. The symbolic variant offers four
 // formulas; the numeric variant gives four values and offers four numbers. The explanation is two
 // stored pictures.
-#include "problems/algebra/VNK04.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -37,10 +37,10 @@ constexpr std::array<Formulas, 6> kFormulas = {{
 
 class Vnk04 final : public shell::LetterAnswerFrame {
  public:
-  Vnk04() : LetterAnswerFrame(Generation::A) {}
+  Vnk04() : LetterAnswerFrame(4, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -53,12 +53,10 @@ class Vnk04 final : public shell::LetterAnswerFrame {
   std::array<double, 6> value{};  // C, K, L, F, G in entries 1..5
 };
 
-bool Vnk04::TypeSetUp(int type) {
-  if (type != 4) return false;
-  explanation = {.layout = 3, .lines = 23};
+void Vnk04::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 23};
   display::gWrapWidth = 37;
   answerLayout = {.width = 17};
-  return true;
 }
 
 void Vnk04::Generate() {
@@ -123,9 +121,6 @@ void Vnk04::Explain() { ShowStoredExplanation(3, 12); }
 
 }  // namespace
 
-void GenerateProblemType04() {
-  Vnk04 module;
-  module.Run();
-}
+void GenerateProblemType04() { Vnk04().Run(); }
 
 }  // namespace problems

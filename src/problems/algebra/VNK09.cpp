@@ -1,7 +1,7 @@
 // Problem type 9, determining a function: the domain -3..3 and the list of values of an
 // absolute-value, linear, quadratic or reciprocal function; four formulas to choose from. The
 // explanation is two stored pictures.
-#include "problems/algebra/VNK09.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -39,10 +39,10 @@ std::string ShiftText(int w) {
 
 class Vnk09 final : public shell::LetterAnswerFrame {
  public:
-  Vnk09() : LetterAnswerFrame(Generation::A) { initEachProblem = false; }
+  Vnk09() : LetterAnswerFrame(9, Generation::A) { initEachProblem = false; }
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -63,11 +63,9 @@ class Vnk09 final : public shell::LetterAnswerFrame {
   std::array<std::string, 6> questionLines{};
 };
 
-bool Vnk09::TypeSetUp(int type) {
-  if (type != 9) return false;
-  explanation = {.layout = 3, .lines = 95};
+void Vnk09::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 95};
   answerLayout = {.width = 19};
-  return true;
 }
 
 void Vnk09::Generate() {
@@ -213,9 +211,6 @@ void Vnk09::Explain() { ShowStoredExplanation(4, 28); }
 
 }  // namespace
 
-void GenerateProblemType09() {
-  Vnk09 module;
-  module.Run();
-}
+void GenerateProblemType09() { Vnk09().Run(); }
 
 }  // namespace problems

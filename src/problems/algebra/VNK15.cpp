@@ -3,6 +3,8 @@
 // comes from a table of the true relations; the explanation is fixed.
 #include "problems/algebra/VNK15.h"
 
+#include "problems/Dispatch.h"
+
 #include "display/Engine.h"
 #include "display/PictureStore.h"
 #include "display/frmVNK.h"
@@ -38,10 +40,10 @@ const std::array<const char*, 5> kDomainText = {"", "(0,1)", "(1,2)", "-1/2", "-
 
 class Vnk15 final : public shell::LetterAnswerFrame {
  public:
-  Vnk15() : LetterAnswerFrame(Generation::Type15) {}
+  Vnk15() : LetterAnswerFrame(15, Generation::Type15) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -52,14 +54,12 @@ class Vnk15 final : public shell::LetterAnswerFrame {
   int q1 = 0, q2 = 0, domain = 0;
 };
 
-bool Vnk15::TypeSetUp(int type) {
-  if (type != 15) return false;
-  explanation = {.layout = 3, .lines = 24};
+void Vnk15::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 24};
   display::gWrapWidth = 37;
-  answerLayout = {.type = 1, .row1 = 15, .col1 = 3, .width = 35, .gap = 15};
+  answerLayout = {.arrangement = BoxArrangement::OneColumn, .row1 = 15, .col1 = 3, .width = 35, .gap = 15};
   boxCount = 4;
   textChoices = true;
-  return true;
 }
 
 void Vnk15::FillComparisonKeyTable() {
@@ -132,9 +132,6 @@ int ComparisonKey(int q1, int q2, int domain) {
   return CodeForQ1(code, q1, q2);
 }
 
-void GenerateProblemType15() {
-  Vnk15 module;
-  module.Run();
-}
+void GenerateProblemType15() { Vnk15().Run(); }
 
 }  // namespace problems

@@ -1,10 +1,6 @@
 #pragma once
 
 namespace problems {
-// Problem type 15, comparisons of two functions on an interval or at a point: runs problems
-// until the student leaves, or one test answer.
-void GenerateProblemType15();
-
 // What holds for Q1 = function q1 and Q2 = function q2 (two different numbers 1..8) on domain
 // 1..4: 1 Q1 > Q2 throughout, 2 Q1 < Q2, 3 Q1 = Q2, 4 none of these.
 int ComparisonKey(int q1, int q2, int domain);

@@ -4,6 +4,8 @@
 // terms and four terms that may equal it; its explanation is worked out line by line.
 #include "problems/algebra/VNK18.h"
 
+#include "problems/Dispatch.h"
+
 #include "display/DisplayState.h"
 #include "display/Engine.h"
 #include "display/frmVNK.h"
@@ -108,10 +110,10 @@ std::string RadicalLine(const std::string& line) { return OverbarLine(line) + "\
 // Type 18: exponent rules.
 class Vnk18 final : public shell::LetterAnswerFrame {
  public:
-  Vnk18() : LetterAnswerFrame(Generation::A) { initEachProblem = false; }
+  Vnk18() : LetterAnswerFrame(18, Generation::A) { initEachProblem = false; }
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -138,10 +140,10 @@ class Vnk18 final : public shell::LetterAnswerFrame {
 // Type 25: simplifying radicals.
 class Vnk25 final : public shell::LetterAnswerFrame {
  public:
-  Vnk25() : LetterAnswerFrame(Generation::A) { initEachProblem = false; }
+  Vnk25() : LetterAnswerFrame(25, Generation::A) { initEachProblem = false; }
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -170,11 +172,9 @@ class Vnk25 final : public shell::LetterAnswerFrame {
 
 // ---- Type 18 -------------------------------------------------------------------------------
 
-bool Vnk18::TypeSetUp(int type) {
-  if (type != 18) return false;
-  explanation = {.layout = 5, .lines = 20};
+void Vnk18::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedPage, .lines = 20};
   boxCount = 4;  // its own four boxes (ShowFourChoiceBoxes)
-  return true;
 }
 
 void Vnk18::Generate() {
@@ -320,7 +320,7 @@ void Vnk18::Explain() { ShowStoredExplanation(4, 25); }
 
 void Vnk18::ShowFourChoiceBoxes() {
   display::gChoiceCount = 4;
-  display::picAnswerSetParameters(2, 18, 1, 21, 0, 19, 58, 27);
+  shell::AnswerLayout{.row1 = 18, .width = 19, .height = 58}.Apply();
   display::ShowAnswerBoxes();
   shell::gAnswerClickMode = shell::GetResponseMode(typeValue);
   if (choiceAction != shell::Option::TryAgain) {
@@ -368,11 +368,9 @@ void Vnk18::ShowFourChoiceBoxes() {
 
 // ---- Type 25 -------------------------------------------------------------------------------
 
-bool Vnk25::TypeSetUp(int type) {
-  if (type != 25) return false;
-  explanation = {.layout = 1, .lines = 0, .headingLines = 0};
+void Vnk25::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::Page, .lines = 0, .headingLines = 0};
   answerLayout = {.row1 = 15.5, .width = 19};
-  return true;
 }
 
 void Vnk25::DrawRadicalTerms() {
@@ -530,11 +528,8 @@ void Vnk25::Explain() {
 
 }  // namespace
 
-void GenerateProblemType18() {
-  if (shell::gProblemType == 25)
-    Vnk25().Run();
-  else
-    Vnk18().Run();
-}
+void GenerateProblemType18() { Vnk18().Run(); }
+
+void GenerateProblemType25() { Vnk25().Run(); }
 
 }  // namespace problems

@@ -3,10 +3,6 @@
 
 namespace problems {
 
-// Types 18 (exponent rules) and 25 (simplifying radicals): one entry for both, which runs
-// the type in gProblemType.
-void GenerateProblemType18();
-
 // A power written with single carets ("X^12", "X^(Y+Z)": a caret raises the digits or the
 // bracket that follows it) as two aligned plain lines: the raised characters above their bases.
 struct ExponentLines {

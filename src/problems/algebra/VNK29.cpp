@@ -1,7 +1,7 @@
 // Problem type 29, factoring: a trinomial made from two drawn binomials (every sign reversed in
 // half of the problems), and four binomials of which one is a factor. The explanation guesses the
 // factors and multiplies them back, in shadowed lines.
-#include "problems/algebra/VNK29.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -25,10 +25,10 @@ constexpr std::array<const char*, 11> kFactorLetters = {"", "X", "", "Z", "", "X
 
 class Vnk29 final : public shell::LetterAnswerFrame {
  public:
-  Vnk29() : LetterAnswerFrame(Generation::A) { initEachProblem = false; }
+  Vnk29() : LetterAnswerFrame(29, Generation::A) { initEachProblem = false; }
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -51,11 +51,9 @@ class Vnk29 final : public shell::LetterAnswerFrame {
   bool negated = false;
 };
 
-bool Vnk29::TypeSetUp(int type) {
-  if (type != 29) return false;
-  explanation = {.layout = 1, .lines = 20, .headingLines = 0};
+void Vnk29::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::Page, .lines = 20, .headingLines = 0};
   answerLayout = {.row1 = 15};
-  return true;
 }
 
 void Vnk29::DrawBinomial() {
@@ -189,9 +187,6 @@ void Vnk29::Explain() {
 
 }  // namespace
 
-void GenerateProblemType29() {
-  Vnk29 module;
-  module.Run();
-}
+void GenerateProblemType29() { Vnk29().Run(); }
 
 }  // namespace problems

@@ -2,7 +2,7 @@
 // choices are four typical slips. Type 34 asks which fraction of powers is (or is NOT) equivalent
 // to a given one: every fraction is built from a shift triple, so fractions of the same triple are
 // equivalent and fractions of another triple are not.
-#include "problems/algebra/VNK33.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -48,6 +48,9 @@ int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 // What both types share: working values and texts that the frame clears after each verdict.
 class WorkTableFrame : public shell::IndexAnswerFrame {
+ public:
+  using IndexAnswerFrame::IndexAnswerFrame;
+
  protected:
   void ClearProblemState() override {
     workValue.fill(0);
@@ -60,8 +63,11 @@ class WorkTableFrame : public shell::IndexAnswerFrame {
 
 // Type 33: evaluating an expression.
 class Vnk33 final : public WorkTableFrame {
+ public:
+  Vnk33() : WorkTableFrame(33) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -74,8 +80,11 @@ class Vnk33 final : public WorkTableFrame {
 
 // Type 34: equivalent fractions of powers.
 class Vnk34 final : public WorkTableFrame {
+ public:
+  Vnk34() : WorkTableFrame(34) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void PrintChoice(int box, int choice) override;
@@ -103,13 +112,11 @@ class Vnk34 final : public WorkTableFrame {
 
 // ---- Type 33 -------------------------------------------------------------------------------
 
-bool Vnk33::TypeSetUp(int type) {
-  if (type != 33) return false;
+void Vnk33::TypeSetUp() {
   display::gWrapWidth = 36;
   raiseTestListIndex = true;
-  explanation = {.layout = 1, .lines = 23};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 23};
   answerLayout = {.row1 = 15};
-  return true;
 }
 
 void Vnk33::NewProblem() {
@@ -229,8 +236,7 @@ void Vnk33::Explain() {
 
 // ---- Type 34 -------------------------------------------------------------------------------
 
-bool Vnk34::TypeSetUp(int type) {
-  if (type != 34) return false;
+void Vnk34::TypeSetUp() {
   display::gWrapWidth = 36;
   raiseTestListIndex = true;
   // The module supplies its own box order.
@@ -238,7 +244,6 @@ bool Vnk34::TypeSetUp(int type) {
   explanation = {.lines = 23};
   answerLayout = {.row1 = 12, .col1 = 3, .col2 = 23, .col3 = 29, .height = 90, .gap = 20};
   shell::SetAnswerBoxFontSize(0);
-  return true;
 }
 
 void Vnk34::PoseQuestion() {
@@ -427,11 +432,8 @@ void Vnk34::Explain() {
 
 }  // namespace
 
-void GenerateProblemType33() {
-  if (shell::gProblemType == 34)
-    Vnk34().Run();
-  else
-    Vnk33().Run();
-}
+void GenerateProblemType33() { Vnk33().Run(); }
+
+void GenerateProblemType34() { Vnk34().Run(); }
 
 }  // namespace problems

@@ -1,7 +1,7 @@
 // Problem type 1: two nested figures (a circle about a square, a square about a circle, a square
 // about a triangle standing on its side), one dimension given; the area between them, with pi
 // taken as 3.14159. The explanation works the two areas out in one of six wordings.
-#include "problems/geometry/VNK01.h"
+#include "problems/Dispatch.h"
 
 #include "display/DisplayState.h"
 #include "display/Engine.h"
@@ -38,10 +38,10 @@ struct Item {
 
 class Vnk01 final : public shell::LetterAnswerFrame {
  public:
-  Vnk01() : LetterAnswerFrame(Generation::C) {}
+  Vnk01() : LetterAnswerFrame(1, Generation::C) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -87,13 +87,11 @@ void Vnk01::FillFigurePairTable() {
   FigurePairTable[28] = " is inscribed in a ";
 }
 
-bool Vnk01::TypeSetUp(int type) {
-  if (type != 1) return false;
+void Vnk01::TypeSetUp() {
   explanation = {.lines = 60};
   answerLayout = {.row1 = 18, .height = 45, .gap = 20};
   letteredYOffset = -3;
   noneYOffset = -3;
-  return true;
 }
 
 void Vnk01::Generate() {
@@ -374,9 +372,6 @@ std::vector<Item> Vnk01::SquareAboutTriangle() const {
 
 }  // namespace
 
-void GenerateProblemType01() {
-  Vnk01 module;
-  module.Run();
-}
+void GenerateProblemType01() { Vnk01().Run(); }
 
 }  // namespace problems

@@ -1,6 +1,6 @@
 // Problem type 7: a triangle ABC inscribed in a circle with centre O and radius 1, under one of
 // three premises; find one of seven arcs or angles. The explanation is one worked example.
-#include "problems/geometry/VNK07.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "display/PictureStore.h"
@@ -49,10 +49,10 @@ void DrawCircleFigure(platform::Surface& g, const std::array<Segment, S>& segmen
 
 class Vnk07 final : public shell::LetterAnswerFrame {
  public:
-  Vnk07() : LetterAnswerFrame(Generation::C) {}
+  Vnk07() : LetterAnswerFrame(7, Generation::C) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -71,11 +71,9 @@ const std::array<std::string, 8> kQuantity = {"",       "arc BC",       "arc ABC
                                               "arc AB", kAngle + "OBC", kAngle + "BOC", kAngle + "ABC"};
 
 // No test of the type: the module serves whatever type it is called for as type 7.
-bool Vnk07::TypeSetUp(int type) {
-  if (type != 7) return false;
-  explanation = {.layout = 3, .lines = 25};
+void Vnk07::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 25};
   answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
-  return true;
 }
 
 void Vnk07::Generate() {
@@ -217,9 +215,6 @@ void Vnk07::Explain() {
 
 }  // namespace
 
-void GenerateProblemType07() {
-  Vnk07 module;
-  module.Run();
-}
+void GenerateProblemType07() { Vnk07().Run(); }
 
 }  // namespace problems

@@ -1,7 +1,7 @@
 // Problem types 8 and 16. Type 8: a line through two points of the square with corners (±4, ±4)
 // drawn on a coordinate plane; which of four equations is it. Type 16: a right triangle ABC with
 // D beyond C on BC, given by coordinates and moves or by lengths along a path; find a distance.
-#include "problems/geometry/VNK08.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"
@@ -74,10 +74,10 @@ struct Pt {
 // Type 8: the equation of a drawn line.
 class Vnk08 final : public shell::LetterAnswerFrame {
  public:
-  Vnk08() : LetterAnswerFrame(Generation::A) {}
+  Vnk08() : LetterAnswerFrame(8, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -95,10 +95,10 @@ class Vnk08 final : public shell::LetterAnswerFrame {
 // Type 16: distances in a right triangle.
 class Vnk16 final : public shell::LetterAnswerFrame {
  public:
-  Vnk16() : LetterAnswerFrame(Generation::A) {}
+  Vnk16() : LetterAnswerFrame(16, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -127,15 +127,11 @@ std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)
 
 // ---- Type 8 -------------------------------------------------------------------------------
 
-bool Vnk08::TypeSetUp(int type) {
-  if (type != 8) return false;
-  SetUpLayout();
-  return true;
-}
+void Vnk08::TypeSetUp() { SetUpLayout(); }
 
 void Vnk08::SetUpLayout() {
   display::gWrapWidth = 37;
-  explanation = {.layout = 1, .lines = 30, .headingLines = 0};
+  explanation = {.layout = ExplanationWindow::Page, .lines = 30, .headingLines = 0};
   answerLayout = {.row1 = 18, .width = 18, .gap = 20, .fontName = "Arial", .fontSize = 18};
   boxCount = 4;
 }
@@ -247,11 +243,7 @@ void Vnk08::Explain() {
 
 // ---- Type 16 ------------------------------------------------------------------------------
 
-bool Vnk16::TypeSetUp(int type) {
-  if (type != 16) return false;
-  SetUpLayout();
-  return true;
-}
+void Vnk16::TypeSetUp() { SetUpLayout(); }
 
 void Vnk16::SetUpLayout() {
   display::gWrapWidth = 37;
@@ -499,11 +491,8 @@ void Vnk16::Explain() {
 
 }  // namespace
 
-void GenerateProblemType08() {
-  if (shell::gProblemType == 16)
-    Vnk16().Run();
-  else
-    Vnk08().Run();
-}
+void GenerateProblemType08() { Vnk08().Run(); }
+
+void GenerateProblemType16() { Vnk16().Run(); }
 
 }  // namespace problems

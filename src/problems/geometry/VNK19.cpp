@@ -3,6 +3,8 @@
 // line as Y = MX+B.
 #include "problems/geometry/VNK19.h"
 
+#include "problems/Dispatch.h"
+
 #include "display/Engine.h"
 #include "platform/Numbers.h"
 #include "problems/ModuleSupport.h"
@@ -38,10 +40,10 @@ struct Line {
 
 class Vnk19 final : public shell::LetterAnswerFrame {
  public:
-  Vnk19() : LetterAnswerFrame(Generation::A) {}
+  Vnk19() : LetterAnswerFrame(19, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -58,12 +60,10 @@ class Vnk19 final : public shell::LetterAnswerFrame {
   std::string question;
 };
 
-bool Vnk19::TypeSetUp(int type) {
-  if (type != 19) return false;
+void Vnk19::TypeSetUp() {
   explanation = {.lines = 28, .headingLines = 0};
   display::gWrapWidth = 41;
   answerLayout = {.width = 19, .fontName = "Arial", .fontSize = 16};
-  return true;
 }
 
 void Vnk19::Generate() {
@@ -203,9 +203,6 @@ void Vnk19::Explain() {
 
 }  // namespace
 
-void GenerateProblemType19() {
-  Vnk19 module;
-  module.Run();
-}
+void GenerateProblemType19() { Vnk19().Run(); }
 
 }  // namespace problems

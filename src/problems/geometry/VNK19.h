@@ -1,11 +1,5 @@
 #pragma once
 
-namespace problems {
-// Problem type 19, lines in the plane: runs problems until the student leaves, or one test
-// answer.
-void GenerateProblemType19();
-}  // namespace problems
-
 #include <string>
 
 namespace problems {

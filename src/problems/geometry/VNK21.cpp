@@ -1,7 +1,7 @@
 // Problem types 21 and 26. Type 21: rectangle ABCD with D at the lower left and its diagonals
 // meeting at E; from D and either B or the side lengths, name a corner, the centre or a midpoint.
 // Type 26: a bar graph of six years' profits, asked for a count, a ratio or an average.
-#include "problems/geometry/VNK21.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"
@@ -37,10 +37,10 @@ void PrintPointLine(Point p) { display::ExpPrintLine(FormatPoint(p) + "."); }
 // Type 21: the rectangle.
 class Vnk21 final : public shell::LetterAnswerFrame {
  public:
-  Vnk21() : LetterAnswerFrame(Generation::A) {}
+  Vnk21() : LetterAnswerFrame(21, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -58,10 +58,10 @@ class Vnk21 final : public shell::LetterAnswerFrame {
 // Type 26: the profit bar graph.
 class Vnk26 final : public shell::LetterAnswerFrame {
  public:
-  Vnk26() : LetterAnswerFrame(Generation::A) {}
+  Vnk26() : LetterAnswerFrame(26, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -77,12 +77,10 @@ class Vnk26 final : public shell::LetterAnswerFrame {
 
 // ---- Type 21 ------------------------------------------------------------------------------
 
-bool Vnk21::TypeSetUp(int type) {
-  if (type != 21) return false;
+void Vnk21::TypeSetUp() {
   explanation = {.lines = 30, .headingLines = 0};
   display::gWrapWidth = 37;
   answerLayout = {};
-  return true;
 }
 
 void Vnk21::Generate() {
@@ -230,12 +228,10 @@ void Vnk21::Explain() {
 
 // ---- Type 26 ------------------------------------------------------------------------------
 
-bool Vnk26::TypeSetUp(int type) {
-  if (type != 26) return false;
-  explanation = {.layout = 3, .lines = 30};
+void Vnk26::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 30};
   display::gWrapWidth = 37;
   answerLayout = {};
-  return true;
 }
 
 void Vnk26::Generate() {
@@ -350,11 +346,8 @@ void Vnk26::DrawProfitGraph() {
 
 }  // namespace
 
-void GenerateProblemType21() {
-  if (shell::gProblemType == 26)
-    Vnk26().Run();
-  else
-    Vnk21().Run();
-}
+void GenerateProblemType21() { Vnk21().Run(); }
+
+void GenerateProblemType26() { Vnk26().Run(); }
 
 }  // namespace problems

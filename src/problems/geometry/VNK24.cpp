@@ -1,7 +1,7 @@
 // Problem type 24: in rectangle ABCD (DA > DC) with diagonal AC and E on AC with CE = CB, two of
 // eight angles are marked 1 and 2; is angle 1 smaller, larger or equal. The explanation orders
 // all eight angles.
-#include "problems/geometry/VNK24.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "display/PictureStore.h"
@@ -69,10 +69,10 @@ void DrawRectangleFigure(platform::Surface& g, PrintAt printAt) {
 
 class Vnk24 final : public shell::LetterAnswerFrame {
  public:
-  Vnk24() : LetterAnswerFrame(Generation::C) {}
+  Vnk24() : LetterAnswerFrame(24, Generation::C) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -82,14 +82,12 @@ class Vnk24 final : public shell::LetterAnswerFrame {
   int first = 1, second = 2;  // the angles marked 1 and 2
 };
 
-bool Vnk24::TypeSetUp(int type) {
-  if (type != 24) return false;
-  explanation = {.layout = 5, .lines = 20};
+void Vnk24::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedPage, .lines = 20};
   shell::SetAnswerBoxFontSize(5);
   answerLayout = {.row1 = 19, .width = 19, .gap = 15};
   boxCount = 4;
   fixedBoxOrder = true;
-  return true;
 }
 
 void Vnk24::Generate() {
@@ -165,9 +163,6 @@ void Vnk24::Explain() {
 
 }  // namespace
 
-void GenerateProblemType24() {
-  Vnk24 module;
-  module.Run();
-}
+void GenerateProblemType24() { Vnk24().Run(); }
 
 }  // namespace problems

@@ -1,6 +1,6 @@
 // Problem type 2, decimals, fractions and percents: the first of five fractions is shown as a
 // fraction, a decimal or a percent, and the student finds it in one of the two other forms.
-#include "problems/numbers/VNK02.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Random.h"
@@ -35,8 +35,11 @@ std::string FractionText(float a, float b) {
 }
 
 class Vnk02 final : public shell::IndexAnswerFrame {
+ public:
+  Vnk02() : IndexAnswerFrame(2) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void PrintChoice(int box, int choice) override;
@@ -53,11 +56,9 @@ class Vnk02 final : public shell::IndexAnswerFrame {
   int q = 1;  // the question's entry: 1, 6 or 11
 };
 
-bool Vnk02::TypeSetUp(int type) {
-  if (type != 2) return false;
+void Vnk02::TypeSetUp() {
   explanation = {};
   display::gWrapWidth = 37;
-  return true;
 }
 
 void Vnk02::NewProblem() {
@@ -180,9 +181,6 @@ void Vnk02::Explain() {
 
 }  // namespace
 
-void GenerateProblemType02() {
-  Vnk02 module;
-  module.Run();
-}
+void GenerateProblemType02() { Vnk02().Run(); }
 
 }  // namespace problems

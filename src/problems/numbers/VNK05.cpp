@@ -1,6 +1,6 @@
 // Problem type 5, arithmetic comparisons: how many of five listed numbers are greater than a
 // given percent or fraction. The boxes read 0 to 4; the explanation is two stored pictures.
-#include "problems/numbers/VNK05.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -34,10 +34,10 @@ std::string ListedNumberText(float value) {
 
 class Vnk05 final : public shell::LetterAnswerFrame {
  public:
-  Vnk05() : LetterAnswerFrame(Generation::A) {}
+  Vnk05() : LetterAnswerFrame(5, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -48,12 +48,10 @@ class Vnk05 final : public shell::LetterAnswerFrame {
   std::array<float, 6> L{};
 };
 
-bool Vnk05::TypeSetUp(int type) {
-  if (type != 5) return false;
-  explanation = {.layout = 3, .lines = 20};
+void Vnk05::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 20};
   display::gWrapWidth = 37;
   answerLayout = {};
-  return true;
 }
 
 void Vnk05::Generate() {
@@ -132,9 +130,6 @@ void Vnk05::Explain() { ShowStoredExplanation(4, 5); }
 
 }  // namespace
 
-void GenerateProblemType05() {
-  Vnk05 module;
-  module.Run();
-}
+void GenerateProblemType05() { Vnk05().Run(); }
 
 }  // namespace problems

@@ -1,6 +1,6 @@
 // Problem type 6, the number line: which of four letters on a drawn line could stand for a
 // whole number, or which number a point P on it approximates.
-#include "problems/numbers/VNK06.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"
@@ -25,8 +25,11 @@ using platform::Rnd;
 using platform::Str;
 
 class Vnk06 final : public shell::IndexAnswerFrame {
+ public:
+  Vnk06() : IndexAnswerFrame(6) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -45,12 +48,10 @@ class Vnk06 final : public shell::IndexAnswerFrame {
   std::string textX;
 };
 
-bool Vnk06::TypeSetUp(int type) {
-  if (type != 6) return false;
+void Vnk06::TypeSetUp() {
   explanation = {.lines = 52};
   display::gWrapWidth = 36;
   answerLayout = {};
-  return true;
 }
 
 int Vnk06::FirstCrowded() const {
@@ -211,9 +212,6 @@ void Vnk06::Explain() {
 
 }  // namespace
 
-void GenerateProblemType06() {
-  Vnk06 module;
-  module.Run();
-}
+void GenerateProblemType06() { Vnk06().Run(); }
 
 }  // namespace problems

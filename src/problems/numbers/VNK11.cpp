@@ -1,7 +1,7 @@
 // Problem types 11 and 10. Type 11: five terms of a sequence, to be continued with the next one.
 // Type 10: a carpenter's weekly wages over two or three periods, asked for an average wage, a
 // last period's wage or the weeks needed for an average.
-#include "problems/numbers/VNK11.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -29,10 +29,10 @@ const std::string kWagesAverage = "His wages average ";
 // Type 11: sequences.
 class Vnk11 final : public shell::LetterAnswerFrame {
  public:
-  Vnk11() : LetterAnswerFrame(Generation::B) {}
+  Vnk11() : LetterAnswerFrame(11, Generation::B) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -48,10 +48,10 @@ class Vnk11 final : public shell::LetterAnswerFrame {
 // Type 10: a carpenter's wage averages.
 class Vnk10 final : public shell::LetterAnswerFrame {
  public:
-  Vnk10() : LetterAnswerFrame(Generation::B) {}
+  Vnk10() : LetterAnswerFrame(10, Generation::B) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -71,14 +71,12 @@ class Vnk10 final : public shell::LetterAnswerFrame {
 
 // ---- Type 11: sequences ----------------------------------------------------------------------
 
-bool Vnk11::TypeSetUp(int type) {
-  if (type != 11) return false;
+void Vnk11::TypeSetUp() {
   explanation = {};
   answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
   letteredYOffset = 0;
   rowValue = 15;
   display::gWrapWidth = 37;
-  return true;
 }
 
 void Vnk11::Generate() {
@@ -205,14 +203,12 @@ void Vnk11::Explain() {
 
 // ---- Type 10: a carpenter's wage averages ------------------------------------------------------
 
-bool Vnk10::TypeSetUp(int type) {
-  if (type != 10) return false;
-  explanation = {.layout = 1, .lines = 24};
+void Vnk10::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::Page, .lines = 24};
   answerLayout = {.row1 = 18.5, .width = 19, .height = 45, .gap = 12};
   letteredYOffset = -4;
   rowValue = 17;
   display::gWrapWidth = 37;
-  return true;
 }
 
 void Vnk10::Generate() {
@@ -369,11 +365,8 @@ void Vnk10::Explain() {
 
 }  // namespace
 
-void GenerateProblemType11() {
-  if (shell::gProblemType == 10)
-    Vnk10().Run();
-  else
-    Vnk11().Run();
-}
+void GenerateProblemType10() { Vnk10().Run(); }
+
+void GenerateProblemType11() { Vnk11().Run(); }
 
 }  // namespace problems

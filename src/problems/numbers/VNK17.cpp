@@ -1,7 +1,7 @@
 // Problem type 17, averages of test scores: with a B at 80 percent correct, how many of a list
 // of scores earn at least a B, what John must score on his next exam, or what percent of an
 // exam's remaining questions he must answer (or did answer) correctly to get a B.
-#include "problems/numbers/VNK17.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -24,10 +24,10 @@ using platform::Str;
 
 class Vnk17 final : public shell::LetterAnswerFrame {
  public:
-  Vnk17() : LetterAnswerFrame(Generation::B) {}
+  Vnk17() : LetterAnswerFrame(17, Generation::B) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -46,13 +46,11 @@ class Vnk17 final : public shell::LetterAnswerFrame {
   bool beyondHundred = false;  // the true value was more than 100 and cut down
 };
 
-bool Vnk17::TypeSetUp(int type) {
-  if (type != 17) return false;
+void Vnk17::TypeSetUp() {
   explanation = {.lines = 27};
   display::gWrapWidth = 37;
   answerLayout = {.row1 = 17.5, .width = 19, .gap = 15};
   rowValue = 15;
-  return true;
 }
 
 int Vnk17::ScoreSum() const {
@@ -249,9 +247,6 @@ void Vnk17::Explain() {
 
 }  // namespace
 
-void GenerateProblemType17() {
-  Vnk17 module;
-  module.Run();
-}
+void GenerateProblemType17() { Vnk17().Run(); }
 
 }  // namespace problems

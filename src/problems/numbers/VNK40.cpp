@@ -1,7 +1,7 @@
 // Problem types 12 and 32. Type 12: a number in scientific notation or as a plain decimal, to be
 // found in the other notation. Type 32: a statement about the boys (X) and girls (Y) of a class,
 // to be found among equations.
-#include "problems/numbers/VNK40.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Random.h"
@@ -64,6 +64,9 @@ std::string DecimalText(float m, int e) {
 // expanded; under "None of the above" the right one, drawn in slot 1, trades places with slot 5,
 // which no box shows.
 class EquivalentTextFrame : public shell::IndexAnswerFrame {
+ public:
+  using IndexAnswerFrame::IndexAnswerFrame;
+
  protected:
   // Draws the problem: choiceText 1..5 with the right one in 1, keyIndex, questionText.
   virtual void DrawChoices() = 0;
@@ -86,8 +89,11 @@ void EquivalentTextFrame::PrintChoice(int box, int choice) {
 
 // Type 12: scientific notation and plain decimals.
 class Vnk12 final : public EquivalentTextFrame {
+ public:
+  Vnk12() : EquivalentTextFrame(12) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void DrawChoices() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -101,8 +107,11 @@ class Vnk12 final : public EquivalentTextFrame {
 
 // Type 32: statements about the class as equations.
 class Vnk32 final : public EquivalentTextFrame {
+ public:
+  Vnk32() : EquivalentTextFrame(32) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void DrawChoices() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -119,13 +128,11 @@ class Vnk32 final : public EquivalentTextFrame {
 
 // ---- Type 12 -----------------------------------------------------------------------------
 
-bool Vnk12::TypeSetUp(int type) {
-  if (type != 12) return false;
+void Vnk12::TypeSetUp() {
   display::gWrapWidth = 36;
   explanation = {};
   shell::SetAnswerBoxFontSize(0);
   answerLayout = {.row1 = 17, .width = 19, .gap = 22};
-  return true;
 }
 
 void Vnk12::DrawChoices() {
@@ -193,12 +200,10 @@ std::string Word(int n) {
   return words[static_cast<size_t>(n - 20)];
 }
 
-bool Vnk32::TypeSetUp(int type) {
-  if (type != 32) return false;
+void Vnk32::TypeSetUp() {
   display::gWrapWidth = 36;
   explanation = {.lines = 50};
   answerLayout = {.row1 = 17, .width = 19, .gap = 22, .fontName = "Courier New", .fontSize = 18};
-  return true;
 }
 
 int Vnk32::KeyBox() const {
@@ -338,11 +343,8 @@ void Vnk32::Explain() {
 
 }  // namespace
 
-void GenerateProblemType40() {
-  if (shell::gProblemType == 12)
-    Vnk12().Run();
-  else
-    Vnk32().Run();
-}
+void GenerateProblemType12() { Vnk12().Run(); }
+
+void GenerateProblemType32() { Vnk32().Run(); }
 
 }  // namespace problems

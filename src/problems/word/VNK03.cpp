@@ -1,6 +1,6 @@
 // Problem type 3, probability: a jar of red, blue and yellow balls, and the chance that a ball
 // drawn at random is, or is not, of one colour. The boxes show stacked fractions.
-#include "problems/word/VNK03.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Random.h"
@@ -37,8 +37,11 @@ void Paragraph(const std::string& text) {
 }
 
 class Vnk03 final : public shell::IndexAnswerFrame {
+ public:
+  Vnk03() : IndexAnswerFrame(3) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void PrintChoice(int box, int choice) override;
@@ -53,11 +56,9 @@ class Vnk03 final : public shell::IndexAnswerFrame {
   int red = 0, blue = 0, yellow = 0, total = 0, favourable = 0;
 };
 
-bool Vnk03::TypeSetUp(int type) {
-  if (type != 3) return false;
+void Vnk03::TypeSetUp() {
   explanation = {.lines = 36};
   display::gWrapWidth = 36;
-  return true;
 }
 
 void Vnk03::NewProblem() {
@@ -90,7 +91,13 @@ void Vnk03::NewProblem() {
   }
   // The answer wait's cursor row is never set here: row 0, above the panel, where nothing shows.
   rowValue = 0;
-  answerLayout = {.type = 4, .col1 = 3, .col2 = 16, .col3 = 29, .width = 10, .height = 90, .gap = 20};
+  answerLayout = {.arrangement = BoxArrangement::ThreeAndTwo,
+                  .col1 = 3,
+                  .col2 = 16,
+                  .col3 = 29,
+                  .width = 10,
+                  .height = 90,
+                  .gap = 20};
 }
 
 std::string Vnk03::CountsGiven() const {
@@ -168,9 +175,6 @@ void Vnk03::Explain() {
 
 }  // namespace
 
-void GenerateProblemType03() {
-  Vnk03 module;
-  module.Run();
-}
+void GenerateProblemType03() { Vnk03().Run(); }
 
 }  // namespace problems

@@ -1,6 +1,6 @@
 // Problem type 13, distance = rate x time: two planes, or a plane catching a train, and one of
 // three quantities asked. The explanation is a stored worked example under a stored heading.
-#include "problems/word/VNK13.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -28,10 +28,10 @@ const std::array<std::string, 5> kPlace = {"", "due west", "due east", "A ", "B,
 
 class Vnk13 final : public shell::LetterAnswerFrame {
  public:
-  Vnk13() : LetterAnswerFrame(Generation::A) {}
+  Vnk13() : LetterAnswerFrame(13, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -50,16 +50,14 @@ class Vnk13 final : public shell::LetterAnswerFrame {
 // "3 hours " or "1 hour ".
 std::string TimeText(int t) { return t == 1 ? "1 hour " : Format(t) + " hours "; }
 
-bool Vnk13::TypeSetUp(int type) {
-  if (type != 13) return false;
-  explanation = {.layout = 3, .lines = 72};
+void Vnk13::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 72};
   display::gWrapWidth = 38;
   answerLayout = {.row1 = 18.5, .height = 43, .gap = 15};
   letteredYOffset = -4;
   noneYOffset = -4;
   waitRow = 17;
   redrawOnRefusal = true;
-  return true;
 }
 
 void Vnk13::Generate() {
@@ -223,9 +221,6 @@ void Vnk13::Explain() { ShowStoredExplanation(3, 16); }
 
 }  // namespace
 
-void GenerateProblemType13() {
-  Vnk13 module;
-  module.Run();
-}
+void GenerateProblemType13() { Vnk13().Run(); }
 
 }  // namespace problems

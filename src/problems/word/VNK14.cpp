@@ -1,7 +1,7 @@
 // Problem type 14, addition and subtraction in words: a dog runs three or four times north or
 // south (or east or west) of where he slept; where is he now? The explanation keeps a signed
 // column of the moves, one move per "Click to Proceed", and adds it up.
-#include "problems/word/VNK14.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Palette.h"
@@ -34,9 +34,12 @@ const std::array<const char*, 15> kWords = {"",        "rests",     "jumps up", 
 std::string Signed(int v) { return (v > 0 ? "+" : "") + NumToText(v); }
 
 class Vnk14 final : public shell::IndexAnswerFrame {
+ public:
+  Vnk14() : IndexAnswerFrame(14) {}
+
  protected:
   void Start() override;
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void PrintChoice(int box, int choice) override;
@@ -57,11 +60,9 @@ class Vnk14 final : public shell::IndexAnswerFrame {
 
 void Vnk14::Start() { std::copy(kWords.begin(), kWords.end(), words.begin()); }
 
-bool Vnk14::TypeSetUp(int type) {
-  if (type != 14) return false;
-  explanation = {.layout = 1, .lines = 30};
+void Vnk14::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::Page, .lines = 30};
   display::gWrapWidth = 37;
-  return true;
 }
 
 void Vnk14::NewProblem() {
@@ -114,7 +115,7 @@ void Vnk14::NewProblem() {
   }
   if (keyIndex == 5) std::swap(choiceText[1], choiceText[5]);
   rowValue = 11;
-  answerLayout = {.type = 1,
+  answerLayout = {.arrangement = BoxArrangement::OneColumn,
                   .row1 = 12.5,
                   .width = 32.7,
                   .height = 45,
@@ -169,9 +170,6 @@ void Vnk14::Explain() {
 
 }  // namespace
 
-void GenerateProblemType14() {
-  Vnk14 module;
-  module.Run();
-}
+void GenerateProblemType14() { Vnk14().Run(); }
 
 }  // namespace problems

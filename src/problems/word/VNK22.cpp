@@ -2,7 +2,7 @@
 // The four choice values are kept for the whole run and shared by both types: a mixture problem
 // that asks for an amount shows, as its first wrong choice, a value worked out from the first
 // choice of the module's previous problem.
-#include "problems/word/VNK22.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -32,7 +32,9 @@ double Whole(double x) { return std::floor(x + 1e-9); }
 // one store, so a problem can start from the other type's last values.
 class Vnk22Frame : public shell::LetterAnswerFrame {
  public:
-  Vnk22Frame() : LetterAnswerFrame(Generation::B) { KeepValuesIn(gProblemsState.vnk22); }
+  explicit Vnk22Frame(shell::ServedType<kAnswerBy> served) : LetterAnswerFrame(served, Generation::B) {
+    KeepValuesIn(gProblemsState.vnk22);
+  }
 
  protected:
   std::string NumberText(double value) const override { return Format(display::RoundTo3(value)); }
@@ -40,8 +42,11 @@ class Vnk22Frame : public shell::LetterAnswerFrame {
 
 // Type 20: salt-water mixtures.
 class Vnk20 final : public Vnk22Frame {
+ public:
+  Vnk20() : Vnk22Frame(20) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -52,8 +57,11 @@ class Vnk20 final : public Vnk22Frame {
 
 // Type 22: factory workers.
 class Vnk22 final : public Vnk22Frame {
+ public:
+  Vnk22() : Vnk22Frame(22) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -69,13 +77,11 @@ class Vnk22 final : public Vnk22Frame {
 
 // ---- Type 20: salt-water mixtures --------------------------------------------------------------
 
-bool Vnk20::TypeSetUp(int type) {
-  if (type != 20) return false;
+void Vnk20::TypeSetUp() {
   explanation = {};
   display::gWrapWidth = 38;
   waitRow = 19;
   answerLayout = {.row1 = 16, .width = 19};
-  return true;
 }
 
 void Vnk20::Generate() {
@@ -197,13 +203,11 @@ void Vnk20::Explain() {
 
 // ---- Type 22: factory workers ------------------------------------------------------------------
 
-bool Vnk22::TypeSetUp(int type) {
-  if (type != 22) return false;
-  explanation = {.layout = 1, .lines = 24};
+void Vnk22::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::Page, .lines = 24};
   display::gWrapWidth = 37;
   waitRow = 20;
   answerLayout = {.row1 = 16, .width = 19};
-  return true;
 }
 
 void Vnk22::Generate() {
@@ -259,8 +263,9 @@ void Vnk22::PoseQuestion() {
     display::PrintLine(platform::Replace(Str(FactNumber(i)) + FactPhrase(i) + ".", " .", "."));
     display::PrintLine("");
   }
-  static const std::array<std::string, 5> kWords = {"", "What ", "How many", "What", "What "};
-  display::PrintLine(platform::Replace(kWords[static_cast<size_t>(asked)] + FactPhrase(asked) + "?", " ?", "?"));
+  static const std::array<std::string, 5> kQuestionWords = {"", "What ", "How many", "What", "What "};
+  display::PrintLine(
+      platform::Replace(kQuestionWords[static_cast<size_t>(asked)] + FactPhrase(asked) + "?", " ?", "?"));
 }
 
 void Vnk22::Explain() {
@@ -358,11 +363,8 @@ void Vnk22::Explain() {
 
 }  // namespace
 
-void GenerateProblemType22() {
-  if (shell::gProblemType == 20)
-    Vnk20().Run();
-  else
-    Vnk22().Run();
-}
+void GenerateProblemType20() { Vnk20().Run(); }
+
+void GenerateProblemType22() { Vnk22().Run(); }
 
 }  // namespace problems

@@ -1,7 +1,7 @@
 // Problem type 23, area and perimeter: a parallelogram, a triangle or a rectangle with its area
 // and one more fact; the student picks the asked dimension. The explanation turns the two facts
 // into a quadratic and factors it.
-#include "problems/word/VNK23.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -25,10 +25,10 @@ std::string Initial(const std::string& word) { return platform::UCase(word.subst
 
 class Vnk23 final : public shell::LetterAnswerFrame {
  public:
-  Vnk23() : LetterAnswerFrame(Generation::A) {}
+  Vnk23() : LetterAnswerFrame(23, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -45,15 +45,13 @@ class Vnk23 final : public shell::LetterAnswerFrame {
   std::string shapeWord, word1, word2, subject, fact;
 };
 
-bool Vnk23::TypeSetUp(int type) {
-  if (type != 23) return false;
+void Vnk23::TypeSetUp() {
   explanation = {.lines = 22, .headingLines = 0};
   display::gWrapWidth = 38;
   answerLayout = {};
   letteredYOffset = 0;
   waitRow = 16;
   redrawOnRefusal = true;
-  return true;
 }
 
 void Vnk23::Generate() {
@@ -182,9 +180,6 @@ void Vnk23::Explain() {
 
 }  // namespace
 
-void GenerateProblemType23() {
-  Vnk23 module;
-  module.Run();
-}
+void GenerateProblemType23() { Vnk23().Run(); }
 
 }  // namespace problems

@@ -1,7 +1,7 @@
 // Problem type 27, fraction word problems: two statements about a fraction, one tying its
 // numerator and denominator together, one saying what it becomes when both are changed. The
 // student picks its value; the explanation solves the two statements as linear equations.
-#include "problems/word/VNK27.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -36,10 +36,10 @@ std::string ChangeAction(int change) {
 
 class Vnk27 final : public shell::LetterAnswerFrame {
  public:
-  Vnk27() : LetterAnswerFrame(Generation::A) {}
+  Vnk27() : LetterAnswerFrame(27, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -58,15 +58,13 @@ class Vnk27 final : public shell::LetterAnswerFrame {
   std::string expression, x2;
 };
 
-bool Vnk27::TypeSetUp(int type) {
-  if (type != 27) return false;
-  explanation = {.layout = 1, .lines = 24, .headingLines = 0};
+void Vnk27::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::Page, .lines = 24, .headingLines = 0};
   display::gWrapWidth = 37;
   answerLayout = {.fontName = "TNR", .fontSize = 18.0};
   letteredYOffset = 0;
   waitRow = 20;
   redrawOnRefusal = true;
-  return true;
 }
 
 void Vnk27::Generate() {
@@ -194,9 +192,6 @@ void Vnk27::Explain() {
 
 }  // namespace
 
-void GenerateProblemType27() {
-  Vnk27 module;
-  module.Run();
-}
+void GenerateProblemType27() { Vnk27().Run(); }
 
 }  // namespace problems

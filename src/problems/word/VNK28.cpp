@@ -3,6 +3,8 @@
 // known numbers up, or sets up the equation in W or C and solves it.
 #include "problems/word/VNK28.h"
 
+#include "problems/Dispatch.h"
+
 #include "display/Engine.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -68,10 +70,10 @@ int AskedValue(const Party& p, const Counts& c) {
 
 class Vnk28 final : public shell::LetterAnswerFrame {
  public:
-  Vnk28() : LetterAnswerFrame(Generation::B) {}
+  Vnk28() : LetterAnswerFrame(28, Generation::B) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -88,15 +90,13 @@ class Vnk28 final : public shell::LetterAnswerFrame {
   int lineCount = 0;
 };
 
-bool Vnk28::TypeSetUp(int type) {
-  if (type != 28) return false;
+void Vnk28::TypeSetUp() {
   explanation = {.lines = 24};
   display::gWrapWidth = 37;
   answerLayout = {};
   waitRow = 18;
   initEachProblem = false;  // it runs after the first four draws
   KeepValuesIn(gProblemsState.vnk28);
-  return true;
 }
 
 void Vnk28::Generate() {
@@ -233,9 +233,6 @@ std::array<double, 6> PartyChoiceValues(const Party& p) {
   return {0, v, v + 10, std::fabs(v - 10), v + 50, 0};
 }
 
-void GenerateProblemType28() {
-  Vnk28 module;
-  module.Run();
-}
+void GenerateProblemType28() { Vnk28().Run(); }
 
 }  // namespace problems

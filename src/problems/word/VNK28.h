@@ -2,10 +2,6 @@
 #include <array>
 
 namespace problems {
-// Problem type 28, people at a party: runs problems until the student leaves, or one test
-// answer.
-void GenerateProblemType28();
-
 // A party: the men's and women's comparison numbers kM and kW, the children C, the form 1..4
 // of the two comparisons (1 times/times, 2 more/more, 3 men times and women more, 4 men more
 // and women times) and the asked quantity 1..4 (people, men, women, children).

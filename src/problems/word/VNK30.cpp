@@ -8,6 +8,8 @@
 // cents, and two amounts exactly 5 cents apart would sometimes count as closer than 5 cents.
 #include "problems/word/VNK30.h"
 
+#include "problems/Dispatch.h"
+
 #include "display/Engine.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
@@ -45,8 +47,11 @@ const std::array<const char*, 6> kStatementWords = {
 constexpr int kPercentFact = 3;
 
 class Vnk30 final : public shell::IndexAnswerFrame {
+ public:
+  Vnk30() : IndexAnswerFrame(30) {}
+
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -64,12 +69,10 @@ class Vnk30 final : public shell::IndexAnswerFrame {
   std::string question;
 };
 
-bool Vnk30::TypeSetUp(int type) {
-  if (type != 30) return false;
+void Vnk30::TypeSetUp() {
   explanation = {.lines = 53};
   display::gWrapWidth = 36;
   shell::SetAnswerBoxFontSize(0);
-  return true;
 }
 
 void Vnk30::NewProblem() {
@@ -200,9 +203,6 @@ void Vnk30::Explain() {
 
 }  // namespace
 
-void GenerateProblemType30() {
-  Vnk30 module;
-  module.Run();
-}
+void GenerateProblemType30() { Vnk30().Run(); }
 
 }  // namespace problems

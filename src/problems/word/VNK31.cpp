@@ -1,7 +1,7 @@
 // Problem type 31, letters for numbers: a library lists how many books of six kinds it holds,
 // some counts as numbers and some as letters. The student matches a worded sum or difference of
 // two kinds with its expression in letters and numbers, or the other way round.
-#include "problems/word/VNK31.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -36,9 +36,12 @@ const std::array<const char*, 12> kBookCategories = {"",         "algebra", "pra
 bool IsNumber(const std::string& count) { return platform::Val(count) != 0; }
 
 class Vnk31 final : public shell::IndexAnswerFrame {
+ public:
+  Vnk31() : IndexAnswerFrame(31) {}
+
  protected:
   void Start() override;
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void NewProblem() override;
   void PoseQuestion() override;
   void PrintChoice(int box, int choice) override;
@@ -71,11 +74,9 @@ void Vnk31::LoadBookCategories() {
   for (size_t row = 1; row <= 11; ++row) bookCategories[row] = kBookCategories[row];
 }
 
-bool Vnk31::TypeSetUp(int type) {
-  if (type != 31) return false;
+void Vnk31::TypeSetUp() {
   explanation = {.lines = 42};
   display::gWrapWidth = 38;
-  return true;
 }
 
 void Vnk31::BuildPlusPairs() {
@@ -143,7 +144,13 @@ void Vnk31::NewProblem() {
     choiceText = wordForm;
     question = "If x is " + asked + ", then x represents which" + kBreak + "of the following?";
     rowValue = 11;
-    answerLayout = {.type = 1, .row1 = 12.5, .col2 = 23, .col3 = 29, .width = 34, .height = 55, .gap = 9};
+    answerLayout = {.arrangement = BoxArrangement::OneColumn,
+                    .row1 = 12.5,
+                    .col2 = 23,
+                    .col3 = 29,
+                    .width = 34,
+                    .height = 55,
+                    .gap = 9};
   } else {
     for (size_t i = 1; i <= 5; ++i) {
       choiceText[i] = countForm[i];
@@ -238,9 +245,6 @@ void Vnk31::Explain() {
 
 }  // namespace
 
-void GenerateProblemType31() {
-  Vnk31 module;
-  module.Run();
-}
+void GenerateProblemType31() { Vnk31().Run(); }
 
 }  // namespace problems

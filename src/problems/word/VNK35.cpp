@@ -1,7 +1,7 @@
 // Problem type 35, absolute-value distances: a man moves X miles and would end m miles from home
 // after a further move of a multiple of X toward home, so X solves |d - kX| = m. The student
 // picks the pair of values; the explanation is a stored picture under a stored heading.
-#include "problems/word/VNK35.h"
+#include "problems/Dispatch.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
@@ -29,10 +29,10 @@ std::string OverK(int v, int k) {
 
 class Vnk35 final : public shell::LetterAnswerFrame {
  public:
-  Vnk35() : LetterAnswerFrame(Generation::A) {}
+  Vnk35() : LetterAnswerFrame(35, Generation::A) {}
 
  protected:
-  bool TypeSetUp(int type) override;
+  void TypeSetUp() override;
   void Generate() override;
   void PoseQuestion() override;
   void Explain() override;
@@ -41,15 +41,13 @@ class Vnk35 final : public shell::LetterAnswerFrame {
   std::array<std::string, 6> lines;
 };
 
-bool Vnk35::TypeSetUp(int type) {
-  if (type != 35) return false;
-  explanation = {.layout = 3, .lines = 23};
+void Vnk35::TypeSetUp() {
+  explanation = {.layout = ExplanationWindow::HeadedScrolling, .lines = 23};
   answerLayout = {.width = 19};
   letteredYOffset = 0;
   noneYOffset = 0;
   waitRow = 17;
   redrawOnRefusal = true;
-  return true;
 }
 
 void Vnk35::Generate() {
@@ -103,9 +101,6 @@ void Vnk35::Explain() { ShowStoredExplanation(4, 29); }
 
 }  // namespace
 
-void GenerateProblemType35() {
-  Vnk35 module;
-  module.Run();
-}
+void GenerateProblemType35() { Vnk35().Run(); }
 
 }  // namespace problems

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace problems {
-
-// Type 4: solving a literal equation, symbolically or with given values.
-void GenerateProblemType04();
-
-}  // namespace problems

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace problems {
-
-// Type 17: averages of test scores.
-void GenerateProblemType17();
-
-}  // namespace problems

@@ -1,0 +1,47 @@
+#include "records/ResultRecord.h"
+
+#include "platform/Numbers.h"
+#include "records/Files.h"
+
+#include <algorithm>
+
+namespace records {
+
+namespace {
+std::string Zeros(int v, const ResultRecord::Field& f) { return platform::FormatZeros(v, static_cast<int>(f.width)); }
+// A long run or a long practice session must not lose the record: its counts are capped.
+std::string Count(int v, const ResultRecord::Field& f) { return Zeros(std::min(v, ResultRecord::kMaxCount), f); }
+std::string Padded(const std::string& text, const ResultRecord::Field& f) {
+  std::string out = text.substr(0, f.width);
+  out.resize(f.width, ' ');
+  return out;
+}
+}  // namespace
+
+std::string ResultRecord::Format() const {
+  return Padded(title, kTitle) + Zeros(classNumber, kClass) + Zeros(studentNumber, kStudent) + Padded(date, kDate) +
+         Zeros(mode, kMode) + Zeros(problemType, kType) + Count(attempted, kAttempted) + Count(correct, kCorrect) +
+         Count(minutes, kMinutes);
+}
+
+std::string_view ResultRecord::FieldText(std::string_view record, Field f) {
+  if (f.at >= record.size()) return {};
+  return record.substr(f.at, f.width);
+}
+
+ResultRecord ResultRecord::Parse(std::string_view record) {
+  auto number = [record](Field f) { return FieldValue(FieldText(record, f)); };
+  ResultRecord r;
+  r.title = Padded(std::string(FieldText(record, kTitle)), kTitle);
+  r.classNumber = number(kClass);
+  r.studentNumber = number(kStudent);
+  r.date = Padded(std::string(FieldText(record, kDate)), kDate);
+  r.mode = number(kMode);
+  r.problemType = number(kType);
+  r.attempted = number(kAttempted);
+  r.correct = number(kCorrect);
+  r.minutes = number(kMinutes);
+  return r;
+}
+
+}  // namespace records

@@ -1,0 +1,159 @@
+#include "UnderOpenbox.h"
+
+#include "VirtualDisplay.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/types.h>
+
+namespace kwtest {
+
+namespace {
+
+xcb_atom_t AtomOn(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  std::free(r);
+  return a;
+}
+
+std::vector<std::uint32_t> PropertyOn(xcb_connection_t* c, xcb_window_t w, const char* name) {
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, w, AtomOn(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+  std::vector<std::uint32_t> out;
+  if (r && r->format == 32) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+    out.assign(v, v + xcb_get_property_value_length(r) / 4);
+  }
+  std::free(r);
+  return out;
+}
+
+xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+bool WindowManagerRunning(xcb_connection_t* c) { return !PropertyOn(c, RootOf(c), "_NET_SUPPORTING_WM_CHECK").empty(); }
+
+// Names the window manager's process for the copy it runs.
+constexpr const char* kWindowManagerVariable = "KW_WINDOW_MANAGER_PID";
+
+xcb_window_t Id(const QWidget* w) { return static_cast<xcb_window_t>(w->winId()); }
+
+}  // namespace
+
+OpenboxRun RunChildEntryUnderOpenbox(const std::string& name, int timeoutMs) {
+  OpenboxRun run;
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  const QString openbox = QStandardPaths::findExecutable("openbox");
+  if (xvfb.isEmpty() || openbox.isEmpty()) {
+    run.missingTools = true;
+    run.notRun = "needs Xvfb and openbox, which scripts/install-deps.sh installs";
+    return run;
+  }
+  Started x;
+  const int display = StartX(x, xvfb);
+  if (display < 0) {
+    run.notRun = "Xvfb did not come up";
+    return run;
+  }
+  const QString displayName = ":" + QString::number(display);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", displayName);
+  Started wm;
+  wm.process.setProcessEnvironment(env);
+  wm.process.setProgram(openbox);
+  wm.process.start();
+  xcb_connection_t* c = xcb_connect(displayName.toLocal8Bit().constData(), nullptr);
+  const bool managed = xcb_connection_has_error(c) == 0 &&
+                       QTest::qWaitFor([c] { return WindowManagerRunning(c); }, 15000);
+  xcb_disconnect(c);
+  if (!managed) {
+    run.notRun = "openbox did not come up";
+    return run;
+  }
+  run.outcome = RunChildEntryProcess(name,
+                                     {{"DISPLAY", displayName.toStdString()},
+                                      {"QT_QPA_PLATFORM", "xcb"},
+                                      {kWindowManagerVariable, std::to_string(wm.process.processId())}},
+                                     timeoutMs);
+  return run;
+}
+
+namespace {
+pid_t WindowManagerId() {
+  const char* id = std::getenv(kWindowManagerVariable);
+  return id ? static_cast<pid_t>(std::atol(id)) : 0;
+}
+}  // namespace
+
+bool HoldWindowManager() { return WindowManagerId() > 0 && ::kill(WindowManagerId(), SIGSTOP) == 0; }
+
+void ResumeWindowManager() {
+  if (WindowManagerId() > 0) ::kill(WindowManagerId(), SIGCONT);
+}
+
+XView::XView() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && x11) c_ = x11->connection();
+}
+
+xcb_atom_t XView::Atom(const char* name) { return AtomOn(c_, name); }
+
+std::vector<std::uint32_t> XView::Property(xcb_window_t w, const char* name) { return PropertyOn(c_, w, name); }
+
+std::vector<std::uint32_t> XView::Property(const QWidget* w, const char* name) { return Property(Id(w), name); }
+
+xcb_window_t XView::Root() const { return RootOf(c_); }
+
+bool XView::Up(const QWidget* w) {
+  constexpr std::uint32_t kNormalState = 1;
+  const std::vector<std::uint32_t> state = Property(w, "WM_STATE");
+  xcb_get_window_attributes_reply_t* r =
+      xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, Id(w)), nullptr);
+  const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(r);
+  return !state.empty() && state[0] == kNormalState && viewable;
+}
+
+bool XView::ActiveIs(const QWidget* w) {
+  const std::vector<std::uint32_t> a = Property(Root(), "_NET_ACTIVE_WINDOW");
+  return !a.empty() && a[0] == Id(w);
+}
+
+std::vector<xcb_window_t> XView::TopFirst() {
+  const std::vector<std::uint32_t> bottomFirst = Property(Root(), "_NET_CLIENT_LIST_STACKING");
+  return {bottomFirst.rbegin(), bottomFirst.rend()};
+}
+
+bool XView::UnderPointer(const QWidget* w) {
+  xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, Root()), nullptr);
+  const xcb_window_t top = p ? p->child : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+  std::free(p);
+  // The window manager's frame holds the window: the top-level window under the pointer is the
+  // window or its frame.
+  xcb_window_t frame = Id(w);
+  for (;;) {
+    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, frame), nullptr);
+    const xcb_window_t parent = t ? t->parent : Root();
+    std::free(t);
+    if (parent == Root() || parent == XCB_WINDOW_NONE) break;
+    frame = parent;
+  }
+  return top != XCB_WINDOW_NONE && top == frame;
+}
+
+bool XView::OffersMaximise(const QWidget* w) {
+  const xcb_atom_t horz = Atom("_NET_WM_ACTION_MAXIMIZE_HORZ"), vert = Atom("_NET_WM_ACTION_MAXIMIZE_VERT");
+  for (std::uint32_t a : Property(w, "_NET_WM_ALLOWED_ACTIONS"))
+    if (a == horz || a == vert) return true;
+  return false;
+}
+
+}  // namespace kwtest

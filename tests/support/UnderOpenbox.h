@@ -1,0 +1,60 @@
+#pragma once
+// Tests that need a real window manager: a virtual X server (Xvfb) of their own with openbox on
+// it, a copy of the test program started there on one of its child entries, and what that copy
+// reads of the window manager through the X server.
+#include "ChildProcess.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
+
+class QWidget;
+
+namespace kwtest {
+
+struct OpenboxRun {
+  // Empty when the copy ran; else why it could not (Xvfb or openbox missing, or not coming up).
+  std::string notRun;
+  bool missingTools = false;
+  ProgramOutcome outcome;
+};
+// Starts Xvfb on a display it picks itself and openbox on it, runs this test program's child
+// entry name there (on the X11 platform) until it ends or timeoutMs is up, then ends both.
+OpenboxRun RunChildEntryUnderOpenbox(const std::string& name, int timeoutMs);
+
+// In the copy under openbox: stops the window manager's process until Resume, so that what the
+// program asks of it meanwhile waits, as it does on a busy desktop. False when it cannot.
+bool HoldWindowManager();
+void ResumeWindowManager();
+
+// The X server as the copy under openbox sees it, through the toolkit's own connection (its
+// requests and the toolkit's reach the server in the order made).
+class XView {
+ public:
+  XView();
+  bool Connected() const { return c_ != nullptr; }
+  xcb_connection_t* Connection() const { return c_; }
+
+  xcb_atom_t Atom(const char* name);
+  // The 32-bit values of a window's property, empty when it has none.
+  std::vector<std::uint32_t> Property(xcb_window_t w, const char* name);
+  std::vector<std::uint32_t> Property(const QWidget* w, const char* name);
+  xcb_window_t Root() const;
+
+  // Managed, not minimised, and mapped.
+  bool Up(const QWidget* w);
+  // The window the window manager has made active.
+  bool ActiveIs(const QWidget* w);
+  // The window manager's stacking of its windows, top one first.
+  std::vector<xcb_window_t> TopFirst();
+  // Whether the pointer lies over the window (its frame), nothing of another window over it.
+  bool UnderPointer(const QWidget* w);
+  // Whether the window manager offers to maximise the window.
+  bool OffersMaximise(const QWidget* w);
+
+ private:
+  xcb_connection_t* c_ = nullptr;
+};
+
+}  // namespace kwtest
