@@ -4,6 +4,7 @@
 
 #include "records/Files.h"
 #include "records/Identity.h"
+#include "records/ProblemTypes.h"
 #include "records/RecordsDisplay.h"
 #include "records/frmDisplay.h"
 
@@ -39,8 +40,8 @@ void WriteFixture(const std::string& folder, int count) {
     const int cor = static_cast<int>(gen() % static_cast<unsigned>(att + 1));
     char rec[32];
     std::snprintf(rec, sizeof rec, "O499%02d%02d%02d%02d%02d%02d%03d%03d%03d", 1 + static_cast<int>(gen() % 30), month,
-                  date, year, test ? 98 : 99, test ? 0 : 1 + static_cast<int>(gen() % 35), att, cor,
-                  1 + static_cast<int>(gen() % 40));
+                  date, year, test ? 98 : 99, test ? 0 : 1 + static_cast<int>(gen() % records::kProblemTypeCount), att,
+                  cor, 1 + static_cast<int>(gen() % 40));
     file.append(rec, 25);
   }
   std::ofstream(folder + "/records.dat", std::ios::binary) << file;

@@ -1,4 +1,4 @@
-// A practice session of every type and a whole 35-problem test, from the main menu to the
+// A practice session of every type and a whole test of every type, from the main menu to the
 // results, made once with clicks and once with keys alone: both write the same records.
 #include "support/Keys.h"
 #include "support/ModuleTestSupport.h"
@@ -10,6 +10,7 @@
 #include "platform/Form.h"
 #include "problems/Dispatch.h"
 #include "records/Identity.h"
+#include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
@@ -260,11 +261,11 @@ class KeyboardRun : public ::testing::Test {
 
 TEST_F(KeyboardRun, PracticeOfEveryTypeAndAWholeTestWriteTheSameRecordsAsWithClicks) {
   std::vector<int> types;
-  for (int t = 1; t <= 35; ++t) types.push_back(t);
-  const Outcome clicks = Run(Input::Clicks, types, 35);
+  for (int t = 1; t <= records::kProblemTypeCount; ++t) types.push_back(t);
+  const Outcome clicks = Run(Input::Clicks, types, records::kProblemTypeCount);
   // Keys come faster than a student's here: only a key's own repeats are held back.
   kwtest::KeyboardInputInterval interval(0);
-  const Outcome keys = Run(Input::Keys, types, 35);
+  const Outcome keys = Run(Input::Keys, types, records::kProblemTypeCount);
 
   // The runs did what they were meant to: every type practised and one test record at the end.
   ASSERT_EQ(clicks.sessionRecords.size(), types.size() + 1);
