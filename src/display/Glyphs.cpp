@@ -187,9 +187,10 @@ void DrawGalleryGlyph(int code, int x, int y, int style) {
   const int sy = bandTop + rowOffset + (code == 249 ? 1 : 0);
   Surface& target = style == 1 ? Lesson() : Page();
   // The sheet at the density the target draws at, its cell lifted at that density.
-  const QImage& sheet = target.Ratio() == 1.0
-                            ? GalleryPicture(kGlyphSheetIndex)
-                            : platform::NearestPicture(GalleryPictures(kGlyphSheetIndex), target.Ratio());
+  // A copy (it shares the pixels): the denser set it is chosen from is a temporary.
+  const QImage sheet = target.Ratio() == 1.0
+                           ? GalleryPicture(kGlyphSheetIndex)
+                           : platform::NearestPicture(GalleryPictures(kGlyphSheetIndex), target.Ratio());
   const int d = sheet.isNull() ? 1 : static_cast<int>(std::lround(sheet.devicePixelRatio()));
   // The copy never reads past its own colour band: rows that would come from the next band (or
   // from below the sheet) are the band's ground, so pi stands clean on both surfaces.

@@ -35,13 +35,16 @@ const char* Prefix(PictureStoreId store) {
 constexpr int kDensest = 3;
 
 // A compiled-in picture, decoded the first time it is asked for (null when there is none).
-const QImage& Decoded(const QString& file) {
+// A picture stored at `density` carries that ratio from the cache, so handing it out shares its
+// pixels instead of copying them.
+const QImage& Decoded(const QString& file, int density = 1) {
   static std::map<QString, QImage> cache;
   auto it = cache.find(file);
   if (it == cache.end()) {
     EnsurePicturesRegistered();
     QImage img(":/pictures/" + file);
     if (!img.isNull()) img = img.convertToFormat(QImage::Format_RGB32);
+    if (!img.isNull() && density != 1) img.setDevicePixelRatio(density);
     it = cache.emplace(file, std::move(img)).first;
   }
   return it->second;
@@ -71,11 +74,10 @@ platform::PictureSet NamedPictures(const QString& name) {
   platform::PictureSet set{one};
   for (const int needed : DensitiesNeeded())
     for (int d = needed; d >= 2; --d) {
-      QImage dense = Decoded(QString("%1@%2x.png").arg(name).arg(d));
+      const QImage& dense = Decoded(QString("%1@%2x.png").arg(name).arg(d), d);
       if (dense.isNull()) continue;
-      dense.setDevicePixelRatio(d);
       if (std::none_of(set.begin(), set.end(), [&](const QImage& p) { return p.devicePixelRatio() == d; }))
-        set.push_back(std::move(dense));
+        set.push_back(dense);
       break;
     }
   return set;

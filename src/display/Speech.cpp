@@ -9,7 +9,7 @@
 
 namespace display {
 
-using platform::Trim;
+using platform::CollapseBlanks;
 
 HeldSpeech::HeldSpeech(platform::Surface& box) : box_(box) { box_.HoldSpeech(); }
 HeldSpeech::~HeldSpeech() { box_.ReleaseSpeech(); }
@@ -41,15 +41,6 @@ std::string SpokenSymbol(int code) {
 }
 
 namespace {
-
-std::string CollapseBlanks(const std::string& s) {
-  std::string out;
-  for (char ch : s) {
-    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += ch;
-  }
-  return Trim(out);
-}
 
 // A number or a single letter stands alone; anything more is read in parentheses.
 bool Simple(const std::string& s) {

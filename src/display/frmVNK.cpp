@@ -302,10 +302,8 @@ bool FrmVNK::eventFilter(QObject* watched, QEvent* e) {
 bool FrmVNK::TabIntoBoxes(QObject* watched, const QKeyEvent& k) {
   const bool tab = k.key() == Qt::Key_Tab || k.key() == Qt::Key_Backtab;
   if (!tab || (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-  int box = 0;
-  for (int i = 1; i <= 5; ++i)
-    if (watched == picAnswer[static_cast<size_t>(i)]) box = i;
-  if (box == 0 || !AnswerBoxShown(box) || !picAnswer[static_cast<size_t>(box)]->hasFocus() ||
+  const int box = FocusedAnswerBox();
+  if (box == 0 || watched != picAnswer[static_cast<size_t>(box)] ||
       platform::ShowsKeyboardFocus(*picAnswer[static_cast<size_t>(box)]))
     return false;
   const bool back = k.key() == Qt::Key_Backtab || (k.modifiers() & Qt::ShiftModifier);

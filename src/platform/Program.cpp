@@ -321,7 +321,6 @@ ScreenSize Screen() {
 
 void SetScreenOverride(std::optional<ScreenSize> size) { gPlatformState.screenOverride = size; }
 
-std::optional<double> PixelRatioOverride() { return gPlatformState.pixelRatioOverride; }
 void SetPixelRatioOverride(std::optional<double> ratio) { gPlatformState.pixelRatioOverride = ratio; }
 
 std::vector<double> ScreenRatios() {

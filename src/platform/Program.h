@@ -89,9 +89,8 @@ struct ScreenSize {
 ScreenSize Screen();
 void SetScreenOverride(std::optional<ScreenSize> size);
 
-// The device pixel ratio picture boxes draw at in place of their window's (tests fix it; empty:
-// the window's own).
-std::optional<double> PixelRatioOverride();
+// Sets the device pixel ratio picture boxes draw at in place of their window's (tests fix it;
+// empty: the window's own).
 void SetPixelRatioOverride(std::optional<double> ratio);
 // The device pixel ratio of every screen (the override alone when one is set).
 std::vector<double> ScreenRatios();

@@ -714,7 +714,6 @@ void Surface::Cls() {
 void Surface::Refresh() { update(); }
 
 QImage Surface::Cut(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground) const {
-  EndPaint();
   const double density = src.devicePixelRatio();
   if (ratio_ == 1.0 && density == 1.0) {
     QImage piece(w, h, QImage::Format_RGB32);
@@ -802,7 +801,10 @@ void Surface::CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, in
   PaintPiece(dx, dy, piece);
   if (self) {
     // Drawn again from the box's own pixels, at whatever ratio they are then.
-    Keep([=, this] { PaintPiece(dx, dy, Cut(dx, dy, w, h, image_, sx, sy, ground)); });
+    Keep([=, this] {
+      EndPaint();  // the pixels are read while nothing paints on them
+      PaintPiece(dx, dy, Cut(dx, dy, w, h, image_, sx, sy, ground));
+    });
   } else {
     Keep([=, this] { PaintPiece(dx, dy, piece); });
   }

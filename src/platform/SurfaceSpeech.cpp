@@ -39,16 +39,6 @@ std::string SpeakableChars(const std::string& text) {
   return out;
 }
 
-std::string CollapseBlanks(const std::string& s) {
-  std::string out;
-  for (char ch : s) {
-    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += ch;
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 // An exponent as it is read: "^2", "^n", or in parentheses when it is more than one term.
 std::string ExponentText(const std::string& raw) {
   const std::string e = Trim(raw);
@@ -114,7 +104,7 @@ std::vector<std::string> Surface::SpokenLines() const {
       afterExponent = false;
       ++i;
     }
-    line = CollapseBlanks(Trim(line));
+    line = CollapseBlanks(line);
     if (!line.empty()) lines.push_back(line);
   }
   return lines;

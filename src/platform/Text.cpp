@@ -83,6 +83,16 @@ std::string Space(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' 
 
 std::string String(int n, char ch) { return n > 0 ? std::string(static_cast<size_t>(n), ch) : std::string(); }
 
+std::string CollapseBlanks(std::string_view s) {
+  std::string out;
+  for (char ch : s) {
+    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += ch;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 std::string LTrim(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;

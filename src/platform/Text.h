@@ -32,6 +32,8 @@ std::string String(int n, char ch);
 std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
+// Runs of blanks folded to one, and none at either end.
+std::string CollapseBlanks(std::string_view s);
 
 // Decodes 1252 bytes to Unicode; the undefined codes (81, 8D, 8F, 90, 9D) and 7F become nothing.
 QString Decode1252(std::string_view bytes);

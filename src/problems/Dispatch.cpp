@@ -22,8 +22,9 @@ ModuleEntry EntryOf(int problemType) {
 
 void DispatchProblemType(int problemType) {
   // Any other type ends the program at once, without a message.
-  if (!records::IsProblemType(problemType)) platform::EndProgram(false);
-  kEntries[static_cast<size_t>(problemType)]();
+  const ModuleEntry entry = EntryOf(problemType);
+  if (!entry) platform::EndProgram(false);
+  entry();
 }
 
 }  // namespace problems

@@ -13,7 +13,7 @@ enum class AnswerBy { Letter = 1, Number = 2 };
 
 // The skill groups of the test results' analysis, in the order they are listed.
 enum class Skill { None, Arithmetic, FractionsAndDecimals, LinesAndGraphs, Algebra, Geometry, WordFunctionsLogic };
-inline constexpr int kSkillCount = 6;
+inline constexpr int kSkillCount = static_cast<int>(Skill::WordFunctionsLogic);
 
 // One row per type, in the order of the numbers:
 //   number, module entry (problems::<entry>, defined by the type's module), name (the catalogue's,

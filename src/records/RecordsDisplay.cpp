@@ -98,7 +98,7 @@ std::string GetLessonName(std::string_view code, std::string_view part1, std::st
 std::string MakeRecordLine(std::string_view record, const std::vector<std::string>& names) {
   using R = ResultRecord;
   const std::string rec = PadField(record, kRecordLength);
-  const int number = R::Parse(rec).studentNumber;
+  const int number = FieldValue(R::FieldText(rec, R::kStudent));
   std::string line = number >= 0 && static_cast<std::size_t>(number) < names.size()
                          ? PadField(names[static_cast<std::size_t>(number)], kNameWidth)
                          : std::string(kNameWidth, ' ');
@@ -306,7 +306,8 @@ int LoadRecordLines(int student, KeyRule rule, std::string* error) {
   gRecordLines.reserve(records.size() + 1);
   for (const auto& rec : records) {
     gResultRecordBuf = rec;
-    if (student != -1 && ResultRecord::Parse(gResultRecordBuf).studentNumber != student) continue;
+    if (student != -1 && FieldValue(ResultRecord::FieldText(gResultRecordBuf, ResultRecord::kStudent)) != student)
+      continue;
     ++count;
     gRecordLines.push_back(MakeRecordLine(gResultRecordBuf, names));
   }

@@ -11,10 +11,8 @@ namespace {
 std::string Zeros(int v, const ResultRecord::Field& f) { return platform::FormatZeros(v, static_cast<int>(f.width)); }
 // A long run or a long practice session must not lose the record: its counts are capped.
 std::string Count(int v, const ResultRecord::Field& f) { return Zeros(std::min(v, ResultRecord::kMaxCount), f); }
-std::string Padded(const std::string& text, const ResultRecord::Field& f) {
-  std::string out = text.substr(0, f.width);
-  out.resize(f.width, ' ');
-  return out;
+std::string Padded(std::string_view text, const ResultRecord::Field& f) {
+  return PadField(text, static_cast<int>(f.width));
 }
 }  // namespace
 
@@ -32,10 +30,10 @@ std::string_view ResultRecord::FieldText(std::string_view record, Field f) {
 ResultRecord ResultRecord::Parse(std::string_view record) {
   auto number = [record](Field f) { return FieldValue(FieldText(record, f)); };
   ResultRecord r;
-  r.title = Padded(std::string(FieldText(record, kTitle)), kTitle);
+  r.title = Padded(FieldText(record, kTitle), kTitle);
   r.classNumber = number(kClass);
   r.studentNumber = number(kStudent);
-  r.date = Padded(std::string(FieldText(record, kDate)), kDate);
+  r.date = Padded(FieldText(record, kDate), kDate);
   r.mode = number(kMode);
   r.problemType = number(kType);
   r.attempted = number(kAttempted);

@@ -3,6 +3,7 @@
 #include "shell/Frames.h"
 
 #include "display/Engine.h"
+#include "platform/Program.h"
 #include "platform/Random.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
@@ -43,6 +44,10 @@ void NoneOfTheAbove(double yOffset) {
   display::gAnswerYOffset = yOffset;
   display::LocateAnswer(5, 12, 55);
   NoneOfTheAboveText();
+}
+
+void ProblemCycle::EndUnlessServed(int type) const {
+  if (type != servedType_) platform::EndProgram(false);
 }
 
 Option ProblemCycle::RunCycle(bool inTest) {

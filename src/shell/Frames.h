@@ -77,6 +77,10 @@ class ProblemCycle {
   virtual ~ProblemCycle() = default;
 
  protected:
+  // The frame serves one type; called for any other, it ends the program.
+  explicit ProblemCycle(int servedType) : servedType_(servedType) {}
+  // Ends the program unless `type` is the one this frame serves.
+  void EndUnlessServed(int type) const;
   // Prints the question (the heading is already there); a letter-answer module whose key word is
   // ModulesOwnBoxes also lays out and fills its boxes here.
   virtual void PoseQuestion() = 0;
@@ -97,6 +101,7 @@ class ProblemCycle {
   // After the explanation: the student's option.
   virtual Option AfterExplanation() = 0;
   virtual void RecordTestAnswer() = 0;
+  int servedType_;
   bool inTest_ = false;
 };
 
@@ -107,7 +112,7 @@ class IndexAnswerFrame : public ProblemCycle {
   using BoxArrangement = shell::BoxArrangement;
   using ExplanationWindow = shell::ExplanationWindow;
   // The frame serves one type; called for any other, it ends the program.
-  explicit IndexAnswerFrame(ServedType<kAnswerBy> served) : servedType_(served.type) {}
+  explicit IndexAnswerFrame(ServedType<kAnswerBy> served) : ProblemCycle(served.type) {}
   virtual ~IndexAnswerFrame() = default;
   // The module's entry: runs problems until the student leaves, or one test answer.
   void Run();
@@ -155,7 +160,6 @@ class IndexAnswerFrame : public ProblemCycle {
   void RecordTestAnswer() final;
   // The closing step after a verdict or an explanation.
   void StoreFeedbackChoice();
-  int servedType_;
   std::string response_;  // the box number clicked, "1".."5"
 };
 
@@ -291,7 +295,6 @@ class LetterAnswerFrame : public ProblemCycle {
   // Takes the kept values back (false) or stores them (true), for a module that keeps them.
   void Keep(bool store);
   KeptValues* kept_ = nullptr;
-  int servedType_;
   const GenerationRules& rules_;
   std::string response_;  // the letter clicked
   int lastDrawCount_ = 0, lastDrawLimit_ = 0;

@@ -25,7 +25,7 @@ void IndexAnswerFrame::Run() {
   gFeedbackChoice = Option::PracticeMenu;
   ClearProblemWindow();
   Start();
-  if (typeValue != servedType_) platform::EndProgram(false);
+  EndUnlessServed(typeValue);
   TypeSetUp();
   // This frame takes a test from the drivers' test mode.
   RunCycle(gTestMode == 1);

@@ -113,7 +113,7 @@ void SeparateChoiceValues(Generation g, std::array<double, 6>& V, int keyIndex, 
 }
 
 LetterAnswerFrame::LetterAnswerFrame(ServedType<records::AnswerBy::Letter> served, Generation generation)
-    : servedType_(served.type), rules_(RulesOf(generation)) {}
+    : ProblemCycle(served.type), rules_(RulesOf(generation)) {}
 
 void LetterAnswerFrame::ShowProblemHeading() { ProblemHeading(InTest(), typeValue); }
 
@@ -233,7 +233,7 @@ void LetterAnswerFrame::Run() {
   typeValue = static_cast<int>(platform::Val(typeText));
   // This frame takes a test from a test length set at entry.
   const bool inTest = gTestLength != 0;
-  if (typeValue != servedType_) platform::EndProgram(false);
+  EndUnlessServed(typeValue);
   TypeSetUp();
   Keep(false);
   switch (RunCycle(inTest)) {
