@@ -183,8 +183,7 @@ void FrmMainMenu::mnuRecordsSessionClear_Click() {
   if (platform::MsgBox("Are you sure you want to clear this session's records?", platform::vbYesNoCancel,
                        std::string("Clear Session Records")) != platform::vbYes)
     return;
-  for (int i = 1; i <= gSessionRecordCount && static_cast<size_t>(i) < gSessionRecords.size(); ++i)
-    gSessionRecords[static_cast<size_t>(i)].clear();
+  gSessionRecords.resize(1);
   gSessionRecordCount = 0;
 }
 
