@@ -123,6 +123,37 @@ TEST_F(Drivers, TheProblemBoxesActAsOneRadioGroup) {
   }
 }
 
+TEST_F(Drivers, EveryTypesBoxStandsInsideTheMenusFrame) {
+  FrmPracticeMenu& menu = frmPracticeMenu();
+  menu.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  const double twips = platform::ContainerUnitsPerPixel(menu.chkProblem[1]);
+  const QRect frame(qRound(kPracticeBoxFrame.left / twips), qRound(kPracticeBoxFrame.top / twips),
+                    qRound(kPracticeBoxFrame.width / twips), qRound(kPracticeBoxFrame.height / twips));
+  for (int k = 1; k <= records::kProblemTypeCount; ++k) {
+    SCOPED_TRACE(k);
+    QCheckBox* box = menu.chkProblem[static_cast<size_t>(k)];
+    EXPECT_TRUE(frame.contains(box->geometry())) << box->geometry().y();
+    // Nothing covers it: a click on it lands on it.
+    EXPECT_EQ(QApplication::widgetAt(box->mapToGlobal(box->rect().center())), box);
+  }
+  // A grown table: the boxes still stand inside the frame, none on another.
+  for (int count : {records::kProblemTypeCount, 36, 37, 50, 64}) {
+    SCOPED_TRACE(count);
+    std::vector<QRectF> placed;
+    for (int k = 1; k <= count; ++k) {
+      const platform::Bounds b = PracticeBoxBounds(k, count);
+      const QRectF r(b.left, b.top, b.width, b.height);
+      EXPECT_TRUE(
+          QRectF(kPracticeBoxFrame.left, kPracticeBoxFrame.top, kPracticeBoxFrame.width, kPracticeBoxFrame.height)
+              .contains(r))
+          << k;
+      for (const QRectF& other : placed) EXPECT_FALSE(r.intersects(other)) << k;
+      placed.push_back(r);
+    }
+  }
+}
+
 TEST_F(Drivers, DoProblemWithNothingCheckedStartsNothing) {
   FrmPracticeMenu& menu = frmPracticeMenu();
   menu.show();
