@@ -12,7 +12,7 @@ namespace shell {
 inline int& gProblemType = gShellState.problemType;
 // The number of problems of the running test; 0 outside a test.
 inline int& gTestLength = gShellState.testLength;
-// Whether the problem being run is one of a test: what both frames and the drivers go by.
+// Whether the problem being run is one of a test: what both frames go by.
 inline bool TestRunning() { return gTestLength != 0; }
 inline int& gTestProblemNumber = gShellState.testProblemNumber;
 inline int& gTestResultCount = gShellState.testResultCount;
