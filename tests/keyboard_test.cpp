@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/Desktop.h"
+#include "records/ProblemTypes.h"
 #include "records/SignIn.h"
 #include "records/frmRecords.h"
 #include "records/frmStudents.h"
@@ -366,8 +367,8 @@ class KeyGuard : public kwtest::AppRunTest {};
 
 // What test problem n records for box: its letter, or its number in a type answered by number.
 std::string AnswerOfBox(size_t n, int box) {
-  const int mode = shell::GetResponseMode(std::stoi(shell::gTestProblemTypes[n]));
-  return mode == 1 ? std::string(1, static_cast<char>('A' + box - 1)) : std::to_string(box);
+  const bool byLetter = records::TypeRow(shell::gTestProblemTypes[n]).answerBy == records::AnswerBy::Letter;
+  return byLetter ? std::string(1, static_cast<char>('A' + box - 1)) : std::to_string(box);
 }
 
 // A key that answers a test problem moves on to the next one: the key's own repeats while it is

@@ -143,7 +143,7 @@ TEST_F(Vnk18, WorkedPowerProblemsShowTwoLineBoxesAndTheirKey) {
     EXPECT_FALSE(display::frmVNK().picAnswer[5]->isVisible());
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestAnswers[1], "D");
-    EXPECT_EQ(gTestProblemTypes[1], "18");
+    EXPECT_EQ(gTestProblemTypes[1], 18);
   }
 }
 
@@ -385,7 +385,7 @@ TEST_F(Vnk18Runs, PracticeRunThroughTheRealWindows) {
   EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 25"), std::string::npos);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(14, 8), "25002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(14, 8), "25002001");
 }
 
 // A one-problem type-18 test through the test driver.

@@ -172,10 +172,13 @@ void Beep() {
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 namespace {
-// The region a window system's expose event asks to be shown again.
-struct ExposedRegion : QExposeEvent {
-  static const QRegion& Of(const QExposeEvent& e) { return e.*(&ExposedRegion::m_region); }
-};
+// The region a window system's expose event asks to be shown again. Qt 6 deprecates region()
+// (a window is meant to repaint whole on expose), but the hold hands back only what was asked for
+// and no other public call tells it: the warning is silenced here alone.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+QRegion ExposedRegion(const QExposeEvent& e) { return e.region(); }
+QT_WARNING_POP
 
 // Keeps a window's paints back while it is held: the toolkit's requests to paint what changed,
 // and the window system's requests to show parts again. Let go, it asks for both once more, so
@@ -200,7 +203,7 @@ class PaintHold : public QObject {
       return true;
     }
     if (handle_ && o == handle_.data() && e->type() == QEvent::Expose && handle_->isExposed()) {
-      exposed_ += ExposedRegion::Of(*static_cast<QExposeEvent*>(e));
+      exposed_ += ExposedRegion(*static_cast<QExposeEvent*>(e));
       return true;
     }
     return false;

@@ -31,8 +31,7 @@ std::string Plain(double x) { return platform::Format(static_cast<long long>(x))
 
 }  // namespace
 
-std::string SessionLine(const std::string& record, const ProblemTypeNames& names) {
-  const ResultRecord r = ResultRecord::Parse(record);
+std::string SessionLine(const ResultRecord& r, const ProblemTypeNames& names) {
   std::string description;
   if (r.mode == ResultRecord::kTest) {
     description = "Test  Various problem types";
@@ -41,7 +40,7 @@ std::string SessionLine(const std::string& record, const ProblemTypeNames& names
     // A type outside the catalogue has no description (the drivers never store one).
     const std::string name =
         type >= 0 && static_cast<std::size_t>(type) < names.size() ? names[static_cast<std::size_t>(type)] : "";
-    description = "  " + std::string(ResultRecord::FieldText(record, ResultRecord::kType)) + "  " + name;
+    description = "  " + std::string(ResultRecord::FieldText(r.Format(), ResultRecord::kType)) + "  " + name;
   }
   const double attempted = r.attempted;
   const double correct = r.correct;
@@ -51,7 +50,7 @@ std::string SessionLine(const std::string& record, const ProblemTypeNames& names
          InField3(Plain(correct)) + "   " + InField3(Plain(percent));
 }
 
-std::vector<std::string> SessionLines(const std::vector<std::string>& records, int count,
+std::vector<std::string> SessionLines(const std::vector<ResultRecord>& records, int count,
                                       const ProblemTypeNames& names) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count && static_cast<std::size_t>(i) < records.size(); ++i)
@@ -60,7 +59,7 @@ std::vector<std::string> SessionLines(const std::vector<std::string>& records, i
   return lines;
 }
 
-FrmSessionResults::FrmSessionResults(const std::vector<std::string>& records, int count, const ProblemTypeNames& names)
+FrmSessionResults::FrmSessionResults(const std::vector<ResultRecord>& records, int count, const ProblemTypeNames& names)
     : records_(records), count_(count), names_(names) {
   setObjectName("frmSessionResults");
   setWindowTitle("Session Results");
@@ -100,7 +99,7 @@ bool FrmSessionResults::event(QEvent* e) {
   return FixedForm::event(e);
 }
 
-void ShowSessionResults(const std::vector<std::string>& records, int count, const ProblemTypeNames& names,
+void ShowSessionResults(const std::vector<ResultRecord>& records, int count, const ProblemTypeNames& names,
                         const std::string& caption) {
   FrmSessionResults f(records, count, names);
   f.Form_Load();

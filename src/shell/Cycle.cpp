@@ -151,11 +151,6 @@ void LoadProblemForm() {
 
 void UnloadProblemForm() { display::UnloadFrmVNK(); }
 
-int GetResponseMode(int problemType) {
-  if (!records::IsProblemType(problemType)) return 1;
-  return static_cast<int>(records::TypeRow(problemType).answerBy);
-}
-
 void WaitForAnswer() {
   display::AnnounceFrmVNK();
   gResponse = "0";

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace shell {
 
@@ -183,8 +184,7 @@ void FrmMainMenu::mnuRecordsSessionClear_Click() {
   if (platform::MsgBox("Are you sure you want to clear this session's records?", platform::vbYesNoCancel,
                        std::string("Clear Session Records")) != platform::vbYes)
     return;
-  for (int i = 1; i <= gSessionRecordCount && static_cast<size_t>(i) < gSessionRecords.size(); ++i)
-    gSessionRecords[static_cast<size_t>(i)].clear();
+  gSessionRecords.resize(1);
   gSessionRecordCount = 0;
 }
 
@@ -212,6 +212,18 @@ void FrmMainMenu::closeEvent(QCloseEvent* e) {
 
 // ---- Practice menu -------------------------------------------------------------------------------
 
+platform::Bounds PracticeBoxBounds(int k, int count) {
+  constexpr double boxW = 4500, boxH = 240, firstTop = 1440, rowStep = 440;
+  constexpr double columnLeft[2] = {2750, 7940};
+  // The design's 18th row is the lowest: a longer column closes up its rows to end there.
+  constexpr double lastTop = firstTop + 17 * rowStep;
+  const int rows = std::max((count + 1) / 2, 2);
+  const double step = std::min(rowStep, (lastTop - firstTop) / (rows - 1));
+  const int column = k <= rows ? 0 : 1;
+  const int row = column == 0 ? k - 1 : k - 1 - rows;
+  return {columnLeft[column], firstTop + step * row, boxW, boxH};
+}
+
 FrmPracticeMenu::FrmPracticeMenu() {
   setObjectName("frmPracticeMenu");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
@@ -234,14 +246,12 @@ FrmPracticeMenu::FrmPracticeMenu() {
   cmdMainMenu =
       NewButton(c, "", " Return to Main Menu", {240, 8160, 1575, 855}, MenuButton("MS Sans Serif", 9.75, kWhite));
   auto* frame = new BoxFrame(c);
-  platform::SetBounds(frame, {2400, 1080, 12720 - 2400, 9480 - 1080});
+  platform::SetBounds(frame, kPracticeBoxFrame);
   for (int k = 1; k <= records::kProblemTypeCount; ++k) {
     const std::string caption = "(" + std::to_string(k) + ") " + records::TypeRow(k).name;
     auto* box = new QCheckBox(QString::fromLatin1(caption), c);
     box->setObjectName(QString("chkProblem%1").arg(k));
-    const double x = k <= 18 ? 2750 : 7940;
-    const double y = 1440 + 440.0 * (k <= 18 ? k - 1 : k - 19);
-    platform::SetBounds(box, {x, y, 4500, 240});
+    platform::SetBounds(box, PracticeBoxBounds(k, records::kProblemTypeCount));
     platform::ApplyFont(box, "MS Sans Serif", 9.75, true);
     platform::ApplyColors(box, kPaleCyan, kBlack);
     QObject::connect(box, &QCheckBox::clicked, this, [this, k] { chkProblem_Click(k); });

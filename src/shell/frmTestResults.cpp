@@ -64,9 +64,7 @@ std::string AsLetter(const std::string& answer) {
 
 // The type number recorded for test problem k, or 0 when it names no catalogued type.
 int RecordedType(int k) {
-  const double v = platform::Val(gTestProblemTypes[static_cast<size_t>(k)]);
-  if (!(v > 0 && v < records::kProblemTypeCount + 1)) return 0;
-  const int t = platform::CInt(v);
+  const int t = gTestProblemTypes[static_cast<size_t>(k)];
   return records::IsProblemType(t) ? t : 0;
 }
 
@@ -188,9 +186,9 @@ void FrmTestResults::Form_Activate() {
         platform::Trim(gProblemTypeNames[static_cast<size_t>(RecordedType(k))]) + platform::Space(38), 38);
     const bool yes = AnsweredCorrectly(k);
     if (yes) ++correct;
-    const std::string line = Field("  \\\\", platform::Format(k)) + Field("    \\\\    ", gTestProblemTypes[i]) +
-                             description + Field("  \\\\", student) + Field("     \\\\ ", right) +
-                             (yes ? "    yes" : "     no");
+    const std::string line = Field("  \\\\", platform::Format(k)) +
+                             Field("    \\\\    ", platform::Format(gTestProblemTypes[i])) + description +
+                             Field("  \\\\", student) + Field("     \\\\ ", right) + (yes ? "    yes" : "     no");
     List1->addItem(platform::Decode1252(line));
   }
 

@@ -53,7 +53,7 @@ void UseRealDrivers(const QTemporaryDir& dir) {
   using namespace shell;
   records::gDataPath = dir.path().toStdString() + "/";
   gEdition = 1;
-  gSessionRecords.assign(1, std::string());
+  gSessionRecords.assign(1, records::ResultRecord{});
   gSessionRecordCount = 0;
   UnloadProblemForm();
   SetDispatcher(problems::DispatchProblemType);
@@ -270,7 +270,6 @@ SweepCounts Sweep(const SweepSpec& spec) {
     EXPECT_TRUE(right >= 1 && right <= spec.boxes) << "no box or two boxes right";
     return right;
   };
-  shell::gTestMode = 1;
   shell::gTestLength = 1;
   shell::gTestProblemNumber = 1;
   for (int n = 0; n < spec.problems && !::testing::Test::HasFailure(); ++n) {
@@ -289,10 +288,9 @@ SweepCounts Sweep(const SweepSpec& spec) {
     EXPECT_EQ(shell::gTestCorrectAnswers[1], asRecorded(right)) << "problem " << n;
     EXPECT_EQ(shell::gTestAnswers[1], asRecorded(clicked)) << "problem " << n;
     if (!spec.typeText.empty()) {
-      EXPECT_EQ(shell::gTestProblemTypes[1], spec.typeText) << "problem " << n;
+      EXPECT_EQ(std::to_string(shell::gTestProblemTypes[1]), spec.typeText) << "problem " << n;
     }
   }
-  shell::gTestMode = 0;
   shell::gTestLength = 0;
   if (spec.practice > 0 && !::testing::Test::HasFailure()) {
     int n = 0;
@@ -335,7 +333,7 @@ void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std:
   const std::string answer = byLetter ? BoxLetter(box) : std::to_string(box);
   EXPECT_EQ(shell::gTestAnswers[1], answer);
   EXPECT_EQ(shell::gTestCorrectAnswers[1], key);
-  EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
+  EXPECT_EQ(shell::gTestProblemTypes[1], type);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(rows[0].size() - 3), answer == key ? "yes" : " no");
   if (byLetter) {

@@ -322,7 +322,7 @@ void Vnk18::ShowFourChoiceBoxes() {
   display::gChoiceCount = 4;
   shell::AnswerLayout{.row1 = 18, .width = 19, .height = 58}.Apply();
   display::ShowAnswerBoxes();
-  shell::gAnswerClickMode = shell::GetResponseMode(typeValue);
+  shell::gAnswerClickMode = AnswerMode();
   if (choiceAction != shell::Option::TryAgain) {
     DrawDistinctNumbers(2, 3);
     R[3] = 6 - R[1] - R[2];
