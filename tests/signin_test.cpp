@@ -355,12 +355,16 @@ std::string Garbage(std::size_t size, unsigned seed) {
 }
 
 TEST_F(NetworkSignIn, SlotsThatAreNoEntryAreSkippedAndAListTooLargeIsRefusedByNameAndSize) {
-  // Both lists as large as may be read, garbage but for two classes and two of class 7's students.
+  // Both lists as large as may be read, garbage but for two classes and two of class 7's students,
+  // and a later class and student that take numbers already taken (the records could not tell them
+  // apart).
   std::string classes = Garbage(static_cast<std::size_t>(records::kMaxListRecords) * 32, 1);
   classes.replace(32 * 1000, 32, Pad("Geometry", 25) + "ABCDE" + "8 ");
   classes.replace(32 * 77777, 32, Pad("Algebra I", 25) + "ABCDE" + "7 ");
+  classes.replace(32 * 88888, 32, Pad("Algebra II", 25) + "ABCDE" + " 7");
   std::string students = Garbage(static_cast<std::size_t>(records::kMaxListRecords) * 31, 2);
   students.replace(31 * 5, 31, Pad("Sam", 21) + "3 7 " + std::string(6, ' '));
+  students.replace(31 * 500, 31, Pad("Sam Again", 21) + "3  7" + std::string(6, ' '));
   students.replace(31 * 99999, 31, Pad("Lee", 21) + "5 7 " + LeePassword());
   folder.Write("classes.dat", classes);
   folder.Write("students.dat", students);

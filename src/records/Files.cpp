@@ -381,10 +381,13 @@ std::vector<ClassInfo> ReadClasses(std::string* error) {
   std::string bytes;
   if (!ReadBytes(kClassesDat, kClassRecordLength, bytes, error, nullptr)) return out;
   constexpr std::size_t len = kClassRecordLength;
+  // The records know a class by its number alone: the first class of each number is the one.
+  bool taken[kMaxStudents + 1] = {};
   for (std::size_t at = 0; at + len <= bytes.size(); at += len) {
     const std::string_view rec = std::string_view(bytes).substr(at, len);
     const std::string_view name = rec.substr(0, kClassNameWidth), number = rec.substr(30, 2);
-    if (!IsListName(name) || !IsListNumber(number)) continue;
+    if (!IsListName(name) || !IsListNumber(number) || taken[FieldValue(number)]) continue;
+    taken[FieldValue(number)] = true;
     ClassInfo c;
     c.name = std::string(name);
     c.numberField = std::string(number);
@@ -401,18 +404,21 @@ std::vector<NetworkStudent> ReadNetworkStudents(int classNumber, std::string* er
   constexpr std::size_t len = kNetworkStudentRecordLength;
   // Room for every student of the class at once: a growing list would leave copies of passwords
   // behind in the places it moved out of.
-  std::size_t inClass = 0;
-  const auto member = [&](std::string_view rec) {
-    const std::string_view cls = rec.substr(23, 2);
-    return IsListNumber(cls) && FieldValue(cls) == classNumber && IsListName(rec.substr(0, kNameWidth)) &&
-           IsListNumber(rec.substr(kRosterKeyAt, 2));
-  };
-  for (std::size_t at = 0; read && at + len <= bytes.size(); at += len)
-    if (member(std::string_view(bytes).substr(at, len))) ++inClass;
-  out.reserve(inClass);
+  // As with the classes, the first student of each number in the class is the one.
+  std::vector<std::size_t> members;
+  bool taken[kMaxStudents + 1] = {};
   for (std::size_t at = 0; read && at + len <= bytes.size(); at += len) {
     const std::string_view rec = std::string_view(bytes).substr(at, len);
-    if (!member(rec)) continue;
+    const std::string_view cls = rec.substr(23, 2), number = rec.substr(kRosterKeyAt, 2);
+    if (!IsListNumber(cls) || FieldValue(cls) != classNumber || !IsListName(rec.substr(0, kNameWidth)) ||
+        !IsListNumber(number) || taken[FieldValue(number)])
+      continue;
+    taken[FieldValue(number)] = true;
+    members.push_back(at);
+  }
+  out.reserve(members.size());
+  for (const std::size_t at : members) {
+    const std::string_view rec = std::string_view(bytes).substr(at, len);
     NetworkStudent s;
     s.name = std::string(rec.substr(0, kNameWidth));
     s.numberField = std::string(rec.substr(kRosterKeyAt, 2));

@@ -130,10 +130,11 @@ struct NetworkStudent {
 };
 
 // Every whole 32-byte record of classes.dat that is a class (a name that is not blank and has no
-// control codes, a number field of 1..99), in file order.
+// control codes, a number field of 1..99, a number no record before it has), in file order.
 std::vector<ClassInfo> ReadClasses(std::string* error = nullptr);
 // Every whole 31-byte record of students.dat whose class field reads as classNumber, in file order,
-// that is a student (a name and number as a class has them).
+// that is a student (a name and number as a class has them, a number no student of the class
+// before it has).
 std::vector<NetworkStudent> ReadNetworkStudents(int classNumber, std::string* error = nullptr);
 // The network StudentEntry (129 bytes): name (21) & 100 blanks & number field (2) & password (6).
 // Kept for the file format; a list should show only the name and keep the password elsewhere.
