@@ -279,6 +279,37 @@ TEST_F(SingleUserSignIn, AMissingDataFolderIsSaidWithWhereItWasLookedForAndOpens
   }
 }
 
+// The single-user edition reads the roster at every start: one far larger than any roster can be
+// is refused by name and size, and the sign-in comes up with Skip as the way on; nothing is written.
+TEST_F(SingleUserSignIn, ARosterFarLargerThanAnyIsSaidByNameAndSizeAndTheSignInComesUp) {
+  constexpr long long k100GB = 100'000'000'000;
+  folder.Write("students.dat", "");
+  ASSERT_EQ(::truncate((folder.Path() + "/students.dat").c_str(), k100GB), 0);
+  int entries = -1;
+  kwtest::ScriptedStudent student;
+  student.When([] { return Showing<records::FrmStudents>() || Showing<records::FrmLogin>(); },
+               [&] {
+                 if (records::FrmStudents* e = Showing<records::FrmStudents>()) {
+                   ADD_FAILURE() << "the roster editor opened";
+                   e->cmdMenu->click();
+                   return;
+                 }
+                 records::FrmLogin* f = Showing<records::FrmLogin>();
+                 entries = f->lstStudents->count();
+                 kwtest::ClickAt(f->cmdSkip);
+               });
+  records::ShowSingleUserSignIn(Hooks());
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(shown, std::vector<std::string>{"splash"});
+  EXPECT_EQ(entries, 0);
+  ASSERT_FALSE(seams.messages.empty());
+  EXPECT_EQ(seams.messages[0].text,
+            "The file students.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 2.5 MB). "
+            "It was left as it is.");
+  EXPECT_EQ(Current(), kNobody);
+  EXPECT_EQ(std::filesystem::file_size(folder.Path() + "/students.dat"), static_cast<std::uintmax_t>(k100GB));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Network sign-in
 
