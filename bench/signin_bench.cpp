@@ -27,26 +27,19 @@ std::string Garbage(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-// Every slot a class (numbers 1..99 over and over), and every student in class 1.
-std::string FullClasses(long long count) {
+// count records of length bytes, record i made by format from i and its number 1..99 (over and
+// over): every slot a class, or every slot a student of class 1.
+std::string Full(long long count, const char* format, int length) {
   std::string out;
   for (long long i = 0; i < count; ++i) {
     char rec[40];
-    std::snprintf(rec, sizeof rec, "Class %-19lld     %-2lld", i, 1 + i % 99);
-    out.append(rec, 32);
+    std::snprintf(rec, sizeof rec, format, i, 1 + i % 99);
+    out.append(rec, static_cast<std::size_t>(length));
   }
   return out;
 }
-
-std::string FullStudents(long long count) {
-  std::string out;
-  for (long long i = 0; i < count; ++i) {
-    char rec[40];
-    std::snprintf(rec, sizeof rec, "Student %-13lld%-2lld1       ", i, 1 + i % 99);
-    out.append(rec, 31);
-  }
-  return out;
-}
+constexpr const char* kClassFormat = "Class %-19lld     %-2lld";
+constexpr const char* kStudentFormat = "Student %-13lld%-2lld1       ";
 
 void Write(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -79,8 +72,10 @@ void BM_NetworkSignInLargestLists(benchmark::State& state) {
   kwbench::ScratchFolder dir("kwbench-signin");
   const long long count = records::kMaxListRecords;
   const bool full = state.range(0) == 1;
-  Write(dir.path() + "/classes.dat", full ? FullClasses(count) : Garbage(static_cast<std::size_t>(count) * 32, 1));
-  Write(dir.path() + "/students.dat", full ? FullStudents(count) : Garbage(static_cast<std::size_t>(count) * 31, 2));
+  Write(dir.path() + "/classes.dat",
+        full ? Full(count, kClassFormat, 32) : Garbage(static_cast<std::size_t>(count) * 32, 1));
+  Write(dir.path() + "/students.dat",
+        full ? Full(count, kStudentFormat, 31) : Garbage(static_cast<std::size_t>(count) * 31, 2));
   records::gDataPath = dir.path() + "/";
   platform::SetMsgBoxHandler([](const platform::MessageBoxRequest&) { return platform::vbOK; });
   double upMs = 0, clickMs = 0;

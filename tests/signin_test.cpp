@@ -233,64 +233,12 @@ TEST_F(SingleUserSignIn, TheRosterLengthDecidesTheWelcomeAndTheNumberOfEntries) 
   }
 }
 
-// A data folder that cannot be found is no first run: no welcome and no roster editor, but a
-// message saying where it was looked for; the sign-in list is empty and Skip is the way on.
-TEST_F(SingleUserSignIn, AMissingDataFolderIsSaidWithWhereItWasLookedForAndOpensNoEditor) {
-  const std::string gone = folder.Path() + "/gone/";
-  const struct {
-    std::string dataPath;
-    std::string says;
-  } cases[] = {
-      {gone, "It was looked for here:\r\n" + gone},
-      {"", "the program could not find its own folder"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.dataPath);
-    records::gDataPath = c.dataPath;
-    shown.clear();
-    seams.messages.clear();
-    bool editor = false;
-    int entries = -1;
-    kwtest::ScriptedStudent student;
-    student.When([] { return Showing<records::FrmStudents>() || Showing<records::FrmLogin>(); },
-                 [&] {
-                   if (records::FrmStudents* e = Showing<records::FrmStudents>()) {
-                     editor = true;
-                     e->cmdMenu->click();
-                     return;
-                   }
-                   records::FrmLogin* f = Showing<records::FrmLogin>();
-                   entries = f->lstStudents->count();
-                   kwtest::ClickAt(f->cmdSkip);
-                 });
-    records::ShowSingleUserSignIn(Hooks());
-    ASSERT_TRUE(student.Finished());
-    EXPECT_FALSE(editor);
-    EXPECT_EQ(shown, std::vector<std::string>{"splash"});
-    EXPECT_EQ(entries, 0);
-    ASSERT_EQ(seams.messages.size(), 1u);
-    EXPECT_NE(seams.messages[0].text.find("The data folder, where the student list and the records are kept, cannot be "
-                                          "found"),
-              std::string::npos)
-        << seams.messages[0].text;
-    EXPECT_NE(seams.messages[0].text.find(c.says), std::string::npos) << seams.messages[0].text;
-    EXPECT_EQ(Current(), kNobody);
-    EXPECT_FALSE(std::filesystem::exists(gone));
-  }
-}
-
-// The single-user edition reads the roster at every start: one far larger than any roster can be
-// is refused by name and size, and the sign-in comes up with Skip as the way on; nothing is written.
-TEST_F(SingleUserSignIn, ARosterFarLargerThanAnyIsSaidByNameAndSizeAndTheSignInComesUp) {
-  constexpr long long k100GB = 100'000'000'000;
-  folder.Write("students.dat", "");
-  ASSERT_EQ(::truncate((folder.Path() + "/students.dat").c_str(), k100GB), 0);
-  int entries = -1;
-  kwtest::ScriptedStudent student;
+// Leaves the roster editor, should it open (*editor), and skips the sign-in, noting its entries.
+void SkipWhereTheSignInComesUp(kwtest::ScriptedStudent& student, bool& editor, int& entries) {
   student.When([] { return Showing<records::FrmStudents>() || Showing<records::FrmLogin>(); },
-               [&] {
+               [&editor, &entries] {
                  if (records::FrmStudents* e = Showing<records::FrmStudents>()) {
-                   ADD_FAILURE() << "the roster editor opened";
+                   editor = true;
                    e->cmdMenu->click();
                    return;
                  }
@@ -298,16 +246,54 @@ TEST_F(SingleUserSignIn, ARosterFarLargerThanAnyIsSaidByNameAndSizeAndTheSignInC
                  entries = f->lstStudents->count();
                  kwtest::ClickAt(f->cmdSkip);
                });
-  records::ShowSingleUserSignIn(Hooks());
-  ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(shown, std::vector<std::string>{"splash"});
-  EXPECT_EQ(entries, 0);
-  ASSERT_FALSE(seams.messages.empty());
-  EXPECT_EQ(seams.messages[0].text,
-            "The file students.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 2.5 MB). "
-            "It was left as it is.");
-  EXPECT_EQ(Current(), kNobody);
-  EXPECT_EQ(std::filesystem::file_size(folder.Path() + "/students.dat"), static_cast<std::uintmax_t>(k100GB));
+}
+
+// A data folder that cannot be found is no first run: no welcome and no roster editor, but a
+// message saying where it was looked for; the sign-in list is empty and Skip is the way on. The
+// same for a roster far larger than any roster can be (the single-user edition reads it at every
+// start): it is refused by name and size and left as it is.
+TEST_F(SingleUserSignIn, AMissingDataFolderOrAHugeRosterIsSaidAndOpensNoEditor) {
+  const std::string gone = folder.Path() + "/gone/";
+  constexpr long long k100GB = 100'000'000'000;
+  const std::string missing = "The data folder, where the student list and the records are kept, cannot be found";
+  const struct {
+    std::string dataPath;
+    bool hugeRoster;
+    std::string says;
+  } cases[] = {
+      {gone, false, missing + ". It was looked for here:\r\n" + gone},
+      {"", false, missing + ": the program could not find its own folder"},
+      {folder.Path() + "/", true,
+       "The file students.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 2.5 MB). "
+       "It was left as it is."},
+  };
+  const std::string roster = folder.Path() + "/students.dat";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dataPath);
+    records::gDataPath = c.dataPath;
+    if (c.hugeRoster) {
+      folder.Write("students.dat", "");
+      ASSERT_EQ(::truncate(roster.c_str(), k100GB), 0);
+    }
+    shown.clear();
+    seams.messages.clear();
+    bool editor = false;
+    int entries = -1;
+    kwtest::ScriptedStudent student;
+    SkipWhereTheSignInComesUp(student, editor, entries);
+    records::ShowSingleUserSignIn(Hooks());
+    ASSERT_TRUE(student.Finished());
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(shown, std::vector<std::string>{"splash"});
+    EXPECT_EQ(entries, 0);
+    ASSERT_EQ(seams.messages.size(), 1u);
+    EXPECT_NE(seams.messages[0].text.find(c.says), std::string::npos) << seams.messages[0].text;
+    EXPECT_EQ(Current(), kNobody);
+    EXPECT_FALSE(std::filesystem::exists(gone));
+    if (c.hugeRoster) {
+      EXPECT_EQ(std::filesystem::file_size(roster), static_cast<std::uintmax_t>(k100GB));
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
