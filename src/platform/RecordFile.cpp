@@ -193,13 +193,20 @@ bool Honoured(const struct stat& journal, const struct stat& live) {
   return !(journal.st_mode & S_IWGRP) || ((live.st_mode & S_IWGRP) && journal.st_gid == live.st_gid);
 }
 
+// Whether the journal open at jfd is someone else's, as against the live file open at liveFd.
+bool Foreign(int jfd, int liveFd) {
+  struct stat js {};
+  struct stat ls {};
+  return ::fstat(jfd, &js) == 0 && ::fstat(liveFd, &ls) == 0 && !Honoured(js, ls);
+}
+
 enum class Examined { Empty, Unsealed, Sealed, Foreign, SetAside };
 
 // What the journal open at jfd holds for the live file open at liveFd: nothing of a foreign journal
 // or of one larger than any rewrite can be is read. Sealed: journal and sealed hold the rewrite.
 Examined Examine(int jfd, int liveFd, long long limit, int recordLength, std::string& journal, Sealed& sealed) {
-  struct stat js {
-  }, ls{};
+  struct stat js {};
+  struct stat ls {};
   if (::fstat(jfd, &js) != 0 || ::fstat(liveFd, &ls) != 0 || js.st_size <= 0) return Examined::Empty;
   if (!Honoured(js, ls)) return Examined::Foreign;
   if (js.st_size > limit + static_cast<long long>(kSealLength)) return Examined::SetAside;
@@ -229,8 +236,8 @@ JournalFound FoundOf(Examined e) {
 // Gives a journal the live file's write permissions, so that whoever may change the file may also
 // finish or clear a rewrite of it that was cut short (best effort: only its owner may).
 void MatchPermissions(int jfd, int liveFd) {
-  struct stat js {
-  }, ls{};
+  struct stat js {};
+  struct stat ls {};
   if (::fstat(jfd, &js) != 0 || ::fstat(liveFd, &ls) != 0) return;
   mode_t mode = ls.st_mode & 0666;
   if ((mode & S_IWGRP) && js.st_gid != ls.st_gid && ::fchown(jfd, static_cast<uid_t>(-1), ls.st_gid) != 0)
@@ -544,9 +551,7 @@ bool RecordFile::Rewrite(std::string_view before, std::string_view after, const 
     // A journal this program may not write may still be someone else's: say so rather than
     // blame the permissions.
     const int rfd = e == EACCES ? OpenRegular(journalPath, O_RDONLY) : -1;
-    struct stat js {
-    }, ls{};
-    const bool foreign = rfd >= 0 && ::fstat(rfd, &js) == 0 && ::fstat(fd_, &ls) == 0 && !Honoured(js, ls);
+    const bool foreign = rfd >= 0 && Foreign(rfd, fd_);
     if (rfd >= 0) ::close(rfd);
     if (foreign) journal_ = JournalFound::Foreign;
     return journalFail(foreign ? EPERM : e);
@@ -555,13 +560,9 @@ bool RecordFile::Rewrite(std::string_view before, std::string_view after, const 
     int fd;
     ~Closer() { ::close(fd); }
   } closer{jfd};
-  {
-    struct stat js {
-    }, ls{};
-    if (::fstat(jfd, &js) == 0 && ::fstat(fd_, &ls) == 0 && !Honoured(js, ls)) {
-      journal_ = JournalFound::Foreign;
-      return journalFail(EPERM);
-    }
+  if (Foreign(jfd, fd_)) {
+    journal_ = JournalFound::Foreign;
+    return journalFail(EPERM);
   }
   MatchPermissions(jfd, fd_);
   Step("journal-empty");

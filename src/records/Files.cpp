@@ -45,22 +45,23 @@ FileResult Failed(const char* what, const char* file, int error) {
   return r;
 }
 
+// The most records read from a file of the data folder: the records file far above the results of
+// many years; the roster and the teacher tool's lists far above 99 classes of 99 students.
+long long MaxRecordsOf(const char* name) {
+  return std::string_view(name) == kRecordsDat ? platform::kMaxRecordsRead : kMaxListRecords;
+}
+
 // Opens a file of the data folder read-write (creating it), locks it exclusively and finishes
 // any rewrite of it that was cut short. On failure *failedFile names the file at fault.
 bool OpenLocked(RecordFile& f, const char* name, const char** failedFile) {
   *failedFile = name;
+  f.SetSizeLimit(MaxRecordsOf(name) * f.RecordLength());
   if (!f.Open(PathOf(name))) return false;
   if (!f.Lock(LockKind::Exclusive, gFileLockWaitMs, LockWaitYield())) return false;
   bool journalFailed = false;
   if (f.RollForward(PathOf(ScratchOf(name)), &journalFailed)) return true;
   if (journalFailed) *failedFile = ScratchOf(name);
   return false;
-}
-
-// The most records read from a file of the data folder: the records file far above the results of
-// many years; the roster and the teacher tool's lists far above 99 classes of 99 students.
-long long MaxRecordsOf(const char* name) {
-  return std::string_view(name) == kRecordsDat ? platform::kMaxRecordsRead : kMaxListRecords;
 }
 
 // What the teacher is told of a file too large to be read: its size against the most it may be.
@@ -174,27 +175,20 @@ FileResult Rewrite(const char* what, const char* liveName, int length,
   RecordFile live(length);
   const char* failedFile = liveName;
   if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
-  const auto refused = [&](const std::string& why) {
-    FileResult r;
-    r.ok = false;
-    r.message = std::string(what) + " (" + why + ").";
-    return r;
-  };
-  if (live.Journal() == platform::JournalFound::Foreign)
-    return refused(ForeignJournal(liveName) + ": remove it from the data folder, then try again");
-  live.SetSizeLimit(MaxRecordsOf(liveName) * length);
   std::string before;
   if (!live.ReadAll(before)) {
     if (live.Error() == EFBIG) return TooLargeToChange(what, liveName, live.Size(), live.SizeLimit());
     return Failed(what, liveName, live.Error());
   }
   bool journalFailed = false;
-  if (!live.Rewrite(before, change(before), PathOf(ScratchOf(liveName)), &journalFailed)) {
-    if (live.Journal() == platform::JournalFound::Foreign)
-      return refused(ForeignJournal(liveName) + ": remove it from the data folder, then try again");
+  if (live.Rewrite(before, change(before), PathOf(ScratchOf(liveName)), &journalFailed)) return {};
+  if (live.Journal() != platform::JournalFound::Foreign)
     return Failed(what, journalFailed ? ScratchOf(liveName) : liveName, live.Error());
-  }
-  return {};
+  FileResult r;
+  r.ok = false;
+  r.message = std::string(what) + " (" + ForeignJournal(liveName) +
+              ": remove it from the data folder, then try again).";
+  return r;
 }
 
 // The whole records of bytes whose key does not read as number, in their order.
@@ -270,7 +264,6 @@ FileResult FileAddStudent(const std::string& studentnam) {
   const char* failedFile = kStudentsDat;
   if (!OpenLocked(f, kStudentsDat, &failedFile)) return Failed(what, failedFile, f.Error());
   const long long count = f.RecordCount();
-  f.SetSizeLimit(MaxRecordsOf(kStudentsDat) * kStudentRecordLength);
   std::string bytes;
   if (count < 0 || !f.ReadRecords(1, count, bytes)) {
     if (f.Error() == EFBIG) return TooLargeToChange(what, kStudentsDat, f.Size(), f.SizeLimit());
