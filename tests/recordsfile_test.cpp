@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -550,7 +551,8 @@ TEST_F(DataFolderTest, ARefusedResultIsTriedAgainWhenTheProgramEndsAndSaidToBeLo
 }
 
 // A copy of the program whose result was kept back, then left waiting for the student; only its
-// end (asked for by a signal) can store the result.
+// end (asked for by a signal, or by the session quitting the application when a line comes on its
+// input) can store the result.
 [[maybe_unused]] const bool endBySignalRegistered = kwtest::RegisterChildEntry("end-by-signal", [] {
   const char* folder = std::getenv("KW_DATA_FOLDER");
   if (!folder) return 2;
@@ -558,17 +560,20 @@ TEST_F(DataFolderTest, ARefusedResultIsTriedAgainWhenTheProgramEndsAndSaidToBeLo
   records::gEndLockWaitMs = 20000;
   if (AppendRecord(Record(5, 1), 100).ok) return 5;
   platform::EndOnSignalsAndSessionEnd();
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
   std::printf("kept\n");
   std::fflush(stdout);
   QCoreApplication::exec();
-  return 7;
+  return 7;  // the application quit without the program's end
 });
 
-// A logout, a shutdown or a closed terminal ends the program with a signal: the end still tries the
-// results kept back, and says so where nobody has to answer (no window may be left to show it in).
-TEST_F(DataFolderTest, AResultKeptBackIsStoredWhenASignalEndsTheProgram) {
-  for (const int signal : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+// A logout, a shutdown or a closed terminal ends the program with a signal, the session's end by
+// quitting the application: the end still tries the results kept back, and says so where nobody has
+// to answer (no window may be left to show it in).
+TEST_F(DataFolderTest, AResultKeptBackIsStoredWhenASignalOrTheSessionEndsTheProgram) {
+  for (const int signal : {SIGTERM, SIGHUP, 0}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "quit");
     WriteAll(In("records.dat"), Record(1, 1));
     LockHolder other(In("records.dat"));
     ASSERT_TRUE(other.holding());
@@ -585,7 +590,12 @@ TEST_F(DataFolderTest, AResultKeptBackIsStoredWhenASignalEndsTheProgram) {
       if (copy.waitForReadyRead(1000)) out += copy.readAllStandardOutput();
     ASSERT_TRUE(out.contains("kept")) << out.toStdString() << copy.readAllStandardError().toStdString();
     other.Release();
-    ASSERT_EQ(::kill(static_cast<pid_t>(copy.processId()), signal), 0);
+    if (signal != 0) {
+      ASSERT_EQ(::kill(static_cast<pid_t>(copy.processId()), signal), 0);
+    } else {
+      copy.write("quit\n");
+      copy.closeWriteChannel();
+    }
     ASSERT_TRUE(copy.waitForFinished(30000));
     const std::string err = copy.readAllStandardError().toStdString();
     EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << err;
