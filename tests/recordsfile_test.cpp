@@ -7,10 +7,13 @@
 #include "records/Identity.h"
 #include "records/RecordsDisplay.h"
 
+#include "support/ChildProcess.h"
 #include "support/RecordFixtures.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -161,7 +164,8 @@ class LockHolder {
   explicit LockHolder(const std::string& path) {
     int ready[2];
     int release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    // Not inherited by a program a test starts, which would keep the holder waiting.
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(ready[0]);
@@ -543,6 +547,61 @@ TEST_F(DataFolderTest, ARefusedResultIsTriedAgainWhenTheProgramEndsAndSaidToBeLo
       EXPECT_NE(child[0].text.find("They are lost now that the program ends."), std::string::npos) << child[0].text;
       EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
     }
+  }
+}
+
+// A copy of the program whose result was kept back, then left waiting for the student; only its
+// end (asked for by a signal, or by the session quitting the application when a line comes on its
+// input) can store the result.
+[[maybe_unused]] const bool endBySignalRegistered = kwtest::RegisterChildEntry("end-by-signal", [] {
+  const char* folder = std::getenv("KW_DATA_FOLDER");
+  if (!folder) return 2;
+  records::gDataPath = folder;
+  records::gEndLockWaitMs = 20000;
+  if (AppendRecord(Record(5, 1), 100).ok) return 5;
+  platform::EndOnSignalsAndSessionEnd();
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+  std::printf("kept\n");
+  std::fflush(stdout);
+  QCoreApplication::exec();
+  return 7;  // the application quit without the program's end
+});
+
+// A logout, a shutdown or a closed terminal ends the program with a signal, the session's end by
+// quitting the application: the end still tries the results kept back, and says so where nobody has
+// to answer (no window may be left to show it in).
+TEST_F(DataFolderTest, AResultKeptBackIsStoredWhenASignalOrTheSessionEndsTheProgram) {
+  for (const int signal : {SIGTERM, SIGHUP, 0}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "quit");
+    WriteAll(In("records.dat"), Record(1, 1));
+    LockHolder other(In("records.dat"));
+    ASSERT_TRUE(other.holding());
+    QProcess copy;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KW_CHILD_ENTRY", "end-by-signal");
+    env.insert("KW_DATA_FOLDER", QString::fromStdString(folder_ + "/"));
+    copy.setProcessEnvironment(env);
+    copy.start("/proc/self/exe", {});
+    ASSERT_TRUE(copy.waitForStarted(10000));
+    QByteArray out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!out.contains("kept") && copy.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline)
+      if (copy.waitForReadyRead(1000)) out += copy.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("kept")) << out.toStdString() << copy.readAllStandardError().toStdString();
+    other.Release();
+    if (signal != 0) {
+      ASSERT_EQ(::kill(static_cast<pid_t>(copy.processId()), signal), 0);
+    } else {
+      copy.write("quit\n");
+      copy.closeWriteChannel();
+    }
+    ASSERT_TRUE(copy.waitForFinished(30000));
+    const std::string err = copy.readAllStandardError().toStdString();
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(copy.exitCode(), 0) << err;
+    EXPECT_NE(err.find("now saved in the records file"), std::string::npos) << err;
+    EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(5, 1));
   }
 }
 

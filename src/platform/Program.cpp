@@ -13,12 +13,17 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -105,6 +110,7 @@ void AddEndTask(std::function<void()> task) { gPlatformState.endTasks.push_back(
 void SetEndProgramHandler(std::function<void(bool)> handler) { gPlatformState.endHandler = std::move(handler); }
 
 void EndProgram(bool closeFiles) {
+  gPlatformState.ending = true;
   RunEndTasks();
   if (gPlatformState.endHandler) {
     gPlatformState.endHandler(closeFiles);
@@ -113,6 +119,47 @@ void EndProgram(bool closeFiles) {
   }
   if (closeFiles) CloseAllFiles();
   std::exit(0);
+}
+
+namespace {
+// The two ends of the socket pair through which a signal handler wakes the event loop.
+int gSignalSocket[2] = {-1, -1};
+
+void NoteEndSignal(int) {
+  const int saved = errno;
+  const char b = 1;
+  (void)!::write(gSignalSocket[1], &b, 1);
+  errno = saved;
+}
+
+// The end asked for from outside; one already under way (waiting for a file) finishes as it is.
+void EndUnattended() {
+  if (gPlatformState.ending) return;
+  gPlatformState.unattended = true;
+  EndProgram();
+}
+}  // namespace
+
+void EndOnSignalsAndSessionEnd() {
+  if (gSignalSocket[0] >= 0 || !qApp) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, gSignalSocket) != 0) return;
+  auto* notifier = new QSocketNotifier(gSignalSocket[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+    char buf[16];
+    while (::read(gSignalSocket[0], buf, sizeof buf) > 0) {
+    }
+    EndUnattended();
+  });
+  struct sigaction action {};
+  action.sa_handler = NoteEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGHUP, &action, nullptr);
+#ifndef QT_NO_SESSIONMANAGER
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { EndUnattended(); });
+#endif
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { EndUnattended(); });
 }
 
 int RegisterOpenFile(std::function<void()> closer) {
@@ -137,6 +184,11 @@ void SetMsgBoxHandler(std::function<int(const MessageBoxRequest&)> handler) {
 int MsgBox(const std::string& text, int style, std::optional<std::string> title) {
   MessageBoxRequest req{text, style, title ? *title : std::string(kShortTitle)};
   if (gPlatformState.msgBoxHandler) return gPlatformState.msgBoxHandler(req);
+  if (gPlatformState.unattended) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    return style == vbOKOnly ? vbOK : vbCancel;
+  }
   // CR LF (and a lone CR) become line breaks for the toolkit.
   QString body = Decode1252(Replace(Replace(text, "\r\n", "\n"), "\r", "\n"));
   QMessageBox box;

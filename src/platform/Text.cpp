@@ -116,17 +116,30 @@ constexpr std::array<char16_t, 32> kHigh1252 = {0x20AC, 0,      0x201A, 0x0192, 
 }  // namespace
 
 namespace {
+// The character of every byte; 0 for those that have none (the undefined codes and 7F), and for
+// byte 0, which is itself.
+constexpr std::array<char16_t, 256> kDecode1252 = [] {
+  std::array<char16_t, 256> table{};
+  for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = static_cast<char16_t>(b);
+  table[0x7F] = 0;
+  for (int b = 0x80; b <= 0x9F; ++b) table[static_cast<std::size_t>(b)] = kHigh1252[static_cast<std::size_t>(b - 0x80)];
+  return table;
+}();
+
+// Straight into a string of the right size: text reaches the toolkit row by row in long lists.
 QString Decode(std::string_view bytes, char16_t undefinedAs) {
-  QString out;
-  out.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char ch : bytes) {
+  QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  char16_t* const start = reinterpret_cast<char16_t*>(out.data());
+  char16_t* to = start;
+  for (const char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    char16_t u = static_cast<char16_t>(b);
-    if (b == 0x7F) u = 0;
-    if (b >= 0x80 && b <= 0x9F) u = kHigh1252[b - 0x80];
-    if (u == 0 && b != 0) u = undefinedAs;
-    if (u != 0 || b == 0) out.append(QChar(u));
+    const char16_t u = kDecode1252[b];
+    if (u != 0 || b == 0)
+      *to++ = u;
+    else if (undefinedAs != 0)
+      *to++ = undefinedAs;
   }
+  out.truncate(to - start);
   return out;
 }
 }  // namespace
