@@ -77,6 +77,7 @@ FrmSessionResults::FrmSessionResults(const std::vector<std::string>& records, in
     Label1[static_cast<std::size_t>(i)] = NewLabel(this, name.c_str(), captions[i], places[i]);
   }
   lstSessionResults = NewList(this, "lstSessionResults", {360, 1200, 7815, 3300}, "Courier New", 12, true);
+  lstSessionResults->setAccessibleName("Session results");
   lstSessionResults->setSelectionMode(QAbstractItemView::SingleSelection);
   cmdMainMenu = NewButton(this, "cmdMainMenu", " Return to Main Menu", {3480, 4560, 1335, 495}, {.bold = true});
   QObject::connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
