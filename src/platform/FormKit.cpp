@@ -281,6 +281,7 @@ void ReadingLine::paintEvent(QPaintEvent*) {
 
 void ReadingLine::keyPressEvent(QKeyEvent* e) {
   if (IsEnterKey(*e)) {
+    e->accept();
     if (onEnter && !e->isAutoRepeat()) onEnter();
     return;
   }
@@ -289,8 +290,11 @@ void ReadingLine::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
     return;
   }
-  QList<ReadingLine*> lines = parentWidget()->findChildren<ReadingLine*>(Qt::FindDirectChildrenOnly);
-  lines.removeIf([](const ReadingLine* l) { return !l->isVisibleTo(l->parentWidget()); });
+  e->accept();
+  // The lines of this table, as they were made (the class has no meta-object of its own).
+  QList<ReadingLine*> lines;
+  for (QObject* o : parentWidget()->children())
+    if (auto* line = dynamic_cast<ReadingLine*>(o); line && line->isVisibleTo(parentWidget())) lines.push_back(line);
   const qsizetype next = lines.indexOf(this) + step;
   if (next < 0 || next >= lines.size()) return;
   // The keyboard moved the focus: its mark shows.
