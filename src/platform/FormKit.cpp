@@ -99,8 +99,12 @@ class ListKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     auto* list = static_cast<QListWidget*>(watched);
     if (e->type() == QEvent::FocusIn) {
-      if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason || list->count() == 0) return false;
-      if (!list->currentItem()) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+      if (reason == Qt::MouseFocusReason || list->count() == 0) return false;
+      // Only a key marks a row: a list that has the focus as its window opens shows none, as before.
+      const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                         reason == Qt::ShortcutFocusReason;
+      if (byKey && !list->currentItem()) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
       QMetaObject::invokeMethod(
           list, [list] { SpeakMarkedRow(list); }, Qt::QueuedConnection);
       return false;
