@@ -3,7 +3,8 @@
 // problem form hands it on through the accessibility interface: the question's text, each answer
 // box's letter and content, each figure's kind and labels, the verdict dialog. Checked in the
 // process, and through the real accessibility stack (an X server, a session bus, the AT-SPI
-// registry) by a reader in another process, as a screen reader meets it.
+// registry) by a reader in another process, as a screen reader meets it: with the test results'
+// rows and the analysis heard as the keyboard reaches them.
 #include "support/ChildProcess.h"
 #include "support/ModuleTestSupport.h"
 #include "support/VirtualDisplay.h"
@@ -17,6 +18,8 @@
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
 #include "shell/frmCorrect.h"
+#include "shell/frmTestResults.h"
+#include "support/Keys.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -420,6 +424,52 @@ std::function<bool(const QJsonObject&)> Event(const QString& type, const QString
   };
 }
 
+// Whether the focus a screen reader was last told of, within the time, is on an object of this name:
+// what it speaks last, after any earlier focus of the same moment.
+bool LastFocusHeardIs(Reader& reader, const QString& name, int ms = 10000) {
+  QString last;
+  (void)QTest::qWaitFor(
+      [&] {
+        for (const QJsonValue& v : reader.Ask("events").value("events").toArray()) {
+          const QJsonObject e = v.toObject();
+          if (e["type"].toString().startsWith("object:state-changed:focused") && e["detail"].toInt() == 1)
+            last = e["name"].toString();
+        }
+        return last == name;
+      },
+      ms);
+  return last == name;
+}
+
+// The test results by keys: the list's one row is heard when the keyboard enters the list, read with
+// its column heads; Proceed opens the analysis on its first line, and Down reads the next.
+void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
+  shell::gTestAnswers = {};
+  shell::gTestCorrectAnswers = {};
+  shell::gTestProblemTypes = {};
+  shell::gTestProblemTypes[1] = 2;
+  shell::gTestAnswers[1] = "1";
+  shell::gTestCorrectAnswers[1] = "1";
+  shell::gTestLength = 1;
+  shell::gTestResultCount = 1;
+  shell::FrmTestResults f;
+  f.show();
+  f.activateWindow();
+  failed.Check(QTest::qWaitForWindowActive(&f, 10000), "the results form is active");
+  reader.Ask("events");
+  const QString row = "problem 1, type 2, Decimals, fractions, percent, your answer A, correct answer A, right";
+  failed.Check(TabTo(f.List1), "Tab reaches the list of results");
+  failed.Check(LastFocusHeardIs(reader, row), "the row is heard after the list: " + row.toStdString());
+  ClickAt(f.cmdProceed);
+  failed.Check(WaitFor([&f] { return f.picSkillResults->isVisible(); }), "Proceed opens the analysis");
+  const QString first = f.SkillLines[1]->accessibleName(), second = f.SkillLines[2]->accessibleName();
+  failed.Check(LastFocusHeardIs(reader, first), "the analysis is heard from its first line: " + first.toStdString());
+  PressKey(Qt::Key_Down);
+  failed.Check(LastFocusHeardIs(reader, second), "Down reads the next line: " + second.toStdString());
+  if (artefact) artefact->write(("results row: " + row + "\nanalysis: " + first + "\n" + second + "\n").toUtf8());
+  f.done(0);
+}
+
 int RunScreenReaderChild() {
   FreshRun();
   Seams seams;
@@ -520,6 +570,7 @@ int RunScreenReaderChild() {
   const int done = ForEachTypeShown(20261213u, steps);
   failed.Check(pages > 0, "an explanation page was read");
   failed.Check(done == records::kProblemTypeCount, "every type was answered and left");
+  HearTheResults(reader, failed, keep ? &artefact : nullptr);
   std::printf("heard %d types\n", heardTypes);
   return failed.count == 0 ? 0 : 1;
 }

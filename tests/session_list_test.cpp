@@ -4,6 +4,7 @@
 
 #include "records/SessionResults.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -59,6 +60,32 @@ TEST(SessionLine, EachRecordGivesItsFortyNineCharacterLine) {
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(line.size(), 49u);
   }
+}
+
+// A screen reader reads each row with its column heads, in the list of the form too.
+TEST(SessionLine, EachRowIsReadWithItsColumnHeads) {
+  const struct {
+    records::ResultRecord record;
+    std::string spoken;
+  } cases[] = {
+      {Rec("99", "05", "003", "002"), "type 5, Arithmetic comparisons, 3 attempted, 2 correct, 66 percent"},
+      {Rec("98", "13", "010", "007"), "test, various problem types, 10 attempted, 7 correct, 70 percent"},
+      {Rec("99", "13", "000", "000"), "type 13, D = R x T, 0 attempted, 0 correct, 0 percent"},
+      {Rec("99", "77", "002", "001"), "type 77, 2 attempted, 1 correct, 50 percent"},
+  };
+  std::vector<records::ResultRecord> run{records::ResultRecord{}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(records::SpokenSessionLine(c.record, Names()), c.spoken) << c.record.Format();
+    run.push_back(c.record);
+  }
+  kwtest::Seams seams;
+  const ProblemTypeNames names = Names();  // the form keeps a reference
+  records::FrmSessionResults form(run, static_cast<int>(std::size(cases)), names);
+  form.Form_Activate();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form.lstSessionResults);
+  ASSERT_EQ(list->childCount(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < list->childCount(); ++i)
+    EXPECT_EQ(list->child(i)->text(QAccessible::Name).toStdString(), cases[i].spoken);
 }
 
 TEST(SessionLine, TheListHoldsTheRunsRecordsInOrderOrSaysThereAreNone) {

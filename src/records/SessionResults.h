@@ -23,6 +23,9 @@ inline constexpr int kSessionLineLength = 49;
 // as stored and its description) cut or blank-filled to 32, then attempted, correct and the
 // truncated percent, each right-justified in three characters.
 std::string SessionLine(const ResultRecord& record, const ProblemTypeNames& names);
+// The same row as a screen reader says it, each value with its column's head: "type 13, D = R x T,
+// 3 attempted, 1 correct, 33 percent".
+std::string SpokenSessionLine(const ResultRecord& record, const ProblemTypeNames& names);
 // The lines of records 1..count (entry 0 unused), or the single line "There are no records".
 std::vector<std::string> SessionLines(const std::vector<ResultRecord>& records, int count,
                                       const ProblemTypeNames& names);

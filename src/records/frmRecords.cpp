@@ -32,6 +32,7 @@ FrmRecords::FrmRecords(QWidget* parent) : FixedForm(parent) {
 
   lblStudentList = NewLabel(this, "lblStudentList", "Student List", {240, 120, 3855, 255}, {.bold = true});
   lstStudents = NewList(this, "lstStudents", {240, 420, 3855, 4575}, "Courier New", 9.75, true);
+  lstStudents->setAccessibleName("Student list");
 
   const char* allCaptions[4] = {"", "Display Records for All Students", "Print Records for All Students",
                                 "Erase Records for All Students"};

@@ -34,6 +34,7 @@ FrmStudents::FrmStudents() {
   setWindowTitle("Managing Student Names");
   lblStudentList = NewLabel(this, "lblStudentList", "Student List", {240, 120, 3735, 255}, {.bold = true});
   lstStudents = NewList(this, "lstStudents", {240, 420, 3735, 4380}, "Courier New", 9.75);
+  lstStudents->setAccessibleName("Student list");
   const char* const captions[5] = {"", "Add a Student", "Edit Student Name", "Delete a Student", "Erase All Students"};
   for (int i = 1; i <= 4; ++i) {
     const std::string name = "cmdStudent_" + std::to_string(i);

@@ -231,6 +231,8 @@ FrmPracticeMenu::FrmPracticeMenu() {
   SetBackColor(kPaleCyan);
   SetFormBounds(0, 0, 13380, 10635);
   platform::CenterForm(*this);
+  // Opened, it is read as a dialog: its title, then its heading and instruction.
+  platform::ReadAsDialog(this);
   QWidget* c = Client();
   lblHeading =
       NewLabel(c, "", "Practice Mode Menu", {5160, 240, 4500, 495},
@@ -364,11 +366,16 @@ FrmTestMnu2::FrmTestMnu2() {
            {120, 120, 5880, 1200}, {.points = 9.75, .bold = true, .fore = kBlue});
   constexpr platform::LabelStyle kLine{
       .points = 9.75, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false, .fore = kBlue};
-  NewLabel(panel, "", "Number of problems in test:", {120, 1560, 3000, 375}, kLine);
+  QLabel* prompt = NewLabel(panel, "", "Number of problems in test:", {120, 1560, 3000, 375}, kLine);
   txtNumProbs[1] = new QLineEdit(panel);
   txtNumProbs[1]->setObjectName("txtNumProbs1");
   platform::SetBounds(txtNumProbs[1], {3240, 1500, 900, 435});
-  NewLabel(panel, "", "(Max: " + std::to_string(gProblemTypeCount) + ")", {4320, 1560, 1200, 375}, kLine);
+  QLabel* most =
+      NewLabel(panel, "", "(Max: " + std::to_string(gProblemTypeCount) + ")", {4320, 1560, 1200, 375}, kLine);
+  // The box is read by the label before it and the bound after it.
+  prompt->setBuddy(txtNumProbs[1]);
+  txtNumProbs[1]->setAccessibleName("Number of problems in test");
+  txtNumProbs[1]->setAccessibleDescription(most->text());
   cmdStart = NewButton(this, "", "Start Test", {600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPaleCyan));
   cmdMenu =
       NewButton(this, "", "Return to Main Menu", {3600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPink));
