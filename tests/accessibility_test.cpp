@@ -46,6 +46,21 @@ namespace {
 using platform::Chr;
 using platform::Surface;
 
+// ---- The one reader of exponents ------------------------------------------------------------------
+
+TEST(SpokenExponent, SaysSquaredCubedOrThePower) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"2", "squared"},
+      {" 3 ", "cubed"},
+      {"n", "to the power n"},
+      {"n+1", "to the power n plus 1"},
+      {"-2", "to the power negative 2"},
+      {"1/2", "to the power 1 over 2"},
+      {"23", "to the power 23"},
+  };
+  for (const auto& [exponent, spoken] : cases) EXPECT_EQ(platform::SpokenExponent(exponent), spoken) << exponent;
+}
+
 // ---- What the engine says beside what it draws --------------------------------------------------
 
 class Speech : public kwtest::ProblemFormTest {};
