@@ -154,11 +154,16 @@ TEST_F(Speech, AnAnswerBoxIsNamedByItsLetterAndWhatItShows) {
   display::PrintAnswerRadicalExpression(4, "2`3`");
   display::LocateAnswerCell(5, 1.5, 4);
   display::PrintAnswerText(5, "None of the above");
+  // An exponent reads the same in a box as under a root.
+  display::LocateAnswerCell(1, 1.5, 4);
+  display::vqPrintExponentExpression(1, "y^-2^ + ", 14);
+  display::PrintAnswerRadicalExpression(1, "`y^-2^`");
   auto name = [this](int k) {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(form().picAnswer[static_cast<size_t>(k)]);
     EXPECT_EQ(i->role(), QAccessible::Button);
     return i->text(QAccessible::Name).toStdString();
   };
+  EXPECT_EQ(name(1), "A: y to the power negative 2 plus square root of y to the power negative 2");
   EXPECT_EQ(name(2), "B: 3 over 10");
   EXPECT_EQ(name(3), "C: x to the power n plus 1");
   EXPECT_EQ(name(4), "D: 2 square root of 3");
