@@ -112,6 +112,7 @@ TEST_F(Speech, TheLessonSaysItsMathematicsInWords) {
        "x equals 2 plus or minus 6 divided by 3"},
       {"an absolute value", [] { PrintRichText("1/|x^2^ -x|"); },
        "1 over the absolute value of x squared minus x, end of absolute value"},
+      {"a rule of dashes", [] { PrintText("Geometry 0 0 ----"); }, "Geometry 0 0"},
       {"prose keeps its words", [] { PrintText("F pet-care books (the x-axis)."); }, "F pet care books (the x axis)."},
   };
   // clang-format on

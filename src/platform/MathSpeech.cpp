@@ -233,6 +233,10 @@ Seq Parse(const std::string& s, size_t& i, char until, bool* closed = nullptr) {
       while (j < s.size() && (IsLetter(s[j]) || (s[j] == '\'' && j + 1 < s.size() && IsLetter(s[j + 1])))) ++j;
       push(Kind::Word, s.substr(i, j - i));
       i = j;
+    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+      // A rule of dashes ("----" where no figure stands) is a gap, not a row of minus signs.
+      while (i < s.size() && s[i] == '-') ++i;
+      if (q.empty() || q.back().kind != Kind::Space) push(Kind::Space, " ");
     } else if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
       if (q.empty() || q.back().kind != Kind::Space) push(Kind::Space, " ");
       ++i;
