@@ -1,12 +1,12 @@
 // What a picture box says to assistive technology: its speakable transcript read in rows, and the
 // accessible interface that hands it to a screen reader (name, role, text, the press of a choice).
+#include "platform/MathSpeech.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 namespace platform {
@@ -15,37 +15,6 @@ namespace {
 
 // Pieces further apart than this on one row are read with a blank between them.
 constexpr int kGapPx = 6;
-
-bool IsWordChar(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; }
-
-// Characters of the code page that read ambiguously letter by letter.
-std::string SpeakableChars(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    switch (static_cast<unsigned char>(ch)) {
-      case 0xD7:
-      case 0xB7: out += " times "; break;
-      case 0xF7: out += " divided by "; break;
-      case 0xB1: out += " plus or minus "; break;
-      case 0xB0: out += " degrees "; break;
-      case 0xB2: out += "^2 "; break;
-      case 0xB3: out += "^3 "; break;
-      case 0xBC: out += "1/4"; break;
-      case 0xBD: out += "1/2"; break;
-      case 0xBE: out += "3/4"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
-
-// An exponent as it is read: "^2", "^n", or in parentheses when it is more than one term.
-std::string ExponentText(const std::string& raw) {
-  const std::string e = Trim(raw);
-  const bool digits = !e.empty() && std::all_of(e.begin(), e.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (digits || e.size() == 1) return "^" + e;
-  return "^(" + e + ")";
-}
 
 std::string Joined(const std::vector<std::string>& lines, const char* between) {
   std::string out;
@@ -72,39 +41,27 @@ std::vector<std::string> Surface::SpokenLines() const {
   std::vector<std::string> lines;
   size_t i = 0;
   while (i < entries.size()) {
+    // The row as it is written, an exponent's characters gathered into one exponent; then in words.
     const int y = entries[i].y;
-    std::string line;
+    std::string row;
     int end = entries[i].x;
-    bool afterExponent = false;
     while (i < entries.size() && entries[i].y == y) {
       const SpeechEntry& e = entries[i];
-      std::string piece;
+      if (e.x > end + kGapPx && !row.empty()) row += ' ';
       if (e.exponent) {
         std::string run;
-        int last = e.x;
-        while (i < entries.size() && entries[i].y == y && entries[i].exponent) {
+        for (; i < entries.size() && entries[i].y == y && entries[i].exponent; ++i) {
           run += entries[i].text;
-          last = entries[i].end;
-          ++i;
+          end = entries[i].end;
         }
-        piece = ExponentText(run);
-        if (e.x > end + kGapPx && !line.empty() && line.back() != ' ') line += ' ';
-        line += piece;
-        end = last;
-        afterExponent = true;
+        row += ExponentMarkup(run);
         continue;
       }
-      piece = SpeakableChars(e.text);
-      const bool gap = e.x > end + kGapPx;
-      if (!line.empty() && line.back() != ' ' && piece.front() != ' ' &&
-          (gap || (afterExponent && IsWordChar(piece.front()))))
-        line += ' ';
-      line += piece;
+      row += e.text;
       end = std::max(end, e.end);
-      afterExponent = false;
       ++i;
     }
-    line = CollapseBlanks(line);
+    const std::string line = SpokenMath(row);
     if (!line.empty()) lines.push_back(line);
   }
   return lines;
@@ -125,7 +82,7 @@ QString Surface::SpokenName() const {
     case Presentation::Text: return Decode1252(Joined(lines, "\n"));
     case Presentation::Choice: return QString::fromStdString(label_) + ": " + Decode1252(Joined(lines, " "));
     case Presentation::Figure: {
-      std::string name = figure_.empty() ? "figure" : figure_;
+      std::string name = figure_.empty() ? "figure" : SpokenMath(figure_);
       if (!lines.empty()) name += ", marked " + Joined(lines, ", ");
       return Decode1252(name);
     }
