@@ -73,7 +73,7 @@ struct ListCase {
 
 std::vector<ListCase> EveryList() {
   static const records::ProblemTypeNames names{};
-  static const std::vector<std::string> noRecords(1);
+  static const std::vector<records::ResultRecord> noRecords(1);
   return {
       {"sign-in", [] { return std::make_unique<records::FrmLogin>(records::SignInHooks{}); },
        [](QWidget& w) { return dynamic_cast<records::FrmLogin&>(w).lstStudents; }, "Students"},
