@@ -393,7 +393,7 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   QTimer::singleShot(0, [&] { other.Release(); });
   const auto again = AppendRecord(Record(2, 3), 10000);
   EXPECT_TRUE(again.ok) << again.message;
-  EXPECT_NE(again.message.find("now saved"), std::string::npos) << again.message;
+  EXPECT_EQ(again.message, "Your earlier result, which could not be saved then, is now saved in the records file.");
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 2) + Record(2, 3));
   const auto third = AppendRecord(Record(2, 4), 10000);
   EXPECT_TRUE(third.ok && third.message.empty()) << third.message;
@@ -440,7 +440,8 @@ TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceWhenARecordsListOpens) {
   records::gFileLockWaitMs = records::kFileLockWaitMs;
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 2) + Record(2, 3));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("now saved"), std::string::npos) << messages[0];
+  // Counted: two results went in at once.
+  EXPECT_EQ(messages[0], "Your 2 earlier results, which could not be saved then, are now saved in the records file.");
   EXPECT_TRUE(records::gPendingRecords.empty());
   EXPECT_EQ(records::LoadRecordLines(-1, records::KeyRule::WholeLine, &error), 3);
   EXPECT_EQ(messages.size(), 1u);
