@@ -193,6 +193,9 @@ std::string SendToPrinter(const std::string& printer, const std::string& title, 
     if (state == IPP_JSTATE_COMPLETED) return {};
     if (state == IPP_JSTATE_CANCELED) return "the printout was cancelled in the printer's queue";
     if (state == IPP_JSTATE_ABORTED) return "the print service could not print it";
+    // Held without being asked to: the printer could not be reached, and the service tries later.
+    if (state == IPP_JSTATE_HELD)
+      return "the printer could not take it, and the print service holds it to try again later";
     if (waited.elapsed() >= kJobFinishMs) return {};
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
     QThread::msleep(50);
