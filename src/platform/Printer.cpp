@@ -302,7 +302,7 @@ class PdfPrintJob : public PrintJob {
   void Start() {
     if (painter_.isActive()) return;
     if (to_ == Destination::Fallback && target_.empty())
-      Fail(fallbackWhy_ + " The printout cannot be saved as a PDF file either: the program's folder cannot be found.");
+      Fail(fallbackWhy_ + " The printout cannot be saved as a PDF file: the program's folder cannot be found.");
     if (to_ == Destination::Printer) {
       // A printer stopped in its queue is waited for, as one that is switched off.
       Connection c;
@@ -318,11 +318,11 @@ class PdfPrintJob : public PrintJob {
   void SaveInDataFolder(const std::string& why, const QByteArray& pdf) {
     const std::string folder = FallbackFolder();
     if (folder.empty())
-      Fail(why + " The printout cannot be saved as a PDF file either: the program's folder cannot be found.");
+      Fail(why + " The printout cannot be saved as a PDF file: the program's folder cannot be found.");
     int error = 0;
     const std::string path = SaveNewPdf(folder, pdf, error);
     if (path.empty())
-      Fail(why + " The printout could not be saved as a PDF file in the folder " + PathText(folder) + " either (" +
+      Fail(why + " The printout could not be saved as a PDF file in the folder " + PathText(folder) + " (" +
            ErrorWords(error) + ").");
     MsgBox(why + " The printout was saved as a PDF file:\r\n" + PathText(path));
   }
