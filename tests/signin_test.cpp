@@ -239,7 +239,8 @@ TEST_F(SingleUserSignIn, AMissingDataFolderIsSaidWithWhereItWasLookedForAndOpens
     std::string dataPath;
     std::string says;
   } cases[] = {
-      {gone, "It was looked for here:\r\n" + gone},
+      // Named as a file manager shows it, without the closing "/".
+      {gone, "It was looked for here:\r\n" + gone.substr(0, gone.size() - 1)},
       {"", "the program could not find its own folder"},
   };
   for (const auto& c : cases) {
