@@ -50,11 +50,11 @@ bool Listening(const std::string& path) {
 }
 
 // Writes each printout to the file its address names; while that file's name with ".hold" added
-// exists, it says so in a ".waiting" file and waits, as a printer that takes its time.
+// exists, it waits, as a printer that takes its time.
 constexpr const char* kBackend = R"(#!/bin/sh
 [ $# -eq 0 ] && { echo 'direct kwfile "Unknown" "Test printer"'; exit 0; }
 out=${DEVICE_URI#kwfile:}
-while [ -e "$out.hold" ]; do : >"$out.waiting"; sleep 0.05; done
+while [ -e "$out.hold" ]; do sleep 0.05; done
 if [ -n "$6" ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi
 mv "$out.part" "$out"
 )";
@@ -99,6 +99,7 @@ class PrivateService {
 
   std::string Socket() const { return root_ + "/cups.sock"; }
   std::string Output() const { return root_ + "/out/printout.pdf"; }
+  std::string Spool() const { return root_ + "/spool"; }
 
   // Starts the service and waits until it answers; false (with why) when it does not.
   bool Start(std::string& why) {
@@ -226,16 +227,22 @@ TEST_F(PrintService, APrintoutIsPrintedOrSavedWithAMessageThatSaysWhatHappened) 
   ExpectSavedInstead(PrintAll(), refused + "the printer is not accepting printouts now.");
   ASSERT_TRUE(service_->Admin("cupsaccept", {kPrinter}));
 
-  // The service stops while the printer has the printout still waiting.
+  // The service stops once it has the printout, while the printer is still waiting to print it.
   WriteAll(service_->Output() + ".hold", "");
+  const auto spooled = [&] {
+    int documents = 0;
+    for (const auto& e : fs::directory_iterator(service_->Spool())) documents += e.path().filename().c_str()[0] == 'd';
+    return documents;
+  };
+  const int before = spooled();
   QTimer stopper;
   QObject::connect(&stopper, &QTimer::timeout, [&] {
-    if (fs::exists(service_->Output() + ".waiting")) {
+    if (spooled() > before) {
       stopper.stop();
       service_->Stop();
     }
   });
-  stopper.start(20);
+  stopper.start(10);
   ExpectSavedInstead(PrintAll(), refused + "the print service stopped before the printer had the printout.");
   EXPECT_FALSE(fs::exists(service_->Output()));
 
