@@ -9,6 +9,28 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+// The process the tests started in: a forked copy of it has another id.
+const pid_t gTestProcess = ::getpid();
+}  // namespace
+
+// Built in rather than read from a file: a child that became another user may not be able to read
+// the tree. The font, main-loop and desktop-bus libraries allocate for the life of the process and
+// never free (the bus only on a real display, in the window-manager test's copy of the program).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libglib-2.0.so\n"
+         "leak:libdbus-1.so\n";
+}
+
+// A forked copy of a process with threads keeps only the forking thread, so a leak check at its
+// exit cannot stop the others it still lists and sees their memory as lost. Those checks are
+// left to the test process itself and the fresh processes it starts.
+extern "C" int __lsan_is_turned_off() { return ::getpid() != gTestProcess; }
+#endif
 
 namespace {
 

@@ -3,11 +3,13 @@
 #include "records/RecordsFile.h"
 #include "platform/Program.h"
 #include "platform/RecordFile.h"
+#include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
 #include "records/RecordsDisplay.h"
 
 #include "support/ChildProcess.h"
+#include "support/FailingSync.h"
 #include "support/RecordFixtures.h"
 
 #include <QCoreApplication>
@@ -397,7 +399,7 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   QTimer::singleShot(0, [&] { other.Release(); });
   const auto again = AppendRecord(Record(2, 3), 10000);
   EXPECT_TRUE(again.ok) << again.message;
-  EXPECT_NE(again.message.find("now saved"), std::string::npos) << again.message;
+  EXPECT_EQ(again.message, "Your earlier result, which could not be saved then, is now saved in the records file.");
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 2) + Record(2, 3));
   const auto third = AppendRecord(Record(2, 4), 10000);
   EXPECT_TRUE(third.ok && third.message.empty()) << third.message;
@@ -444,11 +446,73 @@ TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceWhenARecordsListOpens) {
   records::gFileLockWaitMs = records::kFileLockWaitMs;
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 2) + Record(2, 3));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("now saved"), std::string::npos) << messages[0];
+  // Counted: two results went in at once.
+  EXPECT_EQ(messages[0], "Your 2 earlier results, which could not be saved then, are now saved in the records file.");
   EXPECT_TRUE(records::gPendingRecords.empty());
   EXPECT_EQ(records::LoadRecordLines(-1, records::KeyRule::WholeLine, &error), 3);
   EXPECT_EQ(messages.size(), 1u);
   platform::SetMsgBoxHandler(nullptr);
+}
+
+// Results that went into the file but that the disk did not confirm are said to be there, counted,
+// with the folder to check, and are never written again nor called lost: with the next result and
+// at the program's end alike. A fresh process then reads them all, adds to them and lists them.
+TEST_F(DataFolderTest, ResultsTheDiskDidNotConfirmAreSaidToBeInTheFile) {
+  WriteAll(In("records.dat"), Record(1, 1));
+  std::vector<std::string> messages;
+  platform::SetMsgBoxHandler([&](const platform::MessageBoxRequest& m) {
+    messages.push_back(m.text);
+    return platform::vbOK;
+  });
+  platform::SetEndProgramHandler([](bool closeFiles) { throw platform::ProgramEnded{closeFiles}; });
+  const auto keepBack = [&](const std::vector<int>& seqs) {
+    LockHolder other(In("records.dat"));
+    ASSERT_TRUE(other.holding());
+    for (const int seq : seqs) EXPECT_FALSE(AppendRecord(Record(2, seq), 200).ok);
+  };
+  const std::string check = " (the disk reported a read or write error). Check records.dat in the data folder " +
+                            platform::PathText(records::gDataPath) + ".";
+
+  keepBack({2, 3});
+  {
+    kwtest::FailingSync disk("records.dat");
+    const auto r = AppendRecord(Record(2, 4), 200);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message,
+              "Your result and your 2 earlier ones are in the records file, but the disk did not confirm that they "
+              "are safely stored" +
+                  check);
+  }
+  EXPECT_TRUE(records::gPendingRecords.empty());
+
+  keepBack({5});
+  messages.clear();
+  {
+    kwtest::FailingSync disk("records.dat");
+    EXPECT_THROW(platform::EndProgram(), platform::ProgramEnded);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(
+      messages[0],
+      "Your earlier result is in the records file, but the disk did not confirm that it is safely stored" + check);
+  const std::string all = Record(1, 1) + Record(2, 2) + Record(2, 3) + Record(2, 4) + Record(2, 5);
+  EXPECT_EQ(ReadAll(In("records.dat")), all);
+
+  std::vector<Child> fresh{Spawn([&](int report) {
+    std::string read;
+    for (const auto& r : records::ReadResultRecords()) read += r;
+    if (read != all) return 1;
+    if (!AppendRecord(Record(3, 1), 200).ok) return 2;
+    std::string error;
+    Send(report, std::to_string(records::LoadRecordLines(-1, records::KeyRule::WholeLine, &error)));
+    return 0;
+  })};
+  ASSERT_TRUE(FinishAll(fresh, std::chrono::seconds(20)));
+  EXPECT_EQ(fresh[0].exitCode, 0);
+  EXPECT_EQ(fresh[0].text, "6");
+  EXPECT_EQ(ReadAll(In("records.dat")), all + Record(3, 1));
+  platform::SetMsgBoxHandler(nullptr);
+  platform::SetEndProgramHandler(nullptr);
 }
 
 TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceBeforeTheProgramEnds) {

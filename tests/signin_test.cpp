@@ -261,7 +261,8 @@ TEST_F(SingleUserSignIn, AMissingDataFolderOrAHugeRosterIsSaidAndOpensNoEditor) 
     bool hugeRoster;
     std::string says;
   } cases[] = {
-      {gone, false, missing + ". It was looked for here:\r\n" + gone},
+      // Named as a file manager shows it, without the closing "/".
+      {gone, false, missing + ". It was looked for here:\r\n" + gone.substr(0, gone.size() - 1)},
       {"", false, missing + ": the program could not find its own folder"},
       {folder.Path() + "/", true,
        "The file students.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 2.5 MB). "

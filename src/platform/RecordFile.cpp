@@ -273,22 +273,43 @@ std::string SizeText(long long bytes) {
   return text;
 }
 
+std::string ErrorWords(int error) {
+  // Our own words rather than the system's text: that may be in another language and encoding.
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "it cannot be found";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EROFS: return "the disk is read-only";
+    case ENOSPC: return "the disk is full";
+    case EDQUOT: return "the disk quota is used up";
+    case EFBIG: return "the file has grown as large as the system allows";
+    case EIO: return "the disk reported a read or write error";
+    case ETIMEDOUT: return "it is in use by another copy of the program";
+    case ENOLCK: return "the folder's file system cannot lock files";
+    case EMFILE:
+    case ENFILE: return "too many files are open";
+    case ENOMEM: return "the system is out of memory";
+    case EINVAL: return "the file system does not allow it";
+    default: {
+      // A rare case: its name lets someone who knows look it up.
+      const char* name = ::strerrorname_np(error);
+      return std::string("the system reported an unexpected problem") + (name ? std::string(" (") + name + ")" : "");
+    }
+  }
+}
+
 std::string FileErrorText(const std::string& file, int error, const char* failedTo) {
   switch (error) {
     case ENOENT:
     case ENOTDIR: return "the data folder cannot be found";
-    case EACCES:
-    case EPERM:
-    case EROFS: return "the program may not write " + file + " in its data folder";
     case ENOSPC: return "the disk is full";
     case ETIMEDOUT: return file + " is in use by another copy of the program";
     case ELOOP: return file + " in the data folder is a link to another place, which the program never follows";
     case EISDIR:
     case ENODEV:
     case ENXIO: return file + " in the data folder is not an ordinary file";
-    default:
-      // The number rather than the system's text: that may be in another language and encoding.
-      return file + " could not be " + failedTo + ", error " + std::to_string(error);
+    default: return file + " could not be " + failedTo + ": " + ErrorWords(error);
   }
 }
 
@@ -525,6 +546,7 @@ bool RecordFile::Rewrite(std::string_view before, std::string_view after, const 
                          bool* journalFailed) {
   if (journalFailed) *journalFailed = false;
   journal_ = JournalFound::None;
+  sealed_ = false;
   if (fd_ < 0) return Fail(EBADF);
   const long long size = Size();
   if (size < 0) return false;
@@ -583,6 +605,7 @@ bool RecordFile::Rewrite(std::string_view before, std::string_view after, const 
   }
   if (created) SyncFolderOf(journalPath);
   // Sealed: from here on the rewrite happens, now or at the next exclusive lock.
+  sealed_ = true;
   return RollForward(journalPath, journalFailed);
 }
 

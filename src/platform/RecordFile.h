@@ -18,8 +18,10 @@ std::string FindFileNoCase(const std::string& folder, const std::string& name);
 // True when path names a folder (links followed).
 bool FolderExists(const std::string& path);
 
+// An errno value in plain words ("the disk is full", "permission denied"), ready to show the user.
+std::string ErrorWords(int error);
 // Why a file of the data folder could not be used, ready to show the user: file is its name as
-// the user knows it, failedTo what was tried ("used", "opened", "locked", "written").
+// the user knows it, failedTo what was tried ("used", "opened", "read", "locked", "written").
 std::string FileErrorText(const std::string& file, int error, const char* failedTo = "used");
 
 // Called before each step of a rewrite or a roll-forward that changes a file (the steps are
@@ -114,6 +116,9 @@ class RecordFile {
   // journal file of someone else's (Journal() Foreign) is neither written nor used: EPERM.
   bool Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
                bool* journalFailed = nullptr);
+  // After the last Rewrite: whether its journal was sealed, so that every copy sees the change made
+  // even when a later step (writing the file, its sync, emptying the journal) failed.
+  bool RewriteSealed() const { return sealed_; }
   // With the file locked exclusively: finishes the rewrite a sealed journal holds and empties the
   // journal; an unsealed one, or one set aside, is emptied without touching the file. A journal
   // path that is missing or is not a regular file holds no rewrite of ours, and a foreign one is
@@ -138,6 +143,7 @@ class RecordFile {
   int fd_ = -1;
   int closer_ = 0;
   int error_ = 0;
+  bool sealed_ = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "records/Files.h"
 
 #include "platform/RecordFile.h"
+#include "platform/Text.h"
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
 #include "records/ResultRecord.h"
@@ -38,10 +39,10 @@ const char* ScratchOf(const char* liveName) {
   return nullptr;
 }
 
-FileResult Failed(const char* what, const char* file, int error) {
+FileResult Failed(const char* what, const char* file, int error, const char* failedTo = "used") {
   FileResult r;
   r.ok = false;
-  r.message = std::string(what) + " (" + FileProblem(file, error) + ").";
+  r.message = std::string(what) + " (" + FileProblem(file, error, failedTo) + ").";
   return r;
 }
 
@@ -104,7 +105,7 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
     return false;
   };
   const auto failed = [&](int e) {
-    return fail("The file " + KnownFileName(name) + " could not be read (" + FileProblem(name, e) + ").");
+    return fail("The file " + KnownFileName(name) + " could not be read (" + FileProblem(name, e, "read") + ").");
   };
   const char* scratch = ScratchOf(name);
   RecordFile f(1);  // read as bytes, so a partial record can be read too
@@ -169,8 +170,10 @@ bool IsListName(std::string_view name) {
 }
 
 // Gives a file of the data folder the content change(before) under its exclusive lock, through
-// its scratch file's journal, so that no interruption leaves it half changed.
-FileResult Rewrite(const char* what, const char* liveName, int length,
+// its scratch file's journal, so that no interruption leaves it half changed. what says what
+// failed, done what was done: once the journal is sealed every copy sees the change made, so a
+// later step that fails leaves it made but not confirmed by the disk.
+FileResult Rewrite(const char* what, const char* done, const char* liveName, int length,
                    const std::function<std::string(const std::string&)>& change) {
   RecordFile live(length);
   const char* failedFile = liveName;
@@ -178,16 +181,22 @@ FileResult Rewrite(const char* what, const char* liveName, int length,
   std::string before;
   if (!live.ReadAll(before)) {
     if (live.Error() == EFBIG) return TooLargeToChange(what, liveName, live.Size(), live.SizeLimit());
-    return Failed(what, liveName, live.Error());
+    return Failed(what, liveName, live.Error(), "read");
   }
   bool journalFailed = false;
   if (live.Rewrite(before, change(before), PathOf(ScratchOf(liveName)), &journalFailed)) return {};
-  if (live.Journal() != platform::JournalFound::Foreign)
-    return Failed(what, journalFailed ? ScratchOf(liveName) : liveName, live.Error());
   FileResult r;
-  r.ok = false;
-  r.message = std::string(what) + " (" + ForeignJournal(liveName) +
-              ": remove it from the data folder, then try again).";
+  if (live.Journal() == platform::JournalFound::Foreign) {
+    r.ok = false;
+    r.message = std::string(what) + " (" + ForeignJournal(liveName) +
+                ": remove it from the data folder, then try again).";
+    return r;
+  }
+  const char* file = journalFailed ? ScratchOf(liveName) : liveName;
+  if (!live.RewriteSealed()) return Failed(what, file, live.Error(), "written");
+  r.message = std::string(done) + ", but the disk did not confirm the change (" +
+              FileProblem(file, live.Error(), journalFailed ? "emptied" : "written") + "). Check " +
+              KnownFileName(liveName) + " in the data folder " + platform::PathText(gDataPath) + ".";
   return r;
 }
 
@@ -287,16 +296,19 @@ FileResult FileAddStudent(const std::string& studentnam) {
     return r;
   }
   gStudentRecordBuf = MakeStudentRecord(studentnam, number);
-  if (f.WriteAfterLast(gStudentRecordBuf) == 0) return Failed(what, kStudentsDat, f.Error());
-  if (!f.Sync()) return Failed(what, kStudentsDat, f.Error());
+  if (f.WriteAfterLast(gStudentRecordBuf) == 0) return Failed(what, kStudentsDat, f.Error(), "written");
   FileResult r;
   r.number = number;
+  if (!f.Sync())
+    r.message = "The student was added, but the disk did not confirm the change (" +
+                FileProblem(kStudentsDat, f.Error(), "written") + "). Check students.dat in the data folder " +
+                platform::PathText(gDataPath) + ".";
   return r;
 }
 
 FileResult FileEditStudent(int studentnum, const std::string& newStudentnam) {
   const std::string name = PadField(newStudentnam, kNameWidth);
-  return Rewrite("The student could not be renamed", kStudentsDat, kStudentRecordLength,
+  return Rewrite("The student could not be renamed", "The student was renamed", kStudentsDat, kStudentRecordLength,
                  [&](const std::string& before) {
                    std::string after = before;
                    const std::size_t len = kStudentRecordLength;
@@ -314,21 +326,21 @@ FileResult FileEditStudent(int studentnum, const std::string& newStudentnam) {
 FileResult FileDeleteStudent(int studentnum, int deletecase) {
   if (deletecase == 1)
     return Rewrite(
-        "The student could not be deleted", kStudentsDat, kStudentRecordLength,
+        "The student could not be deleted", "The student was deleted", kStudentsDat, kStudentRecordLength,
         [&](const std::string& before) { return KeptRecords(before, kStudentRecordLength, kRosterKeyAt, studentnum); });
   if (deletecase == 2)
-    return Rewrite("The students could not be deleted", kStudentsDat, kStudentRecordLength,
+    return Rewrite("The students could not be deleted", "The students were deleted", kStudentsDat, kStudentRecordLength,
                    [](const std::string&) { return std::string(); });
   return {};
 }
 
 FileResult FileEraseRecords(int student, int mode) {
   if (mode == 1)
-    return Rewrite("The records could not be erased", kRecordsDat, kRecordLength, [&](const std::string& before) {
-      return KeptRecords(before, kRecordLength, kResultKeyAt, student);
-    });
+    return Rewrite(
+        "The records could not be erased", "The records were erased", kRecordsDat, kRecordLength,
+        [&](const std::string& before) { return KeptRecords(before, kRecordLength, kResultKeyAt, student); });
   if (mode == 2)
-    return Rewrite("The records could not be erased", kRecordsDat, kRecordLength,
+    return Rewrite("The records could not be erased", "The records were erased", kRecordsDat, kRecordLength,
                    [](const std::string&) { return std::string(); });
   return {};
 }

@@ -65,7 +65,7 @@ std::vector<std::string> LoadStudentNames();
 
 struct FileResult {
   bool ok = true;
-  std::string message;  // why it failed, ready to show; empty when ok
+  std::string message;  // why it failed, or that it was done but not confirmed by the disk; ready to show
   int number = 0;       // FileAddStudent: the number given to the new student
 };
 

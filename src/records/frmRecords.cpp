@@ -153,7 +153,7 @@ void FrmRecords::EraseAll() {
       platform::vbYes)
     return;
   const FileResult r = FileEraseRecords(0, 2);
-  if (!r.ok) platform::MsgBox(r.message);
+  if (!r.message.empty()) platform::MsgBox(r.message);
 }
 
 void FrmRecords::EraseRecords() {
@@ -161,7 +161,7 @@ void FrmRecords::EraseRecords() {
                        platform::vbYesNoCancel, "") != platform::vbYes)
     return;
   const FileResult r = FileEraseRecords(SelectedNumber(), 1);
-  if (!r.ok) platform::MsgBox(r.message);
+  if (!r.message.empty()) platform::MsgBox(r.message);
 }
 
 void FrmRecords::cmdMenu_Click() { Unload(); }

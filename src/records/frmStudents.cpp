@@ -21,9 +21,10 @@ namespace {
 
 const std::string kCR = "\r";
 
-// A failed file operation tells the teacher why; nothing was half-done.
+// A failed file operation tells the teacher why; nothing was half-done. One the disk did not
+// confirm was done, and says so.
 bool Report(const FileResult& r) {
-  if (!r.ok) platform::MsgBox(r.message);
+  if (!r.message.empty()) platform::MsgBox(r.message);
   return r.ok;
 }
 
