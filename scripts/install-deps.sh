@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   poppler-utils
-  xvfb openbox xdotool
+  xvfb openbox mutter xdotool
   dbus at-spi2-core python3-pyatspi
 )
 
