@@ -158,6 +158,18 @@ bool Xdotool(const QStringList& args) { return QProcess::execute("xdotool", args
 
 void MoveTo(QPoint g) { Xdotool({"mousemove", "--sync", QString::number(g.x()), QString::number(g.y())}); }
 
+bool WithinScreen(QWidget* w) {
+  const QRect area = w->screen()->availableGeometry();
+  return area.contains(w->frameGeometry());
+}
+
+// Where the window lies, frame and all, for the messages.
+std::string Where(const QWidget* w) {
+  const QRect g = w->frameGeometry();
+  return " (" + std::to_string(g.width()) + " x " + std::to_string(g.height()) + " at " + std::to_string(g.x()) + ", " +
+         std::to_string(g.y()) + ")";
+}
+
 // Whether w's centre shows in its window: inside every scrolled area around it.
 bool Shown(QWidget* w) {
   const QPoint c = w->rect().center();
@@ -169,6 +181,10 @@ bool Shown(QWidget* w) {
 // As a student would: the real wheel over the window's scroll bars until w shows, then a real
 // click at its centre.
 void Reach(QWidget* w) {
+  // Once the window manager has put the window up where it stays.
+  XView x;
+  Check(WaitFor([&] { return x.Up(w->window()) && WithinScreen(w->window()); }),
+        "up within the screen" + Where(w->window()));
   auto* area = w->window()->findChild<QScrollArea*>("screenFitArea", Qt::FindDirectChildrenOnly);
   for (int turn = 0; area && turn < 60 && !Shown(w); ++turn) {
     const QPoint c = w->mapTo(area->viewport(), w->rect().center());
@@ -182,18 +198,6 @@ void Reach(QWidget* w) {
   Check(Shown(w), "reached " + NameOf(w));
   MoveTo(Physical(w, w->rect().center()));
   Xdotool({"click", "1"});
-}
-
-bool WithinScreen(QWidget* w) {
-  const QRect area = w->screen()->availableGeometry();
-  return area.contains(w->frameGeometry());
-}
-
-// Where the window lies, frame and all, for the messages.
-std::string Where(const QWidget* w) {
-  const QRect g = w->frameGeometry();
-  return " (" + std::to_string(g.width()) + " x " + std::to_string(g.height()) + " at " + std::to_string(g.x()) + ", " +
-         std::to_string(g.y()) + ")";
 }
 
 bool DialogOpen() { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); }
