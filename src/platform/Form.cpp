@@ -48,11 +48,16 @@ void Form::SetTop(double v) { SetFormBounds(left_, v, width_, height_); }
 void Form::SetWidth(double v) { SetFormBounds(left_, top_, v, height_); }
 void Form::SetHeight(double v) { SetFormBounds(left_, top_, width_, v); }
 
+QSize Form::ClientSize(double widthTwips, double heightTwips) {
+  return {std::max(1, PixelRound(widthTwips / TwipsPerPixelX) - kFrameWidthPx),
+          std::max(1, PixelRound(heightTwips / TwipsPerPixelY) - kFrameHeightPx)};
+}
+
 void Form::Apply() {
   ReleaseFromScreen(this);
   const int menuH = menuBar_ ? menuBar_->sizeHint().height() : 0;
-  const int w = std::max(1, PixelRound(width_ / TwipsPerPixelX) - kFrameWidthPx);
-  const int h = std::max(1, PixelRound(height_ / TwipsPerPixelY) - kFrameHeightPx);
+  const QSize size = ClientSize(width_, height_);
+  const int w = size.width(), h = size.height();
   move(PixelRound(left_ / TwipsPerPixelX), PixelRound(top_ / TwipsPerPixelY));
   // The layout is fixed: the window manager is told the window has this one size, so it offers no
   // maximising or resizing that would leave the controls in a corner or cut them off.

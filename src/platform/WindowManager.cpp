@@ -123,7 +123,7 @@ QRect AvailableArea(const QWidget* window) {
 QMargins FrameOf(const QWidget* window) {
   constexpr int side = Form::kFrameWidthPx / 2;
   QMargins m(side, Form::kFrameHeightPx - side, side, side);
-  if (const QWindow* handle = window->windowHandle()) {
+  if (const QWindow* handle = window ? window->windowHandle() : nullptr) {
     const QMargins drawn = handle->frameMargins();
     m = QMargins(std::max(m.left(), drawn.left()), std::max(m.top(), drawn.top()), std::max(m.right(), drawn.right()),
                  std::max(m.bottom(), drawn.bottom()));
@@ -147,7 +147,7 @@ class ScreenFit : public QObject {
     const QRect area = AvailableArea(window_);
     const QMargins frame = FrameOf(window_);
     const QRect room = area.marginsRemoved(frame);
-    if (design.width() <= room.width() && design.height() <= room.height()) {
+    if (FitsWithinScreen(design.width(), design.height(), window_)) {
       Release();
       return;
     }
@@ -263,9 +263,9 @@ void KeepWithinScreen(QWidget* window) {
   if (!FitOf(window)) new ScreenFit(window);
 }
 
-bool FitsWithinScreen(int outerWidth, int outerHeight, const QWidget* window) {
-  const QRect area = AvailableArea(window);
-  return outerWidth <= area.width() && outerHeight <= area.height();
+bool FitsWithinScreen(int width, int height, const QWidget* window) {
+  const QRect room = AvailableArea(window).marginsRemoved(FrameOf(window));
+  return width <= room.width() && height <= room.height();
 }
 
 void ReleaseFromScreen(QWidget* window) {

@@ -19,9 +19,10 @@ void MakeFixedDialog(QWidget* dialog, bool closeBox);
 // scroll area that follows the keyboard focus, and moved within the area. Where it fits, nothing
 // changes. Fitted again each time it is shown and when it moves to another screen.
 void KeepWithinScreen(QWidget* window);
-// Whether a window of this outer size (frame included) fits the available area of the screen
-// the window is on (the primary screen when it is null); tests fix the area with the screen size.
-bool FitsWithinScreen(int outerWidth, int outerHeight, const QWidget* window = nullptr);
+// Whether a window of this size, with its window manager's frame (the classic frame while none is
+// known), fits the available area of its screen (the primary screen when window is null); tests fix
+// the area with the screen size.
+bool FitsWithinScreen(int width, int height, const QWidget* window = nullptr);
 // The layout of a window kept within its screen changes: Release gives it back its own size and
 // controls, Refit fits it again when it is shown.
 void ReleaseFromScreen(QWidget* window);
