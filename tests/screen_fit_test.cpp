@@ -229,13 +229,6 @@ int RunSmallScreen() {
   QTemporaryDir dir;
   UseRealDrivers(dir);
   platform::Randomize(20261213);
-  shell::gMainMenuActivated = 1;
-  shell::SetSignInOverride([](int) {});
-  platform::SetEndProgramHandler([](bool) {
-    std::printf("End Program ended the program\n");
-    std::fflush(stdout);
-    std::_Exit(gFailures == 0 ? 0 : 1);
-  });
   shell::FrmMainMenu& m = shell::frmMainMenu();
   shell::FrmPracticeMenu& p = shell::frmPracticeMenu();
   ScriptedStudent student(60);
@@ -266,12 +259,7 @@ int RunSmallScreen() {
   when(ProceedShown, [] { Reach(display::frmVNK().cmdProceed); });
   when(DialogOpen, [] { Reach(FrmCorrect::Current()->cmdOption[4]); });
   when([&m] { return m.isVisible() && !display::FrmVNKLoaded(); }, [&m] { Reach(m.cmdExit); });
-  shell::StartProgram();
-  const bool finished = WaitFor([&student] { return student.Finished(); }, 110000);
-  // The last press, " End Program", ends the process through the handler above while this waits.
-  if (finished) WaitFor([] { return false; }, 10000);
-  std::printf("FAILED: %zu steps not reached, or End Program did not end the program\n", student.Pending());
-  return 1;
+  return RunProgramToItsEnd(student, gFailures, "End Program ended the program");
 }
 
 [[maybe_unused]] const bool registered = RegisterChildEntry("small-screen", RunSmallScreen);

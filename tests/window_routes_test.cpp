@@ -190,15 +190,7 @@ int RunWindowRoutes() {
   QTemporaryDir dir;
   UseRealDrivers(dir);
   platform::Randomize(20261213);
-  // No screen check, no sign-in: the windows alone.
-  shell::gMainMenuActivated = 1;
-  shell::SetSignInOverride([](int) {});
   int failures = 0;
-  platform::SetEndProgramHandler([&failures](bool) {
-    std::printf("File > Exit ended the program\n");
-    std::fflush(stdout);
-    std::_Exit(failures == 0 ? 0 : 1);
-  });
   ScriptedStudent student(60);
   for (const Route& r : Routes()) {
     student.When(r.there, [&x, &failures, r] {
@@ -208,12 +200,7 @@ int RunWindowRoutes() {
       r.press();
     });
   }
-  shell::StartProgram();
-  const bool finished = WaitFor([&student] { return student.Finished(); }, 110000);
-  // The last press, File > Exit, ends the process through the handler above while this waits.
-  if (finished) WaitFor([] { return false; }, 10000);
-  std::printf("FAILED: %zu stops not reached, or File > Exit did not end the program\n", student.Pending());
-  return 1;
+  return RunProgramToItsEnd(student, failures, "File > Exit ended the program");
 }
 
 [[maybe_unused]] const bool registered = RegisterChildEntry("window-routes", RunWindowRoutes);
