@@ -15,6 +15,7 @@
 #include "platform/WindowManager.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
+#include "shell/Dpi.h"
 #include "shell/Menus.h"
 #include "shell/StartUp.h"
 #include "shell/frmCorrect.h"
@@ -225,6 +226,9 @@ int RunSmallScreen() {
     std::printf("FAILED: not on an X server\n");
     return 1;
   }
+  // The screen warning is due here; what follows is the windows themselves.
+  Check(!shell::LessonsFitScreen(), "the screen warning is due on this screen");
+  shell::gMainMenuActivated = 1;
   EveryWindowWithinTheScreen();
   QTemporaryDir dir;
   UseRealDrivers(dir);

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -99,7 +100,9 @@ bool RealClick(QWidget* w, QPoint at = QPoint(-1, -1)) {
 // A real click on an entry of a menu of the menu bar.
 void RealMenuClick(QMenuBar* bar, QMenu* menu, QAction* entry) {
   RealClick(bar, bar->actionGeometry(menu->menuAction()).center());
-  if (WaitFor([menu] { return menu->isVisible(); }, 5000)) RealClick(menu, menu->actionGeometry(entry).center());
+  const bool open =
+      WaitFor([menu] { return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed(); }, 5000);
+  if (open) RealClick(menu, menu->actionGeometry(entry).center());
 }
 
 QWidget* Modal() { return QApplication::activeModalWidget(); }
