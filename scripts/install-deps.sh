@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   poppler-utils
-  xvfb openbox xdotool
+  xvfb openbox mutter xdotool
   cups printer-driver-cups-pdf
   dbus at-spi2-core python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng

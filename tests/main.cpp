@@ -57,11 +57,28 @@ class Progress : public ::testing::EmptyTestEventListener {
   int testsDone_ = 0;
 };
 
+// The offscreen platform's screen is 800 x 600 unless told otherwise: too small for the program's
+// windows, which would scroll, and bring the screen warning up. The tests' screen is the classic
+// 1024 x 768 at 96 dpi; tests of other screens fix their own.
+std::string ClassicOffscreenScreen() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/offscreen-screen.json";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return "offscreen";
+  std::fputs(R"({"screens": [{"name": "OffscreenScreen", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+             R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
+             f);
+  std::fclose(f);
+  return "offscreen:configfile=" + path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   kwtest::UsePrivateTemporaryFolder();
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (std::string(std::getenv("QT_QPA_PLATFORM")) == "offscreen")
+    setenv("QT_QPA_PLATFORM", ClassicOffscreenScreen().c_str(), 1);
   kwtest::LeaveOutOffscreenNotes();
   QApplication app(argc, argv);
   platform::InstallDesktopRules();

@@ -47,7 +47,7 @@ FrmVNK::FrmVNK() {
   setObjectName("frmVNK");
   QWidget* c = Client();
   SetCaption("Kestrel/Wendle Math");
-  SetFormBounds(0, 0, 13380, 10635);
+  SetFormBounds(0, 0, kFrmVNKWidth, kFrmVNKHeight);
 
   pnlLesson = NewBox(c, "pnlLesson", {120, 0, 9375, 5875},
                      {.back = kBlue, .fore = kWhite, .font = "Arial", .points = 18, .bold = true});

@@ -20,6 +20,9 @@ class QShortcut;
 
 namespace display {
 
+// The problem form's outer size in twips, as its layout was made.
+inline constexpr double kFrmVNKWidth = 13380, kFrmVNKHeight = 10635;
+
 class FrmVNK : public platform::Form {
  public:
   FrmVNK();

@@ -187,6 +187,7 @@ void PlaceForm(QDialog* form, double clientWidthTwips, double clientHeightTwips)
   const int w = static_cast<int>(clientWidthTwips / TwipsPerPixelX);
   const int h = static_cast<int>(clientHeightTwips / TwipsPerPixelY);
   form->setFixedSize(w, h);
+  KeepWithinScreen(form);
   const ScreenSize s = Screen();
   const long long sw = static_cast<long long>(s.widthPx) * TwipsPerPixelX;
   const long long sh = static_cast<long long>(s.heightPx) * TwipsPerPixelY;

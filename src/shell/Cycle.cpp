@@ -84,7 +84,7 @@ void Form_QueryUnload() {
 void Form_Load() {
   FrmVNK& f = frmVNK();
   InitProblemWindow();
-  f.SetFormBounds(f.Left(), f.Top(), 13380, 10635);
+  f.SetFormBounds(f.Left(), f.Top(), display::kFrmVNKWidth, display::kFrmVNKHeight);
   platform::CenterForm(f);
   f.mnuHelp->menuAction()->setVisible(false);
   f.SetBackColor(platform::kLightGray);

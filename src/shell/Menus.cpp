@@ -281,12 +281,15 @@ void FrmPracticeMenu::cmdDoProblem_Click() {
   platform::MarkClickMovedOn();
   // The problem form comes up before this menu goes, so the program always has a window in front.
   RunPractice(SelectedProblemType, [this] { hide(); });
-  show();
-  UnloadProblemForm();
+  // Only the window the student goes to is shown: one mapped and withdrawn in the same pass is
+  // mapped again by some window managers (mutter), and stays over the menu unpainted.
   if (gReturnToMainMenu == 1) {
     gReturnToMainMenu = 0;
-    ReturnToMainMenu();
+    frmMainMenu().show();
+  } else {
+    show();
   }
+  UnloadProblemForm();
 }
 
 void FrmPracticeMenu::cmdMainMenu_Click() { ReturnToMainMenu(); }

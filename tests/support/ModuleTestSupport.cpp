@@ -17,6 +17,7 @@
 #include "shell/Drivers.h"
 #include "shell/Frames.h"
 #include "shell/Menus.h"
+#include "shell/StartUp.h"
 #include "shell/frmCorrect.h"
 #include "shell/frmTestResults.h"
 
@@ -31,6 +32,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -73,6 +76,22 @@ std::vector<float> ArrangementDraws(const std::vector<int>& order, int n) {
     pool.erase(at);
   }
   return draws;
+}
+
+int RunProgramToItsEnd(ScriptedStudent& student, const int& failures, const char* lastWords) {
+  shell::gMainMenuActivated = 1;
+  shell::SetSignInOverride([](int) {});
+  platform::SetEndProgramHandler([&failures, lastWords](bool) {
+    std::printf("%s\n", lastWords);
+    std::fflush(stdout);
+    std::_Exit(failures == 0 ? 0 : 1);
+  });
+  shell::StartProgram();
+  const bool finished = WaitFor([&student] { return student.Finished(); }, 110000);
+  // The last step ends the process through the handler above while this waits.
+  if (finished) WaitFor([] { return false; }, 10000);
+  std::printf("FAILED: %zu steps not taken, or the last did not end the program\n", student.Pending());
+  return 1;
 }
 
 std::vector<float> TestTypeDraws(const std::vector<int>& types) {
