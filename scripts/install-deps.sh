@@ -10,6 +10,7 @@ packages=(
   poppler-utils
   xvfb openbox xdotool
   dbus at-spi2-core python3-pyatspi
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 
 missing=()
