@@ -361,6 +361,11 @@ bool FrmVNKLoaded() { return gForm != nullptr; }
 
 void AnnounceFrmVNK() {
   if (!gForm) return;
+  // An explanation page is read under the lesson's heading and what the box above the page shows.
+  std::string heading = gForm->pnlLesson->SpokenHeading();
+  if (gForm->picExpWindowHeading->isVisible())
+    for (const std::string& line : gForm->picExpWindowHeading->SpokenLines()) heading += "\n" + line;
+  gForm->picExpWindowScrolling->SetSpokenHeading(heading);
   for (QWidget* w : gForm->findChildren<QWidget*>())
     if (auto* s = dynamic_cast<platform::Surface*>(w)) s->AnnounceSpeech();
   // The reader speaks a new focus at once, and a new name of the focused text (the next question

@@ -204,6 +204,7 @@ class Surface : public QWidget {
   QString SpokenText() const;
   // A line a text box says before what it shows: its heading ("Test problem 3 of 10").
   void SetSpokenHeading(std::string heading) { heading_ = std::move(heading); }
+  const std::string& SpokenHeading() const { return heading_; }
   // Tells a screen reader that what the box says has changed; called once a drawing is complete.
   void AnnounceSpeech();
   // Tells a screen reader that reads the box what it shows anew (lines scrolled into view): the

@@ -231,9 +231,8 @@ void PrintProblemHeading(int mode, int problemType, int testNumber) {
 }
 
 void PrintExplanationHeading(int problemType) {
-  const std::string spoken = "Explanation of problem type " + std::to_string(problemType);
-  PrintHeading("EXPLANATION: PROBLEM TYPE " + display::NumToText(problemType), spoken);
-  frmVNK().picExpWindowScrolling->SetSpokenHeading(spoken);
+  PrintHeading("EXPLANATION: PROBLEM TYPE " + display::NumToText(problemType),
+               "Explanation of problem type " + std::to_string(problemType));
 }
 
 void HideExplanationWindow() {

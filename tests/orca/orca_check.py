@@ -89,25 +89,31 @@ def test_problems(length, questions):
 SCRIPT = [
     Hear("the main menu comes up", "", r"Practice Mode"),
     Hear("the practice menu opens", "space", r"Do Problem"),
-    *practice(1, r"\w"),
+    *practice(1, r"square is circumscribed about a triangle"),
     Hear("Tab reaches box A", "Tab", r"\bA: "),
     Hear("Tab reaches box B", "Tab", r"\bB: "),
     Hear("Tab reaches box C", "Tab", r"\bC: "),
     Hear("Tab reaches box D", "Tab", r"\bD: "),
-    Hear("Tab reaches box E", "Tab", r"\bE: "),
+    Hear("Tab reaches box E", "Tab", r"\bE: None of the above"),
+    Hear("Shift+Tab goes back to the question", "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab",
+         r"Problem type 1\b.*square"),
+    *back_to_practice_menu(),
+    *practice(3, r"jar contains red balls"),
+    *back_to_practice_menu(),
+    *practice(25, r"Which of the choices below is the same as"),
+    *back_to_practice_menu(),
+    *practice(26, r"table displays the profits"),
+    *back_to_practice_menu(),
+    *practice(34, r"Which expression is equivalent to"),
+    *back_to_practice_menu(),
+    *practice(9, r"\w"),
     Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"),
     Seek("See Explanation is reached", "Tab", r"See Explanation"),
-    Hear("the explanation page is spoken when it opens", "space", r"Explanation of problem type 1\b"),
+    Hear("the explanation page is spoken when it opens", "space", r"Explanation of problem type 9\b.*\w"),
     Hear("Page Down speaks the lines it brings into view", "Next", r"\w"),
     Hear("Click to Proceed speaks the next page", "Return", r"\w"),
-    *practice(3, r"\w"),
-    *back_to_practice_menu(),
-    *practice(25, r"\w"),
-    *back_to_practice_menu(),
-    *practice(26, r"\w"),
-    *back_to_practice_menu(),
-    *practice(34, r"\w"),
-    *back_to_practice_menu(),
+    Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
+    Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
     *test_problems(3, [r"\w", r"\w", r"\w"]),
@@ -205,7 +211,7 @@ def run_script(transcript, env, out):
             mark = transcript.mark()
             press(row.keys, env)
             found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S if tries == 1 else 5,
-                                        None if tries == 1 else 0.3)
+                                        None if tries == 1 else 0.6)
             out.write(f"== {row.what} [{row.keys}]\n{transcript.since(mark)}\n")
             if found:
                 break
@@ -224,16 +230,29 @@ def inner(program, root, artefacts):
     """In the private session bus: Orca, the program, the script."""
     env = dict(os.environ)
     log = os.path.join(root, "orca-debug.log")
-    orca = subprocess.Popen(["/usr/bin/python3", os.path.join(root, "orca"), "--debug-file", log], env=env,
-                            stdout=subprocess.DEVNULL, stderr=open(os.path.join(root, "orca-stderr.txt"), "w"))
     transcript = Transcript(log)
     program_env = dict(env, KW_CHILD_ENTRY="orca-student", KW_SEED=str(SEED), QT_QPA_PLATFORM="xcb",
                        QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    prog = None
+    prog = orca = None
     failures = 1
     try:
-        if not transcript.wait_for(r"Screen reader on", 0, 60):
-            print("FAILED Orca did not come up", flush=True)
+        # Orca refuses to start beside another Orca of this user, which may have started since the
+        # lock was taken (by hand, without the lock): wait for it to end and try again.
+        for _ in range(3):
+            # Without key echo, what a key brings is all Orca says after it.
+            orca = subprocess.Popen(["/usr/bin/python3", os.path.join(root, "orca"), "--disable=key-echo",
+                                     "--debug-file", log], env=env, stdout=open(os.path.join(root, "orca-out.txt"), "w"),
+                                    stderr=subprocess.STDOUT)
+            deadline = time.monotonic() + 60
+            while orca.poll() is None and time.monotonic() < deadline:
+                if transcript.wait_for(r"Screen reader on", 0, 1):
+                    break
+            if orca.poll() is None:
+                break
+            wait_for_no_other_orca(time.monotonic() + LOCK_WAIT_S)
+        if not transcript.wait_for(r"Screen reader on", 0, 1):
+            with open(os.path.join(root, "orca-out.txt")) as f:
+                print("FAILED Orca did not come up: " + f.read(), flush=True)
             return 1
         prog = subprocess.Popen([program], env=program_env)
         with open(os.path.join(artefacts, "orca-transcript.txt"), "w") as out:
@@ -270,11 +289,15 @@ def take_lock():
             if time.monotonic() > deadline:
                 raise TimeoutError(f"{LOCK} stayed taken for {LOCK_WAIT_S} s")
             time.sleep(0.5)
+    wait_for_no_other_orca(deadline)
+    return fd
+
+
+def wait_for_no_other_orca(deadline):
     while other_orcas():
         if time.monotonic() > deadline:
             raise TimeoutError("another Orca of this user kept running")
         time.sleep(0.5)
-    return fd
 
 
 def private_home(root):
