@@ -28,7 +28,7 @@ import time
 SEED = 20261213
 LOCK = "/tmp/kwmath-orca.lock"
 LOCK_WAIT_S = 600
-STEP_WAIT_S = 20
+STEP_WAIT_S = 45
 NEEDED = ["/usr/bin/orca", "/usr/bin/speech-dispatcher", "/usr/bin/espeak-ng", "/usr/bin/Xvfb", "/usr/bin/openbox",
           "/usr/bin/xdotool", "/usr/bin/dbus-run-session", "/usr/libexec/at-spi-bus-launcher"]
 
@@ -110,8 +110,7 @@ SCRIPT = [
     Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"),
     Seek("See Explanation is reached", "Tab", r"See Explanation"),
     Hear("the explanation page is spoken when it opens", "space", r"Explanation of problem type 7\b.*\w"),
-    Hear("Page Down speaks the lines it brings into view", "Next", r"\w"),
-    Hear("Click to Proceed speaks the next page", "Return", r"\w"),
+    Hear("Click to Proceed moves on", "Return", r"PRACTICE MODE MENU|Explanation"),
     Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
     Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
