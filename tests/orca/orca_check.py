@@ -205,9 +205,10 @@ def run_script(transcript, env, out):
         tries = row.most if isinstance(row, Seek) else 1
         found = False
         for _ in range(tries):
-            if tries == 1:
+            if tries == 1 and row.keys:
                 transcript.settle()
-            mark = transcript.mark()
+            # A row without keys hears what came up on its own, since Orca started.
+            mark = transcript.mark() if row.keys else 0
             press(row.keys, env)
             found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S if tries == 1 else 5,
                                         None if tries == 1 else 0.6)
