@@ -110,7 +110,7 @@ SCRIPT = [
     Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"),
     Seek("See Explanation is reached", "Tab", r"See Explanation"),
     Hear("the explanation page is spoken when it opens", "space", r"Explanation of problem type 7\b.*\w"),
-    Hear("Click to Proceed moves on", "Return", r"PRACTICE MODE MENU|Explanation"),
+    Hear("Click to Proceed moves on", "Return", r"Please select one of the choices|Explanation"),
     Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
     Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
