@@ -75,8 +75,8 @@ def test_problems(length, questions):
         Seek("Test Mode is reached", "Tab", r"Test\s+Mode"),
         Hear("the test-length box opens", "space", r"Start Test|Number of problems"),
         Seek("the test-length box is reached", "Tab", r"Number of problems|text"),
-        Hear("the length is typed", " ".join(str(length)), str(length)),
-        Seek("Start Test is reached", "Tab", r"Start Test"),
+        # Typing is not echoed: the length, then Tab to Start Test.
+        Seek("the length is typed and Start Test is reached", " ".join(str(length)) + " Tab", r"Start Test", most=1),
     ]
     for n, question in enumerate(questions, 1):
         rows.append(Hear(f"test problem {n} is spoken with its number when it appears", "space" if n == 1 else "a",
