@@ -600,7 +600,13 @@ int RunScreenReaderChild() {
       failed.Check(QTest::qWaitForWindowActive(&f, 10000), t + "the problem form is active");
       reader.Ask("events");
       QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
-      (void)QTest::qWaitFor([] { return dynamic_cast<Surface*>(QApplication::focusWidget()) != nullptr; }, 5000);
+      // The question had the focus; the Tab takes it to a box.
+      (void)QTest::qWaitFor(
+          [] {
+            auto* s = dynamic_cast<Surface*>(QApplication::focusWidget());
+            return s != nullptr && s->GetPresentation() == Surface::Presentation::Choice;
+          },
+          5000);
       auto* focused = dynamic_cast<Surface*>(QApplication::focusWidget());
       failed.Check(focused && focused->GetPresentation() == Surface::Presentation::Choice,
                    t + "the Tab key focuses an answer box, not " +

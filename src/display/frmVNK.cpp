@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "platform/FormKit.h"
 #include "platform/Palette.h"
+#include "platform/Text.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -65,6 +66,7 @@ FrmVNK::FrmVNK() {
   vScrollExpWindow->setVisible(false);
   QObject::connect(vScrollExpWindow, &QScrollBar::valueChanged, this, [this](int v) {
     if (onScrollChange) onScrollChange(v);
+    AnnounceScrolledLines(v);
   });
   // The keys scroll the page wherever the focus is in the form, and only while it can scroll, so
   // they keep their other uses otherwise; the wheel over the page or its bar moves a text line.
@@ -162,6 +164,10 @@ FrmVNK::FrmVNK() {
   picExpWindowHeading->SetPresentation(platform::Surface::Presentation::Text);
   picExpWindowScrolling->SetPresentation(platform::Surface::Presentation::Text);
   picExpWindowScrolling->setAccessibleDescription("Explanation");
+  // A screen reader speaks what takes the focus: the question as it is posed and each explanation
+  // page as it is shown take it (AnnounceFrmVNK). Tab and Shift+Tab reach them again; a click never
+  // focuses them.
+  for (platform::Surface* text : {pnlLesson, picExpWindowScrolling}) text->setFocusPolicy(Qt::TabFocus);
   for (platform::Surface* figure : {picGraph, picGraphExp, picGalleryImage[1], picGalleryImage[2]})
     figure->SetPresentation(platform::Surface::Presentation::Figure);
   for (int i = 1; i <= 5; ++i) picGraph2D[i]->SetPresentation(platform::Surface::Presentation::Figure);
@@ -254,7 +260,8 @@ void FrmVNK::ChooseAnswerBox(int i) {
 // arrow starts at the first or the last box.
 int FrmVNK::ArrowTarget(const QKeyEvent& e, int focused, bool marked) const {
   const int step = ArrowStep(e);
-  if (step == 0 || (focused == 0 && focusWidget() && focusWidget()->isVisible())) return 0;
+  if (step == 0 || (focused == 0 && focusWidget() && focusWidget()->isVisible() && focusWidget() != pnlLesson))
+    return 0;
   return NextShownAnswerBox(marked ? focused : (step > 0 ? 0 : 6), step);
 }
 
@@ -281,6 +288,7 @@ bool FrmVNK::eventFilter(QObject* watched, QEvent* e) {
   if (watched == vScrollExpWindow && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)) {
     for (QShortcut* shortcut : scrollKeys_) shortcut->setEnabled(e->type() == QEvent::ShowToParent);
     wheelAngle_ = 0;
+    pageTop_ = 0;
   } else if (e->type() == QEvent::Wheel && vScrollExpWindow->isVisible()) {
     auto* wheel = static_cast<QWheelEvent*>(e);
     const int angle = wheel->angleDelta().y();
@@ -328,6 +336,22 @@ void FrmVNK::ScrollExplanation(int key) {
   }
 }
 
+// A screen reader hears what a scroll brings wholly into view: the text rows below the part of the
+// page shown before, or above it.
+void FrmVNK::AnnounceScrolledLines(int top) {
+  const int before = pageTop_;
+  pageTop_ = top;
+  if (top == before || !picExpWindowScrolling->isVisible()) return;
+  // The rows that start this far below the top of the view end inside it.
+  const int rows = picExpWindowMain->InnerHeightPx() - gExpLineHeight + 1;
+  const int from = top > before ? std::max(before + rows, top) : top;
+  const int to = top > before ? top + rows : std::min(before, top + rows);
+  std::string lines;
+  for (const std::string& line : picExpWindowScrolling->SpokenLines(from, to))
+    lines += (lines.empty() ? "" : "\n") + line;
+  picExpWindowScrolling->AnnounceText(platform::Decode1252(lines));
+}
+
 FrmVNK& frmVNK() {
   if (!gForm) gForm = new FrmVNK();
   return *gForm;
@@ -337,8 +361,17 @@ bool FrmVNKLoaded() { return gForm != nullptr; }
 
 void AnnounceFrmVNK() {
   if (!gForm) return;
+  // An explanation page is read under the lesson's heading and what the box above the page shows.
+  std::string heading = gForm->pnlLesson->SpokenHeading();
+  if (gForm->picExpWindowHeading->isVisible())
+    for (const std::string& line : gForm->picExpWindowHeading->SpokenLines()) heading += "\n" + line;
+  gForm->picExpWindowScrolling->SetSpokenHeading(heading);
   for (QWidget* w : gForm->findChildren<QWidget*>())
     if (auto* s = dynamic_cast<platform::Surface*>(w)) s->AnnounceSpeech();
+  // The reader speaks a new focus at once, and a new name of the focused text (the next question
+  // or page where the focus already was).
+  platform::Surface* read = gForm->picExpWindowScrolling->isVisible() ? gForm->picExpWindowScrolling : gForm->pnlLesson;
+  if (!read->hasFocus()) read->setFocus(Qt::OtherFocusReason);
 }
 
 void UnloadFrmVNK() {

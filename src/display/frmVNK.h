@@ -85,6 +85,8 @@ class FrmVNK : public platform::Form {
   bool TabIntoBoxes(QObject* watched, const QKeyEvent& k);
   // Moves a shown explanation page through its scroll bar, as a key asks.
   void ScrollExplanation(int key);
+  void AnnounceScrolledLines(int top);
+  int pageTop_ = 0;  // the page's row at the top of its viewport
   // Page Up/Down, the up and down arrows, Home and End, taken only while the page can scroll.
   std::vector<QShortcut*> scrollKeys_;
   int wheelAngle_ = 0;  // wheel turned towards the next line, in eighths of a degree
@@ -93,8 +95,9 @@ class FrmVNK : public platform::Form {
 // The loaded problem form; loads it on first use.
 FrmVNK& frmVNK();
 bool FrmVNKLoaded();
-// Tells a screen reader what the form's boxes say now that a drawing is complete: the question
-// and its answer boxes, an explanation page.
+// Tells a screen reader what the form's boxes say now that a drawing is complete (the question
+// and its answer boxes, an explanation page), and gives the question or the page the focus, so
+// that the reader speaks it.
 void AnnounceFrmVNK();
 void UnloadFrmVNK();
 

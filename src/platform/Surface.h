@@ -189,8 +189,10 @@ class Surface : public QWidget {
   void HoldSpeech() { ++speechHeld_; }
   void ReleaseSpeech() { speechHeld_ = speechHeld_ > 0 ? speechHeld_ - 1 : 0; }
   const std::vector<SpeechEntry>& Speech() const { return speech_; }
-  // The speakable transcript as lines in words, rows top to bottom.
+  // The speakable transcript as lines in words, rows top to bottom; of the rows from top to
+  // bottom (pixels, bottom excluded) only.
   std::vector<std::string> SpokenLines() const;
+  std::vector<std::string> SpokenLines(int top, int bottom) const;
 
   // What the box is to assistive technology: a picture (the default), a text surface, a choice
   // (its name is its label and what it shows: "B: 3 over 10") or a figure (what it is, its labels).
@@ -201,8 +203,14 @@ class Surface : public QWidget {
   // The accessible name and text the box gives now.
   QString SpokenName() const;
   QString SpokenText() const;
+  // A line a text box says before what it shows: its heading ("Test problem 3 of 10").
+  void SetSpokenHeading(std::string heading) { heading_ = std::move(heading); }
+  const std::string& SpokenHeading() const { return heading_; }
   // Tells a screen reader that what the box says has changed; called once a drawing is complete.
   void AnnounceSpeech();
+  // Tells a screen reader that reads the box what it shows anew (lines scrolled into view): the
+  // text is its name until the next AnnounceSpeech.
+  void AnnounceText(const QString& text);
 
   // Clicks. A click never gives a box the focus; a box that takes Tab (Qt::TabFocus) shows the
   // focus mark while the keyboard has put the focus there.
@@ -307,7 +315,9 @@ class Surface : public QWidget {
   Presentation presentation_ = Presentation::Picture;
   std::string label_;
   std::string figure_;
+  std::string heading_;
   QString announced_;
+  QString news_;
   int growStep_ = 0;
   int growMargin_ = 0;
 };

@@ -7,6 +7,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <limits>
 #include <mutex>
 
 namespace platform {
@@ -22,6 +25,14 @@ std::string Joined(const std::vector<std::string>& lines, const char* between) {
   return out;
 }
 
+// A text box's lines under its heading, a line each.
+QString HeadedText(const std::string& heading, const std::vector<std::string>& lines) {
+  std::vector<std::string> all;
+  if (!heading.empty()) all.push_back(heading);
+  all.insert(all.end(), lines.begin(), lines.end());
+  return Decode1252(Joined(all, "\n"));
+}
+
 }  // namespace
 
 void Surface::Say(int x, int y, int end, const std::string& text) {
@@ -35,7 +46,13 @@ void Surface::SayExponent(int x, int y, const std::string& text) {
 }
 
 std::vector<std::string> Surface::SpokenLines() const {
-  std::vector<SpeechEntry> entries = speech_;
+  return SpokenLines(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+std::vector<std::string> Surface::SpokenLines(int top, int bottom) const {
+  std::vector<SpeechEntry> entries;
+  std::copy_if(speech_.begin(), speech_.end(), std::back_inserter(entries),
+               [top, bottom](const SpeechEntry& e) { return e.y >= top && e.y < bottom; });
   std::stable_sort(entries.begin(), entries.end(),
                    [](const SpeechEntry& a, const SpeechEntry& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   std::vector<std::string> lines;
@@ -73,13 +90,15 @@ void Surface::SetPresentation(Presentation p, std::string label) {
 }
 
 QString Surface::SpokenText() const {
-  return Decode1252(Joined(SpokenLines(), presentation_ == Presentation::Text ? "\n" : " "));
+  if (presentation_ == Presentation::Text) return HeadedText(heading_, SpokenLines());
+  return Decode1252(Joined(SpokenLines(), " "));
 }
 
 QString Surface::SpokenName() const {
+  if (!news_.isEmpty()) return news_;
   const std::vector<std::string> lines = SpokenLines();
   switch (presentation_) {
-    case Presentation::Text: return Decode1252(Joined(lines, "\n"));
+    case Presentation::Text: return HeadedText(heading_, lines);
     case Presentation::Choice: return QString::fromStdString(label_) + ": " + Decode1252(Joined(lines, " "));
     case Presentation::Figure: {
       std::string name = figure_.empty() ? "figure" : SpokenMath(figure_);
@@ -94,6 +113,7 @@ QString Surface::SpokenName() const {
 }
 
 void Surface::AnnounceSpeech() {
+  news_.clear();
   const QString now = SpokenName();
   if (now == announced_) return;
   const QString before = announced_;
@@ -106,6 +126,16 @@ void Surface::AnnounceSpeech() {
     QAccessibleTextUpdateEvent text(this, 0, before, now);
     QAccessible::updateAccessibility(&text);
   }
+}
+
+void Surface::AnnounceText(const QString& text) {
+  if (text.isEmpty()) return;
+  // A reader speaks a new name of the object it reads; the next drawing's announcement differs.
+  news_ = text;
+  announced_ = text;
+  if (!QAccessible::isActive() || !isVisible()) return;
+  QAccessibleEvent named(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
 }
 
 namespace {

@@ -207,18 +207,27 @@ void ClearProblemWindow() {
 }
 
 namespace {
-void PrintHeading(const std::string& text) {
+// The drawn heading is read as the spoken one: in a test with the test's length.
+void PrintHeading(const std::string& text, const std::string& spoken) {
+  Surface& lesson = *frmVNK().pnlLesson;
+  lesson.HoldSpeech();
   display::PrintShadowText(0, text, 2, -1, "Arial", true, false, 24, platform::kCyan, platform::kWhite, 0, 0);
+  lesson.ReleaseSpeech();
+  lesson.SetSpokenHeading(spoken);
 }
 }  // namespace
 
 void PrintProblemHeading(int mode, int problemType, int testNumber) {
-  PrintHeading(mode == 1 ? "TEST PROBLEM NUMBER " + display::NumToText(testNumber)
-                         : "PROBLEM TYPE " + display::NumToText(problemType));
+  if (mode == 1)
+    PrintHeading("TEST PROBLEM NUMBER " + display::NumToText(testNumber),
+                 "Test problem " + std::to_string(testNumber) + " of " + std::to_string(gTestLength));
+  else
+    PrintHeading("PROBLEM TYPE " + display::NumToText(problemType), "Problem type " + std::to_string(problemType));
 }
 
 void PrintExplanationHeading(int problemType) {
-  PrintHeading("EXPLANATION: PROBLEM TYPE " + display::NumToText(problemType));
+  PrintHeading("EXPLANATION: PROBLEM TYPE " + display::NumToText(problemType),
+               "Explanation of problem type " + std::to_string(problemType));
 }
 
 void HideExplanationWindow() {
