@@ -364,8 +364,9 @@ FrmTestMnu2::FrmTestMnu2() {
       NewButton(this, "", "Return to Main Menu", {3600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPink));
   QObject::connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
   QObject::connect(cmdMenu, &QPushButton::clicked, this, [this] { cmdMenu_Click(); });
-  // Enter after typing the number starts the test; Esc goes back to the main menu.
-  cmdStart->setDefault(true);
+  // "Start Test" is the default: Enter after typing the number starts the test (it is not drawn as
+  // a default button, so the dialog looks as it always did); Esc goes back to the main menu.
+  QObject::connect(txtNumProbs[1], &QLineEdit::returnPressed, cmdStart, &QPushButton::click);
   SetCancelButton(cmdMenu);
   gRequestedTestLength = 0;
   gReturnToMainMenu = 0;
