@@ -152,6 +152,8 @@ int MsgBox(const std::string& text, int style, std::optional<std::string> title)
     default: box.setStandardButtons(QMessageBox::Ok); break;
   }
   if (style & vbDefaultButton2) box.setDefaultButton(buttons == vbOKCancel ? QMessageBox::Cancel : QMessageBox::No);
+  // Esc (and the close box) answers No where there is no Cancel.
+  if (buttons == vbYesNo) box.setEscapeButton(QMessageBox::No);
   const int r = box.exec();
   switch (r) {
     case QMessageBox::Ok: return vbOK;
