@@ -675,7 +675,7 @@ TEST_P(CloseBox, AsksFirstAndOnNoTheRunGoesOnToItsRecord) {
   ASSERT_TRUE(WaitFor([&] { return student.Finished(); }, 20000));
   ASSERT_GE(seams.messages.size(), 1u);
   EXPECT_EQ(seams.messages[0].text, "End the program? This run's result will not be stored.");
-  EXPECT_EQ(seams.messages[0].style, platform::vbYesNo);
+  EXPECT_EQ(seams.messages[0].style, platform::vbYesNo | platform::vbDefaultButton2);
   EXPECT_TRUE(formStayed);
   ASSERT_EQ(gSessionRecordCount, 1);
   const std::string record = gSessionRecords[1].Format();

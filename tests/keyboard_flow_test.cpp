@@ -264,7 +264,7 @@ TEST_F(KeyboardRun, PracticeOfEveryTypeAndAWholeTestWriteTheSameRecordsAsWithCli
   for (int t = 1; t <= records::kProblemTypeCount; ++t) types.push_back(t);
   const Outcome clicks = Run(Input::Clicks, types, records::kProblemTypeCount);
   // Keys come faster than a student's here: only a key's own repeats are held back.
-  kwtest::KeyboardInputInterval interval(0);
+  kwtest::DoubleClickInterval interval(0);
   const Outcome keys = Run(Input::Keys, types, records::kProblemTypeCount);
 
   // The runs did what they were meant to: every type practised and one test record at the end.

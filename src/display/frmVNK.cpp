@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -210,15 +211,15 @@ int AnswerBoxOfKey(const QKeyEvent& e) {
 
 bool IsSpace(const QKeyEvent& e) { return e.key() == Qt::Key_Space && e.modifiers() == Qt::NoModifier; }
 
-// +1 or -1 for an arrow key, 0 for any other.
-int ArrowStep(const QKeyEvent& e) {
-  if (e.modifiers() & ~Qt::KeypadModifier) return 0;
+// The way an arrow key points on the screen; (0, 0) for any other key.
+QPoint ArrowDirection(const QKeyEvent& e) {
+  if (e.modifiers() & ~Qt::KeypadModifier) return {};
   switch (e.key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down: return 1;
-    case Qt::Key_Left:
-    case Qt::Key_Up: return -1;
-    default: return 0;
+    case Qt::Key_Right: return {1, 0};
+    case Qt::Key_Left: return {-1, 0};
+    case Qt::Key_Down: return {0, 1};
+    case Qt::Key_Up: return {0, -1};
+    default: return {};
   }
 }
 
@@ -256,13 +257,31 @@ void FrmVNK::ChooseAnswerBox(int i) {
 }
 
 // The box an arrow key moves the mark to while the focus is on a box or nowhere (0: the key is
-// not for the boxes). A box focused unseen (the window came up with it) counts as none: the first
-// arrow starts at the first or the last box.
+// not for the boxes, or no box lies that way). The boxes are found where they stand: the nearest
+// shown box in the arrow's direction, one straight that way before one aside. A box focused
+// unseen (the window came up with it) counts as none: the first arrow starts at the first box
+// (Left and Up at the last).
 int FrmVNK::ArrowTarget(const QKeyEvent& e, int focused, bool marked) const {
-  const int step = ArrowStep(e);
-  if (step == 0 || (focused == 0 && focusWidget() && focusWidget()->isVisible() && focusWidget() != pnlLesson))
+  const QPoint way = ArrowDirection(e);
+  // From the question (the lesson panel), as from nowhere, an arrow reaches the boxes.
+  if (way.isNull() || (focused == 0 && focusWidget() && focusWidget()->isVisible() && focusWidget() != pnlLesson))
     return 0;
-  return NextShownAnswerBox(marked ? focused : (step > 0 ? 0 : 6), step);
+  if (!marked || focused == 0) return NextShownAnswerBox(way.x() + way.y() > 0 ? 0 : 6, way.x() + way.y() > 0 ? 1 : -1);
+  const QRect from = picAnswer[static_cast<size_t>(focused)]->geometry();
+  int best = 0;
+  int bestCost = 0;
+  for (int i = 1; i <= 5; ++i) {
+    if (i == focused || !AnswerBoxShown(i)) continue;
+    const QPoint d = picAnswer[static_cast<size_t>(i)]->geometry().center() - from.center();
+    const int ahead = d.x() * way.x() + d.y() * way.y();
+    const int aside = std::abs(d.x() * way.y() + d.y() * way.x());
+    // Boxes of the same row (or column) lie level, not ahead.
+    const int level = (way.x() != 0 ? from.width() : from.height()) / 2;
+    if (ahead <= level) continue;
+    const int cost = ahead + 2 * aside;
+    if (best == 0 || cost < bestCost) best = i, bestCost = cost;
+  }
+  return best;
 }
 
 void FrmVNK::keyPressEvent(QKeyEvent* e) {
@@ -277,6 +296,8 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
     ChooseAnswerBox(box);
   } else if (const int target = ArrowTarget(*e, focused, marked)) {
     FocusAnswerBox(target);
+  } else if (marked && !ArrowDirection(*e).isNull()) {
+    // No box lies that way: the mark stays where it is.
   } else {
     Form::keyPressEvent(e);
     return;

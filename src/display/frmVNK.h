@@ -57,7 +57,8 @@ class FrmVNK : public platform::Form {
   QMenu* mnuHelp;
 
   // The keyboard: keys A-E (and 1-5) choose that box as a click on it does; Tab and the arrow
-  // keys move the focus mark over the shown boxes, and Enter or Space choose the marked one;
+  // keys move the focus mark over the shown boxes (Tab in reading order, an arrow to the box that
+  // lies that way), and Enter or Space choose the marked one;
   // Enter presses "Click to Proceed" while it is shown.
   // The box of 1..5 that has the focus (0: none).
   int FocusedAnswerBox() const;

@@ -196,18 +196,22 @@ int MsgBox(const std::string& text, int style, std::optional<std::string> title)
   // shows none.
   box.setWindowTitle(req.title.empty() ? QStringLiteral(" ") : Decode1252(req.title));
   box.setText(body);
-  switch (style) {
+  const int buttons = style & ~vbDefaultButton2;
+  switch (buttons) {
     case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case vbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
   }
+  if (style & vbDefaultButton2) box.setDefaultButton(buttons == vbOKCancel ? QMessageBox::Cancel : QMessageBox::No);
+  // Esc (and the close box) answers No where there is no Cancel.
+  if (buttons == vbYesNo) box.setEscapeButton(QMessageBox::No);
   const int r = box.exec();
   switch (r) {
     case QMessageBox::Ok: return vbOK;
     case QMessageBox::Yes: return vbYes;
     case QMessageBox::No: return vbNo;
-    default: return style == vbOKOnly ? vbOK : vbCancel;
+    default: return buttons == vbOKOnly ? vbOK : vbCancel;
   }
 }
 

@@ -50,7 +50,8 @@ void UnregisterOpenFile(int id);
 void CloseAllFiles();
 
 // Message boxes. Button sets and answers follow the classic constants.
-enum MsgBoxStyle { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4 };
+// A button set, plus vbDefaultButton2 to make its second button the one Enter presses.
+enum MsgBoxStyle { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4, vbDefaultButton2 = 256 };
 enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 inline constexpr const char* kShortTitle = "Kestrel-OS";
 

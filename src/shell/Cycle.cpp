@@ -50,13 +50,13 @@ void picAnswer_Click(int index) {
   }
   gAnswerClickMode = 0;
   // In a test the next problem's boxes come up where this one's were.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
 }
 
 void cmdProceed_Click() {
   gResponse.assign(1, '1');
   // The next page brings the button back under the pointer.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
 }
 
 void vScrollExpWindow_Change(int value) {
@@ -74,10 +74,11 @@ void FitScrollRange() {
 void mnuFileExit_Click() { platform::EndProgram(true); }
 
 // The close box ends the program as File > Exit does, but only once the student has said so: a
-// click on it must not lose the run's result unasked. Otherwise the run goes on.
+// click on it must not lose the run's result unasked, nor a reflex Enter (No is the default).
+// Otherwise the run goes on.
 void Form_QueryUnload() {
-  if (platform::MsgBox("End the program? This run's result will not be stored.", platform::vbYesNo,
-                       std::string(kTitle)) == platform::vbYes)
+  if (platform::MsgBox("End the program? This run's result will not be stored.",
+                       platform::vbYesNo | platform::vbDefaultButton2, std::string(kTitle)) == platform::vbYes)
     mnuFileExit_Click();
 }
 

@@ -278,7 +278,7 @@ void FrmPracticeMenu::cmdDoProblem_Click() {
     return;
   }
   // The problem and its boxes come up under the pointer.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
   // The problem form comes up before this menu goes, so the program always has a window in front.
   RunPractice(SelectedProblemType, [this] { hide(); });
   // Only the window the student goes to is shown: one mapped and withdrawn in the same pass is
@@ -384,6 +384,10 @@ FrmTestMnu2::FrmTestMnu2() {
       NewButton(this, "", "Return to Main Menu", {3600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPink));
   QObject::connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
   QObject::connect(cmdMenu, &QPushButton::clicked, this, [this] { cmdMenu_Click(); });
+  // "Start Test" is the default: Enter after typing the number starts the test (it is not drawn as
+  // a default button, so the dialog looks as it always did); Esc goes back to the main menu.
+  QObject::connect(txtNumProbs[1], &QLineEdit::returnPressed, cmdStart, &QPushButton::click);
+  SetCancelButton(cmdMenu);
   gRequestedTestLength = 0;
   gReturnToMainMenu = 0;
   const platform::ScreenSize s = platform::Screen();
@@ -401,7 +405,7 @@ void FrmTestMnu2::cmdStart_Click() {
   }
   gRequestedTestLength = static_cast<int>(n);
   // The first problem and its boxes come up under the pointer.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
   Unload();
 }
 

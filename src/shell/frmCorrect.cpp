@@ -69,7 +69,7 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
 
 void FrmCorrect::cmdOption_Click(int index) {
   // Every option puts something else under the pointer: a new problem's boxes, a menu.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
   gFeedbackChoice = static_cast<Option>(index + 1);
   gRetryProblem = gFeedbackChoice == Option::TryAgain ? 1 : 0;
   done(index + 1);

@@ -98,10 +98,10 @@ bool TabTo(QWidget* target) {
   return QApplication::focusWidget() == target;
 }
 
-KeyboardInputInterval::KeyboardInputInterval(int ms) : before_(QGuiApplication::styleHints()->keyboardInputInterval()) {
-  QGuiApplication::styleHints()->setKeyboardInputInterval(ms);
+DoubleClickInterval::DoubleClickInterval(int ms) : before_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+  QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
 }
 
-KeyboardInputInterval::~KeyboardInputInterval() { QGuiApplication::styleHints()->setKeyboardInputInterval(before_); }
+DoubleClickInterval::~DoubleClickInterval() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(before_); }
 
 }  // namespace kwtest
