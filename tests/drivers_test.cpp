@@ -258,16 +258,16 @@ TEST_F(Drivers, TestLengthsAreReadAsNumbersRoundedHalfToEven) {
   }
 }
 
-TEST_F(Drivers, EscapeAndTheWindowManagersCloseLeaveNoChoiceBehind) {
+// The window manager's close leaves no choice behind; Esc is "Return to Main Menu".
+TEST_F(Drivers, TheWindowManagersCloseLeavesNoChoiceAndEscapeReturnsToTheMainMenu) {
   FrmTestMnu2 dlg;
   dlg.show();
   dlg.txtNumProbs[1]->setText("5");
-  QTest::keyClick(dlg.txtNumProbs[1], Qt::Key_Escape);
   dlg.close();
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(gRequestedTestLength, 0);
   EXPECT_EQ(gReturnToMainMenu, 0);
-  dlg.cmdMenu->click();
+  QTest::keyClick(dlg.txtNumProbs[1], Qt::Key_Escape);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(gReturnToMainMenu, 1);
   EXPECT_EQ(gRequestedTestLength, 0);

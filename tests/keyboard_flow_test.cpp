@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdlib>
 #include <QWindow>
 #include <string>
 #include <vector>
@@ -152,10 +153,20 @@ class TourStudent : public QObject {
       case 0: kwtest::PressKey(static_cast<Qt::Key>(Qt::Key_A + box - 1)); break;
       case 1: kwtest::PressKey(static_cast<Qt::Key>(Qt::Key_1 + box - 1)); break;
       case 2:
+        // The arrow toward the box from the marked one, as the boxes stand (Down to start).
         for (int n = 0; n < 10 && !(f.FocusedAnswerBox() == box &&
                                     platform::ShowsKeyboardFocus(*f.picAnswer[static_cast<size_t>(box)]));
-             ++n)
-          kwtest::PressKey(Qt::Key_Right);
+             ++n) {
+          const int at = f.FocusedAnswerBox();
+          Qt::Key key = Qt::Key_Down;
+          if (at >= 1 && platform::ShowsKeyboardFocus(*f.picAnswer[static_cast<size_t>(at)])) {
+            const QPoint d = f.picAnswer[static_cast<size_t>(box)]->geometry().center() -
+                             f.picAnswer[static_cast<size_t>(at)]->geometry().center();
+            key = std::abs(d.y()) >= std::abs(d.x()) ? (d.y() > 0 ? Qt::Key_Down : Qt::Key_Up)
+                                                     : (d.x() > 0 ? Qt::Key_Right : Qt::Key_Left);
+          }
+          kwtest::PressKey(key);
+        }
         kwtest::PressKey(Qt::Key_Return);
         break;
       default: ASSERT_TRUE(kwtest::TabTo(f.picAnswer[static_cast<size_t>(box)])); kwtest::PressKey(Qt::Key_Space);
