@@ -20,7 +20,7 @@ configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@bash scripts/heartbeat.sh building cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The program's windows need a desktop session; without one, say so before a long first build.
 desktop:
@@ -31,26 +31,28 @@ run: desktop
 	@$(BUILD_DIR)/kwmath
 
 test: build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@echo "Every test in a process of its own, $(JOBS) at a time"
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen bash $(CURDIR)/scripts/heartbeat.sh testing ctest --output-on-failure -j $(JOBS)
 	@echo "Whole suite in one process, shuffled with seed $(SEED) (make test SEED=$(SEED) repeats it)"
-	@KW_PROGRESS=1 QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/kwtests --gtest_shuffle --gtest_random_seed=$(SEED) \
-		--gtest_brief=1
+	@KW_PROGRESS=1 QT_QPA_PLATFORM=offscreen bash scripts/heartbeat.sh testing $(BUILD_DIR)/tests/kwtests --gtest_shuffle \
+		--gtest_random_seed=$(SEED) --gtest_brief=1
 
 # The whole suite under the sanitizers, shuffled, in four shards per processor with one process
 # per processor at a time: any memory error, undefined behaviour or leak of ours fails it (the font
-# and main-loop libraries' own leaks at exit are suppressed).
+# and main-loop libraries' own leaks at exit are suppressed in the tests' own code, so no child
+# needs to read a file of the tree).
 sanitize: deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKW_SANITIZE=ON -DKW_BUILD_BENCH=OFF >/dev/null
-	@$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS) --target kwtests
+	@echo "Building the tests with AddressSanitizer and UndefinedBehaviorSanitizer in $(ASAN_DIR)/"
+	@$(SANITIZER_ENV) bash scripts/heartbeat.sh building cmake --build $(ASAN_DIR) -j $(JOBS) --target kwtests
 	@echo "Whole suite under the sanitizers in $(SHARDS) shards, $(JOBS) at a time, shuffled with seed $(SEED)"
-	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen bash scripts/run-shards.sh $(ASAN_DIR)/tests/kwtests $(SHARDS) $(SEED) \
+	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen bash scripts/heartbeat.sh testing bash scripts/run-shards.sh $(ASAN_DIR)/tests/kwtests $(SHARDS) $(SEED) \
 		$(ASAN_DIR)/shard-logs $(JOBS)
 
 SHARDS = $(shell echo $$(( 4 * $(JOBS) )))
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:hard_rss_limit_mb=4000 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/kwbench --benchmark_filter=-BM_NextProblem

@@ -22,7 +22,6 @@ inline void RunAnswered(benchmark::State& state, int type, void (*entry)()) {
   });
   answer.start(0);
   shell::gProblemType = type;
-  shell::gTestMode = 1;
   shell::gTestLength = 1;
   shell::gTestProblemNumber = 1;
   for (auto _ : state) {
@@ -31,7 +30,6 @@ inline void RunAnswered(benchmark::State& state, int type, void (*entry)()) {
   }
   answer.stop();
   platform::SetRandomSource(nullptr);
-  shell::gTestMode = 0;
   shell::gTestLength = 0;
   shell::UnloadProblemForm();
 }

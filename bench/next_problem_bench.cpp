@@ -121,7 +121,7 @@ void BM_NextProblem(benchmark::State& state) {
   kwbench::ScratchFolder folder("kwbench-next");
   records::gDataPath = folder.path() + "/";
   shell::gEdition = 1;
-  shell::gSessionRecords.assign(1, std::string());
+  shell::gSessionRecords.assign(1, records::ResultRecord{});
   shell::gSessionRecordCount = 0;
   shell::SetDispatcher(problems::DispatchProblemType);
   platform::DefaultRandom rng(2024 + type);

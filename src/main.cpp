@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   platform::InstallDesktopRules();
   // Every way the program ends goes through its own end; closing a window never quits it.
   QApplication::setQuitOnLastWindowClosed(false);
+  platform::EndOnSignalsAndSessionEnd();
   shell::gEdition = KW_EDITION;
   shell::SetDispatcher(problems::DispatchProblemType);
   shell::StartProgram();

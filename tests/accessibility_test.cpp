@@ -1,15 +1,17 @@
-// What a screen reader hears: the display engine writes, beside what it draws, a linear text of
-// it (fractions "3/10", powers "x^2", roots "square root of (5x)", symbols by name), and the
+// What a screen reader hears: the display engine writes, beside what it draws, what it means
+// (fractions "3 over 10", powers "x squared", roots "square root of 5 x", symbols by name), and the
 // problem form hands it on through the accessibility interface: the question's text, each answer
 // box's letter and content, each figure's kind and labels, the verdict dialog. Checked in the
 // process, and through the real accessibility stack (an X server, a session bus, the AT-SPI
-// registry) by a reader in another process, as a screen reader meets it.
+// registry) by a reader in another process, as a screen reader meets it: with the test results'
+// rows and the analysis heard as the keyboard reaches them.
 #include "support/ChildProcess.h"
 #include "support/ModuleTestSupport.h"
 #include "support/VirtualDisplay.h"
 
 #include "display/Internal.h"
 #include "display/frmVNK.h"
+#include "platform/MathSpeech.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -17,6 +19,8 @@
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
 #include "shell/frmCorrect.h"
+#include "shell/frmTestResults.h"
+#include "support/Keys.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -27,11 +31,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -44,66 +50,101 @@ namespace {
 using platform::Chr;
 using platform::Surface;
 
-// ---- The linear text of the notation ------------------------------------------------------------
+// ---- The one reader of exponents ------------------------------------------------------------------
 
-TEST(SpeakableMarkup, WritesTheNotationOutLinearly) {
-  struct Case {
-    std::string markup, spoken;
+TEST(SpokenExponent, SaysSquaredCubedOrThePower) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"2", "squared"},
+      {" 3 ", "cubed"},
+      {"n", "to the power n"},
+      {"n+1", "to the power n plus 1"},
+      {"-2", "to the power negative 2"},
+      {"1/2", "to the power 1 over 2"},
+      {"23", "to the power 23"},
   };
-  // clang-format off
-  const std::vector<Case> cases = {
-      {"x^2^+1",                    "x^2+1"},
-      {"2^n+1^",                    "2^(n+1)"},
-      {"x^2^y",                     "x^2 y"},
-      {"`5x`",                      "square root of (5x)"},
-      {"3`2`",                      "3 square root of 2"},
-      {"`x^2^+9`",                  "square root of (x^2+9)"},
-      {"2" + Chr(249) + "r",        "2 pi r"},
-      {"x " + Chr(132) + " 5",      "x is less than or equal to 5"},
-      {"y" + Chr(131) + "0",        "y is greater than or equal to 0"},
-      {Chr(217) + "BAC = 40",       "angle BAC = 40"},
-      {"6 " + Chr(141) + " 7",      "6 times 7"},
-      {"\\rred\\z text",            "red text"},
-      {"~quoted~",                  "\"quoted\""},
-  };
-  // clang-format on
-  for (const Case& c : cases) EXPECT_EQ(display::SpeakableMarkup(c.markup), c.spoken) << c.markup;
-}
-
-TEST(SpeakableMarkup, ParenthesisesTheCompoundPartsOfAFraction) {
-  EXPECT_EQ(display::SpeakableFraction("3", "10"), "3/10");
-  EXPECT_EQ(display::SpeakableFraction("-2.5", "x"), "-2.5/x");
-  EXPECT_EQ(display::SpeakableFraction("x+1", "x-1"), "(x+1)/(x-1)");
-  EXPECT_EQ(display::SpeakableFraction("x^2^", "4"), "(x^2)/4");
-  EXPECT_EQ(display::SpeakableRoot("2"), "square root of 2");
+  for (const auto& [exponent, spoken] : cases) EXPECT_EQ(platform::SpokenExponent(exponent), spoken) << exponent;
 }
 
 // ---- What the engine says beside what it draws --------------------------------------------------
 
 class Speech : public kwtest::ProblemFormTest {};
 
-// Everything a line shows, in its reading order, with the notation written out.
-TEST_F(Speech, TheLessonReadsInRowsWithItsNotationWrittenOut) {
-  display::SetTextPos(3, 1);
-  display::PrintText("What is ");
-  display::PrintFraction("3", "10");
-  display::PrintText(" + ");
-  display::PrintFraction("x+1", "2");
-  display::PrintLine("?");
-  display::AdvanceLines();
+// Mathematics drawn on the lesson panel, as the screen reader is given it: in the words a teacher
+// says, the grouping a fraction bar or a root shows said in words, no caret, slash or dash left.
+TEST_F(Speech, TheLessonSaysItsMathematicsInWords) {
+  using display::PrintFraction;
+  using display::PrintRadicalExpression;
+  using display::PrintRichText;
+  using display::PrintText;
+  struct Case {
+    std::string what;
+    std::function<void()> draw;
+    std::string spoken;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"a simple fraction", [] { PrintFraction("3", "7"); }, "3 over 7"},
+      {"a sum over one term",
+       [] { PrintText("Simplify "); PrintFraction("-30x^2^-48x", "6x^2^"); },
+       "Simplify negative 30 x squared minus 48 x, all over 6 x squared"},
+      {"a sum after a sign",
+       [] { PrintText("What is "); PrintFraction("3", "10"); PrintText(" + "); PrintFraction("x+1", "2"); PrintText(" ?"); },
+       "What is 3 over 10 plus the fraction x plus 1, over 2, end of fraction?"},
+      {"a sum below the bar",
+       [] { PrintText("y = "); PrintFraction("2", "x-1"); PrintText(" + 1"); },
+       "y equals the fraction 2, over x minus 1, end of fraction plus 1"},
+      {"a linear fraction", [] { PrintText("C=K(F-G)/L and 23/6"); },
+       "C equals K (F minus G) over L and 23 over 6"},
+      {"a negative lead", [] { PrintText("-3x + 5 = -7"); }, "negative 3 x plus 5 equals negative 7"},
+      {"signs against numbers", [] { PrintText("-16 -8 0 8 16"); }, "negative 16 negative 8 0 8 16"},
+      {"squared and cubed", [] { PrintRichText("x^2^ + y^3^"); }, "x squared plus y cubed"},
+      {"a letter power", [] { PrintRichText("2^n^"); }, "2 to the power n"},
+      {"a sum as a power", [] { PrintRichText("x^n+1^ - 1"); }, "x to the power n plus 1, minus 1"},
+      {"a negative power", [] { PrintRichText("y^-2^"); }, "y to the power negative 2"},
+      {"a power in linear notation", [] { PrintText("1.9 x 10^1"); }, "1.9 times 10 to the power 1"},
+      {"a root", [] { PrintRadicalExpression("`5x`"); }, "square root of 5 x"},
+      {"roots times roots", [] { PrintRadicalExpression("3`5` " + Chr(141) + " 3`2`"); },
+       "3 square root of 5 times 3 square root of 2"},
+      {"a sum under a root", [] { PrintRadicalExpression("`x^2^+9`"); },
+       "the square root of x squared plus 9, end of root"},
+      {"pi", [] { PrintRichText("A = " + Chr(249) + "r^2^."); }, "A equals pi r squared."},
+      {"inequalities",
+       [] { PrintRichText("x " + Chr(132) + " 5, y" + Chr(131) + "0, z " + Chr(221) + " 1, Q1<Q2"); },
+       "x is less than or equal to 5, y is greater than or equal to 0, z is not equal to 1, Q1 is less than Q2"},
+      {"degrees and angles", [] { PrintRichText(Chr(217) + "BAC = 40" + Chr(216)); }, "angle BAC equals 40 degrees"},
+      {"plus or minus, a division", [] { PrintRichText("x = 2 " + Chr(191) + " 6 " + Chr(134) + " 3"); },
+       "x equals 2 plus or minus 6 divided by 3"},
+      {"an absolute value", [] { PrintRichText("1/|x^2^ -x|"); },
+       "1 over the absolute value of x squared minus x, end of absolute value"},
+      {"a rule of dashes", [] { PrintText("Geometry 0 0 ----"); }, "Geometry 0 0"},
+      {"prose keeps its words", [] { PrintText("F pet-care books (the x-axis)."); }, "F pet care books (the x axis)."},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lesson().Cls();
+    display::SetTextPos(5, 1);
+    c.draw();
+    const std::vector<std::string> lines = lesson().SpokenLines();
+    ASSERT_EQ(lines.size(), 1u) << lesson().SpokenText().toStdString();
+    EXPECT_EQ(lines[0], c.spoken);
+  }
+}
+
+// Each row is read on its own, top to bottom, whatever order it was drawn in; a bracket opened on
+// one row and closed on the next is said as the rows show it.
+TEST_F(Speech, TheLessonReadsInRows) {
   display::SetTextPos(7, 1);
-  display::PrintRichText("Solve x^2^ = 49 and y " + Chr(132) + " 2" + Chr(249) + ".");
-  display::SetTextPos(9, 1);
-  display::PrintText("Simplify ");
-  display::PrintRadicalExpression("`5x` + 3`2`");
-  display::PrintLine("");
+  display::PrintText("and y = 2).");
+  display::SetTextPos(3, 1);
+  display::PrintText("Solve");
+  display::PrintRichText(" x^2^ = 49 (for x > 0");
   const std::vector<std::string> lines = lesson().SpokenLines();
-  ASSERT_EQ(lines.size(), 3u) << lesson().SpokenText().toStdString();
-  EXPECT_EQ(lines[0], "What is 3/10 + (x+1)/2 ?");
-  EXPECT_EQ(lines[1], "Solve x^2 = 49 and y is less than or equal to 2 pi .");
-  EXPECT_EQ(lines[2], "Simplify square root of (5x) + 3 square root of 2");
+  ASSERT_EQ(lines.size(), 2u) << lesson().SpokenText().toStdString();
+  EXPECT_EQ(lines[0], "Solve x squared equals 49 (for x is greater than 0");
+  EXPECT_EQ(lines[1], "and y equals 2).");
   // The plain transcript still holds each piece as drawn.
-  EXPECT_NE(lesson().TranscriptText().find("10"), std::string::npos);
+  EXPECT_NE(lesson().TranscriptText().find("x"), std::string::npos);
 }
 
 TEST_F(Speech, AnAnswerBoxIsNamedByItsLetterAndWhatItShows) {
@@ -118,13 +159,18 @@ TEST_F(Speech, AnAnswerBoxIsNamedByItsLetterAndWhatItShows) {
   display::PrintAnswerRadicalExpression(4, "2`3`");
   display::LocateAnswerCell(5, 1.5, 4);
   display::PrintAnswerText(5, "None of the above");
+  // An exponent reads the same in a box as under a root.
+  display::LocateAnswerCell(1, 1.5, 4);
+  display::vqPrintExponentExpression(1, "y^-2^ + ", 14);
+  display::PrintAnswerRadicalExpression(1, "`y^-2^`");
   auto name = [this](int k) {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(form().picAnswer[static_cast<size_t>(k)]);
     EXPECT_EQ(i->role(), QAccessible::Button);
     return i->text(QAccessible::Name).toStdString();
   };
-  EXPECT_EQ(name(2), "B: 3/10");
-  EXPECT_EQ(name(3), "C: x^(n+1)");
+  EXPECT_EQ(name(1), "A: y to the power negative 2 plus square root of y to the power negative 2");
+  EXPECT_EQ(name(2), "B: 3 over 10");
+  EXPECT_EQ(name(3), "C: x to the power n plus 1");
   EXPECT_EQ(name(4), "D: 2 square root of 3");
   EXPECT_EQ(name(5), "E: None of the above");
   // Cleared, a box says nothing but its letter.
@@ -153,38 +199,62 @@ TEST_F(Speech, TheQuestionIsStaticTextWithItsTextInterface) {
 
 // ---- Every type: what the transcript shows, the screen reader hears -------------------------------
 
-// The numbers (as digit runs) and the symbols each piece of a transcript shows, as a screen
-// reader must hear them: a drawn symbol by its spoken name, any other sign as itself.
-std::set<std::string> MarksOf(const Surface& box) {
-  std::set<std::string> marks;
+// The numbers (as digit runs) and the signs each piece of a transcript shows, as a screen reader
+// must hear them: each by the words it may be said in, a drawn symbol by its own. Brackets are
+// left out: those around a part of a fraction are said as its grouping.
+using Mark = std::vector<std::string>;
+
+std::set<Mark> MarksOf(const Surface& box) {
+  static const std::vector<std::pair<char, Mark>> kSigns = {{'+', {"plus"}},
+                                                            {'-', {"minus", "negative"}},
+                                                            {'=', {"equals"}},
+                                                            {'<', {"is less than"}},
+                                                            {'>', {"is greater than"}},
+                                                            {'/', {"over"}},
+                                                            {'|', {"absolute value"}},
+                                                            {'%', {"%"}},
+                                                            {'$', {"$"}}};
+  std::set<Mark> marks;
   for (const Surface::TranscriptEntry& piece : box.Transcript()) {
     std::string digits;
-    for (char ch : piece.text + " ") {
+    const std::string t = " " + piece.text + " ";
+    for (size_t i = 1; i < t.size(); ++i) {
+      const char ch = t[i];
       const int code = static_cast<unsigned char>(ch);
       if (std::isdigit(code)) {
         digits += ch;
         continue;
       }
-      if (!digits.empty()) marks.insert(digits);
+      // An exponent 2 or 3 is said as a word.
+      if (digits == "2" || digits == "3")
+        marks.insert({digits, digits == "2" ? "squared" : "cubed"});
+      else if (!digits.empty())
+        marks.insert({digits});
       digits.clear();
-      if (code >= 128 && display::IsSymbolCode(code)) {
-        const std::string word = platform::Trim(display::SpokenSymbol(code));
-        if (!word.empty()) marks.insert(word);
-      } else if (code >= 128) {
-        marks.insert(platform::Decode1252(std::string(1, ch)).toStdString());
-      } else if (std::string("+-=<>()/*%$^|[]").find(ch) != std::string::npos) {
-        marks.insert(std::string(1, ch));
+      const bool hyphen = ch == '-' && std::isalpha(static_cast<unsigned char>(t[i - 1])) &&
+                          std::isalpha(static_cast<unsigned char>(t[i + 1]));
+      if (const platform::Symbol* sym = platform::FindSymbol(code); sym && sym->words) {
+        marks.insert({sym->words});
+      } else if (code >= 128 && !sym) {
+        marks.insert({platform::Decode1252(std::string(1, ch)).toStdString()});
+      } else if (!hyphen) {
+        const char sign = sym ? sym->sign[0] : ch;
+        for (const auto& [c, words] : kSigns)
+          if (c == sign) marks.insert(words);
       }
     }
   }
   return marks;
 }
 
-// The marks of what box shows that what was heard lacks.
+// The marks of what box shows that what was heard lacks, and the signs left unspoken in it.
 std::string Missing(const Surface& box, const std::string& heard) {
   std::string missing;
-  for (const std::string& m : MarksOf(box))
-    if (heard.find(m) == std::string::npos) missing += " [" + m + "]";
+  for (const Mark& m : MarksOf(box))
+    if (std::none_of(m.begin(), m.end(), [&heard](const std::string& w) { return heard.find(w) != std::string::npos; }))
+      missing += " [" + m[0] + "]";
+  for (char sign : std::string("^/-"))
+    if (heard.find(sign) != std::string::npos) missing += " [" + std::string(1, sign) + " left]";
   return missing;
 }
 
@@ -420,6 +490,52 @@ std::function<bool(const QJsonObject&)> Event(const QString& type, const QString
   };
 }
 
+// Whether the focus a screen reader was last told of, within the time, is on an object of this name:
+// what it speaks last, after any earlier focus of the same moment.
+bool LastFocusHeardIs(Reader& reader, const QString& name, int ms = 10000) {
+  QString last;
+  (void)QTest::qWaitFor(
+      [&] {
+        for (const QJsonValue& v : reader.Ask("events").value("events").toArray()) {
+          const QJsonObject e = v.toObject();
+          if (e["type"].toString().startsWith("object:state-changed:focused") && e["detail"].toInt() == 1)
+            last = e["name"].toString();
+        }
+        return last == name;
+      },
+      ms);
+  return last == name;
+}
+
+// The test results by keys: the list's one row is heard when the keyboard enters the list, read with
+// its column heads; Proceed opens the analysis on its first line, and Down reads the next.
+void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
+  shell::gTestAnswers = {};
+  shell::gTestCorrectAnswers = {};
+  shell::gTestProblemTypes = {};
+  shell::gTestProblemTypes[1] = 2;
+  shell::gTestAnswers[1] = "1";
+  shell::gTestCorrectAnswers[1] = "1";
+  shell::gTestLength = 1;
+  shell::gTestResultCount = 1;
+  shell::FrmTestResults f;
+  f.show();
+  f.activateWindow();
+  failed.Check(QTest::qWaitForWindowActive(&f, 10000), "the results form is active");
+  reader.Ask("events");
+  const QString row = "problem 1, type 2, Decimals, fractions, percent, your answer A, correct answer A, right";
+  failed.Check(TabTo(f.List1), "Tab reaches the list of results");
+  failed.Check(LastFocusHeardIs(reader, row), "the row is heard after the list: " + row.toStdString());
+  ClickAt(f.cmdProceed);
+  failed.Check(WaitFor([&f] { return f.picSkillResults->isVisible(); }), "Proceed opens the analysis");
+  const QString first = f.SkillLines[1]->accessibleName(), second = f.SkillLines[2]->accessibleName();
+  failed.Check(LastFocusHeardIs(reader, first), "the analysis is heard from its first line: " + first.toStdString());
+  PressKey(Qt::Key_Down);
+  failed.Check(LastFocusHeardIs(reader, second), "Down reads the next line: " + second.toStdString());
+  if (artefact) artefact->write(("results row: " + row + "\nanalysis: " + first + "\n" + second + "\n").toUtf8());
+  f.done(0);
+}
+
 int RunScreenReaderChild() {
   FreshRun();
   Seams seams;
@@ -473,13 +589,24 @@ int RunScreenReaderChild() {
       failed.Check(Missing(*figure, name).empty(), t + "the figure lacks its labels: " + name);
     }
     if (keep) artefact.write(QByteArray::fromStdString(report + "\n"));
+    // The seeded quotient of type 34, its grouping heard as the fraction bar shows it.
+    if (type == 34)
+      failed.Check(text.find("\nnegative 42 x to the power 6 minus 49 x to the power 5, all over 7 x to the power 5") !=
+                       std::string::npos,
+                   t + "the quotient is heard in words: " + text);
     if (type == 1) {
       // A key moves the focus over the boxes, and the screen reader hears the focused one.
       f.activateWindow();
       failed.Check(QTest::qWaitForWindowActive(&f, 10000), t + "the problem form is active");
       reader.Ask("events");
       QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
-      (void)QTest::qWaitFor([] { return dynamic_cast<Surface*>(QApplication::focusWidget()) != nullptr; }, 5000);
+      // The question had the focus; the Tab takes it to a box.
+      (void)QTest::qWaitFor(
+          [] {
+            auto* s = dynamic_cast<Surface*>(QApplication::focusWidget());
+            return s != nullptr && s->GetPresentation() == Surface::Presentation::Choice;
+          },
+          5000);
       auto* focused = dynamic_cast<Surface*>(QApplication::focusWidget());
       failed.Check(focused && focused->GetPresentation() == Surface::Presentation::Choice,
                    t + "the Tab key focuses an answer box, not " +
@@ -520,6 +647,7 @@ int RunScreenReaderChild() {
   const int done = ForEachTypeShown(20261213u, steps);
   failed.Check(pages > 0, "an explanation page was read");
   failed.Check(done == records::kProblemTypeCount, "every type was answered and left");
+  HearTheResults(reader, failed, keep ? &artefact : nullptr);
   std::printf("heard %d types\n", heardTypes);
   return failed.count == 0 ? 0 : 1;
 }

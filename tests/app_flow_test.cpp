@@ -73,7 +73,7 @@ TEST_F(AppFlow, PracticeRunInTheSingleUserVersionAppendsItsRecord) {
       .Choose(4);
   RunUntilDone(student);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1], "O499050303119902001001002");
+  EXPECT_EQ(gSessionRecords[1].Format(), "O499050303119902001001002");
   EXPECT_EQ(RecordsFile(), QByteArray("O499050303119902001001002"));
   EXPECT_TRUE(menu.isVisible());
   EXPECT_FALSE(display::FrmVNKLoaded());
@@ -90,7 +90,7 @@ TEST_F(AppFlow, StandardEditionKeepsTheRecordInTheSessionListOnly) {
       .Choose(5);
   RunUntilDone(student);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(12, 10), "9902001000");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(12, 10), "9902001000");
   EXPECT_EQ(RecordsFile(), QByteArray("<none>"));
   // Option 5 leads back to the main menu.
   EXPECT_TRUE(MainMenuLoaded() && frmMainMenu().isVisible());
@@ -138,7 +138,7 @@ TEST_F(AppFlow, WholeTestInTheNetworkEditionAppendsATestRecord) {
             [] { static_cast<FrmTestResults*>(QApplication::activeModalWidget())->cmdMainMenu->click(); });
   RunUntilDone(student);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1], "O412070303119800002001001");
+  EXPECT_EQ(gSessionRecords[1].Format(), "O412070303119800002001001");
   EXPECT_EQ(RecordsFile(), QByteArray("O412070303119800002001001"));
   EXPECT_EQ(gTestAnswers[1], "C");
   EXPECT_EQ(gTestCorrectAnswers[1], "C");

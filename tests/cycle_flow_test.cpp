@@ -204,7 +204,6 @@ TEST_F(CycleFlow, TestAnswerIsRecordedAsBoxNumbersWithoutADialog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shuffle);
     random.Push(c.draws);
-    gTestMode = 1;
     gTestLength = 3;
     gTestProblemNumber = 2;
     gTestResultCount = 4;
@@ -220,7 +219,7 @@ TEST_F(CycleFlow, TestAnswerIsRecordedAsBoxNumbersWithoutADialog) {
     EXPECT_EQ(gTestResultCount, 5);
     EXPECT_EQ(gTestAnswers[5], std::to_string(c.clicked));
     EXPECT_EQ(gTestCorrectAnswers[5], c.correctBox);
-    EXPECT_EQ(gTestProblemTypes[5], "2");
+    EXPECT_EQ(gTestProblemTypes[5], 2);
     EXPECT_EQ(gTestAnswers[6], "");
     EXPECT_EQ(gFeedbackChoice, Option::Record);
     EXPECT_EQ(gProbsAttempted, 0);

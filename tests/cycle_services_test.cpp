@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <set>
 #include <string>
 
 using namespace shell;
@@ -113,15 +112,6 @@ TEST(ProblemFormActivate, ClearsOnTheFirstShowOnly) {
   QApplication::processEvents();
   EXPECT_EQ(f.pnlLesson->TranscriptText(), "the question");
   UnloadProblemForm();
-}
-
-TEST(ResponseMode, BoxNumbersForTheIndexAnswerTypesOnly) {
-  const std::set<int> byNumber = {2, 3, 6, 12, 14, 30, 31, 32, 33, 34};
-  // The catalogue's first 35 types, whose ways of answering are fixed.
-  for (int type = 1; type <= 35; ++type) {
-    SCOPED_TRACE(type);
-    EXPECT_EQ(GetResponseMode(type), byNumber.count(type) ? 2 : 1);
-  }
 }
 
 TEST_F(CycleServices, ProceedButtonShowsOnlyDuringTheWait) {

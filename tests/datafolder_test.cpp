@@ -136,10 +136,12 @@ TEST(DataFolder, FolderNamesThatAreNotValidTextHoldTheRecordsRosterAndPrintouts)
     EXPECT_EQ(found, want);
     if (noPrinter) {
       ASSERT_EQ(printouts.size(), 1u);
-      // The message names the folder as well as text can: the bytes that are no text as "?".
-      const std::string folder = edition == 3 ? program.string() + "/../" : program.string() + "/";
-      const std::string where = platform::PathText(folder + *printouts.begin());
-      EXPECT_NE(run.out.find("saved as a PDF file:\r\n" + where), std::string::npos) << run.out;
+      // The message names the file where it lies, the bytes that are no text as their codes.
+      const std::string where = (data / *printouts.begin()).string();
+      const std::string shown = data == parent ? tree.string() + "/class-\\xE9/" + *printouts.begin()
+                                               : tree.string() + "/class-\\xE9/prog-\\xFF\\xFE/" + *printouts.begin();
+      EXPECT_EQ(platform::PathText(where), shown);
+      EXPECT_NE(run.out.find("saved as a PDF file:\r\n" + shown), std::string::npos) << run.out;
     }
     // Nothing anywhere else: not in the other folder of the tree, not in the root.
     const fs::path other = edition == 3 ? program : parent;

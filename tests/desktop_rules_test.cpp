@@ -468,7 +468,7 @@ TEST(SecondPress, APressThatEndsADoubleClickDoesNotReachWhatTheFirstClickBrought
     next->hide();
     int nextClicks = 0;
     QObject::connect(first, &QPushButton::clicked, [&, movesOn = c.movesOn] {
-      if (movesOn) platform::MarkClickMovedOn();
+      if (movesOn) platform::MarkInputMovedOn();
       first->hide();
       next->show();
     });

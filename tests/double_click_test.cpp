@@ -262,7 +262,7 @@ TEST_F(DoubleClickThroughTheDrivers, OnDoProblem) {
   EXPECT_EQ(reached, 0);
   EXPECT_FALSE(answerTaken);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(12, 7), "9902001") << "one problem attempted";
+  EXPECT_EQ(gSessionRecords[1].Format().substr(12, 7), "9902001") << "one problem attempted";
 }
 
 // A test of two problems, types 14 and 34, whose second problem's boxes come up where the
@@ -288,8 +288,8 @@ class InATest : public DoubleClickThroughTheDrivers {
     return [number] { return kwtest::AnswerAwaited() && gTestProblemNumber == number; };
   }
   void ExpectTypes14Then34() {
-    EXPECT_EQ(gTestProblemTypes[1], "14");
-    EXPECT_EQ(gTestProblemTypes[2], "34");
+    EXPECT_EQ(gTestProblemTypes[1], 14);
+    EXPECT_EQ(gTestProblemTypes[2], 34);
   }
 
   // Types 14 and 34, drawn in that order; then the problems' own draws.

@@ -241,6 +241,45 @@ TEST_F(ScreenCheck, OnThisSystemNoVersionIsSelectedAndNoInstructionsAreShown) {
   EXPECT_NE(top.find("one of the choices in the box to the left."), std::string::npos);
 }
 
+// A screen too small for the problem form at its scale shows the lessons in part: the warning says
+// so, in whole, and only then (the form is 884 x 679 inside a classic frame of 8 x 30).
+TEST_F(ScreenCheck, AScreenTooSmallForTheProblemFormOpensTheWarningSayingSo) {
+  const struct {
+    int width, height;
+    int dialogs;
+  } cases[] = {
+      {1024, 768, 0},
+      {892, 709, 0},
+      {891, 709, 1},
+      {892, 708, 1},
+      // A laptop at 125 %, a netbook, a large screen at 300 %, in the pixels a window meets.
+      {1093, 614, 1},
+      {1024, 600, 1},
+      {853, 533, 1},
+  };
+  SetScreenDpiSource([] { return 96L; });
+  SetLessonCharactersSource([] { return kFitting; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    platform::SetScreenOverride(platform::ScreenSize{c.width, c.height});
+    gMainMenuActivated = 0;
+    std::string top;
+    bool wholeText = false;
+    DpiDialogWatcher watcher([&](FrmDPIAlert& d) {
+      top = d.lblTop->text().toStdString();
+      const QRect room = d.lblTop->contentsRect();
+      wholeText = d.lblTop->heightForWidth(room.width()) <= room.height();
+    });
+    CheckScreenDpi();
+    EXPECT_EQ(watcher.opened, c.dialogs);
+    if (c.dialogs == 0) continue;
+    EXPECT_NE(top.find("This screen is too small for the lessons"), std::string::npos) << top;
+    EXPECT_NE(top.find("about 892 x 709 pixels"), std::string::npos) << top;
+    EXPECT_EQ(top.find("DPI setting"), std::string::npos) << top;
+    EXPECT_TRUE(wholeText);
+  }
+}
+
 // ---- A scaled desktop ----------------------------------------------------------------------
 
 using Environment = std::vector<std::pair<const char*, std::string>>;
@@ -390,20 +429,22 @@ TEST(ScaledScreen, TheCounterKeepsItsWholeBorderWhenTheWindowIsScaled) {
 
 // ---- On a real X server --------------------------------------------------------------------
 
-// The program as a student starts it on an X desktop scaled to 200 %, and on one whose font dpi is
-// set to 120: the splash, "Click to Continue" clicked where it lies, the main menu, and no warning.
-TEST(ScaledScreen, UnderXTheProgramStartsToTheMainMenuWithNoWarning) {
+// The program as a student starts it on a 2048 x 1536 X desktop scaled to 200 %, and on one whose
+// font dpi is set to 120: the splash, "Click to Continue" clicked where it lies, the main menu, and
+// no warning; scaled to 300 %, where the problem form no longer fits, the warning.
+TEST(ScaledScreen, UnderXTheProgramStartsToTheMainMenuWarnedOnlyWhereTheFormDoesNotFit) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
   if (xvfb.isEmpty()) GTEST_SKIP() << "needs Xvfb, which scripts/install-deps.sh installs";
   kwtest::Started x;
-  const int display = kwtest::StartX(x, xvfb);
+  const int display = kwtest::StartX(x, xvfb, "2048x1536");
   ASSERT_GE(display, 0) << "Xvfb did not come up";
   const struct {
     const char* variable;
     const char* value;
     const char* said;
   } cases[] = {{"QT_SCALE_FACTOR", "2", "main menu up, ratio 2, dpi 192, warnings 0"},
-               {"QT_FONT_DPI", "120", "main menu up, ratio 1.25, dpi 120, warnings 0"}};
+               {"QT_FONT_DPI", "120", "main menu up, ratio 1.25, dpi 120, warnings 0"},
+               {"QT_SCALE_FACTOR", "3", "main menu up, ratio 3, dpi 288, warnings 1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
     kwtest::EnvironmentChanges env = {{"DISPLAY", ":" + std::to_string(display)},

@@ -123,6 +123,37 @@ TEST_F(Drivers, TheProblemBoxesActAsOneRadioGroup) {
   }
 }
 
+TEST_F(Drivers, EveryTypesBoxStandsInsideTheMenusFrame) {
+  FrmPracticeMenu& menu = frmPracticeMenu();
+  menu.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  const double twips = platform::ContainerUnitsPerPixel(menu.chkProblem[1]);
+  const QRect frame(qRound(kPracticeBoxFrame.left / twips), qRound(kPracticeBoxFrame.top / twips),
+                    qRound(kPracticeBoxFrame.width / twips), qRound(kPracticeBoxFrame.height / twips));
+  for (int k = 1; k <= records::kProblemTypeCount; ++k) {
+    SCOPED_TRACE(k);
+    QCheckBox* box = menu.chkProblem[static_cast<size_t>(k)];
+    EXPECT_TRUE(frame.contains(box->geometry())) << box->geometry().y();
+    // Nothing covers it: a click on it lands on it.
+    EXPECT_EQ(QApplication::widgetAt(box->mapToGlobal(box->rect().center())), box);
+  }
+  // A grown table: the boxes still stand inside the frame, none on another.
+  for (int count : {records::kProblemTypeCount, 36, 37, 50, 64}) {
+    SCOPED_TRACE(count);
+    std::vector<QRectF> placed;
+    for (int k = 1; k <= count; ++k) {
+      const platform::Bounds b = PracticeBoxBounds(k, count);
+      const QRectF r(b.left, b.top, b.width, b.height);
+      EXPECT_TRUE(
+          QRectF(kPracticeBoxFrame.left, kPracticeBoxFrame.top, kPracticeBoxFrame.width, kPracticeBoxFrame.height)
+              .contains(r))
+          << k;
+      for (const QRectF& other : placed) EXPECT_FALSE(r.intersects(other)) << k;
+      placed.push_back(r);
+    }
+  }
+}
+
 TEST_F(Drivers, DoProblemWithNothingCheckedStartsNothing) {
   FrmPracticeMenu& menu = frmPracticeMenu();
   menu.show();
@@ -172,7 +203,7 @@ TEST_F(Drivers, APracticeRunShowsTheProblemFormInPlaceOfTheMenuAndComesBack) {
             (std::vector<std::string>{"show frmVNK", "hide frmPracticeMenu", "show frmPracticeMenu", "hide frmVNK"}));
   EXPECT_TRUE(frmPracticeMenu().isVisible());
   EXPECT_FALSE(display::FrmVNKLoaded());
-  EXPECT_EQ(gTestMode, 0);
+  EXPECT_FALSE(TestRunning());
   // The module's "Return to MAIN MENU" leads on to the main menu once the run is recorded.
   during = [] { gReturnToMainMenu = 1; };
   Practise(12);
@@ -327,30 +358,6 @@ TEST_F(Drivers, RandRoutineWithMoreThanTheRangeSaysSoAndEnds) {
 
 // ---- The result record ---------------------------------------------------------------------------
 
-TEST_F(Drivers, RecordsAreTwentyFiveCharactersWithCountsCappedAt999) {
-  const struct {
-    int classNumber, studentNumber;
-    const char* date;
-    bool test;
-    int type, attempted, correct, minutes;
-    const char* record;
-  } cases[] = {
-      {99, 5, "030311", false, 7, 4, 3, 2, "O499050303119907004003002"},
-      {0, 0, "123199", true, 0, 3, 2, 5, "O400001231999800003002005"},
-      // A test carries type "00" whatever the last problem was.
-      {12, 7, "030311", true, 12, 35, 35, 1, "O412070303119800035035001"},
-      {1, 2, "010100", false, 35, 999, 999, 999, "O401020101009935999999999"},
-      {1, 2, "010100", false, 35, 1000, 1500, 1000, "O401020101009935999999999"},
-      {1, 2, "010100", false, 9, 32767, 0, 100000, "O401020101009909999000999"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.record);
-    EXPECT_EQ(
-        BuildResultRecord(c.classNumber, c.studentNumber, c.date, c.test, c.type, c.attempted, c.correct, c.minutes),
-        c.record);
-  }
-}
-
 TEST_F(Drivers, MinutesCountStartedMinutesAndAddADayOverMidnight) {
   const struct {
     double start, now;
@@ -389,7 +396,7 @@ TEST_F(Drivers, APracticeRunRecordsItsTypeCountsDateAndMinutes) {
     ++n;
     file += c.record;
     ASSERT_EQ(gSessionRecordCount, n);
-    EXPECT_EQ(gSessionRecords[static_cast<size_t>(n)], c.record);
+    EXPECT_EQ(gSessionRecords[static_cast<size_t>(n)].Format(), c.record);
     EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(file));
   }
   EXPECT_TRUE(seams.messages.empty());
@@ -398,7 +405,7 @@ TEST_F(Drivers, APracticeRunRecordsItsTypeCountsDateAndMinutes) {
 TEST_F(Drivers, ARecordThatStillComesOutTooLongEndsTheProgramAndStoresNothing) {
   gEdition = 2;
   SignIn("Non-Network", "Ann Lee", 100, 5);  // no room for a three-digit class
-  gSessionRecords = {"", "O400000303119905001001001"};
+  gSessionRecords = {records::ResultRecord{}, records::ResultRecord::Parse("O400000303119905001001001")};
   gSessionRecordCount = 1;
   int beeps = 0;
   platform::SetBeepHandler([&beeps] { ++beeps; });
@@ -418,16 +425,19 @@ TEST_F(Drivers, ARecordThatStillComesOutTooLongEndsTheProgramAndStoresNothing) {
 TEST_F(Drivers, TheSessionListKeepsGrowingPast100) {
   gEdition = 2;
   SignIn("Non-Network", "Ann Lee", 99, 5);
+  auto practice = [](int type, int count) {
+    return records::ResultRecord{
+        .classNumber = 99, .studentNumber = 5, .date = "030311", .problemType = type, .attempted = count, .minutes = 1};
+  };
   std::string file;
   for (int i = 1; i <= 101; ++i) {
-    const std::string r = BuildResultRecord(99, 5, "030311", false, 1 + i % 30, i, 0, 1);
-    StoreRecord(r);
-    file += r;
+    StoreRecord(practice(1 + i % 30, i));
+    file += practice(1 + i % 30, i).Format();
   }
   ASSERT_EQ(gSessionRecordCount, 101);
-  EXPECT_EQ(gSessionRecords[1], BuildResultRecord(99, 5, "030311", false, 2, 1, 0, 1));
-  EXPECT_EQ(gSessionRecords[100], BuildResultRecord(99, 5, "030311", false, 11, 100, 0, 1));
-  EXPECT_EQ(gSessionRecords[101], BuildResultRecord(99, 5, "030311", false, 12, 101, 0, 1));
+  EXPECT_EQ(gSessionRecords[1], practice(2, 1));
+  EXPECT_EQ(gSessionRecords[100], practice(11, 100));
+  EXPECT_EQ(gSessionRecords[101], practice(12, 101));
   EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(file));
   EXPECT_TRUE(seams.messages.empty());
 }
@@ -467,7 +477,7 @@ TEST_F(Drivers, OnlyASignedInRunOfARecordKeepingEditionReachesTheFile) {
       if (fileExists) WriteRecordsFile(before);
       gEdition = c.edition;
       SignIn(c.className, c.student, 12, 7);
-      gSessionRecords.assign(1, std::string());
+      gSessionRecords.assign(1, records::ResultRecord{});
       gSessionRecordCount = 0;
       attempted = 2;
       correct = 1;
@@ -475,7 +485,7 @@ TEST_F(Drivers, OnlyASignedInRunOfARecordKeepingEditionReachesTheFile) {
       Practise(5);
       ASSERT_EQ(gSessionRecordCount, 1);
       const QByteArray record = "O412070303119905002001001";
-      EXPECT_EQ(QByteArray::fromStdString(gSessionRecords[1]), record);
+      EXPECT_EQ(QByteArray::fromStdString(gSessionRecords[1].Format()), record);
       const QByteArray expected = c.appended ? (fileExists ? before : QByteArray()) + record
                                              : (fileExists ? before : QByteArray("<none>"));
       EXPECT_EQ(RecordsFile(), expected);
@@ -519,7 +529,7 @@ TEST_F(Drivers, AnAppendThatFailsTellsTheStudentAndKeepsTheRecord) {
   correct = 1;
   Practise(7);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1], "O499050303119907001001001");
+  EXPECT_EQ(gSessionRecords[1].Format(), "O499050303119907001001001");
   ASSERT_EQ(seams.messages.size(), 1u);
   EXPECT_NE(seams.messages[0].text.find("could not be saved"), std::string::npos) << seams.messages[0].text;
   EXPECT_NE(seams.messages[0].text.find("tries again to save it"), std::string::npos);
@@ -567,7 +577,8 @@ TEST_F(Drivers, AResultStoredWhileAnotherCopyHoldsTheFileReachesItOnceTheFileIsF
   Practise(8);
   records::gFileLockWaitMs = records::kFileLockWaitMs;
   ASSERT_EQ(gSessionRecordCount, 2);
-  EXPECT_EQ(RecordsFile(), before + QByteArray::fromStdString(gSessionRecords[1] + gSessionRecords[2]));
+  EXPECT_EQ(RecordsFile(),
+            before + QByteArray::fromStdString(gSessionRecords[1].Format() + gSessionRecords[2].Format()));
   ASSERT_EQ(seams.messages.size(), 1u);
   EXPECT_NE(seams.messages[0].text.find("now saved"), std::string::npos) << seams.messages[0].text;
   EXPECT_TRUE(records::gPendingRecords.empty());
@@ -664,10 +675,10 @@ TEST_P(CloseBox, AsksFirstAndOnNoTheRunGoesOnToItsRecord) {
   ASSERT_TRUE(WaitFor([&] { return student.Finished(); }, 20000));
   ASSERT_GE(seams.messages.size(), 1u);
   EXPECT_EQ(seams.messages[0].text, "End the program? This run's result will not be stored.");
-  EXPECT_EQ(seams.messages[0].style, platform::vbYesNo);
+  EXPECT_EQ(seams.messages[0].style, platform::vbYesNo | platform::vbDefaultButton2);
   EXPECT_TRUE(formStayed);
   ASSERT_EQ(gSessionRecordCount, 1);
-  const std::string record = gSessionRecords[1];
+  const std::string record = gSessionRecords[1].Format();
   EXPECT_EQ(record.substr(12, 4), GetParam() ? "9800" : "9902");
   EXPECT_EQ(record.substr(16, 3), "001") << "one problem attempted";
   EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(record));

@@ -117,7 +117,7 @@ TEST_P(EditionFlow, SignInPractiseAndLeave) {
   ASSERT_EQ(gSessionRecordCount, 1);
   switch (GetParam()) {
     case 1:
-      EXPECT_EQ(gSessionRecords[1], "O400000303119902001001001");
+      EXPECT_EQ(gSessionRecords[1].Format(), "O400000303119902001001001");
       EXPECT_EQ(Records(programFolder), QByteArray("<none>"));
       EXPECT_EQ(Records(dir.path()), QByteArray("<none>"));
       break;

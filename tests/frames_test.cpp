@@ -149,7 +149,6 @@ TEST_F(FrameDraws, GenerationBDrawNumbersFixesUpOnlyForHiNotPositive) {
 class LetterFrames : public kwtest::ModuleTest {
  protected:
   void AsTestProblem(int number, int length) {
-    gTestMode = 1;
     gTestLength = length;
     gTestProblemNumber = number;
   }
@@ -174,7 +173,7 @@ TEST_F(LetterFrames, KeyWordAllShowsTheFiveValuesInOrderAndKeyThreeIsC) {
   EXPECT_EQ(gTestResultCount, 1);
   EXPECT_EQ(gTestAnswers[1], "B");
   EXPECT_EQ(gTestCorrectAnswers[1], "C");
-  EXPECT_EQ(gTestProblemTypes[1], "5");
+  EXPECT_EQ(gTestProblemTypes[1], 5);
   EXPECT_EQ(gTestAnswers[2], "");
   EXPECT_EQ(gProbsAttempted, 0);
   EXPECT_EQ(gProblemSeed, -1);
@@ -423,7 +422,6 @@ TEST_F(LetterFrames, SeedCodesLeftForTheNextLetterModule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gTestMode = c.testLength ? 1 : 0;
     gTestLength = c.testLength;
     gTestProblemNumber = c.testNumber;
     gTestResultCount = 0;

@@ -24,7 +24,6 @@ namespace {
 class IndexVariants : public kwtest::ModuleTest {
  protected:
   void AsTestProblem() {
-    gTestMode = 1;
     gTestLength = 3;
     gTestProblemNumber = 1;
     gTestResultCount = 0;

@@ -138,7 +138,7 @@ class TourStudent : public QObject {
   void Answer() {
     display::FrmVNK& f = display::frmVNK();
     int box = 0;
-    if (shell::gTestMode == 1) {
+    if (shell::TestRunning()) {
       box = seen.answers % 4 + 1;
     } else {
       box = box_ = NextShownBox(box_);
@@ -248,7 +248,7 @@ class KeyboardRun : public ::testing::Test {
     QFile f(dir.path() + "/records.dat");
     if (f.open(QIODevice::ReadOnly)) out.recordsFile = f.readAll();
     for (int i = 1; i <= shell::gSessionRecordCount; ++i)
-      out.sessionRecords.push_back(shell::gSessionRecords[static_cast<size_t>(i)]);
+      out.sessionRecords.push_back(shell::gSessionRecords[static_cast<size_t>(i)].Format());
     for (size_t i = 1; i <= static_cast<size_t>(testLength); ++i) {
       out.testAnswers.push_back(shell::gTestAnswers[i]);
       out.testKeys.push_back(shell::gTestCorrectAnswers[i]);
@@ -264,7 +264,7 @@ TEST_F(KeyboardRun, PracticeOfEveryTypeAndAWholeTestWriteTheSameRecordsAsWithCli
   for (int t = 1; t <= records::kProblemTypeCount; ++t) types.push_back(t);
   const Outcome clicks = Run(Input::Clicks, types, records::kProblemTypeCount);
   // Keys come faster than a student's here: only a key's own repeats are held back.
-  kwtest::KeyboardInputInterval interval(0);
+  kwtest::DoubleClickInterval interval(0);
   const Outcome keys = Run(Input::Keys, types, records::kProblemTypeCount);
 
   // The runs did what they were meant to: every type practised and one test record at the end.

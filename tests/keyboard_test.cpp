@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/Desktop.h"
+#include "records/ProblemTypes.h"
 #include "records/SignIn.h"
 #include "records/frmRecords.h"
 #include "records/frmStudents.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -102,28 +104,79 @@ TEST_F(AnswerBoxKeys, TabAndArrowsMoveAMarkThatEnterAndSpaceChoose) {
   EXPECT_TRUE(chosen.empty());
   kwtest::PressKey(Qt::Key_Tab);
   EXPECT_EQ(form().FocusedAnswerBox(), 1);
-  kwtest::PressKey(Qt::Key_Right);
   kwtest::PressKey(Qt::Key_Down);
   EXPECT_EQ(form().FocusedAnswerBox(), 3);
   kwtest::PressKey(Qt::Key_Return);
   EXPECT_EQ(chosen, std::vector<int>{3});
+  // Tab keeps the reading order.
   kwtest::PressKey(Qt::Key_Tab);
   kwtest::PressKey(Qt::Key_Space);
   EXPECT_EQ(chosen, (std::vector<int>{3, 4}));
-  // The arrows go round the shown boxes only.
-  box(5).setVisible(false);
-  kwtest::PressKey(Qt::Key_Right);
-  EXPECT_EQ(form().FocusedAnswerBox(), 1);
-  kwtest::PressKey(Qt::Key_Left);
-  EXPECT_EQ(form().FocusedAnswerBox(), 4);
   kwtest::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(form().FocusedAnswerBox(), 3);
   // Unseen again (the window came up anew): the first Left starts at the last shown box.
+  box(5).setVisible(false);
   form().setAttribute(Qt::WA_KeyboardFocusChange, false);
   box(2).setFocus(Qt::ActiveWindowFocusReason);
   kwtest::PressKey(Qt::Key_Left);
   EXPECT_EQ(form().FocusedAnswerBox(), 4);
   EXPECT_TRUE(platform::ShowsKeyboardFocus(box(4)));
+}
+
+// An arrow moves the mark to the box that lies that way on the screen, in every arrangement of
+// the boxes the modules use: the nearest beyond the box's own row (or column), one straight that
+// way before one aside; where none lies that way the mark stays.
+TEST_F(AnswerBoxKeys, ArrowsMoveTheMarkTheWayTheyPoint) {
+  struct Arrangement {
+    const char* name;
+    int layout;
+    double row1, col1, col2, col3, width, height, gap;
+  };
+  const Arrangement oneColumn{"one column", 1, 11, 3, 0, 0, 35, 50, 15};
+  const Arrangement twoColumns{"two columns", 2, 16.5, 1, 21, 0, 16, 50, 27};
+  // E lies below, between the columns but nearer the right one.
+  const Arrangement fifthCentred{"two columns, E centred", 3, 16.5, 1, 21, 0, 16, 50, 27};
+  const Arrangement threeAndTwo{"three over two", 4, 16.5, 3, 16, 29, 10, 90, 20};
+  struct Case {
+    const Arrangement& at;
+    int shown;
+    int from;
+    Qt::Key key;
+    int to;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {oneColumn, 5, 1, Qt::Key_Down, 2},     {oneColumn, 5, 3, Qt::Key_Up, 2},
+      {oneColumn, 5, 1, Qt::Key_Right, 1},    {oneColumn, 5, 5, Qt::Key_Down, 5},
+      {oneColumn, 4, 4, Qt::Key_Down, 4},
+      {twoColumns, 5, 1, Qt::Key_Down, 3},    {twoColumns, 5, 1, Qt::Key_Right, 2},
+      {twoColumns, 5, 2, Qt::Key_Down, 4},    {twoColumns, 5, 4, Qt::Key_Left, 3},
+      {twoColumns, 5, 3, Qt::Key_Up, 1},      {twoColumns, 5, 4, Qt::Key_Down, 5},
+      {twoColumns, 5, 5, Qt::Key_Up, 3},      {twoColumns, 5, 2, Qt::Key_Right, 2},
+      {twoColumns, 5, 5, Qt::Key_Right, 4},   {twoColumns, 4, 3, Qt::Key_Down, 3},
+      {fifthCentred, 5, 3, Qt::Key_Down, 5},  {fifthCentred, 5, 4, Qt::Key_Down, 5},
+      {fifthCentred, 5, 5, Qt::Key_Up, 4},    {fifthCentred, 5, 5, Qt::Key_Left, 3},
+      {threeAndTwo, 5, 1, Qt::Key_Right, 2},  {threeAndTwo, 5, 2, Qt::Key_Right, 3},
+      {threeAndTwo, 5, 1, Qt::Key_Down, 4},   {threeAndTwo, 5, 2, Qt::Key_Down, 5},
+      {threeAndTwo, 5, 3, Qt::Key_Down, 5},   {threeAndTwo, 5, 5, Qt::Key_Up, 2},
+      {threeAndTwo, 5, 4, Qt::Key_Right, 5},  {threeAndTwo, 5, 3, Qt::Key_Up, 3},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.at.name) + ", " + std::to_string(c.shown) + " shown, from box " +
+                 std::to_string(c.from) + " " + QKeySequence(c.key).toString().toStdString());
+    gChoiceCount = c.shown;
+    picAnswerSetParameters(c.at.layout, c.at.row1, c.at.col1, c.at.col2, c.at.col3, c.at.width, c.at.height, c.at.gap);
+    ShowAnswerBoxes();
+    for (int i = 1; i <= 5; ++i) box(i).setVisible(i <= c.shown);
+    form().show();
+    form().activateWindow();
+    ASSERT_TRUE(kwtest::WaitFor([this] { return QApplication::activeWindow() == &form(); }));
+    form().FocusAnswerBox(c.from);
+    kwtest::PressKey(c.key);
+    EXPECT_EQ(form().FocusedAnswerBox(), c.to);
+    EXPECT_TRUE(platform::ShowsKeyboardFocus(box(c.to)));
+  }
 }
 
 TEST_F(AnswerBoxKeys, OnlyTheKeyboardBringsUpTheFocusMark) {
@@ -158,32 +211,46 @@ class ButtonKeys : public ::testing::Test {
  protected:
   void TearDown() override { kwtest::FreshRun(); }
   kwtest::Seams seams;
-  // Keys come one after another here, faster than a student's; only the guard's own test waits.
-  kwtest::KeyboardInputInterval interval{0};
+  // Keys come one after another here, faster than a student's; only the guard's own tests wait.
+  kwtest::DoubleClickInterval interval{0};
 };
 
-TEST_F(ButtonKeys, EnterPressesTheFocusedButtonOfTheTestLengthDialog) {
+// Enter after typing the number starts the test ("Start Test" is the default button); Esc does
+// what "Return to Main Menu" does.
+TEST_F(ButtonKeys, EnterAndEscInTheTestLengthDialog) {
   struct Case {
     const char* name;
-    QPushButton* shell::FrmTestMnu2::*button;
+    const char* typed;
+    QPushButton* shell::FrmTestMnu2::*focused;  // null: the focus stays in the box
+    Qt::Key key;
+    bool closes;
     int length;
     int toMenu;
   };
-  const Case cases[] = {{"Start Test", &shell::FrmTestMnu2::cmdStart, 7, 0},
-                        {"Return to Main Menu", &shell::FrmTestMnu2::cmdMenu, 0, 1}};
+  const Case cases[] = {
+      {"Enter in the box", "7", nullptr, Qt::Key_Return, true, 7, 0},
+      {"Enter of the keypad in the box", "12", nullptr, Qt::Key_Enter, true, 12, 0},
+      {"Esc in the box", "7", nullptr, Qt::Key_Escape, true, 0, 1},
+      {"Esc on Start Test", "7", &shell::FrmTestMnu2::cmdStart, Qt::Key_Escape, true, 0, 1},
+      {"Enter on Return to Main Menu", "7", &shell::FrmTestMnu2::cmdMenu, Qt::Key_Return, true, 0, 1},
+      {"Enter on Start Test", "3", &shell::FrmTestMnu2::cmdStart, Qt::Key_Return, true, 3, 0},
+      // Refused as a click on "Start Test" refuses it: the dialog stays.
+      {"Enter with too many problems", "99", nullptr, Qt::Key_Return, false, 0, 0},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    seams.messages.clear();
     shell::FrmTestMnu2 dlg;
     dlg.show();
     ASSERT_TRUE(kwtest::WaitFor([&dlg] { return QApplication::activeWindow() == &dlg; }));
     ASSERT_TRUE(kwtest::TabTo(dlg.txtNumProbs[1]));
-    kwtest::TypeKeys("7");
-    // Enter in the box presses nothing: the dialog has no default button.
-    kwtest::PressKey(Qt::Key_Return);
-    EXPECT_TRUE(dlg.isVisible());
-    ASSERT_TRUE(kwtest::TabTo(dlg.*c.button));
-    kwtest::PressKey(Qt::Key_Return);
-    EXPECT_FALSE(dlg.isVisible());
+    kwtest::TypeKeys(c.typed);
+    if (c.focused) {
+      ASSERT_TRUE(kwtest::TabTo(dlg.*c.focused));
+    }
+    kwtest::PressKey(c.key);
+    EXPECT_EQ(dlg.isVisible(), !c.closes);
+    EXPECT_EQ(seams.messages.size(), c.closes ? 0u : 1u);
     EXPECT_EQ(shell::gRequestedTestLength, c.length);
     EXPECT_EQ(shell::gReturnToMainMenu, c.toMenu);
   }
@@ -366,58 +433,182 @@ class KeyGuard : public kwtest::AppRunTest {};
 
 // What test problem n records for box: its letter, or its number in a type answered by number.
 std::string AnswerOfBox(size_t n, int box) {
-  const int mode = shell::GetResponseMode(std::stoi(shell::gTestProblemTypes[n]));
-  return mode == 1 ? std::string(1, static_cast<char>('A' + box - 1)) : std::to_string(box);
+  const bool byLetter = records::TypeRow(shell::gTestProblemTypes[n]).answerBy == records::AnswerBy::Letter;
+  return byLetter ? std::string(1, static_cast<char>('A' + box - 1)) : std::to_string(box);
 }
 
-// A key that answers a test problem moves on to the next one: the key's own repeats while it is
-// held, and another key pressed at once, must not answer the problem that came up unseen.
-TEST_F(KeyGuard, AHeldOrHurriedKeyAnswersOneTestProblemOnly) {
+void KeyDown(Qt::Key key, const QString& text, bool repeat = false) {
+  qt_handleKeyEvent(kwtest::KeyWindow(), QEvent::KeyPress, key, {}, text, repeat);
+}
+void KeyUp(Qt::Key key, const QString& text, bool repeat = false) {
+  qt_handleKeyEvent(kwtest::KeyWindow(), QEvent::KeyRelease, key, {}, text, repeat);
+}
+// A held key's repeats: pairs of a release and a press, both marked so, then its release.
+void RepeatThenRelease(Qt::Key key, const QString& text, int repeats) {
+  for (int i = 0; i < repeats; ++i) {
+    KeyUp(key, text, true);
+    KeyDown(key, text, true);
+  }
+  KeyUp(key, text);
+}
+
+// A key that answers a test problem moves on to the next one, which comes up while the key is
+// still held or the student's next tap is on its way: the first keys answer problem n, the rest
+// come once problem n + 1 is up (within the double-click interval of the first) and must leave
+// it unanswered. Each next problem is then answered by a deliberate press, past the interval.
+TEST_F(KeyGuard, AHeldOrTappedKeyAnswersOneTestProblemOnly) {
+  struct Case {
+    const char* name;
+    std::function<void()> first;  // on problem n
+    std::function<void()> rest;   // once problem n + 1 is up
+    int box;                      // the box the first keys chose
+  };
+  const Case cases[] = {
+      {"b held", [] { KeyDown(Qt::Key_B, "b"); }, [] { RepeatThenRelease(Qt::Key_B, "b", 3); }, 2},
+      {"2 held long", [] { KeyDown(Qt::Key_2, "2"); }, [] { RepeatThenRelease(Qt::Key_2, "2", 40); }, 2},
+      {"b, then c at once", [] { kwtest::PressKey(Qt::Key_B); }, [] { kwtest::PressKey(Qt::Key_C); }, 2},
+      {"d tapped three times", [] { kwtest::PressKey(Qt::Key_D); },
+       [] {
+         kwtest::PressKey(Qt::Key_D);
+         kwtest::PressKey(Qt::Key_D);
+       },
+       4},
+      {"a, Enter and Space on the marked box at once", [] { kwtest::PressKey(Qt::Key_A); },
+       [] {
+         // A key that only moves the mark passes, repeats too; the keys that choose do not.
+         kwtest::HoldKey(Qt::Key_Right, 2);
+         kwtest::PressKey(Qt::Key_Return);
+         kwtest::PressKey(Qt::Key_Space);
+       },
+       1},
+  };
+  const int length = static_cast<int>(std::size(cases)) + 1;
   platform::DefaultRandom rng(2811);
   platform::SetRandomSource(&rng);
-  // Long enough for the next problem to come up on a busy machine.
-  kwtest::KeyboardInputInterval interval(60000);
   kwtest::ScriptedStudent student(120);
-  StartTest(student, 3);
+  StartTest(student, length);
   auto awaiting = [](int number) {
     return [number] {
       return kwtest::AnswerAwaited() && shell::gTestProblemNumber == number && !QApplication::activeModalWidget();
     };
   };
-  bool secondStillAwaited = false;
-  bool markMoved = false;
-  student
-      .When(awaiting(1),
-            [] {
-              // B goes down and stays down.
-              if (QWindow* w = kwtest::KeyWindow()) qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_B, {}, "b");
-            })
-      .When(awaiting(2),
-            [&secondStillAwaited, &markMoved] {
-              for (int i = 0; i < 3; ++i) {
-                QWindow* w = kwtest::KeyWindow();
-                qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_B, {}, "b", true);
-                qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_B, {}, "b", true);
-              }
-              qt_handleKeyEvent(kwtest::KeyWindow(), QEvent::KeyRelease, Qt::Key_B, {}, "b");
-              // A key that only moves the mark passes; another key at once does not.
-              kwtest::PressKey(Qt::Key_Right);
-              markMoved = display::frmVNK().FocusedAnswerBox() == 1;
-              kwtest::PressKey(Qt::Key_C);
-              QApplication::processEvents();
-              secondStillAwaited = kwtest::AnswerAwaited() && shell::gTestProblemNumber == 2;
-              // Past the interval a key answers as before.
-              QGuiApplication::styleHints()->setKeyboardInputInterval(0);
-              kwtest::PressKey(Qt::Key_D);
-            })
-      .When(awaiting(3), [] { kwtest::PressKey(Qt::Key_A); });
+  std::vector<std::string> unanswered;
+  std::vector<bool> marked;
+  for (int n = 1; n <= length - 1; ++n) {
+    const Case& c = cases[n - 1];
+    student
+        .When(awaiting(n),
+              [&c] {
+                kwtest::DoubleClickInterval deliberate(0);
+                c.first();
+              })
+        .When(awaiting(n + 1), [&c, &unanswered, &marked, n] {
+          // Long enough for the next problem to come up on a busy machine.
+          kwtest::DoubleClickInterval hurried(60000);
+          c.rest();
+          QApplication::processEvents();
+          if (!(kwtest::AnswerAwaited() && shell::gTestProblemNumber == n + 1 && shell::gTestResultCount == n))
+            unanswered.push_back(c.name);
+          marked.push_back(display::frmVNK().FocusedAnswerBox() != 0);
+        });
+  }
+  student.When(awaiting(length), [] {
+    kwtest::DoubleClickInterval deliberate(0);
+    kwtest::PressKey(Qt::Key_C);
+  });
   LeaveTestResults(student);
   RunUntilDone(student, 60000);
-  EXPECT_TRUE(secondStillAwaited);
-  EXPECT_TRUE(markMoved);
-  EXPECT_EQ(shell::gTestAnswers[1], AnswerOfBox(1, 2));
-  EXPECT_EQ(shell::gTestAnswers[2], AnswerOfBox(2, 4));
-  EXPECT_EQ(shell::gTestAnswers[3], AnswerOfBox(3, 1));
+  EXPECT_TRUE(unanswered.empty()) << "answered unseen after: " << (unanswered.empty() ? "" : unanswered.front());
+  EXPECT_EQ(shell::gTestResultCount, length);
+  for (int n = 1; n < length; ++n) {
+    SCOPED_TRACE(cases[n - 1].name);
+    EXPECT_EQ(shell::gTestAnswers[static_cast<size_t>(n)], AnswerOfBox(static_cast<size_t>(n), cases[n - 1].box));
+  }
+  EXPECT_EQ(shell::gTestAnswers[static_cast<size_t>(length)], AnswerOfBox(static_cast<size_t>(length), 3));
+  ASSERT_EQ(marked.size(), std::size(cases));
+  EXPECT_TRUE(marked.back()) << "the arrow moved the mark";
+}
+
+// In practice: a held answer key opens one verdict, and the verdict's option pressed by a held
+// Enter brings up one new problem, which the repeats leave unanswered; a held Enter on "Click to
+// Proceed" turns one page of type 14's explanation, and a later press the next.
+TEST_F(KeyGuard, InPracticeAHeldKeyAnswersOnceAndAHeldEnterTurnsOnePage) {
+  platform::DefaultRandom rng(2811);
+  platform::SetRandomSource(&rng);
+  kwtest::DoubleClickInterval hurried(60000);
+  auto dialogOpen = [] { return shell::FrmCorrect::Current() && shell::FrmCorrect::Current()->isVisible(); };
+  auto atProceed = [] {
+    return display::FrmVNKLoaded() && display::frmVNK().cmdProceed->isVisible() && shell::gResponse == "0";
+  };
+  auto page = [] { return display::frmVNK().picExpWindowScrolling->TranscriptText(); };
+  bool verdictStayed = false;
+  bool newProblemAwaited = false;
+  std::vector<std::string> pages;
+  bool turnedByRepeats = true;
+  kwtest::ScriptedStudent student(120);
+  student.When([] { return kwtest::AnswerAwaited(); }, [] { KeyDown(Qt::Key_B, "b"); })
+      .When(dialogOpen,
+            [&] {
+              RepeatThenRelease(Qt::Key_B, "b", 5);
+              verdictStayed = shell::FrmCorrect::Current() && shell::gProbsAttempted == 1;
+              // "Try a Different Problem", by keys: Tab to it, Enter held.
+              ASSERT_TRUE(kwtest::TabTo(shell::FrmCorrect::Current()->cmdOption[1]));
+              kwtest::DoubleClickInterval deliberate(0);
+              KeyDown(Qt::Key_Return, "\r");
+            })
+      .When([] { return kwtest::AnswerAwaited(); },
+            [&] {
+              RepeatThenRelease(Qt::Key_Return, "\r", 5);
+              kwtest::HoldKey(Qt::Key_Down, 3);
+              RepeatThenRelease(Qt::Key_Return, "\r", 2);
+              QApplication::processEvents();
+              newProblemAwaited = kwtest::AnswerAwaited() && !shell::FrmCorrect::Current();
+              kwtest::DoubleClickInterval deliberate(0);
+              kwtest::PressKey(Qt::Key_A);
+            })
+      .Choose(3)
+      .When(atProceed,
+            [&] {
+              pages.push_back(page());
+              kwtest::DoubleClickInterval deliberate(0);
+              KeyDown(Qt::Key_Return, "\r");
+            })
+      .When(atProceed,
+            [&] {
+              pages.push_back(page());
+              RepeatThenRelease(Qt::Key_Return, "\r", 8);
+              QApplication::processEvents();
+              turnedByRepeats = shell::gResponse != "0";
+              kwtest::DoubleClickInterval deliberate(0);
+              kwtest::PressKey(Qt::Key_Return);
+            })
+      .When(atProceed, [&] { pages.push_back(page()); });
+  std::function<void()> leave = [&] {
+    student.When([&] { return dialogOpen() || atProceed(); },
+                 [&] {
+                   if (dialogOpen()) {
+                     kwtest::ClickAt(shell::FrmCorrect::Current()->cmdOption[3]);
+                     return;
+                   }
+                   kwtest::ClickAt(display::frmVNK().cmdProceed);
+                   leave();
+                 });
+  };
+  leave();
+  shell::FrmPracticeMenu& menu = shell::frmPracticeMenu();
+  menu.show();
+  kwtest::ClickAt(menu.chkProblem[14]);
+  QTimer::singleShot(0, [&menu] { kwtest::ClickAt(menu.cmdDoProblem); });
+  RunUntilDone(student, 60000);
+  EXPECT_TRUE(verdictStayed);
+  EXPECT_TRUE(newProblemAwaited) << "the repeats of Enter answered the new problem";
+  EXPECT_FALSE(turnedByRepeats);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[1], pages[0]);
+  EXPECT_NE(pages[2], pages[1]) << "the later press turned the next page";
+  ASSERT_EQ(shell::gSessionRecordCount, 1);
+  EXPECT_EQ(shell::gSessionRecords[1].substr(12, 4), "9914");
+  EXPECT_EQ(shell::gSessionRecords[1].substr(16, 3), "002") << "two problems attempted";
 }
 
 }  // namespace

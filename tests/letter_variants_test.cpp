@@ -104,7 +104,6 @@ TEST(FirstPositionOf, StopsAtTheFirstMatch) {
 class LetterVariants : public kwtest::ModuleTest {
  protected:
   void AsTestProblem(int number, int length) {
-    gTestMode = 1;
     gTestLength = length;
     gTestProblemNumber = number;
     gTestResultCount = 0;
@@ -453,7 +452,7 @@ TEST_F(LetterVariants, KeyWordNoneLeavesTheBoxesToTheModule) {
     display::gChoiceCount = 4;
     display::picAnswerSetParameters(2, 18, 1, 21, 0, 19, 58, 27);
     display::ShowAnswerBoxes();
-    gAnswerClickMode = GetResponseMode(18);
+    gAnswerClickMode = static_cast<int>(records::AnswerBy::Letter);
     const std::array<std::string, 5> texts = {"", "a*a", "a*a*a", "a+a", "None of the above"};
     for (int j = 1; j <= 4; ++j) {
       display::LocateAnswer(j, 13, 55);

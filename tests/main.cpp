@@ -9,6 +9,28 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+// The process the tests started in: a forked copy of it has another id.
+const pid_t gTestProcess = ::getpid();
+}  // namespace
+
+// Built in rather than read from a file: a child that became another user may not be able to read
+// the tree. The font, main-loop and desktop-bus libraries allocate for the life of the process and
+// never free (the bus only on a real display, in the window-manager test's copy of the program).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libglib-2.0.so\n"
+         "leak:libdbus-1.so\n";
+}
+
+// A forked copy of a process with threads keeps only the forking thread, so a leak check at its
+// exit cannot stop the others it still lists and sees their memory as lost. Those checks are
+// left to the test process itself and the fresh processes it starts.
+extern "C" int __lsan_is_turned_off() { return ::getpid() != gTestProcess; }
+#endif
 
 namespace {
 
@@ -35,11 +57,28 @@ class Progress : public ::testing::EmptyTestEventListener {
   int testsDone_ = 0;
 };
 
+// The offscreen platform's screen is 800 x 600 unless told otherwise: too small for the program's
+// windows, which would scroll, and bring the screen warning up. The tests' screen is the classic
+// 1024 x 768 at 96 dpi; tests of other screens fix their own.
+std::string ClassicOffscreenScreen() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/offscreen-screen.json";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return "offscreen";
+  std::fputs(R"({"screens": [{"name": "OffscreenScreen", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+             R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
+             f);
+  std::fclose(f);
+  return "offscreen:configfile=" + path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   kwtest::UsePrivateTemporaryFolder();
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (std::string(std::getenv("QT_QPA_PLATFORM")) == "offscreen")
+    setenv("QT_QPA_PLATFORM", ClassicOffscreenScreen().c_str(), 1);
   kwtest::LeaveOutOffscreenNotes();
   QApplication app(argc, argv);
   platform::InstallDesktopRules();

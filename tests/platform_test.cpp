@@ -10,11 +10,14 @@
 #include "platform/Text.h"
 
 #include <QColor>
+#include <QDir>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -522,6 +525,34 @@ TEST(SurfaceChildren, SitInsideTheBorderOfTheirBox) {
   EXPECT_EQ(inner->Left(), 10);
   outer.SetBorderStyle(0);
   EXPECT_EQ(inner->geometry(), QRect(10, 20, 30, 40));
+}
+
+}  // namespace
+
+namespace {
+
+// A path as the teacher finds it in a file manager: where it really is, without "." or "..", and
+// every byte readable: what is no text as its code, a character the message font has not as its
+// number.
+TEST(PathText, ShowsTheRealPlaceWithEveryByteReadable) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string root = QDir(tmp.path()).canonicalPath().toStdString();
+  ASSERT_TRUE(std::filesystem::create_directory(root + "/prog-\xff\xfe"));
+  const struct {
+    std::string path, shown;
+  } cases[] = {
+      {root + "/prog-\xff\xfe/../printout.pdf", root + "/printout.pdf"},
+      {root + "/prog-\xff\xfe/./printout.pdf", root + "/prog-\\xFF\\xFE/printout.pdf"},
+      {root + "/prog-\xff\xfe/", root + "/prog-\\xFF\\xFE"},
+      {root + "/caf\xc3\xa9 \xe2\x82\xac", root + "/caf\xe9 \x80"},  // 1252 has them
+      {root + "/\xe4\xb8\xad\xf0\x9f\x98\x80", root + "/\\u4E2D\\U0001F600"},
+      {root + "/line\nbreak", root + "/line\\x0Abreak"},
+      {root + "/\xc0\xaf\xed\xa0\x80", root + "/\\xC0\\xAF\\xED\\xA0\\x80"},  // overlong, surrogate
+      {"/gone-\xe9/a/../b", "/gone-\\xE9/a/../b"},                            // nothing there to resolve ".." against
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::PathText(c.path), c.shown) << c.path;
+  std::filesystem::remove(root + "/prog-\xff\xfe");  // a name the toolkit could not remove
 }
 
 }  // namespace

@@ -224,7 +224,6 @@ TEST_P(Recording, EveryProblemTypeShowsWhatItShowed) {
     RecordingRandom rng(20261213 + type, practice);
     platform::SetRandomSource(&rng);
     shell::gProblemType = type;
-    shell::gTestMode = 0;
     shell::gTestLength = 0;
     shell::gProblemSeed = 0;
     // A second run of the same type starts from what the first left behind.
@@ -243,7 +242,6 @@ TEST_P(Recording, EveryProblemTypeShowsWhatItShowed) {
     RecordingRandom rng(91 * type + 7, test);
     platform::SetRandomSource(&rng);
     shell::gProblemType = type;
-    shell::gTestMode = 1;
     shell::gTestLength = 3;
     shell::gProblemSeed = 0;
     Recorder student(test, 0, false);
@@ -260,7 +258,6 @@ TEST_P(Recording, EveryProblemTypeShowsWhatItShowed) {
            << shell::gTestProblemTypes[i] << "\n";
       State(test, "after");
     }
-    shell::gTestMode = 0;
     shell::gTestLength = 0;
   }
   platform::SetRandomSource(&before);

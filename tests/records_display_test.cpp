@@ -9,6 +9,8 @@
 #include "records/RecordsFile.h"
 #include "records/frmDisplay.h"
 #include "records/frmRecords.h"
+#include "support/ChildProcess.h"
+#include "support/FailingSync.h"
 #include "support/RecordFixtures.h"
 #include "support/TestSupport.h"
 
@@ -541,6 +543,50 @@ TEST_F(RecordsFormTest, EraseAStudentOrAllAfterYesOnly) {
   f.cmdAll[3]->click();
   EXPECT_EQ(ReadAll(In("records.dat")), "");
   EXPECT_EQ(ReadAll(In("students.dat")).size(), 75u);
+}
+
+// An erase whose last steps the disk does not confirm has still erased the records, as every copy
+// sees them: it says so, and what to check, not that they could not be erased. A fresh process
+// finds them erased, stores a result after them and lists it alone.
+TEST_F(RecordsFormTest, AnEraseTheDiskDidNotConfirmSaysTheRecordsWereErased) {
+  const std::string check = ": the disk reported a read or write error). Check records.dat in the data folder " +
+                            platform::PathText(gDataPath) + ".";
+  const struct {
+    const char* file;
+    int passing;  // syncs of it that go through first
+    std::string says;
+  } cases[] = {
+      {"records.dat", 0, "records.dat could not be written"},
+      {"records.tmp", 1, "the working copy of records.dat could not be emptied"},
+  };
+  const std::string kept = Rec(1, "010224", 99, 4, 3, 2, 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string file;
+    for (const auto& [id, rec] : kRecords) file += rec;
+    WriteAll(In("records.dat"), file);
+    seams.messages.clear();
+    seams.answer = platform::vbYes;
+    {
+      FrmRecords f;
+      f.show();
+      kwtest::FailingSync disk(c.file, c.passing);
+      kwtest::ClickAt(f.cmdAll[3]);
+      f.hide();
+    }
+    ASSERT_EQ(seams.messages.size(), 2u);
+    EXPECT_EQ(seams.messages[1].text,
+              "The records were erased, but the disk did not confirm the change (" + c.says + check);
+    const kwtest::ChildOutcome fresh = kwtest::RunInChild([&] {
+      const bool erased = ReadResultRecords().empty();
+      const bool stored = AppendRecord(kept, 2000).ok;
+      std::string error;
+      ::_exit(erased && stored && LoadRecordLines(-1, KeyRule::WholeLine, &error) == 1 ? 0 : 1);
+    });
+    EXPECT_TRUE(fresh.exited && fresh.code == 0) << fresh.code;
+    EXPECT_EQ(ReadAll(In("records.dat")), kept);
+    EXPECT_EQ(ReadAll(In("records.tmp")), "");
+  }
 }
 
 // A data folder that is gone is no empty records file: the teacher is told where it was looked

@@ -6,7 +6,9 @@
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
 
+#include "platform/Program.h"
 #include "records/ProblemTypes.h"
+#include "records/RecordsDisplay.h"
 #include "support/RecordFixtures.h"
 
 #include <QTemporaryDir>
@@ -16,10 +18,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <poll.h>
@@ -484,6 +489,229 @@ TEST_F(FilesTest, AJournalThatWasNotSealedIsDroppedAndASealedOneIsFinishedByTheN
   EXPECT_EQ(ReadAll(In("records.tmp")), "");
 }
 
+// ---- Files of any size and any writer ------------------------------------------------------------
+
+constexpr long long k100GB = 100'000'000'000;
+
+void MakeSparse(const std::string& path, long long size) {
+  WriteAll(path, "");
+  ASSERT_EQ(::truncate(path.c_str(), size), 0) << path;
+}
+
+// A journal as a rewrite seals it: the new tail, then "KWJ1", from and size (little-endian), an
+// FNV-1a checksum of the three, "KWJ1". Anyone can write one: its format is no secret.
+std::string SealedJournal(const std::string& tail, std::uint64_t from, std::uint64_t size) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  std::string numbers;
+  for (const std::uint64_t v : {from, size})
+    for (int i = 0; i < 8; ++i) numbers.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  for (const char c : tail + numbers) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ull;
+  }
+  std::string seal = "KWJ1" + numbers;
+  for (int i = 0; i < 8; ++i) seal.push_back(static_cast<char>((h >> (8 * i)) & 0xff));
+  return tail + seal + "KWJ1";
+}
+
+// In a fresh process: a read of the records, a result, and the records display, each said in a
+// line of the report: "read <count> <error>", "append <ok>", "shown <rows>" or "said <message>".
+std::string ReadAppendAndDisplay(const std::string& added) {
+  const auto [code, report] = InFreshProcess([&](int fd) {
+    platform::SetMsgBoxHandler([fd](const platform::MessageBoxRequest& m) {
+      Report(fd, "said " + m.text + "\n");
+      return platform::vbOK;
+    });
+    std::string error;
+    const auto recs = ReadResultRecords(&error);
+    Report(fd, "read " + std::to_string(recs.size()) + " " + error + "\n");
+    Report(fd, std::string("append ") + (AppendRecord(added).ok ? "ok" : "refused") + "\n");
+    LoadLessonNames();
+    FillRecordDisplay(-1);
+    if (gRecordCount > 0) Report(fd, "shown " + std::to_string(gRecordCount) + "\n");
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << report;
+  return report;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndTheProgramGoesOn) {
+  const std::string a = Rec(99, 1, "031524", 99, 1, 5, 4, 2), b = Rec(99, 2, "031524", 99, 2, 6, 6, 3);
+  const std::string added = Rec(99, 3, "041524", 99, 3, 3, 3, 1);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<std::string()> read;  // the error of the file's own reader
+    const char* said;                   // what that reader says of the file
+    bool recordsRead;                   // the records file itself is fine
+  };
+  const auto recordsError = [] {
+    std::string e;
+    ReadResultRecords(&e);
+    return e;
+  };
+  const std::vector<Case> cases = {
+      {"records file of 100 GB", [&] { MakeSparse(In("records.dat"), k100GB); }, recordsError,
+       "The file records.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 25.0 MB).",
+       false},
+      {"roster of 100 GB", [&] { MakeSparse(In("STUDENTS.DAT"), k100GB); },
+       [] {
+         std::string e;
+         ReadStudentRecords(&e);
+         return e + "|" + FileAddStudent("Ann").message;
+       },
+       "The file students.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 2.5 MB).",
+       true},
+      {"class list of 100 GB", [&] { MakeSparse(In("classes.dat"), k100GB); },
+       [] {
+         std::string e;
+         ReadClasses(&e);
+         return e;
+       },
+       "The file classes.dat was not read: it is 100.0 GB", true},
+      {"network roster of 100 GB", [&] { MakeSparse(In("students.dat"), k100GB); },
+       [] {
+         std::string e;
+         ReadNetworkStudents(3, &e);
+         return e;
+       },
+       "The file students.dat was not read: it is 100.0 GB", true},
+      {"journal whose seal claims 100 GB", [&] { WriteAll(In("records.tmp"), SealedJournal(b, k100GB - 25, k100GB)); },
+       recordsError, "", true},
+      {"journal of 100 GB", [&] { MakeSparse(In("records.tmp"), k100GB); }, recordsError, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    WriteAll(In("records.dat"), a + b);
+    c.make();
+    const auto [code, error] = InFreshProcess([&](int fd) {
+      Report(fd, c.read());
+      return 0;
+    });
+    ASSERT_EQ(code, 0);
+    if (*c.said) {
+      EXPECT_TRUE(Has(error, c.said)) << error;
+    } else {
+      EXPECT_EQ(error, "");
+    }
+    const std::string seen = ReadAppendAndDisplay(added);
+    EXPECT_TRUE(Has(seen, "append ok")) << seen;
+    if (c.recordsRead) {
+      EXPECT_TRUE(Has(seen, "read 2 \n")) << seen;
+      EXPECT_TRUE(Has(seen, "shown 3\n")) << seen;
+      EXPECT_EQ(ReadAll(In("records.dat")), a + b + added);
+    } else {
+      EXPECT_TRUE(Has(seen, "said " + std::string(c.said))) << seen;
+      EXPECT_FALSE(Has(seen, "shown")) << seen;
+    }
+  }
+  // Erasing a file too large to hold is refused by name and size, and changes nothing.
+  MakeSparse(In("records.dat"), k100GB);
+  const FileResult erased = FileEraseRecords(0, 2);
+  EXPECT_FALSE(erased.ok);
+  EXPECT_TRUE(Has(erased.message, "records.dat is 100.0 GB")) << erased.message;
+  EXPECT_EQ(fs::file_size(In("records.dat")), static_cast<std::uintmax_t>(k100GB));
+}
+
+// Runs body in a forked process as the ordinary user 65534 (nobody); its exit code.
+int AsAnotherUser(const std::function<int()>& body) {
+  return InFreshProcess([&](int) {
+           if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return 2;
+           return body();
+         })
+      .first;
+}
+
+// In a shared folder (sticky, every student may add files), another user's journal changes
+// records.dat only when that user may change records.dat anyway: a crashed erase by a student of a
+// file every student may write is finished; a journal forged by one who may not is never applied,
+// never touched, and the teacher is told when the records are shown or erased.
+TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItself) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  std::string records, kept;
+  for (int i = 0; i < 30; ++i) {
+    const std::string r = Rec(99, i % 3 == 0 ? 5 : 6, "031524", 99, 1 + i % 9, 10, i % 10, 2);
+    records += r;
+    if (i % 3 != 0) kept += r;
+  }
+  const std::string added = Rec(99, 7, "041524", 99, 3, 3, 3, 1);
+  const std::string forged = Rec(99, 6, "010124", 99, 1, 99, 99, 1);
+  struct Case {
+    const char* what;
+    mode_t mode;
+    gid_t group;
+    bool honoured;
+  };
+  const Case cases[] = {{"records.dat that every user may write", 0666, 0, true},
+                        {"records.dat that the student's group may write", 0664, 65534, true},
+                        {"records.dat that only its owner may write", 0644, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(folder_.c_str(), 0700);
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    WriteAll(In("records.dat"), records);
+    ASSERT_EQ(::chown(In("records.dat").c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), c.mode), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+    std::string journal;
+    if (c.honoured) {
+      // The student's own erase, cut short once its journal is sealed.
+      EXPECT_EQ(AsAnotherUser([] {
+                  gStepsBeforeKill = 4;  // journal-empty, journal-write, journal-sync, then the first live write
+                  gStepReport = -1;
+                  SetFileStepHook(KillAtStep);
+                  return FileEraseRecords(5, 1).ok ? 0 : 1;
+                }),
+                128 + SIGKILL);
+      journal = ReadAll(In("records.tmp"));
+    } else {
+      journal = SealedJournal(forged, 0, 25);  // 29 of 30 records gone, one forged
+      EXPECT_EQ(AsAnotherUser([&] {
+                  const int fd = ::open(In("records.tmp").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                  const bool written = fd >= 0 && ::write(fd, journal.data(), journal.size()) ==
+                                                      static_cast<ssize_t>(journal.size());
+                  return written && ::close(fd) == 0 ? 0 : 1;
+                }),
+                0);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(In("records.tmp").c_str(), &st), 0);
+    ASSERT_EQ(st.st_uid, 65534u);
+    ASSERT_FALSE(journal.empty());
+
+    const std::string seen = ReadAppendAndDisplay(added);
+    EXPECT_TRUE(Has(seen, "append ok")) << seen;
+    if (c.honoured) {
+      EXPECT_TRUE(Has(seen, "read 20 \n")) << seen;
+      EXPECT_TRUE(Has(seen, "shown 21\n")) << seen;
+      EXPECT_FALSE(Has(seen, "said")) << seen;
+      EXPECT_EQ(ReadAll(In("records.dat")), kept + added);
+      EXPECT_EQ(ReadAll(In("records.tmp")), "");
+      continue;
+    }
+    EXPECT_TRUE(Has(seen, "read 30 \n")) << seen;
+    EXPECT_TRUE(Has(seen, "shown 31\n")) << seen;
+    EXPECT_TRUE(Has(seen,
+                    "said The file records.tmp in the data folder holds a change of records.dat written by "
+                    "another user, who may not change records.dat; it was not applied and is left as it is. "
+                    "Remove records.tmp once you have looked at it."))
+        << seen;
+    EXPECT_EQ(ReadAll(In("records.dat")), records + added);
+    EXPECT_EQ(ReadAll(In("records.tmp")), journal);
+    const FileResult erased = FileEraseRecords(5, 1);
+    EXPECT_FALSE(erased.ok);
+    EXPECT_EQ(erased.message,
+              "The records could not be erased (the file records.tmp in the data folder holds a change of records.dat "
+              "written by another user, who may not change records.dat; it was not applied and is left as it is: "
+              "remove it from the data folder, then try again).");
+    EXPECT_EQ(ReadAll(In("records.dat")), records + added);
+    EXPECT_EQ(ReadAll(In("records.tmp")), journal);
+  }
+}
+
 // ---- Erasing while others append ----------------------------------------------------------------
 
 TEST_F(FilesTest, AppendsOfOtherProcessesDuringErasesAllLandWhole) {
@@ -793,7 +1021,7 @@ TEST_F(FilesTest, NetworkFilesAreReadAsStoredAndNeverCreated) {
   const auto in12 = ReadNetworkStudents(12);
   ASSERT_EQ(in12.size(), 1u);
   EXPECT_EQ(in12[0].password, "\x05QRST ");
-  EXPECT_EQ(ReadNetworkStudents(0).size(), 1u);  // "X3" reads as 0
+  EXPECT_TRUE(ReadNetworkStudents(0).empty());  // "X3" is no class number
 
   // A read-only shared folder without the files: empty lists, no error, nothing created.
   fs::remove(In("CLASSES.DAT"));

@@ -245,7 +245,8 @@ TEST_F(ReportTest, AnyOtherFailureIsReportedAndTheProgramGoesOn) {
     seams.answer = platform::vbOK;
     EXPECT_NO_THROW(PrintStudentRecords(-1)) << "the program must not end";
     ASSERT_EQ(seams.messages.size(), 2u);
-    EXPECT_EQ(seams.messages[1].text.rfind("Error = 482\r", 0), 0u) << seams.messages[1].text;
+    // What went wrong in words, and no number the teacher cannot use.
+    EXPECT_EQ(seams.messages[1].text, "scripted fault\rThe printout was stopped.");
     EXPECT_EQ(seams.messages[1].style, platform::vbOKOnly);
     const auto lines = Lines();
     EXPECT_EQ(lines.back(), "<abort>") << "at " << at;

@@ -3,14 +3,19 @@
 #include "records/RecordsFile.h"
 #include "platform/Program.h"
 #include "platform/RecordFile.h"
+#include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
 #include "records/RecordsDisplay.h"
 
+#include "support/ChildProcess.h"
+#include "support/FailingSync.h"
 #include "support/RecordFixtures.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -161,7 +166,8 @@ class LockHolder {
   explicit LockHolder(const std::string& path) {
     int ready[2];
     int release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    // Not inherited by a program a test starts, which would keep the holder waiting.
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(ready[0]);
@@ -393,7 +399,7 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   QTimer::singleShot(0, [&] { other.Release(); });
   const auto again = AppendRecord(Record(2, 3), 10000);
   EXPECT_TRUE(again.ok) << again.message;
-  EXPECT_NE(again.message.find("now saved"), std::string::npos) << again.message;
+  EXPECT_EQ(again.message, "Your earlier result, which could not be saved then, is now saved in the records file.");
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 2) + Record(2, 3));
   const auto third = AppendRecord(Record(2, 4), 10000);
   EXPECT_TRUE(third.ok && third.message.empty()) << third.message;
@@ -440,11 +446,73 @@ TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceWhenARecordsListOpens) {
   records::gFileLockWaitMs = records::kFileLockWaitMs;
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(2, 2) + Record(2, 3));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("now saved"), std::string::npos) << messages[0];
+  // Counted: two results went in at once.
+  EXPECT_EQ(messages[0], "Your 2 earlier results, which could not be saved then, are now saved in the records file.");
   EXPECT_TRUE(records::gPendingRecords.empty());
   EXPECT_EQ(records::LoadRecordLines(-1, records::KeyRule::WholeLine, &error), 3);
   EXPECT_EQ(messages.size(), 1u);
   platform::SetMsgBoxHandler(nullptr);
+}
+
+// Results that went into the file but that the disk did not confirm are said to be there, counted,
+// with the folder to check, and are never written again nor called lost: with the next result and
+// at the program's end alike. A fresh process then reads them all, adds to them and lists them.
+TEST_F(DataFolderTest, ResultsTheDiskDidNotConfirmAreSaidToBeInTheFile) {
+  WriteAll(In("records.dat"), Record(1, 1));
+  std::vector<std::string> messages;
+  platform::SetMsgBoxHandler([&](const platform::MessageBoxRequest& m) {
+    messages.push_back(m.text);
+    return platform::vbOK;
+  });
+  platform::SetEndProgramHandler([](bool closeFiles) { throw platform::ProgramEnded{closeFiles}; });
+  const auto keepBack = [&](const std::vector<int>& seqs) {
+    LockHolder other(In("records.dat"));
+    ASSERT_TRUE(other.holding());
+    for (const int seq : seqs) EXPECT_FALSE(AppendRecord(Record(2, seq), 200).ok);
+  };
+  const std::string check = " (the disk reported a read or write error). Check records.dat in the data folder " +
+                            platform::PathText(records::gDataPath) + ".";
+
+  keepBack({2, 3});
+  {
+    kwtest::FailingSync disk("records.dat");
+    const auto r = AppendRecord(Record(2, 4), 200);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message,
+              "Your result and your 2 earlier ones are in the records file, but the disk did not confirm that they "
+              "are safely stored" +
+                  check);
+  }
+  EXPECT_TRUE(records::gPendingRecords.empty());
+
+  keepBack({5});
+  messages.clear();
+  {
+    kwtest::FailingSync disk("records.dat");
+    EXPECT_THROW(platform::EndProgram(), platform::ProgramEnded);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(
+      messages[0],
+      "Your earlier result is in the records file, but the disk did not confirm that it is safely stored" + check);
+  const std::string all = Record(1, 1) + Record(2, 2) + Record(2, 3) + Record(2, 4) + Record(2, 5);
+  EXPECT_EQ(ReadAll(In("records.dat")), all);
+
+  std::vector<Child> fresh{Spawn([&](int report) {
+    std::string read;
+    for (const auto& r : records::ReadResultRecords()) read += r;
+    if (read != all) return 1;
+    if (!AppendRecord(Record(3, 1), 200).ok) return 2;
+    std::string error;
+    Send(report, std::to_string(records::LoadRecordLines(-1, records::KeyRule::WholeLine, &error)));
+    return 0;
+  })};
+  ASSERT_TRUE(FinishAll(fresh, std::chrono::seconds(20)));
+  EXPECT_EQ(fresh[0].exitCode, 0);
+  EXPECT_EQ(fresh[0].text, "6");
+  EXPECT_EQ(ReadAll(In("records.dat")), all + Record(3, 1));
+  platform::SetMsgBoxHandler(nullptr);
+  platform::SetEndProgramHandler(nullptr);
 }
 
 TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceBeforeTheProgramEnds) {
@@ -543,6 +611,61 @@ TEST_F(DataFolderTest, ARefusedResultIsTriedAgainWhenTheProgramEndsAndSaidToBeLo
       EXPECT_NE(child[0].text.find("They are lost now that the program ends."), std::string::npos) << child[0].text;
       EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
     }
+  }
+}
+
+// A copy of the program whose result was kept back, then left waiting for the student; only its
+// end (asked for by a signal, or by the session quitting the application when a line comes on its
+// input) can store the result.
+[[maybe_unused]] const bool endBySignalRegistered = kwtest::RegisterChildEntry("end-by-signal", [] {
+  const char* folder = std::getenv("KW_DATA_FOLDER");
+  if (!folder) return 2;
+  records::gDataPath = folder;
+  records::gEndLockWaitMs = 20000;
+  if (AppendRecord(Record(5, 1), 100).ok) return 5;
+  platform::EndOnSignalsAndSessionEnd();
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+  std::printf("kept\n");
+  std::fflush(stdout);
+  QCoreApplication::exec();
+  return 7;  // the application quit without the program's end
+});
+
+// A logout, a shutdown or a closed terminal ends the program with a signal, the session's end by
+// quitting the application: the end still tries the results kept back, and says so where nobody has
+// to answer (no window may be left to show it in).
+TEST_F(DataFolderTest, AResultKeptBackIsStoredWhenASignalOrTheSessionEndsTheProgram) {
+  for (const int signal : {SIGTERM, SIGHUP, 0}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "quit");
+    WriteAll(In("records.dat"), Record(1, 1));
+    LockHolder other(In("records.dat"));
+    ASSERT_TRUE(other.holding());
+    QProcess copy;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KW_CHILD_ENTRY", "end-by-signal");
+    env.insert("KW_DATA_FOLDER", QString::fromStdString(folder_ + "/"));
+    copy.setProcessEnvironment(env);
+    copy.start("/proc/self/exe", {});
+    ASSERT_TRUE(copy.waitForStarted(10000));
+    QByteArray out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!out.contains("kept") && copy.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline)
+      if (copy.waitForReadyRead(1000)) out += copy.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("kept")) << out.toStdString() << copy.readAllStandardError().toStdString();
+    other.Release();
+    if (signal != 0) {
+      ASSERT_EQ(::kill(static_cast<pid_t>(copy.processId()), signal), 0);
+    } else {
+      copy.write("quit\n");
+      copy.closeWriteChannel();
+    }
+    ASSERT_TRUE(copy.waitForFinished(30000));
+    const std::string err = copy.readAllStandardError().toStdString();
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(copy.exitCode(), 0) << err;
+    EXPECT_NE(err.find("now saved in the records file"), std::string::npos) << err;
+    EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + Record(5, 1));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "records/SessionResults.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -28,14 +29,15 @@ ProblemTypeNames Names() {
   return n;
 }
 
-// A result record: "O4", class, student, date, mode, type, attempted, correct, minutes.
-std::string Rec(const char* mode, const char* type, const char* attempted, const char* correct) {
-  return std::string("O4") + "99" + "03" + "031124" + mode + type + attempted + correct + "004";
+// A result record as stored: "O4", class, student, date, mode, type, attempted, correct, minutes.
+records::ResultRecord Rec(const char* mode, const char* type, const char* attempted, const char* correct) {
+  return records::ResultRecord::Parse(std::string("O4") + "99" + "03" + "031124" + mode + type + attempted + correct +
+                                      "004");
 }
 
 TEST(SessionLine, EachRecordGivesItsFortyNineCharacterLine) {
   const struct {
-    std::string record;
+    records::ResultRecord record;
     std::string line;
   } cases[] = {
       // Practice, 2 of 3: the percent is truncated (66), not rounded.
@@ -53,18 +55,45 @@ TEST(SessionLine, EachRecordGivesItsFortyNineCharacterLine) {
       {Rec("99", "77", "002", "001"), "  77                                2     1    50"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.record);
+    SCOPED_TRACE(c.record.Format());
     const std::string line = records::SessionLine(c.record, Names());
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(line.size(), 49u);
   }
 }
 
+// A screen reader reads each row with its column heads, in the list of the form too.
+TEST(SessionLine, EachRowIsReadWithItsColumnHeads) {
+  const struct {
+    records::ResultRecord record;
+    std::string spoken;
+  } cases[] = {
+      {Rec("99", "05", "003", "002"), "type 5, Arithmetic comparisons, 3 attempted, 2 correct, 66 percent"},
+      {Rec("98", "13", "010", "007"), "test, various problem types, 10 attempted, 7 correct, 70 percent"},
+      {Rec("99", "13", "000", "000"), "type 13, D = R x T, 0 attempted, 0 correct, 0 percent"},
+      {Rec("99", "77", "002", "001"), "type 77, 2 attempted, 1 correct, 50 percent"},
+  };
+  std::vector<records::ResultRecord> run{records::ResultRecord{}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(records::SpokenSessionLine(c.record, Names()), c.spoken) << c.record.Format();
+    run.push_back(c.record);
+  }
+  kwtest::Seams seams;
+  const ProblemTypeNames names = Names();  // the form keeps a reference
+  records::FrmSessionResults form(run, static_cast<int>(std::size(cases)), names);
+  form.Form_Activate();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form.lstSessionResults);
+  ASSERT_EQ(list->childCount(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < list->childCount(); ++i)
+    EXPECT_EQ(list->child(i)->text(QAccessible::Name).toStdString(), cases[i].spoken);
+}
+
 TEST(SessionLine, TheListHoldsTheRunsRecordsInOrderOrSaysThereAreNone) {
-  const std::vector<std::string> none{std::string()};
+  const std::vector<records::ResultRecord> none{records::ResultRecord{}};
   EXPECT_EQ(records::SessionLines(none, 0, Names()), std::vector<std::string>{"There are no records"});
 
-  const std::vector<std::string> run{std::string(), Rec("99", "13", "003", "001"), Rec("98", "00", "010", "007")};
+  const std::vector<records::ResultRecord> run{records::ResultRecord{}, Rec("99", "13", "003", "001"),
+                                               Rec("98", "00", "010", "007")};
   const std::vector<std::string> expected = {"  13  D = R x T                     3     1    33",
                                              "Test  Various problem types        10     7    70"};
   EXPECT_EQ(records::SessionLines(run, 2, Names()), expected);
@@ -82,7 +111,8 @@ std::vector<std::string> Items(const QListWidget* list) {
 }
 
 TEST_F(SessionDialog, ShowsTheLinesUnderItsColumnLabels) {
-  const std::vector<std::string> run{std::string(), Rec("99", "05", "003", "002"), Rec("98", "00", "010", "007")};
+  const std::vector<records::ResultRecord> run{records::ResultRecord{}, Rec("99", "05", "003", "002"),
+                                               Rec("98", "00", "010", "007")};
   const ProblemTypeNames names = Names();
   std::vector<std::string> shown, labels;
   QString caption, font;
@@ -118,7 +148,7 @@ TEST_F(SessionDialog, ShowsTheLinesUnderItsColumnLabels) {
 
 // It has a close box, and it and Esc return to the main menu as " Return to Main Menu" does.
 TEST_F(SessionDialog, TheCloseBoxAndEscReturnToTheMainMenu) {
-  const std::vector<std::string> run{std::string(), Rec("99", "05", "003", "002")};
+  const std::vector<records::ResultRecord> run{records::ResultRecord{}, Rec("99", "05", "003", "002")};
   const ProblemTypeNames names = Names();
   const struct {
     const char* way;
@@ -155,7 +185,7 @@ TEST_F(SessionDialog, TheCloseBoxAndEscReturnToTheMainMenu) {
 }
 
 TEST_F(SessionDialog, EachShowingReadsTheRecordsAsTheyAreThen) {
-  std::vector<std::string> run{std::string()};
+  std::vector<records::ResultRecord> run{records::ResultRecord{}};
   int count = 0;
   const ProblemTypeNames names = Names();
   std::vector<std::vector<std::string>> seen;

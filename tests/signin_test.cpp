@@ -5,6 +5,7 @@
 #include "support/ScriptedStudent.h"
 #include "support/TestSupport.h"
 
+#include "records/Files.h"
 #include "records/Identity.h"
 #include "records/Password.h"
 #include "records/SignIn.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -231,49 +233,67 @@ TEST_F(SingleUserSignIn, TheRosterLengthDecidesTheWelcomeAndTheNumberOfEntries) 
   }
 }
 
+// Leaves the roster editor, should it open (*editor), and skips the sign-in, noting its entries.
+void SkipWhereTheSignInComesUp(kwtest::ScriptedStudent& student, bool& editor, int& entries) {
+  student.When([] { return Showing<records::FrmStudents>() || Showing<records::FrmLogin>(); },
+               [&editor, &entries] {
+                 if (records::FrmStudents* e = Showing<records::FrmStudents>()) {
+                   editor = true;
+                   e->cmdMenu->click();
+                   return;
+                 }
+                 records::FrmLogin* f = Showing<records::FrmLogin>();
+                 entries = f->lstStudents->count();
+                 kwtest::ClickAt(f->cmdSkip);
+               });
+}
+
 // A data folder that cannot be found is no first run: no welcome and no roster editor, but a
-// message saying where it was looked for; the sign-in list is empty and Skip is the way on.
-TEST_F(SingleUserSignIn, AMissingDataFolderIsSaidWithWhereItWasLookedForAndOpensNoEditor) {
+// message saying where it was looked for; the sign-in list is empty and Skip is the way on. The
+// same for a roster far larger than any roster can be (the single-user edition reads it at every
+// start): it is refused by name and size and left as it is.
+TEST_F(SingleUserSignIn, AMissingDataFolderOrAHugeRosterIsSaidAndOpensNoEditor) {
   const std::string gone = folder.Path() + "/gone/";
+  constexpr long long k100GB = 100'000'000'000;
+  const std::string missing = "The data folder, where the student list and the records are kept, cannot be found";
   const struct {
     std::string dataPath;
+    bool hugeRoster;
     std::string says;
   } cases[] = {
-      {gone, "It was looked for here:\r\n" + gone},
-      {"", "the program could not find its own folder"},
+      // Named as a file manager shows it, without the closing "/".
+      {gone, false, missing + ". It was looked for here:\r\n" + gone.substr(0, gone.size() - 1)},
+      {"", false, missing + ": the program could not find its own folder"},
+      {folder.Path() + "/", true,
+       "The file students.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 2.5 MB). "
+       "It was left as it is."},
   };
+  const std::string roster = folder.Path() + "/students.dat";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dataPath);
     records::gDataPath = c.dataPath;
+    if (c.hugeRoster) {
+      folder.Write("students.dat", "");
+      ASSERT_EQ(::truncate(roster.c_str(), k100GB), 0);
+    }
     shown.clear();
     seams.messages.clear();
     bool editor = false;
     int entries = -1;
     kwtest::ScriptedStudent student;
-    student.When([] { return Showing<records::FrmStudents>() || Showing<records::FrmLogin>(); },
-                 [&] {
-                   if (records::FrmStudents* e = Showing<records::FrmStudents>()) {
-                     editor = true;
-                     e->cmdMenu->click();
-                     return;
-                   }
-                   records::FrmLogin* f = Showing<records::FrmLogin>();
-                   entries = f->lstStudents->count();
-                   kwtest::ClickAt(f->cmdSkip);
-                 });
+    SkipWhereTheSignInComesUp(student, editor, entries);
     records::ShowSingleUserSignIn(Hooks());
     ASSERT_TRUE(student.Finished());
     EXPECT_FALSE(editor);
     EXPECT_EQ(shown, std::vector<std::string>{"splash"});
     EXPECT_EQ(entries, 0);
     ASSERT_EQ(seams.messages.size(), 1u);
-    EXPECT_NE(seams.messages[0].text.find("The data folder, where the student list and the records are kept, cannot be "
-                                          "found"),
-              std::string::npos)
-        << seams.messages[0].text;
     EXPECT_NE(seams.messages[0].text.find(c.says), std::string::npos) << seams.messages[0].text;
     EXPECT_EQ(Current(), kNobody);
     EXPECT_FALSE(std::filesystem::exists(gone));
+    if (c.hugeRoster) {
+      EXPECT_EQ(std::filesystem::file_size(roster), static_cast<std::uintmax_t>(k100GB));
+    }
   }
 }
 
@@ -336,6 +356,69 @@ TEST_F(NetworkSignIn, AClassListsItsOwnStudentsAndSkipLeavesNobodySignedIn) {
   EXPECT_EQ(classes, (std::vector<std::string>{"Algebra I", "Geometry"}));
   EXPECT_EQ(algebra, (std::vector<std::string>{"Lee", "Sam"}));
   EXPECT_EQ(geometry, std::vector<std::string>{"Kim"});
+  EXPECT_EQ(Current(), kNobody);
+}
+
+// Random bytes without a digit: no slot of them holds a class or student number.
+std::string Garbage(std::size_t size, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    unsigned b;
+    do b = gen() & 0xffu;
+    while (b >= '0' && b <= '9');
+    c = static_cast<char>(b);
+  }
+  return bytes;
+}
+
+TEST_F(NetworkSignIn, SlotsThatAreNoEntryAreSkippedAndAListTooLargeIsRefusedByNameAndSize) {
+  // Both lists as large as may be read, garbage but for two classes and two of class 7's students,
+  // and a later class and student that take numbers already taken (the records could not tell them
+  // apart).
+  std::string classes = Garbage(static_cast<std::size_t>(records::kMaxListRecords) * 32, 1);
+  classes.replace(32 * 1000, 32, Pad("Geometry", 25) + "ABCDE" + "8 ");
+  classes.replace(32 * 77777, 32, Pad("Algebra I", 25) + "ABCDE" + "7 ");
+  classes.replace(32 * 88888, 32, Pad("Algebra II", 25) + "ABCDE" + " 7");
+  std::string students = Garbage(static_cast<std::size_t>(records::kMaxListRecords) * 31, 2);
+  students.replace(31 * 5, 31, Pad("Sam", 21) + "3 7 " + std::string(6, ' '));
+  students.replace(31 * 500, 31, Pad("Sam Again", 21) + "3  7" + std::string(6, ' '));
+  students.replace(31 * 99999, 31, Pad("Lee", 21) + "5 7 " + LeePassword());
+  folder.Write("classes.dat", classes);
+  folder.Write("students.dat", students);
+  std::vector<std::string> listed, algebra;
+  kwtest::ScriptedStudent student;
+  student.When([] { return Showing<records::FrmNetworkLogin>() != nullptr; },
+               [&] {
+                 records::FrmNetworkLogin* f = Showing<records::FrmNetworkLogin>();
+                 listed = Items(f->lstClasses);
+                 ClickItem(f->lstClasses, "Algebra I");
+                 algebra = Items(f->lstStudents);
+                 ClickItem(f->lstStudents, "Sam");
+                 f->cmdLogin->click();
+               });
+  records::ShowNetworkSignIn(Hooks());
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(listed, (std::vector<std::string>{"Algebra I", "Geometry"}));
+  EXPECT_EQ(algebra, (std::vector<std::string>{"Lee", "Sam"}));
+  EXPECT_EQ(Current(), (Identity{Pad("Algebra I", 25), 7, Pad("Sam", 21), 3}));
+  EXPECT_TRUE(seams.messages.empty());
+
+  // Ten megabytes of it: refused with the file's name and size, and the form is there to skip.
+  ResetIdentity();
+  folder.Write("classes.dat", Garbage(10'000'000, 3));
+  kwtest::ScriptedStudent skipper;
+  skipper.When([] { return Showing<records::FrmNetworkLogin>() != nullptr; },
+               [&] {
+                 EXPECT_EQ(Showing<records::FrmNetworkLogin>()->lstClasses->count(), 0);
+                 QTest::keyClick(Showing<records::FrmNetworkLogin>(), Qt::Key_Escape);
+               });
+  records::ShowNetworkSignIn(Hooks());
+  ASSERT_TRUE(skipper.Finished());
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_EQ(seams.messages[0].text,
+            "The file classes.dat was not read: it is 10.0 MB, far larger than such a file can be (at most 3.2 MB). "
+            "It was left as it is.");
   EXPECT_EQ(Current(), kNobody);
 }
 

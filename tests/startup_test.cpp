@@ -377,7 +377,9 @@ TEST_F(StartUpTest, TheThornKeyIsSwallowedByTheMainMenuAndOtherKeysPass) {
 }
 
 TEST_F(StartUpTest, ClearingTheSessionRecordsAsksAndOnlyYesClears) {
-  const std::vector<std::string> two = {"", "O400000303119905001001001", "O400000303119898003002004"};
+  const std::vector<records::ResultRecord> two = {records::ResultRecord{},
+                                                  records::ResultRecord::Parse("O400000303119905001001001"),
+                                                  records::ResultRecord::Parse("O400000303119898003002004")};
   const struct {
     int answer;
     bool cleared;
@@ -396,8 +398,7 @@ TEST_F(StartUpTest, ClearingTheSessionRecordsAsksAndOnlyYesClears) {
     EXPECT_EQ(seams.messages[0].style, platform::vbYesNoCancel);
     if (c.cleared) {
       EXPECT_EQ(gSessionRecordCount, 0);
-      EXPECT_EQ(gSessionRecords[1], "");
-      EXPECT_EQ(gSessionRecords[2], "");
+      EXPECT_EQ(gSessionRecords.size(), 1u) << "no record kept";
     } else {
       EXPECT_EQ(gSessionRecordCount, 2);
       EXPECT_EQ(gSessionRecords, two);

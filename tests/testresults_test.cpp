@@ -43,7 +43,7 @@ class TestResultsForm : public ::testing::Test {
     int k = 0;
     for (const Answered& a : problems) {
       ++k;
-      shell::gTestProblemTypes[static_cast<size_t>(k)] = a.type;
+      shell::gTestProblemTypes[static_cast<size_t>(k)] = std::stoi(a.type);
       shell::gTestAnswers[static_cast<size_t>(k)] = a.student;
       shell::gTestCorrectAnswers[static_cast<size_t>(k)] = a.correct;
     }
@@ -282,7 +282,6 @@ TEST_F(TestResultsForm, LegendNamesTheTypesOfEachGroup) {
       EXPECT_TRUE(rows[i][0].text == expected[i] || rows[i][0].text.starts_with(expected[i] + ",")) << rows[i][0].text;
       EXPECT_EQ(rows[i][0].x, 0);
     }
-    EXPECT_EQ(expected[0].size(), 83u);
     // The first line 40 twips down, each next one 45 twips below the end of the one before.
     const int lineHeight = QFontMetrics(f.picSkillSummary->CurrentFont()).height();
     EXPECT_EQ(rows[0][0].y, platform::PixelRound(40 / 15.0));

@@ -87,7 +87,7 @@ TEST_F(TypeTable, TheRecordsNameEveryTypesLessonAndTheRunsListItsName) {
     const std::string record = r.Format();
     const std::string_view typeField = records::ResultRecord::FieldText(record, records::ResultRecord::kType);
     EXPECT_EQ(records::GetLessonName("V7", "99", typeField), TypeRow(t).Lesson());
-    const std::string line = records::SessionLine(record, shell::gProblemTypeNames);
+    const std::string line = records::SessionLine(r, shell::gProblemTypeNames);
     EXPECT_EQ(line.substr(0, 32), records::PadField("  " + std::string(typeField) + "  " + TypeRow(t).name, 32));
   }
 }

@@ -105,7 +105,7 @@ TEST_F(Vnk01, WorkedProblemsShowTheirStatementAndAreas) {
     // "None of the above" is offered but never right.
     EXPECT_EQ(gTestCorrectAnswers[1], "A");
     EXPECT_EQ(gTestAnswers[1], "E");
-    EXPECT_EQ(gTestProblemTypes[1], "1");
+    EXPECT_EQ(gTestProblemTypes[1], 1);
     EXPECT_EQ(gProblemSeed, -2);
   }
 }

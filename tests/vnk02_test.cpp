@@ -184,7 +184,6 @@ TEST_F(Vnk02, RepeatedValuesOrTextsDrawAgain) {
     random.Push(script);
     random.Push(Script(kept.draws));
     random.Push(kwtest::ArrangementDraws(kept.order, 4));
-    gTestMode = 1;
     gTestLength = 1;
     gTestProblemNumber = 1;
     gTestResultCount = 0;
@@ -203,7 +202,6 @@ TEST_F(Vnk02, TestRecordsBoxNumbersAndTheType) {
   const WorkedCase& c = WorkedCases()[0];
   random.Push(Script(c.draws));
   random.Push(kwtest::ArrangementDraws({2, 4, 1, 3}, 4));
-  gTestMode = 1;
   gTestLength = 3;
   gTestProblemNumber = 2;
   gTestResultCount = 1;
@@ -216,7 +214,7 @@ TEST_F(Vnk02, TestRecordsBoxNumbersAndTheType) {
   EXPECT_EQ(gTestResultCount, 2);
   EXPECT_EQ(gTestAnswers[2], "5");
   EXPECT_EQ(gTestCorrectAnswers[2], "3");
-  EXPECT_EQ(gTestProblemTypes[2], "2");
+  EXPECT_EQ(gTestProblemTypes[2], 2);
   EXPECT_NE(student.answers[0].lesson.find("TEST PROBLEM NUMBER 2"), std::string::npos);
 }
 
@@ -276,7 +274,7 @@ TEST_F(Vnk02Runs, PracticeRunsThroughTheRealWindows) {
   EXPECT_EQ(gReturnToMainMenu, 0);
   ASSERT_EQ(gSessionRecordCount, 1);
   // Type 02, two problems counted, the first right.
-  EXPECT_EQ(gSessionRecords[1].substr(14, 8), "02002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(14, 8), "02002001");
 
   random.Push(Script(cases[2].draws));
   random.Push(kwtest::ArrangementDraws(cases[2].order, 4));
@@ -287,7 +285,7 @@ TEST_F(Vnk02Runs, PracticeRunsThroughTheRealWindows) {
   EXPECT_EQ(again.dialogs[0].verdict, "Correct");
   EXPECT_EQ(gReturnToMainMenu, 1);
   ASSERT_EQ(gSessionRecordCount, 2);
-  EXPECT_EQ(gSessionRecords[2].substr(14, 8), "02001001");
+  EXPECT_EQ(gSessionRecords[2].Format().substr(14, 8), "02001001");
 }
 
 // A one-problem test through the test driver, ending at the results form.
@@ -305,7 +303,7 @@ TEST_F(Vnk02Runs, TestRunThroughTheRealWindows) {
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestAnswers[1], "4");
   EXPECT_EQ(gTestCorrectAnswers[1], "4");
-  EXPECT_EQ(gTestProblemTypes[1], "2");
+  EXPECT_EQ(gTestProblemTypes[1], 2);
   EXPECT_NE(row.find("Decimals, fractions, percent"), std::string::npos) << row;
   EXPECT_EQ(row.substr(row.size() > 4 ? row.size() - 4 : 0), " yes") << row;
 }

@@ -118,7 +118,7 @@ TEST_F(Vnk03, RepeatedFractionsDrawTheWholeProblemAgain) {
     EXPECT_EQ(kwtest::AnswerTestProblem(problems::GenerateProblemType03, 1).boxes, kept.boxes);
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(gTestCorrectAnswers[1], "3");
-    EXPECT_EQ(gTestProblemTypes[1], "3");
+    EXPECT_EQ(gTestProblemTypes[1], 3);
   }
 }
 

@@ -195,7 +195,7 @@ TEST_F(Vnk04, WorkedProblemsShowQuestionBoxesAndRecordTheirKey) {
     EXPECT_EQ(run.boxes, c.boxes);
     EXPECT_EQ(gTestAnswers[1], "B");
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
-    EXPECT_EQ(gTestProblemTypes[1], "4");
+    EXPECT_EQ(gTestProblemTypes[1], 4);
     EXPECT_EQ(gProblemSeed, -1);
   }
 }
@@ -259,7 +259,7 @@ TEST_F(Vnk04Runs, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
   // Type 04, two problems counted, one right (the retry is not counted).
-  EXPECT_EQ(gSessionRecords[1].substr(14, 8), "04002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(14, 8), "04002001");
 }
 
 // A one-problem test through the test driver, ending at the results form.

@@ -158,7 +158,7 @@ TEST_F(Vnk05, WorkedProblemsShowTheirListAndRecordTheirKey) {
     EXPECT_EQ(gTestAnswers[1], "B");
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(RightLetterSeen(shown), c.key);
-    EXPECT_EQ(gTestProblemTypes[1], "5");
+    EXPECT_EQ(gTestProblemTypes[1], 5);
     EXPECT_EQ(gProblemSeed, -1);  // the last problem of a test
   }
 }
@@ -290,7 +290,7 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gReturnToMainMenu, 0);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, before + 1);
-  EXPECT_EQ(gSessionRecords[static_cast<size_t>(gSessionRecordCount)].substr(12, 10), "9905002001");
+  EXPECT_EQ(gSessionRecords[static_cast<size_t>(gSessionRecordCount)].Format().substr(12, 10), "9905002001");
 }
 
 // A one-problem test through the test driver: the letter answer and key are recorded, the
@@ -310,7 +310,7 @@ TEST_F(Vnk05, TestRunThroughTheRealWindows) {
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestAnswers[1], "E");
   EXPECT_EQ(gTestCorrectAnswers[1], "E");
-  EXPECT_EQ(gTestProblemTypes[1], "5");
+  EXPECT_EQ(gTestProblemTypes[1], 5);
   EXPECT_EQ(row, "   1     5    Arithmetic comparisons                   E      E     yes");
   EXPECT_EQ(gProblemSeed, -1);
 }

@@ -165,7 +165,7 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.name);
     gProblemType = 6;
-    gTestMode = 0;
+    gTestLength = 0;
     random.Push(Script(c.draws));
     kwtest::ScriptedStudent student;
     std::string page;
@@ -214,7 +214,6 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
 
     // The same draws in a test: the recorded correct answer is the right box.
     random.Push(Script(c.draws));
-    gTestMode = 1;
     gTestLength = 3;
     gTestProblemNumber = 2;
     gTestResultCount = 0;
@@ -228,7 +227,7 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
     EXPECT_EQ(gTestResultCount, 1);
     EXPECT_EQ(gTestAnswers[1], std::to_string(wrong));
     EXPECT_EQ(gTestCorrectAnswers[1], std::to_string(c.right));
-    EXPECT_EQ(gTestProblemTypes[1], "6");
+    EXPECT_EQ(gTestProblemTypes[1], 6);
     EXPECT_NE(tester.answers.at(0).lesson.find("TEST PROBLEM NUMBER 2"), std::string::npos);
     EXPECT_EQ(tester.answers.at(0).boxes, c.boxes);
   }
@@ -313,7 +312,7 @@ TEST_F(Vnk06, PracticeRunThroughTheRealWindows) {
   EXPECT_EQ(gProblemSeed, 0);  // index-answer modules leave the seed alone
   ASSERT_EQ(gSessionRecordCount, before + 1);
   // Two problems counted, the first answer of the first wrong: type 06, 2 attempted, 1 correct.
-  EXPECT_EQ(gSessionRecords[static_cast<size_t>(gSessionRecordCount)].substr(12, 10), "9906002001");
+  EXPECT_EQ(gSessionRecords[static_cast<size_t>(gSessionRecordCount)].Format().substr(12, 10), "9906002001");
 }
 
 // A one-problem test through the test driver, ending at the results form and its main-menu
@@ -333,7 +332,7 @@ TEST_F(Vnk06, TestRunThroughTheRealWindows) {
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestAnswers[1], "4");
   EXPECT_EQ(gTestCorrectAnswers[1], "1");
-  EXPECT_EQ(gTestProblemTypes[1], "6");
+  EXPECT_EQ(gTestProblemTypes[1], 6);
   EXPECT_NE(row.find("The number line"), std::string::npos) << row;
   EXPECT_EQ(row.substr(row.size() > 3 ? row.size() - 3 : 0), " no") << row;
   EXPECT_EQ(gTestLength, 0);

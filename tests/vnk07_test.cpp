@@ -91,7 +91,7 @@ TEST_F(Vnk07, WorkedProblemsShowTheirMeasures) {
     EXPECT_EQ(q.back(), c.lastLine);
     EXPECT_EQ(seen.boxes, c.boxes);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
-    EXPECT_EQ(gTestProblemTypes[1], "7");
+    EXPECT_EQ(gTestProblemTypes[1], 7);
   }
 }
 

@@ -85,7 +85,7 @@ TEST_F(Vnk08, WorkedLinesShowTheirEquations) {
                                         "the line shown in the", "graph at the right?"}));
     EXPECT_EQ(gTestCorrectAnswers[1], "A");
     EXPECT_EQ(gTestAnswers[1], "B");
-    EXPECT_EQ(gTestProblemTypes[1], "8");
+    EXPECT_EQ(gTestProblemTypes[1], 8);
   }
 }
 
@@ -327,7 +327,7 @@ TEST_F(Vnk16, WorkedTrianglesShowTheirQuestionAndChoices) {
     }
     EXPECT_EQ(seen.boxes, c.boxes);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
-    EXPECT_EQ(gTestProblemTypes[1], "16");
+    EXPECT_EQ(gTestProblemTypes[1], 16);
   }
 }
 

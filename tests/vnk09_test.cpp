@@ -220,7 +220,7 @@ TEST_F(Vnk09, WorkedProblemsShowTheListsBoxesAndRecordTheirKey) {
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestAnswers[1], "A");
-    EXPECT_EQ(gTestProblemTypes[1], "9");
+    EXPECT_EQ(gTestProblemTypes[1], 9);
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(Vnk09Runs, PracticeRunThroughTheRealWindows) {
   EXPECT_TRUE(pictures);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(14, 8), "09002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(14, 8), "09002001");
 }
 
 // A one-problem test through the test driver, ending at the results form.

@@ -72,7 +72,6 @@ std::vector<float> WageDraws(const Wages& w) {
 class Vnk11 : public kwtest::ModuleTest {
  protected:
   void AsLastTestProblem() {
-    gTestMode = 1;
     gTestLength = 1;
     gTestProblemNumber = 1;
     gTestResultCount = 0;
@@ -213,7 +212,7 @@ TEST_F(Vnk11, RefusedTermsAreDrawnAgainFromTheSeedingStep) {
   EXPECT_TRUE(random.restarts.empty());
   EXPECT_EQ(QuestionLines(student.answers.at(0).lesson)[6], " 5:  1024");
   EXPECT_EQ(gTestCorrectAnswers[1], "A");
-  EXPECT_EQ(gTestProblemTypes[1], "11");
+  EXPECT_EQ(gTestProblemTypes[1], 11);
   EXPECT_EQ(gProblemSeed, -1);
 }
 
@@ -350,7 +349,7 @@ TEST_F(Vnk11, NegativeWageIsDrawnAgain) {
   EXPECT_TRUE(random.restarts.empty());
   EXPECT_EQ(QuestionLines(student.answers.at(0).lesson).back(), "the first 5 weeks on the job?");
   EXPECT_EQ(gTestCorrectAnswers[1], "A");
-  EXPECT_EQ(gTestProblemTypes[1], "10");
+  EXPECT_EQ(gTestProblemTypes[1], 10);
 }
 
 // A retry shows the same problem: variant 4 does not add the raise again, nothing is drawn.
@@ -516,8 +515,8 @@ TEST_F(Vnk11Runs, PracticeOfBothTypes) {
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(page.back(), " 4, 16, 64, 256, 1024, 4096, etc.");
   ASSERT_EQ(gSessionRecordCount, 2);
-  EXPECT_EQ(gSessionRecords[1], "O499050303119911002001001");
-  EXPECT_EQ(gSessionRecords[2], "O499050303119910001001001");
+  EXPECT_EQ(gSessionRecords[1].Format(), "O499050303119911002001001");
+  EXPECT_EQ(gSessionRecords[2].Format(), "O499050303119910001001001");
   EXPECT_EQ(RecordsFile(), QByteArray("O499050303119911002001001O499050303119910001001001"));
   EXPECT_TRUE(MainMenuLoaded() && frmMainMenu().isVisible());
   EXPECT_EQ(gProblemSeed, -2);
@@ -536,12 +535,12 @@ TEST_F(Vnk11Runs, TestOfBothTypes) {
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(student.dialogs.empty());
   EXPECT_NE(student.answers.at(1).lesson.find("TEST PROBLEM NUMBER 2"), std::string::npos);
-  EXPECT_EQ((std::vector<std::string>{gTestProblemTypes[1], gTestAnswers[1], gTestCorrectAnswers[1]}),
+  EXPECT_EQ((std::vector<std::string>{std::to_string(gTestProblemTypes[1]), gTestAnswers[1], gTestCorrectAnswers[1]}),
             (std::vector<std::string>{"10", "A", "A"}));
-  EXPECT_EQ((std::vector<std::string>{gTestProblemTypes[2], gTestAnswers[2], gTestCorrectAnswers[2]}),
+  EXPECT_EQ((std::vector<std::string>{std::to_string(gTestProblemTypes[2]), gTestAnswers[2], gTestCorrectAnswers[2]}),
             (std::vector<std::string>{"11", "B", "C"}));
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1], "O499050303119800002001001");
+  EXPECT_EQ(gSessionRecords[1].Format(), "O499050303119800002001001");
   EXPECT_EQ(RecordsFile(), QByteArray("O499050303119800002001001"));
   EXPECT_EQ(gProblemSeed, -1);
 }

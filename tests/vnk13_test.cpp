@@ -281,7 +281,7 @@ TEST_F(Vnk13Runs, Practice) {
   EXPECT_TRUE(pictures);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(12, 10), "9913002000");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(12, 10), "9913002000");
 }
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.

@@ -220,7 +220,7 @@ TEST_F(Vnk14, TestRecordsBoxNumbersAndTheType) {
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(seen.boxes, w.boxes);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
-    EXPECT_EQ(gTestProblemTypes[1], "14");
+    EXPECT_EQ(gTestProblemTypes[1], 14);
     EXPECT_NE(seen.lesson.find("TEST PROBLEM NUMBER 2"), std::string::npos);
   }
 }

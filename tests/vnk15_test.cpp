@@ -81,7 +81,6 @@ class Vnk15 : public kwtest::ModuleTest {
     gProblemType = 15;
   }
   void AsTestProblem(int number, int length, double seed) {
-    gTestMode = 1;
     gTestLength = length;
     gTestProblemNumber = number;
     gTestResultCount = 0;
@@ -360,7 +359,7 @@ TEST_F(Vnk15Runs, Practice) {
   EXPECT_NE(kwtest::Joined(seen.page).find("You may need to graph the functions"), std::string::npos);
   EXPECT_EQ(gProblemSeed, -1);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(12, 10), "9915002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(12, 10), "9915002001");
 }
 
 // A test of two problems, type 15 then type 28: no verdicts; type 15 restarts the generator from
@@ -386,8 +385,10 @@ TEST_F(Vnk15Runs, TestCarriesItsSeedToTheNextProblem) {
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(student.dialogs.empty());
-  EXPECT_EQ((Lines{gTestProblemTypes[1], gTestAnswers[1], gTestCorrectAnswers[1]}), (Lines{"15", "D", "D"}));
-  EXPECT_EQ((Lines{gTestProblemTypes[2], gTestAnswers[2], gTestCorrectAnswers[2]}), (Lines{"28", "A", "A"}));
+  EXPECT_EQ((Lines{std::to_string(gTestProblemTypes[1]), gTestAnswers[1], gTestCorrectAnswers[1]}),
+            (Lines{"15", "D", "D"}));
+  EXPECT_EQ((Lines{std::to_string(gTestProblemTypes[2]), gTestAnswers[2], gTestCorrectAnswers[2]}),
+            (Lines{"28", "A", "A"}));
   EXPECT_EQ(student.answers.at(1).boxes[1], "21");
   EXPECT_EQ(random.restarts, (std::vector<double>{-5, -8250}));
   EXPECT_EQ(gProblemSeed, -1);

@@ -352,8 +352,8 @@ TEST_F(Vnk17Runs, Practice) {
   EXPECT_EQ(page[page.size() - 4], "        = ( 33 / 30)" + kHardBlank + kDot + kHardBlank + "100 = 110");
   EXPECT_EQ(page.back(), "the above\".");
   ASSERT_EQ(gSessionRecordCount, 2);
-  EXPECT_EQ(gSessionRecords[1], "O499050303119917002001001");
-  EXPECT_EQ(gSessionRecords[2], "O499050303119917001000001");
+  EXPECT_EQ(gSessionRecords[1].Format(), "O499050303119917002001001");
+  EXPECT_EQ(gSessionRecords[2].Format(), "O499050303119917001000001");
   EXPECT_EQ(RecordsFile(), QByteArray("O499050303119917002001001O499050303119917001000001"));
   EXPECT_TRUE(MainMenuLoaded() && frmMainMenu().isVisible());
 }
@@ -373,12 +373,12 @@ TEST_F(Vnk17Runs, Test) {
   RunUntilDone(student);
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(student.dialogs.empty());
-  EXPECT_EQ((std::vector<std::string>{gTestProblemTypes[1], gTestAnswers[1], gTestCorrectAnswers[1]}),
+  EXPECT_EQ((std::vector<std::string>{std::to_string(gTestProblemTypes[1]), gTestAnswers[1], gTestCorrectAnswers[1]}),
             (std::vector<std::string>{"17", "D", "D"}));
-  EXPECT_EQ((std::vector<std::string>{gTestProblemTypes[2], gTestAnswers[2], gTestCorrectAnswers[2]}),
+  EXPECT_EQ((std::vector<std::string>{std::to_string(gTestProblemTypes[2]), gTestAnswers[2], gTestCorrectAnswers[2]}),
             (std::vector<std::string>{"11", "C", "C"}));
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1], "O499050303119800002002001");
+  EXPECT_EQ(gSessionRecords[1].Format(), "O499050303119800002002001");
   EXPECT_EQ(RecordsFile(), QByteArray("O499050303119800002002001"));
 }
 

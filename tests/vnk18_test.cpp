@@ -17,6 +17,7 @@
 #include "shell/Drivers.h"
 
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -143,7 +144,47 @@ TEST_F(Vnk18, WorkedPowerProblemsShowTwoLineBoxesAndTheirKey) {
     EXPECT_FALSE(display::frmVNK().picAnswer[5]->isVisible());
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestAnswers[1], "D");
-    EXPECT_EQ(gTestProblemTypes[1], "18");
+    EXPECT_EQ(gTestProblemTypes[1], 18);
+  }
+}
+
+// A screen reader hears the power and each box in words: exponents and reciprocals as they are
+// said, the signs before a base or an exponent as "negative".
+TEST_F(Vnk18, ThePowerAndItsChoicesAreSpokenInWords) {
+  gProblemType = 18;
+  struct Heard {
+    size_t powerCase;
+    std::string question;
+    std::array<std::string, 4> boxes;
+  };
+  // clang-format off
+  const std::vector<Heard> cases = {
+      {0, "(X plus Y) cubed",
+       {"A: X cubed times Y cubed", "B: X cubed plus Y cubed", "C: X cubed over Y cubed", "D: None of the above"}},
+      {1, "C to the power A plus B",
+       {"A: C to the power A times C to the power B", "B: C to the power A over C to the power B",
+        "C: (C to the power A) to the power B", "D: None of the above"}},
+      {2, "negative 1 over (negative X) to the power negative Y",
+       {"A: 1 over X to the power Y", "B: X to the power Y", "C: negative X to the power Y", "D: None of the above"}},
+  };
+  // clang-format on
+  for (const Heard& c : cases) {
+    SCOPED_TRACE(PowerCases()[c.powerCase].what);
+    std::vector<std::string> lesson;
+    std::array<std::string, 4> boxes;
+    const kwtest::WorkedRun run =
+        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType,
+                                     .draws = PowerCases()[c.powerCase].draws,
+                                     .box = 4,
+                                     .inTest = true,
+                                     .atQuestion = [&] {
+                                       lesson = display::frmVNK().pnlLesson->SpokenLines();
+                                       for (size_t k = 0; k < 4; ++k)
+                                         boxes[k] = display::frmVNK().picAnswer[k + 1]->SpokenName().toStdString();
+                                     }});
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(std::find(lesson.begin(), lesson.end(), c.question), lesson.end()) << ::testing::PrintToString(lesson);
+    EXPECT_EQ(boxes, c.boxes);
   }
 }
 
@@ -385,7 +426,7 @@ TEST_F(Vnk18Runs, PracticeRunThroughTheRealWindows) {
   EXPECT_NE(seen.heading.find("EXPLANATION: PROBLEM TYPE 25"), std::string::npos);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(14, 8), "25002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(14, 8), "25002001");
 }
 
 // A one-problem type-18 test through the test driver.

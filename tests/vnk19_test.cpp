@@ -126,7 +126,7 @@ TEST_F(Vnk19, WorkedProblemsShowTheirLinesAndKey) {
     EXPECT_EQ(seen.boxes, c.boxes);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestAnswers[1], "B");
-    EXPECT_EQ(gTestProblemTypes[1], "19");
+    EXPECT_EQ(gTestProblemTypes[1], 19);
   }
 }
 

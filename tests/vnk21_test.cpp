@@ -99,7 +99,7 @@ TEST_F(Vnk26, WorkedProblemsShowTheirQuestionChoicesAndKey) {
     EXPECT_EQ(seen.boxes, c.boxes);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestAnswers[1], "B");
-    EXPECT_EQ(gTestProblemTypes[1], "26");
+    EXPECT_EQ(gTestProblemTypes[1], 26);
     EXPECT_EQ(gProblemSeed, -1);
   }
 }
@@ -399,7 +399,7 @@ TEST_F(Vnk21, WorkedRectanglesShowTheirPointsAndKey) {
     EXPECT_EQ(q, want);
     EXPECT_EQ(seen.boxes, c.boxes);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
-    EXPECT_EQ(gTestProblemTypes[1], "21");
+    EXPECT_EQ(gTestProblemTypes[1], 21);
   }
 }
 

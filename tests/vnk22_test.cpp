@@ -426,8 +426,8 @@ TEST_F(Vnk22Runs, PracticeOfBothTypes) {
   EXPECT_NE(kwtest::Joined(seen.page).find("This leaves 120 - 90 or 30 women, or 25% of the total"), std::string::npos);
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(gSessionRecordCount, 2);
-  EXPECT_EQ(gSessionRecords[1].substr(12, 10), "9920002001");
-  EXPECT_EQ(gSessionRecords[2].substr(12, 10), "9922002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(12, 10), "9920002001");
+  EXPECT_EQ(gSessionRecords[2].Format().substr(12, 10), "9922002001");
 }
 
 // One-problem tests of each type: the answer and the key are recorded, no verdict is shown.

@@ -227,7 +227,7 @@ TEST_F(Vnk23Runs, Practice) {
   EXPECT_NE(seen.page.find("Factoring, we have (A-3)(2A+9) = 0."), std::string::npos);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(12, 10), "9923002000");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(12, 10), "9923002000");
 }
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.

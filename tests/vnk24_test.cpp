@@ -74,7 +74,7 @@ TEST_F(Vnk24, TheKeyFollowsTheSizesOfTheMarkedAngles) {
     EXPECT_EQ(seen.boxes, boxes);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestAnswers[1], "D");
-    EXPECT_EQ(gTestProblemTypes[1], "24");
+    EXPECT_EQ(gTestProblemTypes[1], 24);
     EXPECT_EQ(gProblemSeed, -2);
   }
   EXPECT_FALSE(display::frmVNK().picAnswer[5]->Shown());

@@ -243,7 +243,7 @@ TEST_F(Vnk27Runs, Practice) {
   EXPECT_NE(seen.page.find("Cross multiply to get d+2 = -2d+14, or"), std::string::npos);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(12, 10), "9927002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(12, 10), "9927002001");
 }
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.

@@ -250,7 +250,7 @@ TEST_F(Vnk28Runs, Practice) {
   EXPECT_NE(kwtest::Joined(seen.page).find("Solving for C, there are 6 children."), std::string::npos);
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(12, 10), "9928002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(12, 10), "9928002001");
 }
 
 // A one-problem test: the answer and the key are recorded, no verdict is shown.

@@ -218,7 +218,7 @@ TEST_F(Vnk29Runs, PracticeRunThroughTheRealWindows) {
   EXPECT_NE(seen.page.find("guess the factors X+2 and X+3."), std::string::npos) << seen.page;
   EXPECT_EQ(gProblemSeed, -3);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(14, 8), "29002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(14, 8), "29002001");
 }
 
 // A one-problem test through the test driver, ending at the results form.

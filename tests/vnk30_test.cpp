@@ -185,7 +185,7 @@ TEST_F(Vnk30, TestRecordsBoxNumbersAndTheType) {
     random.Push(kwtest::ArrangementDraws(c.order, 4));
     const kwtest::TestProblemSeen seen = kwtest::AnswerTestProblem(problems::GenerateProblemType30, c.click, 2);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
-    EXPECT_EQ(gTestProblemTypes[1], "30");
+    EXPECT_EQ(gTestProblemTypes[1], 30);
     EXPECT_NE(seen.lesson.find("TEST PROBLEM NUMBER 2"), std::string::npos);
   }
 }

@@ -144,7 +144,7 @@ TEST_F(Vnk31, RepeatedFormsAndReversedPairsDrawAgain) {
   EXPECT_EQ(kwtest::AnswerTestProblem(problems::GenerateProblemType31, 2).boxes, kept.boxes);
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestCorrectAnswers[1], "3");
-  EXPECT_EQ(gTestProblemTypes[1], "31");
+  EXPECT_EQ(gTestProblemTypes[1], 31);
 }
 
 // Where the box texts stand: 3 pixels high in the equivalence form, "None of the above" too;

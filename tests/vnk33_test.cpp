@@ -210,7 +210,6 @@ TEST_F(Vnk33, TestRecordsTheKeyBoxAndRaisesTheListIndex) {
     std::string key;
   };
   const Case cases[] = {{true, {2, 4, 1, 3}, 5, "5"}, {false, {3, 4, 1, 2}, 2, "3"}, {false, {2, 1, 3, 4}, 4, "2"}};
-  gTestMode = 1;
   gTestLength = 3;
   gTestListIndex = 0;
   for (const Case& c : cases) {
@@ -224,7 +223,7 @@ TEST_F(Vnk33, TestRecordsTheKeyBoxAndRaisesTheListIndex) {
     const auto n = static_cast<size_t>(gTestResultCount);
     EXPECT_EQ(gTestAnswers[n], std::to_string(c.clicked));
     EXPECT_EQ(gTestCorrectAnswers[n], c.key);
-    EXPECT_EQ(gTestProblemTypes[n], "33");
+    EXPECT_EQ(gTestProblemTypes[n], 33);
     EXPECT_NE(student.answers[0].lesson.find("TEST PROBLEM NUMBER " + std::to_string(n)), std::string::npos);
   }
   EXPECT_EQ(gTestResultCount, 3);
@@ -439,7 +438,6 @@ TEST_F(Vnk33, EveryDrawnPowerFractionHasOneRightBox) {
 // Type 34 supplies its own box order; a type-33 problem after it in the same run draws its own
 // again.
 TEST_F(Vnk33, ExpressionAfterPowerFractionsDrawsItsBoxOrder) {
-  gTestMode = 1;
   gTestLength = 2;
   gTestProblemNumber = 1;
   gProblemType = 34;
@@ -486,7 +484,7 @@ TEST_F(Vnk33Runs, PracticeRunThroughTheRealWindows) {
   EXPECT_NE(kwtest::Joined(seen.page).find("correct answer:  -42."), std::string::npos) << seen.page;
   EXPECT_EQ(gProblemSeed, 0);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(14, 8), "33002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(14, 8), "33002001");
 }
 
 // A one-problem type-34 test through the test driver: box numbers recorded, the list index raised.
@@ -504,7 +502,7 @@ TEST_F(Vnk33Runs, TestRunThroughTheRealWindows) {
   EXPECT_TRUE(student.dialogs.empty());
   EXPECT_EQ(gTestAnswers[1], "5");
   EXPECT_EQ(gTestCorrectAnswers[1], "5");
-  EXPECT_EQ(gTestProblemTypes[1], "34");
+  EXPECT_EQ(gTestProblemTypes[1], 34);
   EXPECT_EQ(gTestListIndex, listIndex + 1);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(rows[0].size() - 3), "yes") << rows[0];

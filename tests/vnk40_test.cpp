@@ -177,12 +177,6 @@ std::vector<float> Head(int N, int D, int F, int C, bool noneKey) {
   return {DrawFor(N - 15, 46), DrawFor(D - 1, 15), DrawFor(F - 2, 8), DrawFor(C, 2), noneKey ? kYes : kNo};
 }
 
-std::vector<float> Concat(std::initializer_list<std::vector<float>> parts) {
-  std::vector<float> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
 const std::vector<WorkedCase>& StatementCases() {
   const std::string lead =
       "Let's translate the statements shown into algebraic equations. Y represents the number of girls in the "
@@ -194,10 +188,10 @@ const std::vector<WorkedCase>& StatementCases() {
   static const std::vector<WorkedCase> cases = {
       // Kinds 1, 7, 3, 9 and 5: percent kinds bumped into slots 2 and 4.
       {"a difference, D = 5",
-       Concat({Head(45, 5, 3, 0, false),
-               {DrawFor(0, 2), DrawFor(1, 2)},
-               {kNo, kNo, kYes, kNo, kYes, kYes, kNo, kYes, kNo, kNo, kNo},
-               kwtest::ArrangementDraws({1, 2, 3, 4}, 4)}),
+       kwtest::Join({Head(45, 5, 3, 0, false),
+                     {DrawFor(0, 2), DrawFor(1, 2)},
+                     {kNo, kNo, kYes, kNo, kYes, kYes, kNo, kYes, kNo, kNo, kNo},
+                     kwtest::ArrangementDraws({1, 2, 3, 4}, 4)}),
        {"The number of girls in a class is represented by Y. The number of boys in the class is represented by X.",
         "Which equation below is the same as the following statement:", "There are 45 more boys than",
         "girls in the class?"},
@@ -211,10 +205,10 @@ const std::vector<WorkedCase>& StatementCases() {
         forms, answer + "A) X = Y+45"}},
       // Kinds 11, 6, 8, 10 and 7: a multiple question, so the percents are 3 too; key 5.
       {"a multiple, None of the above",
-       Concat({Head(20, 7, 3, 1, true),
-               kwtest::ArrangementDraws({6, 1, 3, 5, 2}, 6),
-               {kNo, kYes, kNo, kNo, kNo, kYes, kYes, kYes},
-               kwtest::ArrangementDraws({2, 1, 4, 3}, 4)}),
+       kwtest::Join({Head(20, 7, 3, 1, true),
+                     kwtest::ArrangementDraws({6, 1, 3, 5, 2}, 6),
+                     {kNo, kYes, kNo, kNo, kNo, kYes, kYes, kYes},
+                     kwtest::ArrangementDraws({2, 1, 4, 3}, 4)}),
        {"There are 3 times as many", "girls in the class as boys?"},
        {"", ".03(X+Y) = X ", "Y = .03(X+Y) ", "3Y = X ", "(3/100)Y = X ", "None of the above"},
        5,
@@ -226,10 +220,10 @@ const std::vector<WorkedCase>& StatementCases() {
         forms, answer + "E) NONE OF THE ABOVE"}},
       // Kinds 6, 7, 3, 4 and 5 with D = 10.
       {"a percent, D = 10",
-       Concat({Head(30, 10, 2, 0, false),
-               {DrawFor(0, 2), DrawFor(0, 2)},
-               {kYes, kNo, kNo, kNo, kNo, kNo, kYes, kNo, kYes, kNo, kNo},
-               kwtest::ArrangementDraws({4, 3, 2, 1}, 4)}),
+       kwtest::Join({Head(30, 10, 2, 0, false),
+                     {DrawFor(0, 2), DrawFor(0, 2)},
+                     {kYes, kNo, kNo, kNo, kNo, kNo, kYes, kNo, kYes, kNo, kNo},
+                     kwtest::ArrangementDraws({4, 3, 2, 1}, 4)}),
        {"10% of the students are boys?"},
        {"", "Y = X-30 ", "Y = X+30 ", "(10/100)(X+Y) = Y ", ".10(X+Y) = X ", "None of the above"},
        4,
@@ -256,18 +250,19 @@ TEST_F(Vnk40, TenPercentAndTenTimesNeverShowTogether) {
   };
   const std::vector<Case> cases = {
       {"kind 8 with kind 11 in slot 2",
-       Concat({Head(40, 10, 5, 1, false), kwtest::ArrangementDraws({3, 6, 1, 2, 4}, 6), redrawn.draws}), redrawn.boxes},
+       kwtest::Join({Head(40, 10, 5, 1, false), kwtest::ArrangementDraws({3, 6, 1, 2, 4}, 6), redrawn.draws}),
+       redrawn.boxes},
       {"kind 9 with kind 10 in slot 5, shown under key 5",
-       Concat({Head(40, 10, 5, 1, true), kwtest::ArrangementDraws({4, 1, 2, 3, 5}, 6), redrawn.draws}), redrawn.boxes},
+       kwtest::Join({Head(40, 10, 5, 1, true), kwtest::ArrangementDraws({4, 1, 2, 3, 5}, 6), redrawn.draws}),
+       redrawn.boxes},
       {"kind 9 with kind 10 in slot 5, unseen under key 1",
-       Concat({Head(40, 10, 5, 1, false),
-               kwtest::ArrangementDraws({4, 1, 2, 3, 5}, 6),
-               {kYes, kNo, kYes, kNo, kYes, kNo, kYes, kNo, kNo},
-               kwtest::ArrangementDraws({1, 2, 3, 4}, 4)}),
+       kwtest::Join({Head(40, 10, 5, 1, false),
+                     kwtest::ArrangementDraws({4, 1, 2, 3, 5}, 6),
+                     {kYes, kNo, kYes, kNo, kYes, kNo, kYes, kNo, kNo},
+                     kwtest::ArrangementDraws({1, 2, 3, 4}, 4)}),
        {"", ".10X = Y ", ".10(X+Y) = X ", ".10(X+Y) = Y ", ".10Y = X ", "None of the above"}},
   };
   gProblemType = 32;
-  gTestMode = 1;
   gTestLength = 1;
   gTestProblemNumber = 1;
   for (const Case& c : cases) {
@@ -481,7 +476,6 @@ TEST_F(Vnk40, TestRecordsBoxNumbersAndTheType) {
     SCOPED_TRACE(c.type);
     random.Push(c.worked.draws);
     gProblemType = c.type;
-    gTestMode = 1;
     gTestLength = 4;
     gTestProblemNumber = 3;
     gTestResultCount = 2;
@@ -494,7 +488,7 @@ TEST_F(Vnk40, TestRecordsBoxNumbersAndTheType) {
     EXPECT_EQ(gTestResultCount, 3);
     EXPECT_EQ(gTestAnswers[3], std::to_string(c.clicked));
     EXPECT_EQ(gTestCorrectAnswers[3], c.key);
-    EXPECT_EQ(gTestProblemTypes[3], std::to_string(c.type));
+    EXPECT_EQ(gTestProblemTypes[3], c.type);
     EXPECT_NE(student.answers[0].lesson.find("TEST PROBLEM NUMBER 3"), std::string::npos);
   }
 }
@@ -520,7 +514,7 @@ TEST_F(Vnk40Runs, PracticeRunsThroughTheRealWindows) {
   EXPECT_TRUE(InOrder(seen.page, sci[0].explanation)) << seen.page;
   EXPECT_EQ(gReturnToMainMenu, 0);
   ASSERT_EQ(gSessionRecordCount, 1);
-  EXPECT_EQ(gSessionRecords[1].substr(14, 8), "12002001");
+  EXPECT_EQ(gSessionRecords[1].Format().substr(14, 8), "12002001");
 
   random.Push(StatementCases()[1].draws);
   kwtest::ScriptedStudent again;
@@ -532,7 +526,7 @@ TEST_F(Vnk40Runs, PracticeRunsThroughTheRealWindows) {
   EXPECT_EQ(again.answers[0].boxes, StatementCases()[1].boxes);
   EXPECT_EQ(gReturnToMainMenu, 1);
   ASSERT_EQ(gSessionRecordCount, 2);
-  EXPECT_EQ(gSessionRecords[2].substr(14, 8), "32001001");
+  EXPECT_EQ(gSessionRecords[2].Format().substr(14, 8), "32001001");
 }
 
 // A two-problem test of types 12 and 32 through the test driver, ending at the results form.
@@ -551,10 +545,10 @@ TEST_F(Vnk40Runs, TestRunThroughTheRealWindows) {
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestAnswers[1], "2");
   EXPECT_EQ(gTestCorrectAnswers[1], "2");
-  EXPECT_EQ(gTestProblemTypes[1], "12");
+  EXPECT_EQ(gTestProblemTypes[1], 12);
   EXPECT_EQ(gTestAnswers[2], "1");
   EXPECT_EQ(gTestCorrectAnswers[2], "4");
-  EXPECT_EQ(gTestProblemTypes[2], "32");
+  EXPECT_EQ(gTestProblemTypes[2], 32);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_NE(rows[0].find("Scientific notation"), std::string::npos) << rows[0];
   EXPECT_EQ(rows[0].substr(rows[0].size() - 4), " yes") << rows[0];

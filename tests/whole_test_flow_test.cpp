@@ -33,14 +33,14 @@ TEST_F(WholeTest, ATestOfEveryTypeShowsEachOnceAndLeavesOneRecord) {
   RunUntilDone(student, 240000);
 
   EXPECT_EQ(answered, kCount);
-  std::set<std::string> types;
+  std::set<int> types;
   int right = 0;
   for (size_t i = 1; i <= kCount; ++i) {
     types.insert(shell::gTestProblemTypes[i]);
     right += shell::gTestAnswers[i] == shell::gTestCorrectAnswers[i];
   }
-  std::set<std::string> all;
-  for (int t = 1; t <= kCount; ++t) all.insert(std::to_string(t));
+  std::set<int> all;
+  for (int t = 1; t <= kCount; ++t) all.insert(t);
   EXPECT_EQ(types, all);
   EXPECT_EQ(rows.size(), static_cast<size_t>(kCount));
   char counts[16];
@@ -48,7 +48,7 @@ TEST_F(WholeTest, ATestOfEveryTypeShowsEachOnceAndLeavesOneRecord) {
   // Class 99, student 5, 3 March 2011, a test of no one type, every type attempted, under a minute counts as one.
   const std::string record = std::string("O49905030311") + "9800" + counts + "001";
   ASSERT_EQ(shell::gSessionRecordCount, 1);
-  EXPECT_EQ(shell::gSessionRecords[1], record);
+  EXPECT_EQ(shell::gSessionRecords[1].Format(), record);
   EXPECT_EQ(RecordsFile(), QByteArray::fromStdString(record));
 }
 

@@ -51,8 +51,8 @@ const records::ProblemTypeNames& NoNames() {
   return names;
 }
 
-const std::vector<std::string>& NoRecords() {
-  static const std::vector<std::string> none{std::string()};
+const std::vector<records::ResultRecord>& NoRecords() {
+  static const std::vector<records::ResultRecord> none{records::ResultRecord{}};
   return none;
 }
 

@@ -93,7 +93,7 @@ void PrintAnswerFraction(int i, const std::string& num, const std::string& den, 
     vqPrintExponentExpression(i, den, 14);
   }
   LocateAnswerCell(i, r, c + w);
-  AnswerBox(i).Say(x0, y0, gAnswerCursorX[k], " " + SpeakableFraction(num, den) + " ");
+  AnswerBox(i).Say(x0, y0, gAnswerCursorX[k], " " + FractionSpeech(num, den) + " ");
 }
 
 void PrintAnswerFractionText(int i, const std::string& text, std::optional<double> minWidth) {
@@ -140,7 +140,7 @@ void PrintAnswerRadicalExpression(int i, std::string text) {
       LocateAnswerCell(i, r, c + 1);
       vqPrintExponentExpression(i, radicand, 14);
     }
-    AnswerBox(i).Say(x0, y0, gAnswerCursorX[k], " " + SpeakableRoot(radicand) + " ");
+    AnswerBox(i).Say(x0, y0, gAnswerCursorX[k], " " + RootSpeech(radicand) + " ");
   };
   for (;;) {
     const size_t open = text.find('`', p);

@@ -185,11 +185,10 @@ void DrawAnswerRadicalSign(int i, double row, double col, double length);
 void PrintAnswerRadicalExpression(int i, std::string text);
 
 // ---- What a screen reader hears ------------------------------------------------------------
-// A text with its symbol codes written as the words they are read as ("x is less than 5").
-std::string SpeakableText(const std::string& text);
-// Draws what draw() draws on box, read as linear, placed at (x, y) in the box's reading order:
-// for notation a module lays out itself (a power whose exponents stand on the line above), whose
-// meaning the pieces alone do not carry.
+// Draws what draw() draws on box, read as linear, a line in linear notation ("(X" + Chr(141) +
+// "Y)^(n+1)" is said "(X times Y) to the power n plus 1"), placed at (x, y) in the box's reading
+// order: for notation a module lays out itself (a power whose exponents stand on the line above),
+// whose meaning the pieces alone do not carry.
 void DrawReadAs(platform::Surface& box, int x, int y, const std::string& linear, const std::function<void()>& draw);
 
 }  // namespace display

@@ -89,7 +89,7 @@ void StackFraction(const FractionWindow& win, const std::string& num, const std:
   held.reset();
   int x1, y1;
   win.cursor(x1, y1);
-  win.surface().Say(x0, y0, x1, " " + SpeakableFraction(num, den) + " ");
+  win.surface().Say(x0, y0, x1, " " + FractionSpeech(num, den) + " ");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "display/Internal.h"
 #include "display/PictureStore.h"
 #include "display/Surfaces.h"
+#include "platform/MathSpeech.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
@@ -24,90 +25,51 @@ namespace {
 // Runs beyond this many are left undrawn.
 constexpr int kMaxRuns = 20;
 
-struct Segment {
-  int x1, y1, x2, y2;
-};
-
-void Segments(Surface& box, int x, int y, int pen, std::initializer_list<Segment> segs) {
-  box.SetDrawWidth(pen);
-  for (const auto& s : segs) box.Line(x + s.x1, y + s.y1, x + s.x2, y + s.y2);
-  box.SetDrawWidth(1);
-}
-
-void Chain(Surface& box, int x, int y, int pen, std::initializer_list<std::pair<int, int>> points) {
-  box.SetDrawWidth(pen);
-  const std::pair<int, int>* prev = nullptr;
-  for (const auto& p : points) {
-    if (prev) box.Line(x + prev->first, y + prev->second, x + p.first, y + p.second);
-    prev = &p;
-  }
+// The strokes of a symbol, at its pen width.
+void Strokes(Surface& box, int x, int y, const platform::Symbol& s) {
+  box.SetDrawWidth(s.pen);
+  for (const platform::Stroke& k : s.strokes) box.Line(x + k.x1, y + k.y1, x + k.x2, y + k.y2);
   box.SetDrawWidth(1);
 }
 
 // The figure of a symbol code in the cell at (x, y); pi is left to the caller's style.
 void DrawFigure(Surface& box, int code, int x, int y, PiStyle pi) {
-  // clang-format off
-  switch (code) {
-    case 127: Chain(box, x, y, 2, {{1, 22}, {8, 6}, {15, 22}, {1, 22}}); break;
-    case 129:
-      box.TextOutPx(x, y, "O", false);
-      Segments(box, x, y, 3, {{4, 15, 12, 15}});
-      break;
-    case 130: Segments(box, x, y, 1, {{5, 10, 13, 10}, {5, 11, 13, 11}}); break;
-    case 131: Segments(box, x, y, 3, {{1, 5, 13, 11}, {1, 17, 13, 11}, {1, 21, 13, 21}}); break;
-    case 132: Segments(box, x, y, 3, {{1, 11, 13, 5}, {1, 11, 13, 17}, {1, 21, 13, 21}}); break;
-    case 133: Chain(box, x, y, 3, {{1, 10}, {4, 8}, {9, 22}, {15, 0}}); break;
-    case 134:
-      Segments(box, x, y, 1,
-               {{2, 14, 14, 14}, {2, 15, 14, 15}, {2, 16, 14, 16}, {7, 8, 10, 8}, {7, 9, 10, 9}, {7, 10, 10, 10},
-                {7, 21, 10, 21}, {7, 22, 10, 22}, {7, 23, 10, 23}});
-      break;
-    case 141: Segments(box, x, y, 3, {{3, 11, 12, 19}, {3, 19, 12, 11}}); break;
-    case 157: Segments(box, x, y, 1, {{5, 10, 13, 10}, {5, 11, 13, 11}, {8, 6, 8, 15}, {9, 6, 9, 15}}); break;
-    case 191: Segments(box, x, y, 3, {{1, 12, 13, 12}, {7, 5, 7, 21}, {1, 21, 13, 21}}); break;
-    case 216: {
-      // A small raised O in the box's own font.
-      box.SetFontSize(12);
-      box.TextOutPx(x + 2, y - 3, "O", false);
-      box.SetFontSize(20);
-      break;
-    }
-    case 217: Segments(box, x, y, 3, {{1, 21, 12, 5}, {1, 21, 12, 21}}); break;
-    case 219: Segments(box, x, y, 1, {{7, 6, 7, 25}, {8, 6, 8, 25}, {9, 6, 9, 25}}); break;
-    case 221: Segments(box, x, y, 3, {{12, 5, 2, 22}, {1, 11, 13, 11}, {1, 16, 13, 16}}); break;
-    case 248: Segments(box, x, y, 1, {{5, 14, 9, 14}, {5, 15, 9, 15}, {5, 16, 9, 16}, {5, 17, 9, 17}}); break;
-    case 249:
-      if (pi == PiStyle::AnswerLines) {
-        Segments(box, x, y, 1,
-                 {{1, 8, 15, 8}, {1, 9, 15, 9}, {1, 10, 15, 10}, {3, 10, 3, 22}, {4, 10, 4, 22}, {5, 10, 5, 22},
-                  {10, 10, 10, 22}, {11, 10, 11, 22}, {12, 10, 12, 22}, {2, 20, 7, 20}, {2, 21, 7, 21},
-                  {2, 22, 7, 22}, {9, 20, 14, 20}, {9, 21, 14, 21}, {9, 22, 14, 22}});
-      } else {
-        DrawGalleryGlyph(249, x, y, static_cast<int>(pi));
+  using platform::SymbolShape;
+  if (const platform::Symbol* s = platform::FindSymbol(code)) {
+    switch (s->shape) {
+      case SymbolShape::Lines: Strokes(box, x, y, *s); break;
+      case SymbolShape::BarredO:
+        box.TextOutPx(x, y, "O", false);
+        Strokes(box, x, y, *s);
+        break;
+      case SymbolShape::RaisedO:
+        // A small raised O in the box's own font.
+        box.SetFontSize(12);
+        box.TextOutPx(x + 2, y - 3, "O", false);
+        box.SetFontSize(20);
+        break;
+      case SymbolShape::Pi:
+        if (pi == PiStyle::AnswerLines)
+          Strokes(box, x, y, *s);
+        else
+          DrawGalleryGlyph(code, x, y, static_cast<int>(pi));
+        break;
+      case SymbolShape::FilledBox: {
+        const platform::Stroke& r = s->strokes.front();
+        box.BoxFilled(x + r.x1, y + r.y1, x + r.x2, y + r.y2);
+        break;
       }
-      break;
-    case 253: box.BoxFilled(x + 4, y + 12, x + 11, y + 19); break;
-    case 255: break;  // a hard blank leaves its cell empty
-    default: break;
+      case SymbolShape::Blank:  // a hard blank leaves its cell empty
+      case SymbolShape::FontLetter: break;
+    }
   }
-  // clang-format on
   box.AddTranscript(x, y, Chr(code));
-  box.Say(x, y, x + 16, SpokenSymbol(code));
+  box.Say(x, y, x + 16, Chr(code));
 }
 
 }  // namespace
 
-bool IsSymbolCode(int code) {
-  // clang-format off
-  switch (code) {
-    case 127: case 129: case 130: case 131: case 132: case 133: case 134: case 141: case 157:
-    case 191: case 216: case 217: case 219: case 221: case 248: case 249: case 253: case 255:
-      return true;
-    default:
-      return false;
-  }
-  // clang-format on
-}
+bool IsSymbolCode(int code) { return platform::IsDrawnSymbol(code); }
 
 void DrawSymbolFigure(Surface& box, int code, int x, int y) { DrawFigure(box, code, x, y, PiStyle::AnswerLines); }
 

@@ -41,15 +41,15 @@ namespace display {
 void DrawSymbolFigure(platform::Surface& box, int code, int x, int y, PiStyle pi);
 
 // ---- What the engine says beside what it draws ----
-// The word or sign a symbol code is read as ("pi", " is less than or equal to ").
-std::string SpokenSymbol(int code);
+// What a box is told to say is written in the speech markup of platform/MathSpeech.h, which the
+// box reads in words when it is asked.
 // A text in the engine's markup (carets around exponents, backticks around radicands, colour
-// escapes, symbol codes) written out linearly: "x^2+1", "square root of (5x)".
-std::string SpeakableMarkup(const std::string& text);
-// A fraction written out linearly, a compound part in parentheses: "3/10", "(x+1)/2".
-std::string SpeakableFraction(const std::string& num, const std::string& den);
-// A radicand written out: "square root of 2", "square root of (5x)".
-std::string SpeakableRoot(const std::string& radicand);
+// escapes, symbol codes) in the speech markup.
+std::string SpeechMarkup(const std::string& text);
+// A stacked fraction in the speech markup.
+std::string FractionSpeech(const std::string& num, const std::string& den);
+// A square root of a radicand in the speech markup.
+std::string RootSpeech(const std::string& radicand);
 
 // Keeps what a routine draws out of the box's speech while it lives, so that the routine can say
 // the meaning of the whole once it is drawn.

@@ -56,7 +56,7 @@ void PrintRadicals(const std::string& text, double offset, PrintPart printPart, 
         printPart(part.radicand);
       }
       cursor(x1, y1);
-      box.Say(x0, y0, x1, " " + SpeakableRoot(part.radicand) + " ");
+      box.Say(x0, y0, x1, " " + RootSpeech(part.radicand) + " ");
     }
   }
 }
@@ -166,7 +166,7 @@ void PrintShadowText(int /*target*/, const std::string& text, double row, double
     HeldSpeech held(s);
     DrawHeading(s, text, x, y, sizes, color, shadowColor, depth);
   }
-  s.Say(x, y, x + 1, SpeakableMarkup(text));
+  s.Say(x, y, x + 1, SpeechMarkup(text));
   s.Refresh();
   ResetLessonFont();
 }
@@ -184,7 +184,7 @@ void ExpPrintShadowText(const std::string& text, double y, double x, const std::
     HeldSpeech held(s);
     DrawHeading(s, text, px, PixelRound(y), sizes, color, shadowColor, depth);
   }
-  s.Say(px, PixelRound(y), px + 1, SpeakableMarkup(text));
+  s.Say(px, PixelRound(y), px + 1, SpeechMarkup(text));
   s.Refresh();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "platform/FormKit.h"
 #include "platform/Palette.h"
+#include "platform/Text.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QShortcut>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -47,7 +49,7 @@ FrmVNK::FrmVNK() {
   setObjectName("frmVNK");
   QWidget* c = Client();
   SetCaption("Kestrel/Wendle Math");
-  SetFormBounds(0, 0, 13380, 10635);
+  SetFormBounds(0, 0, kFrmVNKWidth, kFrmVNKHeight);
 
   pnlLesson = NewBox(c, "pnlLesson", {120, 0, 9375, 5875},
                      {.back = kBlue, .fore = kWhite, .font = "Arial", .points = 18, .bold = true});
@@ -65,6 +67,7 @@ FrmVNK::FrmVNK() {
   vScrollExpWindow->setVisible(false);
   QObject::connect(vScrollExpWindow, &QScrollBar::valueChanged, this, [this](int v) {
     if (onScrollChange) onScrollChange(v);
+    AnnounceScrolledLines(v);
   });
   // The keys scroll the page wherever the focus is in the form, and only while it can scroll, so
   // they keep their other uses otherwise; the wheel over the page or its bar moves a text line.
@@ -162,6 +165,10 @@ FrmVNK::FrmVNK() {
   picExpWindowHeading->SetPresentation(platform::Surface::Presentation::Text);
   picExpWindowScrolling->SetPresentation(platform::Surface::Presentation::Text);
   picExpWindowScrolling->setAccessibleDescription("Explanation");
+  // A screen reader speaks what takes the focus: the question as it is posed and each explanation
+  // page as it is shown take it (AnnounceFrmVNK). Tab and Shift+Tab reach them again; a click never
+  // focuses them.
+  for (platform::Surface* text : {pnlLesson, picExpWindowScrolling}) text->setFocusPolicy(Qt::TabFocus);
   for (platform::Surface* figure : {picGraph, picGraphExp, picGalleryImage[1], picGalleryImage[2]})
     figure->SetPresentation(platform::Surface::Presentation::Figure);
   for (int i = 1; i <= 5; ++i) picGraph2D[i]->SetPresentation(platform::Surface::Presentation::Figure);
@@ -204,15 +211,15 @@ int AnswerBoxOfKey(const QKeyEvent& e) {
 
 bool IsSpace(const QKeyEvent& e) { return e.key() == Qt::Key_Space && e.modifiers() == Qt::NoModifier; }
 
-// +1 or -1 for an arrow key, 0 for any other.
-int ArrowStep(const QKeyEvent& e) {
-  if (e.modifiers() & ~Qt::KeypadModifier) return 0;
+// The way an arrow key points on the screen; (0, 0) for any other key.
+QPoint ArrowDirection(const QKeyEvent& e) {
+  if (e.modifiers() & ~Qt::KeypadModifier) return {};
   switch (e.key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down: return 1;
-    case Qt::Key_Left:
-    case Qt::Key_Up: return -1;
-    default: return 0;
+    case Qt::Key_Right: return {1, 0};
+    case Qt::Key_Left: return {-1, 0};
+    case Qt::Key_Down: return {0, 1};
+    case Qt::Key_Up: return {0, -1};
+    default: return {};
   }
 }
 
@@ -250,12 +257,31 @@ void FrmVNK::ChooseAnswerBox(int i) {
 }
 
 // The box an arrow key moves the mark to while the focus is on a box or nowhere (0: the key is
-// not for the boxes). A box focused unseen (the window came up with it) counts as none: the first
-// arrow starts at the first or the last box.
+// not for the boxes, or no box lies that way). The boxes are found where they stand: the nearest
+// shown box in the arrow's direction, one straight that way before one aside. A box focused
+// unseen (the window came up with it) counts as none: the first arrow starts at the first box
+// (Left and Up at the last).
 int FrmVNK::ArrowTarget(const QKeyEvent& e, int focused, bool marked) const {
-  const int step = ArrowStep(e);
-  if (step == 0 || (focused == 0 && focusWidget() && focusWidget()->isVisible())) return 0;
-  return NextShownAnswerBox(marked ? focused : (step > 0 ? 0 : 6), step);
+  const QPoint way = ArrowDirection(e);
+  // From the question (the lesson panel), as from nowhere, an arrow reaches the boxes.
+  if (way.isNull() || (focused == 0 && focusWidget() && focusWidget()->isVisible() && focusWidget() != pnlLesson))
+    return 0;
+  if (!marked || focused == 0) return NextShownAnswerBox(way.x() + way.y() > 0 ? 0 : 6, way.x() + way.y() > 0 ? 1 : -1);
+  const QRect from = picAnswer[static_cast<size_t>(focused)]->geometry();
+  int best = 0;
+  int bestCost = 0;
+  for (int i = 1; i <= 5; ++i) {
+    if (i == focused || !AnswerBoxShown(i)) continue;
+    const QPoint d = picAnswer[static_cast<size_t>(i)]->geometry().center() - from.center();
+    const int ahead = d.x() * way.x() + d.y() * way.y();
+    const int aside = std::abs(d.x() * way.y() + d.y() * way.x());
+    // Boxes of the same row (or column) lie level, not ahead.
+    const int level = (way.x() != 0 ? from.width() : from.height()) / 2;
+    if (ahead <= level) continue;
+    const int cost = ahead + 2 * aside;
+    if (best == 0 || cost < bestCost) best = i, bestCost = cost;
+  }
+  return best;
 }
 
 void FrmVNK::keyPressEvent(QKeyEvent* e) {
@@ -270,6 +296,8 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
     ChooseAnswerBox(box);
   } else if (const int target = ArrowTarget(*e, focused, marked)) {
     FocusAnswerBox(target);
+  } else if (marked && !ArrowDirection(*e).isNull()) {
+    // No box lies that way: the mark stays where it is.
   } else {
     Form::keyPressEvent(e);
     return;
@@ -281,6 +309,7 @@ bool FrmVNK::eventFilter(QObject* watched, QEvent* e) {
   if (watched == vScrollExpWindow && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)) {
     for (QShortcut* shortcut : scrollKeys_) shortcut->setEnabled(e->type() == QEvent::ShowToParent);
     wheelAngle_ = 0;
+    pageTop_ = 0;
   } else if (e->type() == QEvent::Wheel && vScrollExpWindow->isVisible()) {
     auto* wheel = static_cast<QWheelEvent*>(e);
     const int angle = wheel->angleDelta().y();
@@ -328,6 +357,22 @@ void FrmVNK::ScrollExplanation(int key) {
   }
 }
 
+// A screen reader hears what a scroll brings wholly into view: the text rows below the part of the
+// page shown before, or above it.
+void FrmVNK::AnnounceScrolledLines(int top) {
+  const int before = pageTop_;
+  pageTop_ = top;
+  if (top == before || !picExpWindowScrolling->isVisible()) return;
+  // The rows that start this far below the top of the view end inside it.
+  const int rows = picExpWindowMain->InnerHeightPx() - gExpLineHeight + 1;
+  const int from = top > before ? std::max(before + rows, top) : top;
+  const int to = top > before ? top + rows : std::min(before, top + rows);
+  std::string lines;
+  for (const std::string& line : picExpWindowScrolling->SpokenLines(from, to))
+    lines += (lines.empty() ? "" : "\n") + line;
+  picExpWindowScrolling->AnnounceText(platform::Decode1252(lines));
+}
+
 FrmVNK& frmVNK() {
   if (!gForm) gForm = new FrmVNK();
   return *gForm;
@@ -337,8 +382,17 @@ bool FrmVNKLoaded() { return gForm != nullptr; }
 
 void AnnounceFrmVNK() {
   if (!gForm) return;
+  // An explanation page is read under the lesson's heading and what the box above the page shows.
+  std::string heading = gForm->pnlLesson->SpokenHeading();
+  if (gForm->picExpWindowHeading->isVisible())
+    for (const std::string& line : gForm->picExpWindowHeading->SpokenLines()) heading += "\n" + line;
+  gForm->picExpWindowScrolling->SetSpokenHeading(heading);
   for (QWidget* w : gForm->findChildren<QWidget*>())
     if (auto* s = dynamic_cast<platform::Surface*>(w)) s->AnnounceSpeech();
+  // The reader speaks a new focus at once, and a new name of the focused text (the next question
+  // or page where the focus already was).
+  platform::Surface* read = gForm->picExpWindowScrolling->isVisible() ? gForm->picExpWindowScrolling : gForm->pnlLesson;
+  if (!read->hasFocus()) read->setFocus(Qt::OtherFocusReason);
 }
 
 void UnloadFrmVNK() {

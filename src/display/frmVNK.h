@@ -20,6 +20,9 @@ class QShortcut;
 
 namespace display {
 
+// The problem form's outer size in twips, as its layout was made.
+inline constexpr double kFrmVNKWidth = 13380, kFrmVNKHeight = 10635;
+
 class FrmVNK : public platform::Form {
  public:
   FrmVNK();
@@ -54,7 +57,8 @@ class FrmVNK : public platform::Form {
   QMenu* mnuHelp;
 
   // The keyboard: keys A-E (and 1-5) choose that box as a click on it does; Tab and the arrow
-  // keys move the focus mark over the shown boxes, and Enter or Space choose the marked one;
+  // keys move the focus mark over the shown boxes (Tab in reading order, an arrow to the box that
+  // lies that way), and Enter or Space choose the marked one;
   // Enter presses "Click to Proceed" while it is shown.
   // The box of 1..5 that has the focus (0: none).
   int FocusedAnswerBox() const;
@@ -82,6 +86,8 @@ class FrmVNK : public platform::Form {
   bool TabIntoBoxes(QObject* watched, const QKeyEvent& k);
   // Moves a shown explanation page through its scroll bar, as a key asks.
   void ScrollExplanation(int key);
+  void AnnounceScrolledLines(int top);
+  int pageTop_ = 0;  // the page's row at the top of its viewport
   // Page Up/Down, the up and down arrows, Home and End, taken only while the page can scroll.
   std::vector<QShortcut*> scrollKeys_;
   int wheelAngle_ = 0;  // wheel turned towards the next line, in eighths of a degree
@@ -90,8 +96,9 @@ class FrmVNK : public platform::Form {
 // The loaded problem form; loads it on first use.
 FrmVNK& frmVNK();
 bool FrmVNKLoaded();
-// Tells a screen reader what the form's boxes say now that a drawing is complete: the question
-// and its answer boxes, an explanation page.
+// Tells a screen reader what the form's boxes say now that a drawing is complete (the question
+// and its answer boxes, an explanation page), and gives the question or the page the focus, so
+// that the reader speaks it.
 void AnnounceFrmVNK();
 void UnloadFrmVNK();
 

@@ -150,81 +150,143 @@ class ClassicStyle : public QProxyStyle {
   }
 };
 
-// Keeps the second press of a double click (and the third of a triple click, and so on) off
-// whatever appeared under the pointer after the first click moved the program on. The window system's own timestamps and screen positions
-// decide, as they decide what a double click is: a press handled late is judged by when it was
-// made. One event is seen once at its window and again at each widget it reaches; all sightings
-// of the same event are judged alike.
-//
-// Keys are judged the same way: after a key that moved the program on, its own auto-repeats (while
-// it is held) and any key pressed within the desktop's keyboard input interval of it reach nothing,
-// but for keys that only move the focus or scroll.
-class SecondPressGuard : public QObject {
+// The input guard: one press, one action. A click or a key that moved the program on (a new
+// problem, the next page, another window in front) arms it; what follows at once then reaches
+// nothing of what came up. Clicks and keys are judged apart, each by the window system's own time
+// of the press, so a press handled late is judged by when it was made.
+
+// When an input was made, in milliseconds: by the window system's clock, or (for an event made up
+// inside the program, which carries no time) by the guard's own, when it saw it.
+struct InputTime {
+  bool bySystem = true;
+  qint64 ms = 0;
+
+  static InputTime Of(quint64 stamp) {
+    static QElapsedTimer guardClock;
+    if (stamp != 0) return {true, static_cast<qint64>(stamp)};
+    if (!guardClock.isValid()) guardClock.start();
+    return {false, guardClock.elapsed()};
+  }
+  // Milliseconds from first to this; -1 when the two were not timed by the same clock.
+  qint64 Since(const InputTime& first) const { return bySystem == first.bySystem ? ms - first.ms : -1; }
+};
+
+int DoubleClickInterval() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+// The second press of a double click (and the third of a triple click, and so on) reaches nothing
+// when the first click moved the program on: whatever appeared under the pointer is left alone.
+// One press is seen once at its window and again at each widget it reaches; all sightings are
+// judged alike.
+class ClickGuard {
  public:
-  using QObject::QObject;
+  void Reset() { *this = ClickGuard(); }
 
-  // What came before no longer counts: a fresh run.
-  void Forget() {
-    click_ = {};
-    clickReleased_ = false;
-    armed_ = {};
-    swallowing_ = false;
-    lastInputIsKey_ = false;
-    key_ = {};
-    armedKey_ = {};
-    armedKeyHeld_ = false;
-    lastKeySighting_ = {};
+  void MovedOn() {
+    if (click_.valid && clickReleased_) armed_ = click_;
   }
 
-  void Mark() {
-    if (lastInputIsKey_) {
-      if (key_.valid) {
-        armedKey_ = key_;
-        armedKeyHeld_ = !keyReleased_;
+  // Whether the event reaches nothing; passed tells whether it is a new press that reached the program.
+  bool Swallows(QMouseEvent& m, bool& passed) {
+    passed = false;
+    const Press p{true, m.timestamp(), m.globalPosition(), m.button()};
+    if (swallowing_) {
+      const bool samePress = m.type() != QEvent::MouseButtonRelease && p.time == swallowed_.time;
+      const bool itsRelease = m.type() == QEvent::MouseButtonRelease && p.button == swallowed_.button;
+      if (samePress || itsRelease) {
+        if (itsRelease) swallowing_ = false;
+        return true;
       }
-    } else if (click_.valid && clickReleased_) {
-      armed_ = click_;
+      // Another press: the swallowed one's release never came.
+      if (m.type() == QEvent::MouseButtonPress) swallowing_ = false;
     }
-  }
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseButtonRelease: return OnButton(static_cast<QMouseEvent*>(e));
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease: return OnKey(static_cast<QKeyEvent*>(e));
-      default: return false;
+    if (m.type() == QEvent::MouseButtonRelease) {
+      if (click_.valid && p.button == click_.button) clickReleased_ = true;
+      return false;
     }
+    if (m.type() != QEvent::MouseButtonPress || (click_.valid && p.time == click_.time)) return false;
+    const bool second = IsSecondHalf(p);
+    armed_.valid = false;
+    if (second) {
+      swallowing_ = true;
+      swallowed_ = p;
+      click_.valid = false;
+      // A third press of the burst is judged by this one, and so on while the presses keep coming.
+      armed_ = p;
+      return true;
+    }
+    click_ = p;
+    clickReleased_ = false;
+    passed = true;
+    return false;
   }
 
  private:
-  // A key event as the guard tells one from the next: the same event is seen at its window and
-  // at each widget it reaches.
-  struct KeySighting {
-    const QKeyEvent* event = nullptr;
-    QEvent::Type type = QEvent::None;
-    int key = 0;
-    bool autoRepeat = false;
-    quint64 stamp = 0;
-    bool operator==(const KeySighting&) const = default;
-  };
-  struct KeyPress {
+  struct Press {
     bool valid = false;
-    int key = 0;
-    quint64 stamp = 0;  // the window system's time; 0 for a key made up inside the program
-    qint64 seen = 0;    // when the guard first saw it
+    quint64 time = 0;
+    QPointF global;
+    Qt::MouseButton button = Qt::NoButton;
   };
 
-  qint64 MsBetween(const KeyPress& first, const KeyPress& later) const {
-    if (first.stamp != 0 && later.stamp != 0)
-      return static_cast<qint64>(later.stamp) - static_cast<qint64>(first.stamp);
-    return later.seen - first.seen;
+  bool IsSecondHalf(const Press& p) const {
+    if (!armed_.valid || p.button != armed_.button || p.time < armed_.time) return false;
+    const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    return p.time - armed_.time < static_cast<quint64>(DoubleClickInterval()) &&
+           qAbs(p.global.x() - armed_.global.x()) <= near && qAbs(p.global.y() - armed_.global.y()) <= near;
   }
 
-  // Keys that only move the focus or scroll act on nothing that came up: they always pass.
-  static bool OnlyMoves(int key) {
+  Press click_;  // the last press that reached the program
+  bool clickReleased_ = false;
+  Press armed_;  // the press of the last click that moved the program on, or the last one swallowed after it
+  bool swallowing_ = false;
+  Press swallowed_;
+};
+
+// A key's auto-repeats never act but where they only move the focus, scroll or edit a text in
+// place; and after a key that moved the program on, a press within the double-click interval of
+// it (and of each press swallowed after it: quick taps are one burst) reaches nothing.
+// A key event is judged once, where the window system hands it to its window; the widgets it
+// reaches afterwards are its own delivery, not another key.
+class KeyGuard {
+ public:
+  void Reset() { *this = KeyGuard(); }
+
+  void MovedOn() {
+    if (last_.valid) armed_ = last_;
+  }
+
+  // Whether the press or release reaches nothing; passed tells whether it is a press that reached
+  // the program.
+  bool Swallows(const QKeyEvent& k, bool& passed) {
+    passed = false;
+    if (k.type() == QEvent::KeyRelease) {
+      released_ = {true, k.key(), k.timestamp()};
+      return false;
+    }
+    const Press p{true, k.key(), InputTime::Of(k.timestamp())};
+    if (Passes(k.key())) return false;
+    // The X server repeats a held key as a release and a press made at the same moment, and the
+    // toolkit does not always mark that press as a repeat.
+    const bool repeat = k.isAutoRepeat() || (RepeatsInPairs() && released_.valid && released_.key == k.key() &&
+                                             k.timestamp() != 0 && released_.stamp == k.timestamp());
+    if (repeat) return true;
+    if (armed_.valid) {
+      const qint64 gap = p.at.Since(armed_.at);
+      if (gap >= 0 && gap < DoubleClickInterval()) {
+        armed_ = p;
+        return true;
+      }
+      armed_.valid = false;
+    }
+    last_ = p;
+    passed = true;
+    return false;
+  }
+
+ private:
+  // Keys that only move the focus or scroll act on nothing that came up, nor do the keys that
+  // edit a text in place: they always pass, repeats too.
+  static bool Passes(int key) {
     switch (key) {
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
@@ -236,6 +298,8 @@ class SecondPressGuard : public QObject {
       case Qt::Key_PageDown:
       case Qt::Key_Home:
       case Qt::Key_End:
+      case Qt::Key_Backspace:
+      case Qt::Key_Delete:
       case Qt::Key_Shift:
       case Qt::Key_Control:
       case Qt::Key_Alt:
@@ -244,104 +308,68 @@ class SecondPressGuard : public QObject {
     }
   }
 
-  bool IsKeyAfterMovingOn(const QKeyEvent* k, const KeyPress& p) const {
-    if (!armedKey_.valid || OnlyMoves(k->key())) return false;
-    if (k->isAutoRepeat() && p.key == armedKey_.key && armedKeyHeld_) return true;
-    const qint64 gap = MsBetween(armedKey_, p);
-    return gap >= 0 && gap < QGuiApplication::styleHints()->keyboardInputInterval();
-  }
-
-  bool OnKey(QKeyEvent* k) {
-    const KeySighting sighting{k, k->type(), k->key(), k->isAutoRepeat(), k->timestamp()};
-    if (sighting == lastKeySighting_) return lastKeySwallowed_;
-    lastKeySighting_ = sighting;
-    lastKeySwallowed_ = false;
-    if (k->type() == QEvent::KeyRelease) {
-      if (!k->isAutoRepeat()) {
-        if (key_.valid && k->key() == key_.key) keyReleased_ = true;
-        if (armedKey_.valid && k->key() == armedKey_.key) armedKeyHeld_ = false;
-      }
-      return false;
-    }
-    if (!clock_.isValid()) clock_.start();
-    const KeyPress p{true, k->key(), k->timestamp(), clock_.elapsed()};
-    if (IsKeyAfterMovingOn(k, p)) {
-      lastKeySwallowed_ = true;
-      k->accept();
-      return true;
-    }
-    if (!k->isAutoRepeat()) {
-      key_ = p;
-      keyReleased_ = false;
-    }
-    lastInputIsKey_ = true;
-    return false;
-  }
+  static bool RepeatsInPairs() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
   struct Press {
     bool valid = false;
-    quint64 time = 0;
-    QPointF global;
-    Qt::MouseButton button = Qt::NoButton;
+    int key = 0;
+    InputTime at;
   };
+  struct Release {
+    bool valid = false;
+    int key = 0;
+    quint64 stamp = 0;
+  };
+  Press last_;   // the last key press that reached the program
+  Press armed_;  // the key press that moved the program on, or the last one swallowed after it
+  Release released_;
+};
 
-  bool IsSecondHalf(const Press& p) const {
-    if (!armed_.valid || p.button != armed_.button || p.time < armed_.time) return false;
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const int near = hints->mouseDoubleClickDistance();
-    return p.time - armed_.time < static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
-           qAbs(p.global.x() - armed_.global.x()) <= near && qAbs(p.global.y() - armed_.global.y()) <= near;
+// The one event filter in front of every window: clicks to the click guard, keys to the key guard.
+class InputGuard : public QObject {
+ public:
+  using QObject::QObject;
+
+  void Reset() {
+    clicks_.Reset();
+    keys_.Reset();
+    last_ = Input::None;
   }
 
-  bool OnButton(QMouseEvent* m) {
-    const Press p{true, m->timestamp(), m->globalPosition(), m->button()};
-    if (swallowing_) {
-      const bool samePress = m->type() != QEvent::MouseButtonRelease && p.time == swallowed_.time;
-      const bool itsRelease = m->type() == QEvent::MouseButtonRelease && p.button == swallowed_.button;
-      if (samePress || itsRelease) {
-        if (itsRelease) swallowing_ = false;
-        m->accept();
-        return true;
-      }
-      // Another press: the swallowed one's release never came.
-      if (m->type() == QEvent::MouseButtonPress) swallowing_ = false;
-    }
-    if (m->type() == QEvent::MouseButtonRelease) {
-      if (click_.valid && p.button == click_.button) clickReleased_ = true;
-      return false;
-    }
-    if (m->type() != QEvent::MouseButtonPress || (click_.valid && p.time == click_.time)) return false;
-    lastInputIsKey_ = false;
-    const bool second = IsSecondHalf(p);
-    armed_.valid = false;
-    if (second) {
-      swallowing_ = true;
-      swallowed_ = p;
-      click_.valid = false;
-      // A third press of the burst is judged by this one, and so on while the presses keep coming.
-      armed_ = p;
-      m->accept();
-      return true;
-    }
-    click_ = p;
-    clickReleased_ = false;
-    return false;
+  // The input that reached the program last moved it on.
+  void MovedOn() {
+    if (last_ == Input::Click) clicks_.MovedOn();
+    if (last_ == Input::Key) keys_.MovedOn();
   }
 
-  Press click_;  // the last press that reached the program
-  bool clickReleased_ = false;
-  Press armed_;  // the press of the last click that moved the program on, or the last one swallowed after it
-  bool swallowing_ = false;
-  Press swallowed_;
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    bool passed = false;
+    bool swallowed = false;
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+        swallowed = clicks_.Swallows(*static_cast<QMouseEvent*>(e), passed);
+        if (passed) last_ = Input::Click;
+        break;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        if (!watched->isWindowType()) return false;
+        swallowed = keys_.Swallows(*static_cast<QKeyEvent*>(e), passed);
+        if (passed) last_ = Input::Key;
+        break;
+      default: return false;
+    }
+    if (swallowed) e->accept();
+    return swallowed;
+  }
 
-  bool lastInputIsKey_ = false;  // whether the input that reached the program last was a key
-  KeyPress key_;                 // the last key press that reached the program
-  bool keyReleased_ = false;
-  KeyPress armedKey_;  // the key press that last moved the program on
-  bool armedKeyHeld_ = false;
-  KeySighting lastKeySighting_;
-  bool lastKeySwallowed_ = false;
-  QElapsedTimer clock_;
+ private:
+  enum class Input { None, Click, Key };
+  ClickGuard clicks_;
+  KeyGuard keys_;
+  Input last_ = Input::None;
 };
 
 // Enter presses the focused command button, as Space does, in every window: a dialog's default
@@ -364,7 +392,7 @@ class EnterPressesFocusedButton : public QObject {
   }
 };
 
-SecondPressGuard* gSecondPressGuard = nullptr;
+InputGuard* gInputGuard = nullptr;
 
 }  // namespace
 
@@ -394,16 +422,16 @@ void InstallDesktopRules() {
   qApp->installEventFilter(new LabelStacking(qApp));
   // Installed before the guard, so the guard sees a key first (the last filter installed runs first).
   qApp->installEventFilter(new EnterPressesFocusedButton(qApp));
-  gSecondPressGuard = new SecondPressGuard(qApp);
-  qApp->installEventFilter(gSecondPressGuard);
+  gInputGuard = new InputGuard(qApp);
+  qApp->installEventFilter(gInputGuard);
 }
 
-void MarkClickMovedOn() {
-  if (gSecondPressGuard) gSecondPressGuard->Mark();
+void MarkInputMovedOn() {
+  if (gInputGuard) gInputGuard->MovedOn();
 }
 
-void ForgetClicksMovedOn() {
-  if (gSecondPressGuard) gSecondPressGuard->Forget();
+void ForgetInputMovedOn() {
+  if (gInputGuard) gInputGuard->Reset();
 }
 
 }  // namespace platform

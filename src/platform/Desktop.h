@@ -5,10 +5,10 @@
 // - a command button whose caption is wider than its face breaks it at its blanks onto more
 //   lines, centred, instead of cutting both ends off;
 // - a check box or option button takes a click anywhere on the control;
-// - a press that is the second half of a double click whose first click moved the program on
-//   (MarkClickMovedOn), or a later press of the same burst, does nothing, whatever lies under the
-//   pointer by then; so does a key pressed at once after a key that moved the program on, or that
-//   key's own auto-repeat;
+// - one press, one action: a press that is the second half of a double click whose first click
+//   moved the program on (MarkInputMovedOn), or a later press of the same burst, does nothing,
+//   whatever lies under the pointer by then; so does a key pressed at once after a key that moved
+//   the program on; and a key's auto-repeat acts only where it moves the focus, scrolls or edits;
 // - Enter presses the focused command button, as Space does (a dialog's default button takes
 //   Enter while no other button has the focus);
 // - the focused control shows a bold focus mark once the keyboard has moved the focus in its
@@ -24,21 +24,19 @@ namespace platform {
 
 void InstallDesktopRules();
 
-// Called by a click handler that moves the program on (a new problem, the next page, another
-// window in front): a second press within the desktop's double-click time and distance of this
-// click, with its double-click and release events, reaches no control, nor does each further
-// press within that time and distance of the press before it (a triple click is one burst). A
-// later press, or one further away, acts as usual.
-// The input may be a key: then its auto-repeats while it is held, and any key pressed within the
-// desktop's keyboard input interval of it, reach nothing (keys that only move the focus or scroll
-// pass).
-void MarkClickMovedOn();
+// Called by a handler that moves the program on (a new problem, the next page, another window in
+// front), for the click or key that called it: a second press within the desktop's double-click
+// time (for a click, also its distance) of that one reaches nothing, with its double-click and
+// release events, nor does each further press within that time of the press before it (a triple
+// click, three quick taps are one burst). A later press acts as usual. Keys that only move the
+// focus, scroll or edit a text always pass.
+void MarkInputMovedOn();
 
 // Enter or Return (on the keypad too), without other modifiers.
 bool IsEnterKey(const QKeyEvent& e);
 
 // Forgets every click and key that moved the program on (the run state is renewed).
-void ForgetClicksMovedOn();
+void ForgetInputMovedOn();
 
 // The focus mark: a bold frame just inside r.
 constexpr int kFocusMarkPx = 3;

@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -14,6 +15,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   client_ = new QWidget(this);
   client_->setObjectName("client");
   SetBackColor(backColor_);
+  KeepWithinScreen(this);
 }
 
 QMenuBar* Form::MenuBar() {
@@ -46,20 +48,29 @@ void Form::SetTop(double v) { SetFormBounds(left_, v, width_, height_); }
 void Form::SetWidth(double v) { SetFormBounds(left_, top_, v, height_); }
 void Form::SetHeight(double v) { SetFormBounds(left_, top_, width_, v); }
 
+QSize Form::ClientSize(double widthTwips, double heightTwips) {
+  return {std::max(1, PixelRound(widthTwips / TwipsPerPixelX) - kFrameWidthPx),
+          std::max(1, PixelRound(heightTwips / TwipsPerPixelY) - kFrameHeightPx)};
+}
+
 void Form::Apply() {
+  ReleaseFromScreen(this);
   const int menuH = menuBar_ ? menuBar_->sizeHint().height() : 0;
-  const int w = std::max(1, PixelRound(width_ / TwipsPerPixelX) - kFrameWidthPx);
-  const int h = std::max(1, PixelRound(height_ / TwipsPerPixelY) - kFrameHeightPx);
+  const QSize size = ClientSize(width_, height_);
+  const int w = size.width(), h = size.height();
   move(PixelRound(left_ / TwipsPerPixelX), PixelRound(top_ / TwipsPerPixelY));
   // The layout is fixed: the window manager is told the window has this one size, so it offers no
   // maximising or resizing that would leave the controls in a corner or cut them off.
   setFixedSize(w, h);
   if (menuBar_) menuBar_->setGeometry(0, 0, w, menuH);
   client_->setGeometry(0, menuH, w, std::max(1, h - menuH));
+  RefitToScreen(this);
 }
 
 void Form::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  // Fitted to a small screen, the client keeps its layout's size in the scroll area.
+  if (client_->parentWidget() != this) return;
   const int menuH = menuBar_ ? menuBar_->sizeHint().height() : 0;
   if (menuBar_) menuBar_->setGeometry(0, 0, width(), menuH);
   client_->setGeometry(0, menuH, width(), std::max(1, height() - menuH));

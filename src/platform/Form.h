@@ -34,6 +34,9 @@ class Form : public QWidget {
   double Width() const { return width_; }
   double Height() const { return height_; }
 
+  // The window's own size in pixels for an outer size in twips: the classic frame taken off.
+  static QSize ClientSize(double widthTwips, double heightTwips);
+
   // The frame the classic window manager drew around the client area, in pixels.
   static constexpr int kFrameWidthPx = 8;
   static constexpr int kFrameHeightPx = 30;

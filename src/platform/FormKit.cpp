@@ -1,18 +1,23 @@
 #include "platform/FormKit.h"
 
+#include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 #include "platform/WindowManager.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
+#include <mutex>
 
 namespace platform {
 
@@ -64,7 +69,7 @@ QPushButton* MakeCaptionButton(QWidget* parent, const std::string& caption, cons
                                double points, bool bold) {
   auto* button = new QPushButton(parent);
   const QString text = Decode1252(caption);
-  button->setAccessibleName(text);
+  button->setAccessibleName(SpokenCaption(text));
   button->setProperty("caption", text);
   button->setAutoDefault(false);
   SetBounds(button, b);
@@ -77,19 +82,34 @@ QPushButton* MakeCaptionButton(QWidget* parent, const std::string& caption, cons
   ApplyFont(label, font, points, bold);
   label->setGeometry(4, 2, std::max(1, button->width() - 8), std::max(1, button->height() - 4));
   label->setText(CaptionLines(text, label->font(), label->width(), label->height()));
+  // Named as its button, a screen reader takes it for the button's own text, not loose text.
+  label->setAccessibleName(button->accessibleName());
   return button;
 }
 
 // A list that the keyboard enters shows its first row as current but selects nothing; the first
 // arrow key then selects the current row, as a classic list box does, instead of moving past it.
-class FirstArrowSelects : public QObject {
+// The row marked when the keyboard enters is the one a screen reader speaks: the toolkit names
+// the list itself as focused after it has marked the row, so the row is named again after that.
+class ListKeys : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
     auto* list = static_cast<QListWidget*>(watched);
+    if (e->type() == QEvent::FocusIn) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+      if (reason == Qt::MouseFocusReason || list->count() == 0) return false;
+      // Only a key marks a row: a list that has the focus as its window opens shows none, as before.
+      const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                         reason == Qt::ShortcutFocusReason;
+      if (byKey && !list->currentItem()) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+      QMetaObject::invokeMethod(
+          list, [list] { SpeakMarkedRow(list); }, Qt::QueuedConnection);
+      return false;
+    }
+    if (e->type() != QEvent::KeyPress) return false;
     switch (static_cast<QKeyEvent*>(e)->key()) {
       case Qt::Key_Up:
       case Qt::Key_Down:
@@ -103,7 +123,34 @@ class FirstArrowSelects : public QObject {
       default: return false;
     }
   }
+
+ private:
+  static void SpeakMarkedRow(QListWidget* list) {
+    if (!QAccessible::isActive() || !list->hasFocus() || list->currentRow() < 0) return;
+    QAccessibleEvent focus(list, QAccessible::Focus);
+    focus.setChild(list->currentRow());
+    QAccessible::updateAccessibility(&focus);
+  }
 };
+
+// Who a screen reader meets in the kit's own widgets: a reading line is text, a window marked to
+// be read as a dialog is one.
+QAccessibleInterface* KitFactory(const QString&, QObject* object) {
+  if (auto* line = dynamic_cast<ReadingLine*>(object)) return new QAccessibleWidget(line, QAccessible::StaticText);
+  auto* w = qobject_cast<QWidget*>(object);
+  if (w && w->isWindow() && w->property("readAsDialog").toBool()) return new QAccessibleWidget(w, QAccessible::Dialog);
+  return nullptr;
+}
+
+// A screen reader may have asked about the widget before it was marked: its interface is made again.
+void UseKitAccessible(QWidget* w) {
+  static std::once_flag once;
+  std::call_once(once, [] { QAccessible::installFactory(KitFactory); });
+  if (!QAccessible::isActive()) return;
+  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+      iface && iface->role() != (dynamic_cast<ReadingLine*>(w) ? QAccessible::StaticText : QAccessible::Dialog))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
 
 }  // namespace
 
@@ -140,6 +187,7 @@ void PlaceForm(QDialog* form, double clientWidthTwips, double clientHeightTwips)
   const int w = static_cast<int>(clientWidthTwips / TwipsPerPixelX);
   const int h = static_cast<int>(clientHeightTwips / TwipsPerPixelY);
   form->setFixedSize(w, h);
+  KeepWithinScreen(form);
   const ScreenSize s = Screen();
   const long long sw = static_cast<long long>(s.widthPx) * TwipsPerPixelX;
   const long long sh = static_cast<long long>(s.heightPx) * TwipsPerPixelY;
@@ -189,6 +237,8 @@ QPushButton* NewButton(QWidget* parent, const char* name, const std::string& cap
     ApplyFont(c, style.font, style.points, style.bold);
   }
   c->setObjectName(name);
+  if (const QString spoken = SpokenCaption(c->text()); spoken != c->text() && !c->text().contains('&'))
+    c->setAccessibleName(spoken);
   if (style.back >= 0 || style.fore >= 0) ApplyColors(c, style.back, style.fore);
   c->setAutoDefault(style.autoDefault);
   if (style.isDefault) c->setDefault(true);
@@ -202,7 +252,7 @@ QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const c
   ApplyFont(l, font, points, bold);
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   l->setSortingEnabled(false);
-  l->installEventFilter(new FirstArrowSelects(l));
+  l->installEventFilter(new ListKeys(l));
   // A list box shows whole rows only: it takes the height of the rows that fit whole in the
   // height asked for, as the classic list box sizes itself.
   l->addItem(QStringLiteral("Xg"));
@@ -212,6 +262,54 @@ QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const c
   const int rows = std::max(1, (l->height() - frame) / std::max(1, row));
   SetBounds(l, {b.left, b.top, b.width, (frame + rows * row) * ContainerUnitsPerPixel(l)});
   return l;
+}
+
+void SetSpokenRow(QListWidgetItem* row, const QString& spoken) { row->setData(Qt::AccessibleTextRole, spoken); }
+
+QString SpokenCaption(const QString& caption) { return caption.simplified(); }
+
+ReadingLine::ReadingLine(QWidget* parent, const char* name, const Bounds& b) : QWidget(parent) {
+  setObjectName(name);
+  SetBounds(this, b);
+  setFocusPolicy(Qt::TabFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  UseKitAccessible(this);
+}
+
+void ReadingLine::SetWords(const QString& words) { setAccessibleName(words); }
+
+void ReadingLine::paintEvent(QPaintEvent*) {
+  if (!ShowsKeyboardFocus(*this)) return;
+  QPainter p(this);
+  DrawFocusMark(p, rect());
+}
+
+void ReadingLine::keyPressEvent(QKeyEvent* e) {
+  if (IsEnterKey(*e)) {
+    e->accept();
+    if (onEnter && !e->isAutoRepeat()) onEnter();
+    return;
+  }
+  const int step = e->key() == Qt::Key_Down ? 1 : e->key() == Qt::Key_Up ? -1 : 0;
+  if (step == 0 || e->modifiers() != Qt::NoModifier) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  // The lines of this table, as they were made (the class has no meta-object of its own).
+  QList<ReadingLine*> lines;
+  for (QObject* o : parentWidget()->children())
+    if (auto* line = dynamic_cast<ReadingLine*>(o); line && line->isVisibleTo(parentWidget())) lines.push_back(line);
+  const qsizetype next = lines.indexOf(this) + step;
+  if (next < 0 || next >= lines.size()) return;
+  // The keyboard moved the focus: its mark shows.
+  window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  lines[next]->setFocus(Qt::OtherFocusReason);
+}
+
+void ReadAsDialog(QWidget* window) {
+  window->setProperty("readAsDialog", true);
+  UseKitAccessible(window);
 }
 
 Surface* NewBox(QWidget* parent, const char* name, const Bounds& b, const BoxStyle& style) {

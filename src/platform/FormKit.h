@@ -7,12 +7,14 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
 class QCloseEvent;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace platform {
@@ -86,10 +88,37 @@ struct ButtonStyle {
   long back = -1;  // &HBBGGRR; -1 keeps the container's
   long fore = -1;
 };
+// A button is read by its caption without the padding blanks: "        Return to          MAIN MENU"
+// is "Return to MAIN MENU".
 QPushButton* NewButton(QWidget* parent, const char* name, const std::string& caption, const Bounds& b,
                        const ButtonStyle& style = {});
+// A caption as a screen reader says it: runs of blanks, padding that broke it into lines, are one.
+QString SpokenCaption(const QString& caption);
+
+// A list box, read by a screen reader by the name it is given (what it holds): when the list takes
+// the focus from the keyboard, its marked row (the first when none is) is spoken, so a list of one
+// row is heard too. A row is read as its text, or as the words SetSpokenRow gave it.
 QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font = "MS Sans Serif",
                      double points = 8.25, bool bold = false);
+void SetSpokenRow(QListWidgetItem* row, const QString& spoken);
+
+// A line of a table drawn on a picture box, as a screen reader reaches it: it draws nothing but the
+// keyboard's focus mark, lies over its line, lets the mouse through, and is read as its words.
+// Up and Down move between the lines of one table; Enter acts as onEnter says.
+class ReadingLine : public QWidget {
+ public:
+  ReadingLine(QWidget* parent, const char* name, const Bounds& b);
+  void SetWords(const QString& words);
+  std::function<void()> onEnter;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A window that a screen reader presents as a dialog when it opens: its name, then the text of its
+// labels (a heading, an instruction), as it reads every dialog of the program.
+void ReadAsDialog(QWidget* window);
 
 // How a picture box looks. A box given no font (points and bold go with it) takes the font of the
 // picture box it sits in, or keeps its own (MS Sans Serif, 8.25 points) elsewhere.

@@ -19,6 +19,8 @@ struct PlatformState {
   // Program.h
   std::function<void(bool closeFiles)> endHandler;
   std::vector<std::function<void()>> endTasks;
+  bool ending = false;      // EndProgram has begun
+  bool unattended = false;  // ended by a signal or the session's end: no one answers a message box
   std::function<int(const MessageBoxRequest&)> msgBoxHandler;
   std::function<void()> beepHandler;
   std::optional<ScreenSize> screenOverride;

@@ -3,25 +3,36 @@
 #include "platform/Geometry.h"
 #include "platform/PlatformState.h"
 #include "platform/Program.h"
+#include "platform/RecordFile.h"
 #include "platform/Text.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
+#include <QThread>
+#include <cerrno>
+#include <cstdlib>
+#include <cups/cups.h>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+// How long the print service has to take a printout and finish it before the program says what
+// became of it; a printout still in its queue then is left to it.
+constexpr int kServiceAnswerMs = 3000;
+constexpr int kJobFinishMs = 5000;
 
 // The folder of the printout when no printer is installed (the data folder), as bytes; empty
 // when there is none.
@@ -32,66 +43,187 @@ std::string FallbackFolder() {
   return dir;
 }
 
-// A file name that is new in the folder, so an earlier printout is never overwritten.
-std::string NewPdfPath(const std::string& folder) {
-  const std::string stem = "printout-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss").toStdString();
-  std::string path = folder + stem + ".pdf";
-  struct stat st {};
-  for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n) path = folder + stem + "-" + std::to_string(n) + ".pdf";
-  return path;
-}
-
-// The toolkit takes file names as text, which cannot hold every name a folder may have (bytes
-// that are not valid UTF-8). Such a file is named through the link the kernel keeps for the
-// folder opened here; folderFd keeps it open while the file is in use.
-QString ToolkitPath(const std::string& path, int& folderFd) {
-  const QString plain = QFile::decodeName(QByteArray::fromStdString(path));
-  if (QFile::encodeName(plain).toStdString() == path) return plain;
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd < 0) return plain;
-  return QString("/proc/self/fd/%1/").arg(folderFd) +
-         QFile::decodeName(QByteArray::fromStdString(path.substr(slash + 1)));
-}
-
-QPrinterInfo SystemPrinter() {
-  QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) {
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (!names.isEmpty()) info = QPrinterInfo::printerInfo(names.first());
+// Writes bytes as a new file at path (replace: or over the one there), whole and synced; on
+// failure nothing is left of it and the errno value is returned.
+int WriteWholeFile(const std::string& path, const QByteArray& bytes, bool replace) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (replace ? O_TRUNC : O_EXCL);
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) return errno;
+  int error = 0;
+  for (qsizetype at = 0; at < bytes.size() && error == 0;) {
+    const ssize_t n = ::write(fd, bytes.constData() + at, static_cast<std::size_t>(bytes.size() - at));
+    if (n > 0)
+      at += n;
+    else if (n < 0 && errno != EINTR)
+      error = errno;
+    else if (n == 0)
+      error = EIO;
   }
-  return info;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error != 0) ::unlink(path.c_str());
+  return error;
 }
 
-class QtPrintJob : public PrintJob {
+// Saves a printout as a new PDF file in the folder, never over an earlier one; the path, or
+// empty with the errno value in error.
+std::string SaveNewPdf(const std::string& folder, const QByteArray& bytes, int& error) {
+  const std::string stem = "printout-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss").toStdString();
+  for (int n = 1; n < 1000; ++n) {
+    const std::string path = folder + stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".pdf";
+    error = WriteWholeFile(path, bytes, false);
+    if (error != EEXIST) return error == 0 ? path : std::string();
+  }
+  return {};
+}
+
+// ---- The print service (CUPS) ----
+
+// A connection to the print service, or null when it does not answer in time. The server is
+// looked up anew each time, so a change of it (CUPS_SERVER) holds at once.
+http_t* ConnectToService() {
+  cupsSetServer(nullptr);
+  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServiceAnswerMs, nullptr);
+}
+
+struct Connection {
+  http_t* http = ConnectToService();
+  ~Connection() {
+    if (http) httpClose(http);
+  }
+};
+
+// Whether this machine is set up to print through a print service, whether it answers or not: a
+// server named for it, or printers of its own in the service's settings.
+bool ServiceSetUp() {
+  if (const char* named = std::getenv("CUPS_SERVER"); named && *named) return true;
+  struct stat st {};
+  return ::stat("/etc/cups/printers.conf", &st) == 0 && st.st_size > 0;
+}
+
+// What the service says of its printers: whether it answered, and the printer to use (the
+// default, else the first) with its state.
+struct PrinterLookup {
+  bool answered = false;
+  std::string name;
+  bool accepting = true;
+  bool stopped = false;
+};
+
+PrinterLookup LookUpPrinter(http_t* http, const std::string& wanted = {}) {
+  PrinterLookup out;
+  if (!http) return out;
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(http, &dests);
+  const ipp_status_t status = cupsLastError();
+  out.answered = count > 0 || status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND;
+  cups_dest_t* dest = nullptr;
+  if (!wanted.empty())
+    dest = cupsGetDest(wanted.c_str(), nullptr, count, dests);
+  else {
+    dest = cupsGetDest(nullptr, nullptr, count, dests);
+    if (!dest && count > 0) dest = &dests[0];
+  }
+  if (dest) {
+    out.name = dest->name;
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    out.accepting = !accepting || std::string_view(accepting) != "false";
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    out.stopped = state && std::atoi(state) == IPP_PSTATE_STOPPED;
+  }
+  cupsFreeDests(count, dests);
+  return out;
+}
+
+// The service's refusal in plain words.
+std::string RefusalWords(ipp_status_t status) {
+  switch (status) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: return "the printer is not accepting printouts now";
+    case IPP_STATUS_ERROR_NOT_FOUND: return "the printer is no longer installed";
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED: return "this user may not print there";
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED: return "the printer cannot print this kind of document";
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_INTERNAL: return "the print service stopped answering";
+    default: return "the print service refused it";
+  }
+}
+
+// The state of a job, or 0 when the service does not answer.
+int JobState(http_t* http, int job) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ipp_t* response = cupsDoRequest(http, request, "/");
+  int state = 0;
+  if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
+    if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) state = ippGetInteger(a, 0);
+  ippDelete(response);
+  return state;
+}
+
+// Hands the PDF to the printer and waits a little for the service to finish it; empty when it
+// printed or is still in the printer's queue, else why it did not print, in plain words.
+std::string SendToPrinter(const std::string& printer, const std::string& title, const QByteArray& pdf) {
+  Connection c;
+  if (!c.http) return "the print service does not answer";
+  const PrinterLookup found = LookUpPrinter(c.http, printer);
+  if (!found.answered) return "the print service does not answer";
+  if (found.name.empty()) return RefusalWords(IPP_STATUS_ERROR_NOT_FOUND);
+  if (!found.accepting) return RefusalWords(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
+  const int job = cupsCreateJob(c.http, printer.c_str(), title.c_str(), 0, nullptr);
+  if (job <= 0) return RefusalWords(cupsLastError());
+  const bool sent =
+      cupsStartDocument(c.http, printer.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE &&
+      cupsWriteRequestData(c.http, pdf.constData(), static_cast<std::size_t>(pdf.size())) == HTTP_STATUS_CONTINUE &&
+      cupsFinishDocument(c.http, printer.c_str()) == IPP_STATUS_OK;
+  if (!sent) {
+    const ipp_status_t status = cupsLastError();
+    cupsCancelJob2(c.http, printer.c_str(), job, 0);
+    return RefusalWords(status);
+  }
+  // Asked again and again for a few seconds, with the screen kept drawn but no input taken.
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    const int state = JobState(c.http, job);
+    if (state == 0) return "the print service stopped before the printer had the printout";
+    if (state == IPP_JSTATE_COMPLETED) return {};
+    if (state == IPP_JSTATE_CANCELED) return "the printout was cancelled in the printer's queue";
+    if (state == IPP_JSTATE_ABORTED) return "the print service could not print it";
+    // Held without being asked to: the printer could not be reached, and the service tries later.
+    if (state == IPP_JSTATE_HELD)
+      return "the printer could not take it, and the print service holds it to try again later";
+    if (waited.elapsed() >= kJobFinishMs) return {};
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    QThread::msleep(50);
+  }
+}
+
+// The printout's destination: a file of the caller's, the system printer, or, without one, a new
+// file in the data folder.
+enum class Destination { File, Printer, Fallback };
+
+class PdfPrintJob : public PrintJob {
  public:
-  // No PDF file prints to the system printer; a fallback PDF file without a folder cannot be
-  // written, which the first line printed reports.
-  QtPrintJob(std::optional<std::string> pdfPath, bool fallback) : pdfPath_(std::move(pdfPath)), fallback_(fallback) {
-    if (pdfPath_ && !pdfPath_->empty()) qtPdfPath_ = ToolkitPath(*pdfPath_, folderFd_);
-    if (!pdfPath_) {
-      printerName_ = SystemPrinter().printerName();
-      printer_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(printerName_), QPrinter::HighResolution);
-    } else {
-      printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      printer_->setOutputFormat(QPrinter::PdfFormat);
-      printer_->setOutputFileName(qtPdfPath_);
-    }
-    // Positions count from the paper's corner, on a portrait letter page.
-    printer_->setFullPage(true);
-    printer_->setPageSize(QPageSize(QPageSize::Letter));
-    printer_->setPageOrientation(QPageLayout::Portrait);
+  // fallbackWhy: why a fallback printout is not printed ("No printer is installed").
+  PdfPrintJob(Destination to, std::string target, std::string fallbackWhy = {})
+      : to_(to), target_(std::move(target)), fallbackWhy_(std::move(fallbackWhy)) {
+    NewWriter();
     SetFont("Courier New", 12, false);
   }
 
-  ~QtPrintJob() override {
+  ~PdfPrintJob() override {
     // A document dropped without EndDoc is not sent.
-    if (painter_.isActive()) Discard();
-    if (folderFd_ >= 0) ::close(folderFd_);
+    if (painter_.isActive()) painter_.end();
   }
 
-  void BeginDoc(const std::string& title) override { printer_->setDocName(Decode1252(title)); }
+  void BeginDoc(const std::string& title) override {
+    title_ = title;
+    writer_->setTitle(Decode1252(title));
+  }
 
   void SetFont(const std::string& classicName, double points, bool bold) override {
     QFont f(QString::fromStdString(FaceFor(classicName)));
@@ -101,17 +233,17 @@ class QtPrintJob : public PrintJob {
     font_ = f;
   }
 
-  double LineHeight() const override { return QFontMetricsF(font_, printer_.get()).height() / printer_->resolution(); }
+  double LineHeight() const override { return QFontMetricsF(font_, writer_.get()).height() / writer_->resolution(); }
 
   void PrintAt(double xInches, double yInches, const std::string& text) override {
     Start();
     if (pagePending_) {
-      if (!printer_->newPage()) Fail("The printer could not start a new page.");
+      if (!writer_->newPage()) Fail("The printer could not start a new page.");
       pagePending_ = false;
     }
     painter_.setFont(font_);
-    const double dpi = printer_->resolution();
-    const QFontMetricsF m(font_, printer_.get());
+    const double dpi = writer_->resolution();
+    const QFontMetricsF m(font_, writer_.get());
     painter_.drawText(QPointF(xInches * dpi, yInches * dpi + m.ascent()), Decode1252(text));
   }
 
@@ -125,49 +257,82 @@ class QtPrintJob : public PrintJob {
   void EndDoc() override {
     if (!painter_.isActive()) return;
     pagePending_ = false;
-    const bool ended = painter_.end();
-    if (!ended || printer_->printerState() == QPrinter::Error) Fail("The printer could not finish the document.");
-    if (fallback_)
-      MsgBox("No printer is installed, so the printout was saved as a PDF file:\r\n" + PathText(*pdfPath_));
+    if (!painter_.end()) Fail("The printout could not be made.");
+    const QByteArray pdf = buffer_.data();
+    Reset();
+    if (to_ == Destination::File) {
+      if (const int error = WriteWholeFile(target_, pdf, true))
+        Fail("The printout could not be saved as a PDF file (" + ErrorWords(error) + "):\r\n" + PathText(target_));
+      return;
+    }
+    if (to_ == Destination::Printer) {
+      const std::string why = SendToPrinter(target_, title_, pdf);
+      if (why.empty()) return;
+      SaveInDataFolder("The printout did not reach the printer " + target_ + ": " + why + ".", pdf);
+      return;
+    }
+    SaveInDataFolder(fallbackWhy_, pdf);
   }
 
   void Abort() override {
-    if (painter_.isActive()) Discard();
-    pagePending_ = false;
+    if (painter_.isActive()) painter_.end();
+    Reset();
   }
 
  private:
   [[noreturn]] void Fail(const std::string& what) { throw PrintError(PrintFault::Other, kPrinterErrorNumber, what); }
 
-  void Start() {
-    if (painter_.isActive()) return;
-    if (pdfPath_ && pdfPath_->empty())
-      Fail(
-          "No printer is installed, and the printout cannot be saved as a PDF file: the program's folder cannot "
-          "be found.");
-    if (!pdfPath_) {
-      const QPrinterInfo info = QPrinterInfo::printerInfo(printerName_);
-      if (info.isNull()) throw PrintError(PrintFault::NotReady, kPrinterErrorNumber, "The printer does not answer.");
-      // The queue reports an error when it has stopped: the printer is off or cannot be reached.
-      if (info.state() == QPrinter::Error)
-        throw PrintError(PrintFault::NotReady, kPrinterErrorNumber, "The printer is not ready.");
-    }
-    if (!painter_.begin(printer_.get())) Fail("The printer could not start the document.");
+  void NewWriter() {
+    writer_.reset();
+    if (buffer_.isOpen()) buffer_.close();
+    buffer_.setData(QByteArray());
+    writer_ = std::make_unique<QPdfWriter>(&buffer_);
+    writer_->setResolution(1200);
+    // Positions count from the paper's corner, on a portrait letter page.
+    writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    if (!title_.empty()) writer_->setTitle(Decode1252(title_));
+  }
+
+  // Ready for the next document: what this one drew is gone.
+  void Reset() {
+    NewWriter();
     pagePending_ = false;
   }
 
-  void Discard() {
-    printer_->abort();
-    painter_.end();
-    if (!qtPdfPath_.isEmpty()) QFile::remove(qtPdfPath_);
+  void Start() {
+    if (painter_.isActive()) return;
+    if (to_ == Destination::Fallback && target_.empty())
+      Fail(fallbackWhy_ + " The printout cannot be saved as a PDF file: the program's folder cannot be found.");
+    if (to_ == Destination::Printer) {
+      // A printer stopped in its queue is waited for, as one that is switched off.
+      Connection c;
+      if (LookUpPrinter(c.http, target_).stopped)
+        throw PrintError(PrintFault::NotReady, kPrinterErrorNumber, "The printer is not ready.");
+    }
+    if (!buffer_.isOpen() && !buffer_.open(QIODevice::WriteOnly)) Fail("The printout could not be made.");
+    if (!painter_.begin(writer_.get())) Fail("The printout could not be made.");
+    pagePending_ = false;
   }
 
-  std::optional<std::string> pdfPath_;  // bytes
-  QString qtPdfPath_;                   // the same file as the toolkit opens it
-  int folderFd_ = -1;
-  bool fallback_;
-  QString printerName_;
-  std::unique_ptr<QPrinter> printer_;
+  // Saves the printout in the data folder, since it cannot be printed, and says so and why.
+  void SaveInDataFolder(const std::string& why, const QByteArray& pdf) {
+    const std::string folder = FallbackFolder();
+    if (folder.empty())
+      Fail(why + " The printout cannot be saved as a PDF file: the program's folder cannot be found.");
+    int error = 0;
+    const std::string path = SaveNewPdf(folder, pdf, error);
+    if (path.empty())
+      Fail(why + " The printout could not be saved as a PDF file in the folder " + PathText(folder) + " (" +
+           ErrorWords(error) + ").");
+    MsgBox(why + " The printout was saved as a PDF file:\r\n" + PathText(path));
+  }
+
+  Destination to_;
+  std::string target_;  // the file (bytes), or the printer's name
+  std::string fallbackWhy_;
+  std::string title_;
+  QBuffer buffer_;
+  std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
   QFont font_;
   bool pagePending_ = false;
@@ -177,11 +342,14 @@ class QtPrintJob : public PrintJob {
 
 std::unique_ptr<PrintJob> OpenPrintJob() {
   if (gPlatformState.printerFactory) return gPlatformState.printerFactory();
-  if (SystemPrinter().isNull()) {
-    const std::string folder = FallbackFolder();
-    return std::make_unique<QtPrintJob>(folder.empty() ? std::string() : NewPdfPath(folder), true);
-  }
-  return std::make_unique<QtPrintJob>(std::nullopt, false);
+  Connection c;
+  const PrinterLookup found = LookUpPrinter(c.http);
+  if (!found.name.empty()) return std::make_unique<PdfPrintJob>(Destination::Printer, found.name);
+  // "No printer" only when the service said so, or none is set up; a service set up here that
+  // does not answer may well have printers.
+  const std::string why = found.answered || !ServiceSetUp() ? "No printer is installed."
+                                                            : "The print service does not answer.";
+  return std::make_unique<PdfPrintJob>(Destination::Fallback, FallbackFolder(), why);
 }
 
 void SetPrinterFactory(std::function<std::unique_ptr<PrintJob>()> factory) {
@@ -190,6 +358,8 @@ void SetPrinterFactory(std::function<std::unique_ptr<PrintJob>()> factory) {
 
 void SetPrintFallbackFolder(const std::string& folder) { gPlatformState.printFallbackFolder = folder; }
 
-std::unique_ptr<PrintJob> MakePdfPrintJob(const std::string& path) { return std::make_unique<QtPrintJob>(path, false); }
+std::unique_ptr<PrintJob> MakePdfPrintJob(const std::string& path) {
+  return std::make_unique<PdfPrintJob>(Destination::File, path);
+}
 
 }  // namespace platform

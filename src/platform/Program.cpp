@@ -13,12 +13,17 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -105,6 +110,7 @@ void AddEndTask(std::function<void()> task) { gPlatformState.endTasks.push_back(
 void SetEndProgramHandler(std::function<void(bool)> handler) { gPlatformState.endHandler = std::move(handler); }
 
 void EndProgram(bool closeFiles) {
+  gPlatformState.ending = true;
   RunEndTasks();
   if (gPlatformState.endHandler) {
     gPlatformState.endHandler(closeFiles);
@@ -113,6 +119,47 @@ void EndProgram(bool closeFiles) {
   }
   if (closeFiles) CloseAllFiles();
   std::exit(0);
+}
+
+namespace {
+// The two ends of the socket pair through which a signal handler wakes the event loop.
+int gSignalSocket[2] = {-1, -1};
+
+void NoteEndSignal(int) {
+  const int saved = errno;
+  const char b = 1;
+  (void)!::write(gSignalSocket[1], &b, 1);
+  errno = saved;
+}
+
+// The end asked for from outside; one already under way (waiting for a file) finishes as it is.
+void EndUnattended() {
+  if (gPlatformState.ending) return;
+  gPlatformState.unattended = true;
+  EndProgram();
+}
+}  // namespace
+
+void EndOnSignalsAndSessionEnd() {
+  if (gSignalSocket[0] >= 0 || !qApp) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, gSignalSocket) != 0) return;
+  auto* notifier = new QSocketNotifier(gSignalSocket[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+    char buf[16];
+    while (::read(gSignalSocket[0], buf, sizeof buf) > 0) {
+    }
+    EndUnattended();
+  });
+  struct sigaction action {};
+  action.sa_handler = NoteEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGHUP, &action, nullptr);
+#ifndef QT_NO_SESSIONMANAGER
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { EndUnattended(); });
+#endif
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { EndUnattended(); });
 }
 
 int RegisterOpenFile(std::function<void()> closer) {
@@ -137,6 +184,11 @@ void SetMsgBoxHandler(std::function<int(const MessageBoxRequest&)> handler) {
 int MsgBox(const std::string& text, int style, std::optional<std::string> title) {
   MessageBoxRequest req{text, style, title ? *title : std::string(kShortTitle)};
   if (gPlatformState.msgBoxHandler) return gPlatformState.msgBoxHandler(req);
+  if (gPlatformState.unattended) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    return style == vbOKOnly ? vbOK : vbCancel;
+  }
   // CR LF (and a lone CR) become line breaks for the toolkit.
   QString body = Decode1252(Replace(Replace(text, "\r\n", "\n"), "\r", "\n"));
   QMessageBox box;
@@ -144,18 +196,22 @@ int MsgBox(const std::string& text, int style, std::optional<std::string> title)
   // shows none.
   box.setWindowTitle(req.title.empty() ? QStringLiteral(" ") : Decode1252(req.title));
   box.setText(body);
-  switch (style) {
+  const int buttons = style & ~vbDefaultButton2;
+  switch (buttons) {
     case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case vbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
   }
+  if (style & vbDefaultButton2) box.setDefaultButton(buttons == vbOKCancel ? QMessageBox::Cancel : QMessageBox::No);
+  // Esc (and the close box) answers No where there is no Cancel.
+  if (buttons == vbYesNo) box.setEscapeButton(QMessageBox::No);
   const int r = box.exec();
   switch (r) {
     case QMessageBox::Ok: return vbOK;
     case QMessageBox::Yes: return vbYes;
     case QMessageBox::No: return vbNo;
-    default: return style == vbOKOnly ? vbOK : vbCancel;
+    default: return buttons == vbOKOnly ? vbOK : vbCancel;
   }
 }
 
@@ -172,10 +228,13 @@ void Beep() {
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 namespace {
-// The region a window system's expose event asks to be shown again.
-struct ExposedRegion : QExposeEvent {
-  static const QRegion& Of(const QExposeEvent& e) { return e.*(&ExposedRegion::m_region); }
-};
+// The region a window system's expose event asks to be shown again. Qt 6 deprecates region()
+// (a window is meant to repaint whole on expose), but the hold hands back only what was asked for
+// and no other public call tells it: the warning is silenced here alone.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+QRegion ExposedRegion(const QExposeEvent& e) { return e.region(); }
+QT_WARNING_POP
 
 // Keeps a window's paints back while it is held: the toolkit's requests to paint what changed,
 // and the window system's requests to show parts again. Let go, it asks for both once more, so
@@ -200,7 +259,7 @@ class PaintHold : public QObject {
       return true;
     }
     if (handle_ && o == handle_.data() && e->type() == QEvent::Expose && handle_->isExposed()) {
-      exposed_ += ExposedRegion::Of(*static_cast<QExposeEvent*>(e));
+      exposed_ += ExposedRegion(*static_cast<QExposeEvent*>(e));
       return true;
     }
     return false;

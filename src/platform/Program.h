@@ -33,6 +33,13 @@ struct ProgramEnded {
 // Tests install a handler that throws; the handler must not return.
 void SetEndProgramHandler(std::function<void(bool closeFiles)> handler);
 
+// Ends the program through EndProgram when a signal asks it to end (SIGTERM, SIGHUP: a logout, a
+// shutdown, a closed terminal) and when the desktop session ends or the application quits, so that
+// what its own end does (results still to be stored) is done then too. The signal is only noted
+// in its handler and acted on by the event loop. Message boxes of such an end go to stderr: nobody
+// may be there to answer them, and whoever sent the signal waits for the end. Once per process.
+void EndOnSignalsAndSessionEnd();
+
 // Work that must be done before the program ends (results still to be stored), run once each, in
 // the order added, by EndProgram (also when a test handler observes the end).
 void AddEndTask(std::function<void()> task);
@@ -43,7 +50,8 @@ void UnregisterOpenFile(int id);
 void CloseAllFiles();
 
 // Message boxes. Button sets and answers follow the classic constants.
-enum MsgBoxStyle { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4 };
+// A button set, plus vbDefaultButton2 to make its second button the one Enter presses.
+enum MsgBoxStyle { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4, vbDefaultButton2 = 256 };
 enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 inline constexpr const char* kShortTitle = "Kestrel-OS";
 

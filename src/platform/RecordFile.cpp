@@ -7,12 +7,17 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <new>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -154,13 +159,90 @@ bool ReadSeal(std::string_view journal, Sealed& out) {
   return GetNumber(seal.substr(20)) == Checksum(out.tail, out.from, out.size);
 }
 
-// The journal's whole content; false when there is none of ours (missing, not a regular file,
-// unreadable) or it is empty.
-bool ReadJournal(int fd, std::string& bytes) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || st.st_size <= 0) return false;
-  bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
-  return PReadAll(fd, bytes.data(), bytes.size(), 0);
+// ---- Whose journal it is ----
+
+// Whether the user uid belongs to the group gid, as its primary group or a supplementary one.
+bool InGroup(uid_t uid, gid_t gid) {
+  long bufSize = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(static_cast<std::size_t>(bufSize > 0 ? bufSize : 16384));
+  passwd pw{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) != 0 || found == nullptr) return false;
+  if (pw.pw_gid == gid) return true;
+  int count = 64;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  while (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) {
+    if (count <= static_cast<int>(groups.size())) return false;
+    groups.resize(static_cast<std::size_t>(count));
+  }
+  return std::find(groups.begin(), groups.begin() + count, gid) != groups.begin() + count;
+}
+
+// Whether user uid may write a file of these attributes.
+bool MayWrite(const struct stat& file, uid_t uid) {
+  if (uid == 0 || uid == file.st_uid || (file.st_mode & S_IWOTH)) return true;
+  return (file.st_mode & S_IWGRP) && InGroup(uid, file.st_gid);
+}
+
+// Whether everyone who may write the journal may also write the live file: its owner, and the
+// group or others when the journal lets them write it.
+bool Honoured(const struct stat& journal, const struct stat& live) {
+  if (!MayWrite(live, journal.st_uid)) return false;
+  if (live.st_mode & S_IWOTH) return true;
+  if (journal.st_mode & S_IWOTH) return false;
+  return !(journal.st_mode & S_IWGRP) || ((live.st_mode & S_IWGRP) && journal.st_gid == live.st_gid);
+}
+
+// Whether the journal open at jfd is someone else's, as against the live file open at liveFd.
+bool Foreign(int jfd, int liveFd) {
+  struct stat js {};
+  struct stat ls {};
+  return ::fstat(jfd, &js) == 0 && ::fstat(liveFd, &ls) == 0 && !Honoured(js, ls);
+}
+
+enum class Examined { Empty, Unsealed, Sealed, Foreign, SetAside };
+
+// What the journal open at jfd holds for the live file open at liveFd: nothing of a foreign journal
+// or of one larger than any rewrite can be is read. Sealed: journal and sealed hold the rewrite.
+Examined Examine(int jfd, int liveFd, long long limit, int recordLength, std::string& journal, Sealed& sealed) {
+  struct stat js {};
+  struct stat ls {};
+  if (::fstat(jfd, &js) != 0 || ::fstat(liveFd, &ls) != 0 || js.st_size <= 0) return Examined::Empty;
+  if (!Honoured(js, ls)) return Examined::Foreign;
+  if (js.st_size > limit + static_cast<long long>(kSealLength)) return Examined::SetAside;
+  try {
+    journal.assign(static_cast<std::size_t>(js.st_size), '\0');
+  } catch (const std::bad_alloc&) {
+    return Examined::SetAside;
+  }
+  if (!PReadAll(jfd, journal.data(), journal.size(), 0)) return Examined::Empty;  // unreadable: none of ours
+  if (!ReadSeal(journal, sealed)) return Examined::Unsealed;
+  const auto length = static_cast<std::uint64_t>(recordLength > 0 ? recordLength : 1);
+  if (sealed.size > static_cast<std::uint64_t>(limit) || sealed.from > static_cast<std::uint64_t>(ls.st_size) ||
+      sealed.from % length != 0)
+    return Examined::SetAside;
+  return Examined::Sealed;
+}
+
+JournalFound FoundOf(Examined e) {
+  switch (e) {
+    case Examined::Sealed: return JournalFound::Finished;
+    case Examined::Foreign: return JournalFound::Foreign;
+    case Examined::SetAside: return JournalFound::SetAside;
+    default: return JournalFound::None;
+  }
+}
+
+// Gives a journal the live file's write permissions, so that whoever may change the file may also
+// finish or clear a rewrite of it that was cut short (best effort: only its owner may).
+void MatchPermissions(int jfd, int liveFd) {
+  struct stat js {};
+  struct stat ls {};
+  if (::fstat(jfd, &js) != 0 || ::fstat(liveFd, &ls) != 0) return;
+  mode_t mode = ls.st_mode & 0666;
+  if ((mode & S_IWGRP) && js.st_gid != ls.st_gid && ::fchown(jfd, static_cast<uid_t>(-1), ls.st_gid) != 0)
+    mode &= static_cast<mode_t>(~S_IWGRP);
+  if ((js.st_mode & 07777) != mode) (void)::fchmod(jfd, mode);
 }
 
 // Makes the folder's entry for a newly created file durable.
@@ -177,22 +259,57 @@ void SyncFolderOf(const std::string& path) {
 
 void SetRewriteStepHook(void (*hook)(const char* step)) { gPlatformState.rewriteStepHook = hook; }
 
+std::string SizeText(long long bytes) {
+  if (bytes < 1000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  const char* units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+  double v = static_cast<double>(bytes) / 1000.0;
+  std::size_t u = 0;
+  while (v >= 999.95 && u + 1 < std::size(units)) {
+    v /= 1000.0;
+    ++u;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %s", v, units[u]);
+  return text;
+}
+
+std::string ErrorWords(int error) {
+  // Our own words rather than the system's text: that may be in another language and encoding.
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "it cannot be found";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EROFS: return "the disk is read-only";
+    case ENOSPC: return "the disk is full";
+    case EDQUOT: return "the disk quota is used up";
+    case EFBIG: return "the file has grown as large as the system allows";
+    case EIO: return "the disk reported a read or write error";
+    case ETIMEDOUT: return "it is in use by another copy of the program";
+    case ENOLCK: return "the folder's file system cannot lock files";
+    case EMFILE:
+    case ENFILE: return "too many files are open";
+    case ENOMEM: return "the system is out of memory";
+    case EINVAL: return "the file system does not allow it";
+    default: {
+      // A rare case: its name lets someone who knows look it up.
+      const char* name = ::strerrorname_np(error);
+      return std::string("the system reported an unexpected problem") + (name ? std::string(" (") + name + ")" : "");
+    }
+  }
+}
+
 std::string FileErrorText(const std::string& file, int error, const char* failedTo) {
   switch (error) {
     case ENOENT:
     case ENOTDIR: return "the data folder cannot be found";
-    case EACCES:
-    case EPERM:
-    case EROFS: return "the program may not write " + file + " in its data folder";
     case ENOSPC: return "the disk is full";
     case ETIMEDOUT: return file + " is in use by another copy of the program";
     case ELOOP: return file + " in the data folder is a link to another place, which the program never follows";
     case EISDIR:
     case ENODEV:
     case ENXIO: return file + " in the data folder is not an ordinary file";
-    default:
-      // The number rather than the system's text: that may be in another language and encoding.
-      return file + " could not be " + failedTo + ", error " + std::to_string(error);
+    default: return file + " could not be " + failedTo + ": " + ErrorWords(error);
   }
 }
 
@@ -223,7 +340,8 @@ std::string FindFileNoCase(const std::string& folder, const std::string& name) {
   return prefix + (found.empty() ? lower : found);
 }
 
-RecordFile::RecordFile(int recordLength) : length_(recordLength) {}
+RecordFile::RecordFile(int recordLength)
+    : length_(recordLength), limit_(static_cast<long long>(recordLength > 0 ? recordLength : 1) * kMaxRecordsRead) {}
 
 RecordFile::~RecordFile() { Close(); }
 
@@ -335,7 +453,13 @@ bool RecordFile::Read(long long n, std::string& record) {
 bool RecordFile::ReadRecords(long long first, long long count, std::string& bytes) {
   if (fd_ < 0) return Fail(EBADF);
   if (first < 1 || count < 0) return Fail(EINVAL);
-  std::string buf(static_cast<std::size_t>(count * length_), '\0');
+  if (count > limit_ / length_) return Fail(EFBIG);
+  std::string buf;
+  try {
+    buf.assign(static_cast<std::size_t>(count * length_), '\0');
+  } catch (const std::bad_alloc&) {
+    return Fail(ENOMEM);
+  }
   const off_t offset = static_cast<off_t>((first - 1) * length_);
   std::size_t got = 0;
   while (got < buf.size()) {
@@ -396,7 +520,13 @@ bool RecordFile::Sync() {
 bool RecordFile::ReadAll(std::string& bytes) {
   const long long size = Size();
   if (size < 0) return false;
-  std::string buf(static_cast<std::size_t>(size), '\0');
+  if (size > limit_) return Fail(EFBIG);
+  std::string buf;
+  try {
+    buf.assign(static_cast<std::size_t>(size), '\0');
+  } catch (const std::bad_alloc&) {
+    return Fail(ENOMEM);
+  }
   if (!PReadAll(fd_, buf.data(), buf.size(), 0)) return Fail(errno);
   bytes = std::move(buf);
   return true;
@@ -415,6 +545,8 @@ bool RecordFile::Truncate(long long records) {
 bool RecordFile::Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
                          bool* journalFailed) {
   if (journalFailed) *journalFailed = false;
+  journal_ = JournalFound::None;
+  sealed_ = false;
   if (fd_ < 0) return Fail(EBADF);
   const long long size = Size();
   if (size < 0) return false;
@@ -436,11 +568,25 @@ bool RecordFile::Rewrite(std::string_view before, std::string_view after, const 
     jfd = OpenRegular(journalPath, O_RDWR | O_CREAT | O_EXCL);
     created = jfd >= 0;
   }
-  if (jfd < 0) return journalFail(errno);
+  if (jfd < 0) {
+    const int e = errno;
+    // A journal this program may not write may still be someone else's: say so rather than
+    // blame the permissions.
+    const int rfd = e == EACCES ? OpenRegular(journalPath, O_RDONLY) : -1;
+    const bool foreign = rfd >= 0 && Foreign(rfd, fd_);
+    if (rfd >= 0) ::close(rfd);
+    if (foreign) journal_ = JournalFound::Foreign;
+    return journalFail(foreign ? EPERM : e);
+  }
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{jfd};
+  if (Foreign(jfd, fd_)) {
+    journal_ = JournalFound::Foreign;
+    return journalFail(EPERM);
+  }
+  MatchPermissions(jfd, fd_);
   Step("journal-empty");
   if (!TruncateTo(jfd, 0)) return journalFail(errno);
   Step("journal-write");
@@ -459,22 +605,36 @@ bool RecordFile::Rewrite(std::string_view before, std::string_view after, const 
   }
   if (created) SyncFolderOf(journalPath);
   // Sealed: from here on the rewrite happens, now or at the next exclusive lock.
+  sealed_ = true;
   return RollForward(journalPath, journalFailed);
 }
 
 bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed) {
   if (journalFailed) *journalFailed = false;
+  journal_ = JournalFound::None;
   if (fd_ < 0) return Fail(EBADF);
-  const int jfd = OpenRegular(journalPath, O_RDWR);
+  int jfd = OpenRegular(journalPath, O_RDWR);
+  // One this program may not write is looked at all the same: it may hold a rewrite to finish.
+  const bool readOnly = jfd < 0 && errno == EACCES;
+  if (readOnly) jfd = OpenRegular(journalPath, O_RDONLY);
   if (jfd < 0) return true;  // no journal of ours
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{jfd};
   std::string journal;
-  if (!ReadJournal(jfd, journal)) return true;
   Sealed sealed;
-  if (ReadSeal(journal, sealed)) {
+  const Examined found = Examine(jfd, fd_, limit_, length_, journal, sealed);
+  journal_ = FoundOf(found);
+  if (found == Examined::Empty || found == Examined::Foreign) return true;
+  if (readOnly) {
+    // Finished but left sealed, it would be finished again over later appends; unsealed or set
+    // aside, it never changes the file.
+    if (found != Examined::Sealed) return true;
+    if (journalFailed) *journalFailed = true;
+    return Fail(EACCES);
+  }
+  if (found == Examined::Sealed) {
     for (std::size_t at = 0; at < sealed.tail.size(); at += kPiece) {
       Step("live-write");
       const std::size_t n = std::min(kPiece, sealed.tail.size() - at);
@@ -494,16 +654,25 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
   return true;
 }
 
-void RecordFile::ApplySealedJournal(const std::string& journalPath, std::string& bytes) {
+JournalFound RecordFile::ApplySealedJournal(const std::string& journalPath, std::string& bytes, int recordLength) {
+  journal_ = JournalFound::None;
+  if (fd_ < 0) return journal_;
   const int jfd = OpenRegular(journalPath, O_RDONLY);
-  if (jfd < 0) return;
+  if (jfd < 0) return journal_;
   std::string journal;
-  const bool read = ReadJournal(jfd, journal);
-  ::close(jfd);
   Sealed sealed;
-  if (!read || !ReadSeal(journal, sealed)) return;
-  if (bytes.size() < sealed.from) bytes.resize(static_cast<std::size_t>(sealed.from), '\0');
-  bytes.replace(static_cast<std::size_t>(sealed.from), std::string::npos, sealed.tail);
+  const Examined found = Examine(jfd, fd_, limit_, recordLength, journal, sealed);
+  ::close(jfd);
+  journal_ = FoundOf(found);
+  if (found != Examined::Sealed) return journal_;
+  // The claims were checked against the file; bytes may be shorter only if it shrank since.
+  try {
+    if (bytes.size() < sealed.from) bytes.resize(static_cast<std::size_t>(sealed.from), '\0');
+    bytes.replace(static_cast<std::size_t>(sealed.from), std::string::npos, sealed.tail);
+  } catch (const std::bad_alloc&) {
+    journal_ = JournalFound::SetAside;
+  }
+  return journal_;
 }
 
 }  // namespace platform

@@ -18,8 +18,10 @@ std::string FindFileNoCase(const std::string& folder, const std::string& name);
 // True when path names a folder (links followed).
 bool FolderExists(const std::string& path);
 
+// An errno value in plain words ("the disk is full", "permission denied"), ready to show the user.
+std::string ErrorWords(int error);
 // Why a file of the data folder could not be used, ready to show the user: file is its name as
-// the user knows it, failedTo what was tried ("used", "opened", "locked", "written").
+// the user knows it, failedTo what was tried ("used", "opened", "read", "locked", "written").
 std::string FileErrorText(const std::string& file, int error, const char* failedTo = "used");
 
 // Called before each step of a rewrite or a roll-forward that changes a file (the steps are
@@ -28,6 +30,21 @@ std::string FileErrorText(const std::string& file, int error, const char* failed
 void SetRewriteStepHook(void (*hook)(const char* step));
 
 enum class LockKind { Shared, Exclusive };
+
+// No file of the data folder is read beyond this many records: far above an honest file (a class's
+// results of many years), far below what would exhaust the memory.
+inline constexpr long long kMaxRecordsRead = 1'000'000;
+
+// What became of the journal of a rewrite that was looked at.
+enum class JournalFound {
+  None,      // none, or nothing sealed in it
+  Finished,  // sealed, and applied (a reader: applied to its copy)
+  Foreign,   // written by someone who may not change the file itself: left untouched, not applied
+  SetAside,  // its claims do not fit the file, or it is too large to be one: not applied
+};
+
+// The size of a file as the file manager shows it (decimal units: "2.5 MB", "107.4 GB").
+std::string SizeText(long long bytes);
 
 // One open of a file of fixed-length records. Every call returns false on failure and leaves
 // the errno value in Error(); a lock wait that runs out reports ETIMEDOUT. An open file is
@@ -56,6 +73,11 @@ class RecordFile {
   bool Lock(LockKind kind, int waitMs, const std::function<void()>& yield = DefaultYield);
   bool Unlock();
 
+  // The most bytes ReadAll and ReadRecords take in (the record length times kMaxRecordsRead unless
+  // set); a larger file fails them with EFBIG, before anything is read.
+  void SetSizeLimit(long long bytes) { limit_ = bytes; }
+  long long SizeLimit() const { return limit_; }
+
   // Length in bytes, or -1.
   long long Size();
   // Whole records only: a trailing partial record does not count. -1 on failure.
@@ -83,19 +105,30 @@ class RecordFile {
   // journalPath, synced and sealed with their length and checksum. Whoever next locks the file
   // exclusively rolls a sealed journal forward; a journal not yet sealed never touched the file.
   // So after an interruption at any step every copy finds the file as before or as after.
+  // A journal is honoured only when whoever may write it may also write the file (its owner, root,
+  // or a group or others the file lets write): anyone else could forge one in a shared folder.
+  // One whose claims do not fit the file (it starts beyond its end or between records, or would
+  // make it larger than the size limit) is never applied either. Journal() tells what was found.
 
   // With the file locked exclusively and before holding its whole content: makes after its whole
   // content, then empties the journal. On failure *journalFailed says whether the journal file
-  // (rather than this one) was at fault; nothing is changed unless the journal was sealed.
+  // (rather than this one) was at fault; nothing is changed unless the journal was sealed. A
+  // journal file of someone else's (Journal() Foreign) is neither written nor used: EPERM.
   bool Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
                bool* journalFailed = nullptr);
+  // After the last Rewrite: whether its journal was sealed, so that every copy sees the change made
+  // even when a later step (writing the file, its sync, emptying the journal) failed.
+  bool RewriteSealed() const { return sealed_; }
   // With the file locked exclusively: finishes the rewrite a sealed journal holds and empties the
-  // journal; an unsealed one is emptied without touching the file. A journal path that is missing
-  // or is not a regular file holds no rewrite of ours. True when nothing is left to do.
+  // journal; an unsealed one, or one set aside, is emptied without touching the file. A journal
+  // path that is missing or is not a regular file holds no rewrite of ours, and a foreign one is
+  // left as it is. True when nothing is left to do.
   bool RollForward(const std::string& journalPath, bool* journalFailed = nullptr);
   // With the file locked (shared is enough) and bytes holding its content: bytes as a rewrite that
-  // a sealed journal holds will leave them, so a reader sees the file as after that rewrite.
-  static void ApplySealedJournal(const std::string& journalPath, std::string& bytes);
+  // a sealed journal holds will leave them, so a reader sees the file as after that rewrite. The
+  // journal's rewrite starts at a multiple of recordLength. Returns what was found (also Journal()).
+  JournalFound ApplySealedJournal(const std::string& journalPath, std::string& bytes, int recordLength);
+  JournalFound Journal() const { return journal_; }
 
   int Error() const { return error_; }
   int RecordLength() const { return length_; }
@@ -105,9 +138,12 @@ class RecordFile {
  private:
   bool Fail(int error);
   int length_;
+  long long limit_;
+  JournalFound journal_ = JournalFound::None;
   int fd_ = -1;
   int closer_ = 0;
   int error_ = 0;
+  bool sealed_ = false;
 };
 
 }  // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 void ResetRunState() {
   CloseAllFiles();
   gPlatformState = {};
-  ForgetClicksMovedOn();
+  ForgetInputMovedOn();
 }
 
 }  // namespace platform

@@ -43,7 +43,7 @@ class Surface : public QWidget, public Canvas {
   void SetAutoSize(bool on) { autoSize_ = on; }
 
   // What the box is to assistive technology: a picture (the default), a text surface, a choice
-  // (its name is its label and what it shows: "B: 3/10") or a figure ("figure: ..." and its labels).
+  // (its name is its label and what it shows: "B: 3 over 10") or a figure (what it is, its labels).
   enum class Presentation { Picture, Text, Choice, Figure };
   void SetPresentation(Presentation p, std::string label = {});
   Presentation GetPresentation() const { return presentation_; }
@@ -51,8 +51,14 @@ class Surface : public QWidget, public Canvas {
   // The accessible name and text the box gives now.
   QString SpokenName() const;
   QString SpokenText() const;
+  // A line a text box says before what it shows: its heading ("Test problem 3 of 10").
+  void SetSpokenHeading(std::string heading) { heading_ = std::move(heading); }
+  const std::string& SpokenHeading() const { return heading_; }
   // Tells a screen reader that what the box says has changed; called once a drawing is complete.
   void AnnounceSpeech();
+  // Tells a screen reader that reads the box what it shows anew (lines scrolled into view): the
+  // text is its name until the next AnnounceSpeech.
+  void AnnounceText(const QString& text);
 
   // Clicks. A click never gives a box the focus; a box that takes Tab (Qt::TabFocus) shows the
   // focus mark while the keyboard has put the focus there.
@@ -93,7 +99,9 @@ class Surface : public QWidget, public Canvas {
   Presentation presentation_ = Presentation::Picture;
   std::string label_;
   std::string figure_;
+  std::string heading_;
   QString announced_;
+  QString news_;
   int growStep_ = 0;
   int growMargin_ = 0;
 };

@@ -2,6 +2,7 @@
 // speakable transcript, and the press of a choice.
 #include "platform/SurfaceAccessible.h"
 
+#include "platform/MathSpeech.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 
@@ -19,6 +20,14 @@ std::string Joined(const std::vector<std::string>& lines, const char* between) {
   return out;
 }
 
+// A text box's lines under its heading, a line each.
+QString HeadedText(const std::string& heading, const std::vector<std::string>& lines) {
+  std::vector<std::string> all;
+  if (!heading.empty()) all.push_back(heading);
+  all.insert(all.end(), lines.begin(), lines.end());
+  return Decode1252(Joined(all, "\n"));
+}
+
 }  // namespace
 
 void Surface::SetPresentation(Presentation p, std::string label) {
@@ -27,16 +36,18 @@ void Surface::SetPresentation(Presentation p, std::string label) {
 }
 
 QString Surface::SpokenText() const {
-  return Decode1252(Joined(SpokenLines(), presentation_ == Presentation::Text ? "\n" : " "));
+  if (presentation_ == Presentation::Text) return HeadedText(heading_, SpokenLines());
+  return Decode1252(Joined(SpokenLines(), " "));
 }
 
 QString Surface::SpokenName() const {
+  if (!news_.isEmpty()) return news_;
   const std::vector<std::string> lines = SpokenLines();
   switch (presentation_) {
-    case Presentation::Text: return Decode1252(Joined(lines, "\n"));
+    case Presentation::Text: return HeadedText(heading_, lines);
     case Presentation::Choice: return QString::fromStdString(label_) + ": " + Decode1252(Joined(lines, " "));
     case Presentation::Figure: {
-      std::string name = figure_.empty() ? "figure" : figure_;
+      std::string name = figure_.empty() ? "figure" : SpokenMath(figure_);
       if (!lines.empty()) name += ", marked " + Joined(lines, ", ");
       return Decode1252(name);
     }
@@ -48,6 +59,7 @@ QString Surface::SpokenName() const {
 }
 
 void Surface::AnnounceSpeech() {
+  news_.clear();
   const QString now = SpokenName();
   if (now == announced_) return;
   const QString before = announced_;
@@ -60,6 +72,16 @@ void Surface::AnnounceSpeech() {
     QAccessibleTextUpdateEvent text(this, 0, before, now);
     QAccessible::updateAccessibility(&text);
   }
+}
+
+void Surface::AnnounceText(const QString& text) {
+  if (text.isEmpty()) return;
+  // A reader speaks a new name of the object it reads; the next drawing's announcement differs.
+  news_ = text;
+  announced_ = text;
+  if (!QAccessible::isActive() || !isVisible()) return;
+  QAccessibleEvent named(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
 }
 
 namespace {

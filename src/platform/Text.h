@@ -42,8 +42,9 @@ QString Decode1252(std::string_view bytes);
 QString Decode1252(std::string_view bytes, char16_t undefinedAs);
 // Encodes Unicode text to 1252 bytes; characters outside the code page become "?".
 std::string Encode1252(const QString& text);
-// A file-system path (bytes, UTF-8 as a rule) as 1252 text to show: what does not decode, or has
-// no 1252 character, shows as "?".
+// A file-system path (bytes, UTF-8 as a rule) as 1252 text to show, as a file manager finds it:
+// the real place (no "." or "..", links resolved) as far as it exists; a byte that is no UTF-8
+// shows as "\xE9", a character without a 1252 code as "\u4E2D".
 std::string PathText(const std::string& path);
 
 }  // namespace platform

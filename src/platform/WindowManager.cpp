@@ -1,11 +1,20 @@
 #include "platform/WindowManager.h"
 
+#include "platform/Form.h"
+#include "platform/PlatformState.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -99,7 +108,173 @@ class FixedDialogKeeper : public QObject {
   bool restoreQueued_ = false;
 };
 
+// The area windows may take on the window's screen, in logical pixels: what the desktop leaves free
+// of its panels, or the whole screen a test fixed.
+QRect AvailableArea(const QWidget* window) {
+  if (gPlatformState.screenOverride)
+    return QRect(0, 0, gPlatformState.screenOverride->widthPx, gPlatformState.screenOverride->heightPx);
+  const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return QRect(0, 0, 1024, 768);
+  return screen->availableGeometry();
+}
+
+// The window manager's frame around the window: as drawn once it is up, at least the classic frame
+// before.
+QMargins FrameOf(const QWidget* window) {
+  constexpr int side = Form::kFrameWidthPx / 2;
+  QMargins m(side, Form::kFrameHeightPx - side, side, side);
+  if (const QWindow* handle = window ? window->windowHandle() : nullptr) {
+    const QMargins drawn = handle->frameMargins();
+    m = QMargins(std::max(m.left(), drawn.left()), std::max(m.top(), drawn.top()), std::max(m.right(), drawn.right()),
+                 std::max(m.bottom(), drawn.bottom()));
+  }
+  return m;
+}
+
+constexpr const char* kScreenFitName = "screenFit";
+
+class ScreenFit : public QObject {
+ public:
+  explicit ScreenFit(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(kScreenFitName);
+    window->installEventFilter(this);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now); });
+  }
+
+  // Fits the window to the area, or gives it back its own size where it fits.
+  void Fit() {
+    const QSize design = sheet_ ? design_ : window_->size();
+    const QRect area = AvailableArea(window_);
+    const QMargins frame = FrameOf(window_);
+    const QRect room = area.marginsRemoved(frame);
+    if (FitsWithinScreen(design.width(), design.height(), window_)) {
+      Release();
+      return;
+    }
+    if (!sheet_) Wrap(design);
+    const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_);
+    bool across = design.width() > room.width(), down = design.height() > room.height();
+    if (down && design.width() + bar > room.width()) across = true;
+    if (across && design.height() + bar > room.height()) down = true;
+    const int w = std::min(room.width(), design.width() + (down ? bar : 0));
+    const int h = std::min(room.height(), design.height() + (across ? bar : 0));
+    window_->setFixedSize(w, h);
+    area_->setGeometry(0, top_, w, h - top_);
+    // The window itself is placed, not its frame: the frame is the window manager's, known late.
+    const QRect now = window_->geometry();
+    const QPoint at(std::clamp(now.x(), room.left(), room.left() + room.width() - w),
+                    std::clamp(now.y(), room.top(), room.top() + room.height() - h));
+    if (at != now.topLeft()) window_->setGeometry(QRect(at, QSize(w, h)));
+  }
+
+  // Gives the window its controls and its own size back.
+  void Release() {
+    if (!sheet_) return;
+    Move(sheet_, window_, top_);
+    delete area_;
+    area_ = nullptr;
+    sheet_ = nullptr;
+    window_->setFixedSize(design_);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // The frame is known only once the window manager has put the window up: then it is fitted
+    // again, frame and all.
+    const bool framed = (watched == handle_ && e->type() == QEvent::Expose) ||
+                        (watched == window_ && e->type() == QEvent::Move && window_->isVisible());
+    if (framed && !refitQueued_ &&
+        (sheet_ || !AvailableArea(window_).marginsRemoved(FrameOf(window_)).contains(window_->geometry()))) {
+      refitQueued_ = true;
+      QTimer::singleShot(0, this, [this] {
+        refitQueued_ = false;
+        if (window_->isVisible()) Fit();
+      });
+    }
+    if (watched == window_ && e->type() == QEvent::Show) {
+      Fit();
+      if (QWindow* handle = window_->windowHandle(); handle && !handle_) {
+        handle_ = handle;
+        handle->installEventFilter(this);
+        QObject::connect(handle, &QWindow::screenChanged, this, [this] {
+          if (window_->isVisible()) Fit();
+        });
+      }
+    }
+    return false;
+  }
+
+ private:
+  // Puts the window's controls on a sheet of the layout's size in a scroll area below the menu bar.
+  void Wrap(QSize design) {
+    design_ = design;
+    const auto* menu = window_->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    top_ = menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0;
+    area_ = new QScrollArea(window_);
+    area_->setObjectName("screenFitArea");
+    area_->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own in the Tab order: it follows the focus of the controls on it.
+    area_->setFocusPolicy(Qt::NoFocus);
+    sheet_ = new QWidget;
+    sheet_->setObjectName("screenFitSheet");
+    sheet_->setFixedSize(design.width(), design.height() - top_);
+    Move(window_, sheet_, -top_);
+    area_->setWidget(sheet_);
+    sheet_->show();
+    area_->show();
+  }
+
+  // Moves every control of from onto to, down by dy, each as shown or hidden as it was, in the
+  // order they stack.
+  void Move(QWidget* from, QWidget* to, int dy) {
+    std::vector<QWidget*> controls;
+    for (QObject* o : from->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w->isWindow() || w == area_ || qobject_cast<QMenuBar*>(w)) continue;
+      controls.push_back(w);
+    }
+    for (QWidget* w : controls) {
+      const bool shown = !w->isHidden();
+      const QPoint at = w->pos();
+      w->setParent(to);
+      w->move(at.x(), at.y() + dy);
+      w->setVisible(shown);
+    }
+  }
+
+  void Follow(QWidget* now) {
+    if (sheet_ && now && sheet_->isAncestorOf(now)) area_->ensureWidgetVisible(now, 0, 0);
+  }
+
+  QWidget* window_;
+  QScrollArea* area_ = nullptr;
+  QWidget* sheet_ = nullptr;
+  QSize design_;
+  int top_ = 0;
+  QPointer<QWindow> handle_;
+  bool refitQueued_ = false;
+};
+
+ScreenFit* FitOf(QWidget* window) { return window->findChild<ScreenFit*>(kScreenFitName, Qt::FindDirectChildrenOnly); }
+
 }  // namespace
+
+void KeepWithinScreen(QWidget* window) {
+  if (!FitOf(window)) new ScreenFit(window);
+}
+
+bool FitsWithinScreen(int width, int height, const QWidget* window) {
+  const QRect room = AvailableArea(window).marginsRemoved(FrameOf(window));
+  return width <= room.width() && height <= room.height();
+}
+
+void ReleaseFromScreen(QWidget* window) {
+  if (ScreenFit* fit = FitOf(window)) fit->Release();
+}
+
+void RefitToScreen(QWidget* window) {
+  if (ScreenFit* fit = FitOf(window); fit && window->isVisible()) fit->Fit();
+}
 
 void MakeFixedDialog(QWidget* dialog, bool closeBox) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -107,6 +282,7 @@ void MakeFixedDialog(QWidget* dialog, bool closeBox) {
   dialog->setWindowFlags(flags);
   if (!dialog->findChild<FixedDialogKeeper*>("fixedDialogKeeper", Qt::FindDirectChildrenOnly))
     new FixedDialogKeeper(dialog);
+  KeepWithinScreen(dialog);
 }
 
 }  // namespace platform

@@ -14,4 +14,18 @@ namespace platform {
 // Call it before the dialog is first shown; calling it again only changes the close box.
 void MakeFixedDialog(QWidget* dialog, bool closeBox);
 
+// Keeps a top-level window of fixed size within the available area of its screen: where its
+// layout would not fit, it is shown at the size that fits, its controls (all but a menu bar) in a
+// scroll area that follows the keyboard focus, and moved within the area. Where it fits, nothing
+// changes. Fitted again each time it is shown and when it moves to another screen.
+void KeepWithinScreen(QWidget* window);
+// Whether a window of this size, with its window manager's frame (the classic frame while none is
+// known), fits the available area of its screen (the primary screen when window is null); tests fix
+// the area with the screen size.
+bool FitsWithinScreen(int width, int height, const QWidget* window = nullptr);
+// The layout of a window kept within its screen changes: Release gives it back its own size and
+// controls, Refit fits it again when it is shown.
+void ReleaseFromScreen(QWidget* window);
+void RefitToScreen(QWidget* window);
+
 }  // namespace platform

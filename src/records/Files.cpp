@@ -1,6 +1,7 @@
 #include "records/Files.h"
 
 #include "platform/RecordFile.h"
+#include "platform/Text.h"
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
 #include "records/ResultRecord.h"
@@ -38,17 +39,24 @@ const char* ScratchOf(const char* liveName) {
   return nullptr;
 }
 
-FileResult Failed(const char* what, const char* file, int error) {
+FileResult Failed(const char* what, const char* file, int error, const char* failedTo = "used") {
   FileResult r;
   r.ok = false;
-  r.message = std::string(what) + " (" + FileProblem(file, error) + ").";
+  r.message = std::string(what) + " (" + FileProblem(file, error, failedTo) + ").";
   return r;
+}
+
+// The most records read from a file of the data folder: the records file far above the results of
+// many years; the roster and the teacher tool's lists far above 99 classes of 99 students.
+long long MaxRecordsOf(const char* name) {
+  return std::string_view(name) == kRecordsDat ? platform::kMaxRecordsRead : kMaxListRecords;
 }
 
 // Opens a file of the data folder read-write (creating it), locks it exclusively and finishes
 // any rewrite of it that was cut short. On failure *failedFile names the file at fault.
 bool OpenLocked(RecordFile& f, const char* name, const char** failedFile) {
   *failedFile = name;
+  f.SetSizeLimit(MaxRecordsOf(name) * f.RecordLength());
   if (!f.Open(PathOf(name))) return false;
   if (!f.Lock(LockKind::Exclusive, gFileLockWaitMs, LockWaitYield())) return false;
   bool journalFailed = false;
@@ -57,56 +65,139 @@ bool OpenLocked(RecordFile& f, const char* name, const char** failedFile) {
   return false;
 }
 
-// Every whole record of a data file under a shared lock, as any rewrite cut short will leave it;
-// a missing file holds none. Rounded: a trailing partial record of more than half a record
-// counts, blank-filled. The files of the teacher tool may be links; this program's never are.
-std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, std::string* error, bool scrub = false) {
-  std::vector<std::string> out;
+// What the teacher is told of a file too large to be read: its size against the most it may be.
+std::string TooLarge(long long size, long long limit) {
+  return "is " + platform::SizeText(size) + ", far larger than such a file can be (at most " +
+         platform::SizeText(limit) + ")";
+}
+
+FileResult TooLargeToChange(const char* what, const char* name, long long size, long long limit) {
+  FileResult r;
+  r.ok = false;
+  r.message = std::string(what) + ": " + KnownFileName(name) + " " + TooLarge(size, limit) + ".";
+  return r;
+}
+
+// The name of a scratch file as it stands in the data folder.
+std::string StoredName(const char* name) {
+  const std::string path = PathOf(name);
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What the teacher is told of a journal of someone who may not change the file it would change.
+std::string ForeignJournal(const char* liveName) {
+  const std::string scratch = StoredName(ScratchOf(liveName));
+  return "the file " + scratch + " in the data folder holds a change of " + KnownFileName(liveName) +
+         " written by another user, who may not change " + KnownFileName(liveName) +
+         "; it was not applied and is left as it is";
+}
+
+// The bytes of a data file under a shared lock, as any rewrite cut short will leave them; a missing
+// file holds none. The files of the teacher tool may be links; this program's never are.
+bool ReadBytes(const char* name, int length, std::string& bytes, std::string* error, std::string* notice) {
+  bytes.clear();
   if (error) error->clear();
+  if (notice) notice->clear();
   const std::string path = PathOf(name);
   const auto fail = [&](const std::string& why) {
     if (error) *error = why;
-    return std::vector<std::string>{};
+    return false;
   };
   const auto failed = [&](int e) {
-    return fail("The file " + KnownFileName(name) + " could not be read (" + FileProblem(name, e) + ").");
+    return fail("The file " + KnownFileName(name) + " could not be read (" + FileProblem(name, e, "read") + ").");
   };
   const char* scratch = ScratchOf(name);
   RecordFile f(1);  // read as bytes, so a partial record can be read too
+  f.SetSizeLimit(MaxRecordsOf(name) * length);
   if (!f.OpenForReading(path, scratch == nullptr)) {
     if (!path.empty() && f.Error() != ENOENT) return failed(f.Error());
     // A missing file holds no records; a missing folder is no empty list but a folder to find.
     const std::string missing = MissingDataFolder();
-    return missing.empty() ? out : fail(missing);
+    return missing.empty() ? true : fail(missing);
   }
   if (!f.Lock(LockKind::Shared, gFileLockWaitMs, LockWaitYield())) return failed(f.Error());
+  if (!f.ReadAll(bytes)) {
+    if (f.Error() != EFBIG) return failed(f.Error());
+    return fail("The file " + KnownFileName(name) + " was not read: it " + TooLarge(f.Size(), f.SizeLimit()) +
+                ". It was left as it is.");
+  }
+  if (scratch && f.ApplySealedJournal(PathOf(scratch), bytes, length) == platform::JournalFound::Foreign && notice) {
+    std::string text = ForeignJournal(name);
+    text[0] = 'T';
+    *notice = text + ". Remove " + StoredName(scratch) + " once you have looked at it.";
+  }
+  return true;
+}
+
+// Every whole record of a data file under a shared lock (see ReadBytes). Rounded: a trailing
+// partial record of more than half a record counts, blank-filled.
+std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, std::string* error,
+                                   std::string* notice = nullptr) {
+  std::vector<std::string> out;
   std::string bytes;
-  if (!f.ReadAll(bytes)) return failed(f.Error());
-  if (scratch) RecordFile::ApplySealedJournal(PathOf(scratch), bytes);
-  f.Unlock();
-  f.Close();
+  if (!ReadBytes(name, length, bytes, error, notice)) return out;
   const long long size = static_cast<long long>(bytes.size());
   const long long count = rounded ? (size + length / 2) / length : size / length;
   out.reserve(static_cast<std::size_t>(count));
   for (long long i = 0; i < count; ++i)
     out.push_back(PadField(std::string_view(bytes).substr(static_cast<std::size_t>(i * length)), length));
-  if (scrub) Scrub(bytes);
   return out;
 }
 
+// A list's number field (a class or student number): one or two digits, blanks around them, 1..99.
+bool IsListNumber(std::string_view field) {
+  bool digit = false;
+  for (const char c : field) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c != ' ')
+      return false;
+  }
+  const int n = FieldValue(field);
+  return digit && n >= 1 && n <= kMaxStudents;
+}
+
+// A name a list can show: not blank, and no control codes.
+bool IsListName(std::string_view name) {
+  bool shown = false;
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127) return false;
+    if (b != ' ') shown = true;
+  }
+  return shown;
+}
+
 // Gives a file of the data folder the content change(before) under its exclusive lock, through
-// its scratch file's journal, so that no interruption leaves it half changed.
-FileResult Rewrite(const char* what, const char* liveName, int length,
+// its scratch file's journal, so that no interruption leaves it half changed. what says what
+// failed, done what was done: once the journal is sealed every copy sees the change made, so a
+// later step that fails leaves it made but not confirmed by the disk.
+FileResult Rewrite(const char* what, const char* done, const char* liveName, int length,
                    const std::function<std::string(const std::string&)>& change) {
   RecordFile live(length);
   const char* failedFile = liveName;
   if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
   std::string before;
-  if (!live.ReadAll(before)) return Failed(what, liveName, live.Error());
+  if (!live.ReadAll(before)) {
+    if (live.Error() == EFBIG) return TooLargeToChange(what, liveName, live.Size(), live.SizeLimit());
+    return Failed(what, liveName, live.Error(), "read");
+  }
   bool journalFailed = false;
-  if (!live.Rewrite(before, change(before), PathOf(ScratchOf(liveName)), &journalFailed))
-    return Failed(what, journalFailed ? ScratchOf(liveName) : liveName, live.Error());
-  return {};
+  if (live.Rewrite(before, change(before), PathOf(ScratchOf(liveName)), &journalFailed)) return {};
+  FileResult r;
+  if (live.Journal() == platform::JournalFound::Foreign) {
+    r.ok = false;
+    r.message = std::string(what) + " (" + ForeignJournal(liveName) +
+                ": remove it from the data folder, then try again).";
+    return r;
+  }
+  const char* file = journalFailed ? ScratchOf(liveName) : liveName;
+  if (!live.RewriteSealed()) return Failed(what, file, live.Error(), "written");
+  r.message = std::string(done) + ", but the disk did not confirm the change (" +
+              FileProblem(file, live.Error(), journalFailed ? "emptied" : "written") + "). Check " +
+              KnownFileName(liveName) + " in the data folder " + platform::PathText(gDataPath) + ".";
+  return r;
 }
 
 // The whole records of bytes whose key does not read as number, in their order.
@@ -183,7 +274,10 @@ FileResult FileAddStudent(const std::string& studentnam) {
   if (!OpenLocked(f, kStudentsDat, &failedFile)) return Failed(what, failedFile, f.Error());
   const long long count = f.RecordCount();
   std::string bytes;
-  if (count < 0 || !f.ReadRecords(1, count, bytes)) return Failed(what, kStudentsDat, f.Error());
+  if (count < 0 || !f.ReadRecords(1, count, bytes)) {
+    if (f.Error() == EFBIG) return TooLargeToChange(what, kStudentsDat, f.Size(), f.SizeLimit());
+    return Failed(what, kStudentsDat, f.Error());
+  }
   bool used[kMaxStudents + 1] = {};
   for (long long i = 0; i < count; ++i) {
     const int n = FieldValue(
@@ -202,16 +296,19 @@ FileResult FileAddStudent(const std::string& studentnam) {
     return r;
   }
   gStudentRecordBuf = MakeStudentRecord(studentnam, number);
-  if (f.WriteAfterLast(gStudentRecordBuf) == 0) return Failed(what, kStudentsDat, f.Error());
-  if (!f.Sync()) return Failed(what, kStudentsDat, f.Error());
+  if (f.WriteAfterLast(gStudentRecordBuf) == 0) return Failed(what, kStudentsDat, f.Error(), "written");
   FileResult r;
   r.number = number;
+  if (!f.Sync())
+    r.message = "The student was added, but the disk did not confirm the change (" +
+                FileProblem(kStudentsDat, f.Error(), "written") + "). Check students.dat in the data folder " +
+                platform::PathText(gDataPath) + ".";
   return r;
 }
 
 FileResult FileEditStudent(int studentnum, const std::string& newStudentnam) {
   const std::string name = PadField(newStudentnam, kNameWidth);
-  return Rewrite("The student could not be renamed", kStudentsDat, kStudentRecordLength,
+  return Rewrite("The student could not be renamed", "The student was renamed", kStudentsDat, kStudentRecordLength,
                  [&](const std::string& before) {
                    std::string after = before;
                    const std::size_t len = kStudentRecordLength;
@@ -229,21 +326,21 @@ FileResult FileEditStudent(int studentnum, const std::string& newStudentnam) {
 FileResult FileDeleteStudent(int studentnum, int deletecase) {
   if (deletecase == 1)
     return Rewrite(
-        "The student could not be deleted", kStudentsDat, kStudentRecordLength,
+        "The student could not be deleted", "The student was deleted", kStudentsDat, kStudentRecordLength,
         [&](const std::string& before) { return KeptRecords(before, kStudentRecordLength, kRosterKeyAt, studentnum); });
   if (deletecase == 2)
-    return Rewrite("The students could not be deleted", kStudentsDat, kStudentRecordLength,
+    return Rewrite("The students could not be deleted", "The students were deleted", kStudentsDat, kStudentRecordLength,
                    [](const std::string&) { return std::string(); });
   return {};
 }
 
 FileResult FileEraseRecords(int student, int mode) {
   if (mode == 1)
-    return Rewrite("The records could not be erased", kRecordsDat, kRecordLength, [&](const std::string& before) {
-      return KeptRecords(before, kRecordLength, kResultKeyAt, student);
-    });
+    return Rewrite(
+        "The records could not be erased", "The records were erased", kRecordsDat, kRecordLength,
+        [&](const std::string& before) { return KeptRecords(before, kRecordLength, kResultKeyAt, student); });
   if (mode == 2)
-    return Rewrite("The records could not be erased", kRecordsDat, kRecordLength,
+    return Rewrite("The records could not be erased", "The records were erased", kRecordsDat, kRecordLength,
                    [](const std::string&) { return std::string(); });
   return {};
 }
@@ -256,8 +353,8 @@ std::vector<std::string> ReadStudentRecordsRounded(std::string* error) {
   return ReadWhole(kStudentsDat, kStudentRecordLength, true, error);
 }
 
-std::vector<std::string> ReadResultRecords(std::string* error) {
-  return ReadWhole(kRecordsDat, kRecordLength, false, error);
+std::vector<std::string> ReadResultRecords(std::string* error, std::string* notice) {
+  return ReadWhole(kRecordsDat, kRecordLength, false, error, notice);
 }
 
 std::string StudentEntry(std::string_view studentRecord) {
@@ -286,10 +383,19 @@ std::string ClassEntryName(std::string_view entry) {
 
 std::vector<ClassInfo> ReadClasses(std::string* error) {
   std::vector<ClassInfo> out;
-  for (const auto& rec : ReadWhole(kClassesDat, kClassRecordLength, false, error)) {
+  std::string bytes;
+  if (!ReadBytes(kClassesDat, kClassRecordLength, bytes, error, nullptr)) return out;
+  constexpr std::size_t len = kClassRecordLength;
+  // The records know a class by its number alone: the first class of each number is the one.
+  bool taken[kMaxStudents + 1] = {};
+  for (std::size_t at = 0; at + len <= bytes.size(); at += len) {
+    const std::string_view rec = std::string_view(bytes).substr(at, len);
+    const std::string_view name = rec.substr(0, kClassNameWidth), number = rec.substr(30, 2);
+    if (!IsListName(name) || !IsListNumber(number) || taken[FieldValue(number)]) continue;
+    taken[FieldValue(number)] = true;
     ClassInfo c;
-    c.name = rec.substr(0, kClassNameWidth);
-    c.numberField = rec.substr(30, 2);
+    c.name = std::string(name);
+    c.numberField = std::string(number);
     c.number = FieldValue(c.numberField);
     out.push_back(std::move(c));
   }
@@ -298,23 +404,36 @@ std::vector<ClassInfo> ReadClasses(std::string* error) {
 
 std::vector<NetworkStudent> ReadNetworkStudents(int classNumber, std::string* error) {
   std::vector<NetworkStudent> out;
-  std::vector<std::string> records = ReadWhole(kNetworkStudentsDat, kNetworkStudentRecordLength, false, error, true);
-  // Room for every student at once: a growing list would leave copies of passwords behind in the
-  // places it moved out of.
-  out.reserve(records.size());
-  for (auto& rec : records) {
-    if (FieldValue(std::string_view(rec).substr(23, 2)) == classNumber) {
-      NetworkStudent s;
-      s.name = rec.substr(0, kNameWidth);
-      s.numberField = rec.substr(kRosterKeyAt, 2);
-      s.number = FieldValue(s.numberField);
-      s.classNumber = classNumber;
-      s.password = rec.substr(25, kPasswordWidth);
-      out.push_back(std::move(s));
-    }
-    // Only the chosen class's passwords are kept.
-    Scrub(rec);
+  std::string bytes;
+  const bool read = ReadBytes(kNetworkStudentsDat, kNetworkStudentRecordLength, bytes, error, nullptr);
+  constexpr std::size_t len = kNetworkStudentRecordLength;
+  // Room for every student of the class at once: a growing list would leave copies of passwords
+  // behind in the places it moved out of.
+  // As with the classes, the first student of each number in the class is the one.
+  std::vector<std::size_t> members;
+  bool taken[kMaxStudents + 1] = {};
+  for (std::size_t at = 0; read && at + len <= bytes.size(); at += len) {
+    const std::string_view rec = std::string_view(bytes).substr(at, len);
+    const std::string_view cls = rec.substr(23, 2), number = rec.substr(kRosterKeyAt, 2);
+    if (!IsListNumber(cls) || FieldValue(cls) != classNumber || !IsListName(rec.substr(0, kNameWidth)) ||
+        !IsListNumber(number) || taken[FieldValue(number)])
+      continue;
+    taken[FieldValue(number)] = true;
+    members.push_back(at);
   }
+  out.reserve(members.size());
+  for (const std::size_t at : members) {
+    const std::string_view rec = std::string_view(bytes).substr(at, len);
+    NetworkStudent s;
+    s.name = std::string(rec.substr(0, kNameWidth));
+    s.numberField = std::string(rec.substr(kRosterKeyAt, 2));
+    s.number = FieldValue(s.numberField);
+    s.classNumber = classNumber;
+    s.password = std::string(rec.substr(25, kPasswordWidth));
+    out.push_back(std::move(s));
+  }
+  // Only the chosen class's passwords are kept.
+  Scrub(bytes);
   return out;
 }
 

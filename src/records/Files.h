@@ -19,6 +19,9 @@ inline constexpr int kClassNameWidth = 25;  // class name field
 inline constexpr int kPasswordWidth = 6;    // stored (scrambled) password field
 inline constexpr int kEntryGap = 100;       // blanks between a list entry's name and its key fields
 inline constexpr int kMaxStudents = 99;     // student numbers have two characters: 1..99
+// The most records read from the roster, the class list or the network roster: far above 99
+// classes of 99 students, far below what would slow the sign-in.
+inline constexpr long long kMaxListRecords = 100'000;
 
 // File names as the records code knows them; found in any case, created in lower case, and named
 // to the teacher as KnownFileName gives them.
@@ -62,7 +65,7 @@ std::vector<std::string> LoadStudentNames();
 
 struct FileResult {
   bool ok = true;
-  std::string message;  // why it failed, ready to show; empty when ok
+  std::string message;  // why it failed, or that it was done but not confirmed by the disk; ready to show
   int number = 0;       // FileAddStudent: the number given to the new student
 };
 
@@ -84,16 +87,18 @@ FileResult FileEraseRecords(int student, int mode);
 
 // ---- Whole-file readers (shared lock) ----
 // A missing file is an empty list and is not created. A file that exists but cannot be read (or
-// stays locked by another copy) is an empty list too, and *error (when given) says why; so does
-// a missing data folder (where it was looked for).
+// stays locked by another copy, or is larger than such a file can be) is an empty list too, and
+// *error (when given) says why; so does a missing data folder (where it was looked for).
 
 // The roster's whole 25-byte records in file order.
 std::vector<std::string> ReadStudentRecords(std::string* error = nullptr);
 // The single-user sign-in's reading: the count is length / 25 to the nearest whole number, so a
 // trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes.
 std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr);
-// The records file's whole 25-byte records in file order.
-std::vector<std::string> ReadResultRecords(std::string* error = nullptr);
+// The records file's whole 25-byte records in file order. *notice (when given) tells of a change
+// of the file waiting in its scratch file that was not applied, since its writer may not change
+// the file; empty otherwise.
+std::vector<std::string> ReadResultRecords(std::string* error = nullptr, std::string* notice = nullptr);
 
 // ---- List entries: the name, 100 blanks, then the key fields ----
 
@@ -124,9 +129,12 @@ struct NetworkStudent {
   std::string password;  // bytes 26-31, scrambled as stored; all blanks: no password
 };
 
-// Every whole 32-byte record of classes.dat, in file order.
+// Every whole 32-byte record of classes.dat that is a class (a name that is not blank and has no
+// control codes, a number field of 1..99, a number no record before it has), in file order.
 std::vector<ClassInfo> ReadClasses(std::string* error = nullptr);
-// Every whole 31-byte record of students.dat whose class field reads as classNumber, in file order.
+// Every whole 31-byte record of students.dat whose class field reads as classNumber, in file order,
+// that is a student (a name and number as a class has them, a number no student of the class
+// before it has).
 std::vector<NetworkStudent> ReadNetworkStudents(int classNumber, std::string* error = nullptr);
 // The network StudentEntry (129 bytes): name (21) & 100 blanks & number field (2) & password (6).
 // Kept for the file format; a list should show only the name and keep the password elsewhere.

@@ -295,10 +295,10 @@ void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>
   }
 }
 
-int LoadRecordLines(int student, KeyRule rule, std::string* error) {
+int LoadRecordLines(int student, KeyRule rule, std::string* error, std::string* notice) {
   // Results of this run still waiting for the file belong in the list.
   StorePendingRecords(gFileLockWaitMs);
-  const std::vector<std::string> records = ReadResultRecords(error);
+  const std::vector<std::string> records = ReadResultRecords(error, notice);
   // One read of the roster names every record.
   const std::vector<std::string> names = records.empty() ? std::vector<std::string>{} : LoadStudentNames();
   int count = 0;
@@ -325,9 +325,10 @@ int LoadRecordLines(int student, KeyRule rule, std::string* error) {
 void FillRecordDisplay(int student) {
   if (student == -99) student = lastStudent;
   lastStudent = student;
-  std::string error;
-  const int count = LoadRecordLines(student, KeyRule::SortType, &error);
+  std::string error, notice;
+  const int count = LoadRecordLines(student, KeyRule::SortType, &error, &notice);
   gRecordCount = count;
+  if (!notice.empty()) platform::MsgBox(notice);
   if (count == 0) {
     platform::MsgBox(error.empty() ? "No records found." : error);
     return;

@@ -56,9 +56,9 @@ void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>
 
 // What a load selects: student -1 all, else one student number (bytes 5-6; class not compared).
 // Fills gRecordLines and gSortKeys from index 1 with keyOf(line) and returns the count; *error
-// says why the file could not be read.
+// says why the file could not be read, *notice (when given) of a change of it not applied.
 enum class KeyRule { SortType, WholeLine };
-int LoadRecordLines(int student, KeyRule rule, std::string* error);
+int LoadRecordLines(int student, KeyRule rule, std::string* error, std::string* notice = nullptr);
 
 // Loads, keys and sorts the selected records (student -1 all, -99 the previous call's, else one
 // student), sets gRecordCount and lastStudent, and fills the display's list (loading the dialog

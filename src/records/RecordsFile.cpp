@@ -27,6 +27,9 @@ struct Stored {
   bool ok = true;
   int error = 0;
   const char* failedTo = "used";
+  int written = 0;  // pending results that went into the file
+  // All went into the file, but the disk did not confirm it.
+  bool unconfirmed() const { return !ok && std::string_view(failedTo) == "synced"; }
 };
 
 // Appends every pending result, oldest first; each leaves the list once it is in the file, so
@@ -45,20 +48,39 @@ Stored AppendPending(int lockWaitMs) {
   Stored result;
   while (!gPendingRecords.empty()) {
     if (file.WriteAfterLast(gPendingRecords.front()) == 0) {
-      result = {false, file.Error(), "written"};
+      result.ok = false;
+      result.error = file.Error();
+      result.failedTo = "written";
       break;
     }
     gPendingRecords.erase(gPendingRecords.begin());
+    ++result.written;
   }
   file.Unlock();
   if (!result.ok) return result;
   // Flushed to the disk after the lock is let go, so no other copy waits on the disk.
-  if (!file.Sync()) return {false, file.Error(), "written"};
+  if (!file.Sync()) {
+    result.ok = false;
+    result.error = file.Error();
+    result.failedTo = "synced";
+  }
   return result;
 }
 
-constexpr const char* kStoredLater =
-    "Your earlier result, which could not be saved then, is now saved in the records file.";
+// That earlier results, count of them, are now in the records file.
+std::string StoredLater(int count) {
+  if (count == 1) return "Your earlier result, which could not be saved then, is now saved in the records file.";
+  return "Your " + std::to_string(count) +
+         " earlier results, which could not be saved then, are now saved in the records file.";
+}
+
+// That what went into the records file (who: "Your result", "Your 3 earlier results") is there,
+// but the disk did not confirm it.
+std::string Unconfirmed(const std::string& who, bool many, int error) {
+  return who + (many ? " are" : " is") + " in the records file, but the disk did not confirm that " +
+         (many ? "they are" : "it is") + " safely stored (" + platform::ErrorWords(error) + "). Check " +
+         kRecordsFileName + " in the data folder " + platform::PathText(gDataPath) + ".";
+}
 
 // The program's end stores what is still pending, waiting longer for the file. Added whenever a
 // result is kept back; a task that finds nothing pending does nothing.
@@ -81,6 +103,10 @@ std::string FileProblem(const std::string& name, int error, const char* failedTo
     if (gDataPath.empty()) return "the data folder cannot be found: the program could not find its own folder";
     return "the data folder " + platform::PathText(gDataPath) + " cannot be found";
   }
+  if (error == EACCES || error == EPERM || error == EROFS)
+    return "the program may not " + std::string(std::string_view(failedTo) == "read" ? "read " : "write ") +
+           KnownFileName(name) + " in the data folder " + platform::PathText(gDataPath) + ": " +
+           platform::ErrorWords(error);
   return platform::FileErrorText(KnownFileName(name), error, failedTo);
 }
 
@@ -106,17 +132,18 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   if (record.size() != static_cast<std::size_t>(kRecordLength))
     return {false, NotSaved("the record is not " + std::to_string(kRecordLength) + " characters long") + " It is " +
                        kOnlyInList};
-  const bool earlier = !gPendingRecords.empty();
+  const int earlier = static_cast<int>(gPendingRecords.size());
   gPendingRecords.push_back(record);
   const Stored s = AppendPending(lockWaitMs < 0 ? gFileLockWaitMs : lockWaitMs);
   const std::string reason = FileProblem(kRecordsFileName, s.error, s.failedTo);
-  if (s.ok) return {true, earlier ? kStoredLater : ""};
+  if (s.ok) return {true, earlier > 0 ? StoredLater(earlier) : ""};
   // Written, but perhaps not yet on the disk: never written again.
-  if (gPendingRecords.empty() || gPendingRecords.back() != record)
-    return {false,
-            "Your result was written to the records file, but the system could not confirm that it reached "
-            "the disk (" +
-                reason + ")."};
+  if (s.unconfirmed()) {
+    const std::string who = earlier == 0   ? std::string("Your result")
+                            : earlier == 1 ? std::string("Your result and your earlier one")
+                                           : "Your result and your " + std::to_string(earlier) + " earlier ones";
+    return {false, Unconfirmed(who, earlier > 0, s.error)};
+  }
   // Kept back, busy file or refused one alike: a full disk may have room and a folder may be
   // writable again by the end.
   if (!earlier) StoreAtEnd();
@@ -130,7 +157,11 @@ void StorePendingRecords(int lockWaitMs, bool atEnd) {
   if (gPendingRecords.empty()) return;
   const Stored s = AppendPending(lockWaitMs);
   if (s.ok) {
-    platform::MsgBox(kStoredLater);
+    platform::MsgBox(StoredLater(s.written));
+  } else if (s.unconfirmed()) {
+    platform::MsgBox(Unconfirmed(
+        s.written == 1 ? std::string("Your earlier result") : "Your " + std::to_string(s.written) + " earlier results",
+        s.written > 1, s.error));
   } else if (atEnd && !gPendingRecords.empty()) {
     // What is still pending now goes with the program; what was written stays.
     const std::size_t lost = gPendingRecords.size();

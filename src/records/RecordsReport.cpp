@@ -38,7 +38,7 @@ class Report {
       } catch (const platform::PrintError& e) {
         if (e.Fault() == platform::PrintFault::Other) {
           // Reported, and the program goes on: ending it would lose the session's records.
-          platform::MsgBox("Error = " + std::to_string(e.Number()) + "\r" + e.what() + "\rThe printout was stopped.");
+          platform::MsgBox(std::string(e.what()) + "\rThe printout was stopped.");
           Abandon();
           return false;
         }

@@ -27,6 +27,8 @@ struct ResultRecord {
   int attempted = 0, correct = 0, minutes = 0;
 
   std::string Format() const;
+  // The record as its text holds it: counts capped at kMaxCount.
+  ResultRecord AsStored() const;
   // A record's fields; a number field is read as its digits, blanks skipped, up to the first other
   // character. A short text reads as if blank-filled.
   static ResultRecord Parse(std::string_view record);

@@ -2,7 +2,9 @@
 
 #include "platform/Text.h"
 
+#include <QItemSelectionModel>
 #include <QListWidget>
+#include <QVariant>
 #include <algorithm>
 
 namespace records {
@@ -25,23 +27,37 @@ bool Before(const ListEntry& a, const ListEntry& b) {
   return x < y;
 }
 
+// The list's property that holds each row's place in its form's array.
+constexpr const char* kPlaces = "entryPlaces";
+
 }  // namespace
 
 void FillSortedList(QListWidget* list, std::vector<ListEntry> entries) {
   list->clear();
   std::stable_sort(entries.begin(), entries.end(), Before);
+  QStringList shown;
+  QList<int> places;
+  shown.reserve(static_cast<qsizetype>(entries.size()));
+  places.reserve(static_cast<qsizetype>(entries.size()));
   for (const ListEntry& e : entries) {
-    auto* item = new QListWidgetItem(platform::Decode1252(e.shown));
-    item->setData(Qt::UserRole, e.index);
-    list->addItem(item);
+    shown.append(platform::Decode1252(e.shown));
+    places.append(e.index);
   }
+  // Every row is one line in the list's font: a long list is laid out, and a click answered,
+  // without measuring each row.
+  list->setUniformItemSizes(true);
+  // In one step, not row by row.
+  list->addItems(shown);
+  list->setProperty(kPlaces, QVariant::fromValue(places));
   ClearSelection(list);
 }
 
 int SelectedEntry(const QListWidget* list) {
-  const QList<QListWidgetItem*> selected = list->selectedItems();
+  const QModelIndexList selected = list->selectionModel()->selectedIndexes();
   if (selected.isEmpty()) return 0;
-  return selected.front()->data(Qt::UserRole).toInt();
+  const QList<int> places = list->property(kPlaces).value<QList<int>>();
+  const int row = selected.front().row();
+  return row >= 0 && row < places.size() ? places[row] : 0;
 }
 
 void ClearSelection(QListWidget* list) {

@@ -17,7 +17,7 @@ struct ListEntry {
 };
 // Replaces a list's entries with these in alphabetical order of their sort keys (letters
 // compared without regard to case, then byte by byte, then in file order); none selected.
-// Only the shown text reaches the item's visible and accessible text; the place is item data.
+// Only the shown text reaches the item's visible and accessible text; the place is kept beside.
 void FillSortedList(QListWidget* list, std::vector<ListEntry> entries);
 // The place of the selected entry, 0 when none is selected.
 int SelectedEntry(const QListWidget* list);

@@ -31,27 +31,55 @@ std::string Plain(double x) { return platform::Format(static_cast<long long>(x))
 
 }  // namespace
 
-std::string SessionLine(const std::string& record, const ProblemTypeNames& names) {
-  const ResultRecord r = ResultRecord::Parse(record);
-  std::string description;
-  if (r.mode == ResultRecord::kTest) {
-    description = "Test  Various problem types";
-  } else {
-    const int type = r.problemType;
-    // A type outside the catalogue has no description (the drivers never store one).
-    const std::string name =
-        type >= 0 && static_cast<std::size_t>(type) < names.size() ? names[static_cast<std::size_t>(type)] : "";
-    description = "  " + std::string(ResultRecord::FieldText(record, ResultRecord::kType)) + "  " + name;
-  }
-  const double attempted = r.attempted;
-  const double correct = r.correct;
+namespace {
+
+// What a session row holds, as its line shows it and a screen reader says it.
+struct SessionRow {
+  bool test;
+  std::string type;  // the type field as stored
+  std::string name;
+  double attempted, correct, percent;
+};
+
+SessionRow RowOf(const ResultRecord& r, const ProblemTypeNames& names) {
+  SessionRow row{r.mode == ResultRecord::kTest,
+                 std::string(ResultRecord::FieldText(r.Format(), ResultRecord::kType)),
+                 "",
+                 static_cast<double>(r.attempted),
+                 static_cast<double>(r.correct),
+                 0};
+  // A type outside the catalogue has no description (the drivers never store one).
+  const int type = r.problemType;
+  if (!row.test && type >= 0 && static_cast<std::size_t>(type) < names.size())
+    row.name = names[static_cast<std::size_t>(type)];
   // Truncated, not rounded; a record without attempts (never stored) shows 0.
-  const double percent = attempted != 0 ? platform::Int(100.0 * correct / attempted) : 0.0;
-  return PadField(description, kDescriptionWidth) + "  " + InField3(Plain(attempted)) + "   " +
-         InField3(Plain(correct)) + "   " + InField3(Plain(percent));
+  row.percent = row.attempted != 0 ? platform::Int(100.0 * row.correct / row.attempted) : 0.0;
+  return row;
 }
 
-std::vector<std::string> SessionLines(const std::vector<std::string>& records, int count,
+}  // namespace
+
+std::string SessionLine(const ResultRecord& record, const ProblemTypeNames& names) {
+  const SessionRow r = RowOf(record, names);
+  const std::string description = r.test ? "Test  Various problem types" : "  " + r.type + "  " + r.name;
+  return PadField(description, kDescriptionWidth) + "  " + InField3(Plain(r.attempted)) + "   " +
+         InField3(Plain(r.correct)) + "   " + InField3(Plain(r.percent));
+}
+
+std::string SpokenSessionLine(const ResultRecord& record, const ProblemTypeNames& names) {
+  const SessionRow r = RowOf(record, names);
+  // The type as a number ("5", not "05"); a description only where the catalogue has one.
+  const double type = platform::Val(r.type);
+  std::string what = "test, various problem types";
+  if (!r.test) {
+    what = "type " + (type > 0 ? Plain(type) : platform::Trim(r.type));
+    if (!platform::Trim(r.name).empty()) what += ", " + platform::Trim(r.name);
+  }
+  return what + ", " + Plain(r.attempted) + " attempted, " + Plain(r.correct) + " correct, " + Plain(r.percent) +
+         " percent";
+}
+
+std::vector<std::string> SessionLines(const std::vector<ResultRecord>& records, int count,
                                       const ProblemTypeNames& names) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count && static_cast<std::size_t>(i) < records.size(); ++i)
@@ -60,7 +88,7 @@ std::vector<std::string> SessionLines(const std::vector<std::string>& records, i
   return lines;
 }
 
-FrmSessionResults::FrmSessionResults(const std::vector<std::string>& records, int count, const ProblemTypeNames& names)
+FrmSessionResults::FrmSessionResults(const std::vector<ResultRecord>& records, int count, const ProblemTypeNames& names)
     : records_(records), count_(count), names_(names) {
   setObjectName("frmSessionResults");
   setWindowTitle("Session Results");
@@ -77,6 +105,7 @@ FrmSessionResults::FrmSessionResults(const std::vector<std::string>& records, in
     Label1[static_cast<std::size_t>(i)] = NewLabel(this, name.c_str(), captions[i], places[i]);
   }
   lstSessionResults = NewList(this, "lstSessionResults", {360, 1200, 7815, 3300}, "Courier New", 12, true);
+  lstSessionResults->setAccessibleName("Session results");
   lstSessionResults->setSelectionMode(QAbstractItemView::SingleSelection);
   cmdMainMenu = NewButton(this, "cmdMainMenu", " Return to Main Menu", {3480, 4560, 1335, 495}, {.bold = true});
   QObject::connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
@@ -90,6 +119,10 @@ void FrmSessionResults::Form_Activate() {
   lstSessionResults->clear();
   for (const std::string& line : SessionLines(records_, count_, names_))
     lstSessionResults->addItem(platform::Decode1252(line));
+  // Each record's row is read with its column heads.
+  for (int i = 1; i <= count_ && i <= lstSessionResults->count() && static_cast<std::size_t>(i) < records_.size(); ++i)
+    platform::SetSpokenRow(lstSessionResults->item(i - 1),
+                           platform::Decode1252(SpokenSessionLine(records_[static_cast<std::size_t>(i)], names_)));
 }
 
 // Unloading ends the modal run; the main menu is in front again when it returns.
@@ -100,7 +133,7 @@ bool FrmSessionResults::event(QEvent* e) {
   return FixedForm::event(e);
 }
 
-void ShowSessionResults(const std::vector<std::string>& records, int count, const ProblemTypeNames& names,
+void ShowSessionResults(const std::vector<ResultRecord>& records, int count, const ProblemTypeNames& names,
                         const std::string& caption) {
   FrmSessionResults f(records, count, names);
   f.Form_Load();

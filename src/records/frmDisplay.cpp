@@ -50,6 +50,7 @@ FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
   lblMinutes = NewLabel(this, "lblMinutes", "Mins.", {8050, 300, 450, 250}, kHead);
 
   lstRecords = NewList(this, "lstRecords", {120, 600, 8775, 3660}, "Courier New", 9.75, true);
+  lstRecords->setAccessibleName("Records");
   lstRecords->setTextElideMode(Qt::ElideNone);
   // Every row has the same height: a long list is laid out without measuring each row.
   lstRecords->setUniformItemSizes(true);

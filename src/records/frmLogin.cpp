@@ -20,6 +20,7 @@ FrmLogin::FrmLogin(SignInHooks hooks) : hooks_(std::move(hooks)) {
   setObjectName("frmLogin");
   setWindowTitle("Student Login");
   lstStudents = NewList(this, "lstStudents", {240, 240, 4200, 3615});
+  lstStudents->setAccessibleName("Students");
   cmdLogin = NewButton(this, "cmdLogin", "&Login", {240, 4035, 1935, 495}, {.isDefault = true});
   cmdSkip = NewButton(this, "cmdSkip", "&Skip Login", {2505, 4035, 1935, 495});
   SetCancelButton(cmdSkip);

@@ -195,10 +195,12 @@ FrmNetworkLogin::FrmNetworkLogin(SignInHooks hooks) : hooks_(std::move(hooks)) {
   setWindowTitle("BRIGHTWELL (tm) - LOGIN");
   lblClasses = NewLabel(this, "lblClasses", "CLASSES", {240, 120, 3600, 255}, {.bold = true});
   lstClasses = NewList(this, "lstClasses", {240, 420, 3600, 2940});
+  lstClasses->setAccessibleName("Classes");
   lblSelectClass =
       NewLabel(this, "lblSelectClass", "First Select Your Class From The List Above", {240, 3420, 3600, 450});
   lblStudents = NewLabel(this, "lblStudents", "STUDENTS", {4080, 120, 3600, 255}, {.bold = true});
   lstStudents = NewList(this, "lstStudents", {4080, 420, 3600, 2940});
+  lstStudents->setAccessibleName("Students");
   lblSelectName =
       NewLabel(this, "lblSelectName", "Then Select Your Name in the Student List Above", {4080, 3420, 3600, 450});
   cmdLogin = NewButton(this, "cmdLogin", "&Login", {2040, 4065, 1695, 495}, {.isDefault = true});

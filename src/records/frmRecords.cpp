@@ -32,6 +32,7 @@ FrmRecords::FrmRecords(QWidget* parent) : FixedForm(parent) {
 
   lblStudentList = NewLabel(this, "lblStudentList", "Student List", {240, 120, 3855, 255}, {.bold = true});
   lstStudents = NewList(this, "lstStudents", {240, 420, 3855, 4575}, "Courier New", 9.75, true);
+  lstStudents->setAccessibleName("Student list");
 
   const char* allCaptions[4] = {"", "Display Records for All Students", "Print Records for All Students",
                                 "Erase Records for All Students"};
@@ -152,7 +153,7 @@ void FrmRecords::EraseAll() {
       platform::vbYes)
     return;
   const FileResult r = FileEraseRecords(0, 2);
-  if (!r.ok) platform::MsgBox(r.message);
+  if (!r.message.empty()) platform::MsgBox(r.message);
 }
 
 void FrmRecords::EraseRecords() {
@@ -160,7 +161,7 @@ void FrmRecords::EraseRecords() {
                        platform::vbYesNoCancel, "") != platform::vbYes)
     return;
   const FileResult r = FileEraseRecords(SelectedNumber(), 1);
-  if (!r.ok) platform::MsgBox(r.message);
+  if (!r.message.empty()) platform::MsgBox(r.message);
 }
 
 void FrmRecords::cmdMenu_Click() { Unload(); }

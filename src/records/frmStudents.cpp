@@ -21,9 +21,10 @@ namespace {
 
 const std::string kCR = "\r";
 
-// A failed file operation tells the teacher why; nothing was half-done.
+// A failed file operation tells the teacher why; nothing was half-done. One the disk did not
+// confirm was done, and says so.
 bool Report(const FileResult& r) {
-  if (!r.ok) platform::MsgBox(r.message);
+  if (!r.message.empty()) platform::MsgBox(r.message);
   return r.ok;
 }
 
@@ -34,6 +35,7 @@ FrmStudents::FrmStudents() {
   setWindowTitle("Managing Student Names");
   lblStudentList = NewLabel(this, "lblStudentList", "Student List", {240, 120, 3735, 255}, {.bold = true});
   lstStudents = NewList(this, "lstStudents", {240, 420, 3735, 4380}, "Courier New", 9.75);
+  lstStudents->setAccessibleName("Student list");
   const char* const captions[5] = {"", "Add a Student", "Edit Student Name", "Delete a Student", "Erase All Students"};
   for (int i = 1; i <= 4; ++i) {
     const std::string name = "cmdStudent_" + std::to_string(i);

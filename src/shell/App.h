@@ -18,9 +18,9 @@ inline long& gScreenDpi = gShellState.screenDpi;
 inline std::string& gWindowsVersion = gShellState.windowsVersion;
 
 inline long& gStartTime = gShellState.startTime;
-// The result records of this run, in order (entry 0 unused). It grows past 100 rather than
-// drop or overwrite a record.
-inline std::vector<std::string>& gSessionRecords = gShellState.sessionRecords;
+// The result records of this run, in order (entry 0 unused), as they were stored. It grows past
+// 100 rather than drop or overwrite a record.
+inline std::vector<records::ResultRecord>& gSessionRecords = gShellState.sessionRecords;
 inline int& gSessionRecordCount = gShellState.sessionRecordCount;
 
 inline int& gRequestedTestLength = gShellState.requestedTestLength;

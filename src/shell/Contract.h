@@ -10,14 +10,17 @@
 namespace shell {
 
 inline int& gProblemType = gShellState.problemType;
-inline int& gTestMode = gShellState.testMode;
+// The number of problems of the running test; 0 outside a test.
 inline int& gTestLength = gShellState.testLength;
+// Whether the problem being run is one of a test: what both frames go by.
+inline bool TestRunning() { return gTestLength != 0; }
 inline int& gTestProblemNumber = gShellState.testProblemNumber;
 inline int& gTestResultCount = gShellState.testResultCount;
 using TypeList = std::array<std::string, records::kTypeListSize>;
 inline TypeList& gTestAnswers = gShellState.testAnswers;
 inline TypeList& gTestCorrectAnswers = gShellState.testCorrectAnswers;
-inline TypeList& gTestProblemTypes = gShellState.testProblemTypes;
+// The type of each recorded test answer.
+inline std::array<int, records::kTypeListSize>& gTestProblemTypes = gShellState.testProblemTypes;
 // Raised by the index-answer modules of the expression types after each test answer, and never
 // reset while the program runs. Nothing in the program reads it back; only the tests and the
 // recording look at it.

@@ -50,13 +50,13 @@ void picAnswer_Click(int index) {
   }
   gAnswerClickMode = 0;
   // In a test the next problem's boxes come up where this one's were.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
 }
 
 void cmdProceed_Click() {
   gResponse.assign(1, '1');
   // The next page brings the button back under the pointer.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
 }
 
 void vScrollExpWindow_Change(int value) {
@@ -74,17 +74,18 @@ void FitScrollRange() {
 void mnuFileExit_Click() { platform::EndProgram(true); }
 
 // The close box ends the program as File > Exit does, but only once the student has said so: a
-// click on it must not lose the run's result unasked. Otherwise the run goes on.
+// click on it must not lose the run's result unasked, nor a reflex Enter (No is the default).
+// Otherwise the run goes on.
 void Form_QueryUnload() {
-  if (platform::MsgBox("End the program? This run's result will not be stored.", platform::vbYesNo,
-                       std::string(kTitle)) == platform::vbYes)
+  if (platform::MsgBox("End the program? This run's result will not be stored.",
+                       platform::vbYesNo | platform::vbDefaultButton2, std::string(kTitle)) == platform::vbYes)
     mnuFileExit_Click();
 }
 
 void Form_Load() {
   FrmVNK& f = frmVNK();
   InitProblemWindow();
-  f.SetFormBounds(f.Left(), f.Top(), 13380, 10635);
+  f.SetFormBounds(f.Left(), f.Top(), display::kFrmVNKWidth, display::kFrmVNKHeight);
   platform::CenterForm(f);
   f.mnuHelp->menuAction()->setVisible(false);
   f.SetBackColor(platform::kLightGray);
@@ -151,11 +152,6 @@ void LoadProblemForm() {
 
 void UnloadProblemForm() { display::UnloadFrmVNK(); }
 
-int GetResponseMode(int problemType) {
-  if (!records::IsProblemType(problemType)) return 1;
-  return static_cast<int>(records::TypeRow(problemType).answerBy);
-}
-
 void WaitForAnswer() {
   display::AnnounceFrmVNK();
   gResponse = "0";
@@ -212,18 +208,27 @@ void ClearProblemWindow() {
 }
 
 namespace {
-void PrintHeading(const std::string& text) {
+// The drawn heading is read as the spoken one: in a test with the test's length.
+void PrintHeading(const std::string& text, const std::string& spoken) {
+  Surface& lesson = *frmVNK().pnlLesson;
+  lesson.HoldSpeech();
   display::PrintShadowText(0, text, 2, -1, "Arial", true, false, 24, platform::kCyan, platform::kWhite, 0, 0);
+  lesson.ReleaseSpeech();
+  lesson.SetSpokenHeading(spoken);
 }
 }  // namespace
 
 void PrintProblemHeading(int mode, int problemType, int testNumber) {
-  PrintHeading(mode == 1 ? "TEST PROBLEM NUMBER " + display::NumToText(testNumber)
-                         : "PROBLEM TYPE " + display::NumToText(problemType));
+  if (mode == 1)
+    PrintHeading("TEST PROBLEM NUMBER " + display::NumToText(testNumber),
+                 "Test problem " + std::to_string(testNumber) + " of " + std::to_string(gTestLength));
+  else
+    PrintHeading("PROBLEM TYPE " + display::NumToText(problemType), "Problem type " + std::to_string(problemType));
 }
 
 void PrintExplanationHeading(int problemType) {
-  PrintHeading("EXPLANATION: PROBLEM TYPE " + display::NumToText(problemType));
+  PrintHeading("EXPLANATION: PROBLEM TYPE " + display::NumToText(problemType),
+               "Explanation of problem type " + std::to_string(problemType));
 }
 
 void HideExplanationWindow() {

@@ -8,9 +8,6 @@ namespace shell {
 void LoadProblemForm();
 void UnloadProblemForm();
 
-// 1 when the type's boxes answer with their letter, 2 with their number (the type table's
-// answerBy); 1 for a number that is no type.
-int GetResponseMode(int problemType);
 // Shows "Click to Proceed" and returns when the student has clicked it.
 void WaitForProceed();
 // Stores "0" in gResponse and lets the event loop run until a click handler replaces it.

@@ -1,7 +1,10 @@
 #include "shell/Dpi.h"
 
 #include "display/Engine.h"
+#include "display/frmVNK.h"
+#include "platform/Form.h"
 #include "platform/Numbers.h"
+#include "platform/WindowManager.h"
 #include "shell/App.h"
 #include "shell/ShellState.h"
 #include "shell/frmDPIAlert.h"
@@ -63,12 +66,22 @@ void SetLessonCharactersSource(std::function<platform::CharacterAdvances()> sour
 }
 void SetOsVersionSource(std::function<OsVersion()> source) { gShellState.osVersionSource = std::move(source); }
 
+bool LessonsFitScreen() {
+  const QSize form = platform::Form::ClientSize(display::kFrmVNKWidth, display::kFrmVNKHeight);
+  return platform::FitsWithinScreen(form.width(), form.height());
+}
+
 void CheckScreenDpi() {
   if (gMainMenuActivated != 0) return;
   gScreenDpi = GetScreenDpi();
   GetWindowsVersion();
   // The dpi alone says nothing here: the toolkit scales the cells with the characters.
-  if (gScreenDpi > 0 && LessonCharactersMisfit(MeasureLessonCharacters())) ShowDPIAlert();
+  if (gScreenDpi > 0) {
+    if (!LessonsFitScreen())
+      ShowDPIAlert(ScreenTrouble::TooSmall);
+    else if (LessonCharactersMisfit(MeasureLessonCharacters()))
+      ShowDPIAlert(ScreenTrouble::CharactersMisfit);
+  }
   gMainMenuActivated = -1;
 }
 

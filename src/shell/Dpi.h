@@ -1,8 +1,10 @@
 #pragma once
-// The screen check at the main menu's first activation: when the lessons' characters would not
-// fit their fixed 16-pixel cells on this screen, so that they would overlap or drift apart, the
-// user is shown the screen warning. A desktop scaled as a whole (a pixel ratio, a font dpi the
-// toolkit turns into one) enlarges the cells and the characters alike and gets no warning.
+// The screen check at the main menu's first activation: when the problem form would not fit the
+// screen, so that its lessons are shown in part, to be scrolled, or when the lessons' characters
+// would not fit their fixed 16-pixel cells on this screen, so that they would overlap or drift
+// apart, the user is shown the screen warning. A desktop scaled as a whole (a pixel ratio, a font
+// dpi the toolkit turns into one) enlarges the cells and the characters alike and gets no warning
+// while the form still fits.
 #include "platform/Geometry.h"
 
 #include <functional>
@@ -34,9 +36,12 @@ void SetScreenDpiSource(std::function<long()> source);
 void SetLessonCharactersSource(std::function<platform::CharacterAdvances()> source);
 void SetOsVersionSource(std::function<OsVersion()> source);
 
+// Whether the problem form, and with it every lesson, fits the available area of the screen whole.
+bool LessonsFitScreen();
+
 // Runs once, at the first activation of the main menu: reads the dpi into gScreenDpi, classifies
-// the version and, when there is a screen and the lessons' characters misfit their cells on it,
-// shows the screen warning modally. Later calls do nothing.
+// the version and, when there is a screen and the problem form does not fit it or the lessons'
+// characters misfit their cells on it, shows the screen warning modally. Later calls do nothing.
 void CheckScreenDpi();
 
 }  // namespace shell

@@ -49,23 +49,9 @@ int ElapsedMinutes(double startSeconds, double nowSeconds) {
   return static_cast<int>(minutes);
 }
 
-std::string BuildResultRecord(int classNumber, int studentNumber, const std::string& mmddyy, bool test, int problemType,
-                              int attempted, int correct, int minutes) {
-  using records::ResultRecord;
-  ResultRecord r;
-  r.classNumber = classNumber;
-  r.studentNumber = studentNumber;
-  r.date = mmddyy;
-  r.mode = test ? ResultRecord::kTest : ResultRecord::kPractice;
-  r.problemType = test ? 0 : problemType;
-  r.attempted = attempted;
-  r.correct = correct;
-  r.minutes = minutes;
-  return r.Format();
-}
-
-void StoreRecord(const std::string& record) {
-  if (record.size() != static_cast<size_t>(records::kRecordLength)) {
+void StoreRecord(const records::ResultRecord& record) {
+  const std::string text = record.Format();
+  if (text.size() != static_cast<size_t>(records::kRecordLength)) {
     platform::Beep();
     platform::MsgBox("Incorrect Record Length.");
     platform::EndProgram(true);
@@ -73,7 +59,7 @@ void StoreRecord(const std::string& record) {
   ++gSessionRecordCount;
   if (gSessionRecords.size() <= static_cast<size_t>(gSessionRecordCount))
     gSessionRecords.resize(static_cast<size_t>(gSessionRecordCount) + 1);
-  gSessionRecords[static_cast<size_t>(gSessionRecordCount)] = record;
+  gSessionRecords[static_cast<size_t>(gSessionRecordCount)] = record.AsStored();
   bool append = false;
   switch (EditionRow(gEdition).recordsKept) {
     case RecordsKept::Never: break;
@@ -84,21 +70,25 @@ void StoreRecord(const std::string& record) {
   }
   if (!append) return;
   // Also tells the student when a result kept earlier reached the file with this one.
-  const records::AppendResult r = records::AppendRecord(record);
+  const records::AppendResult r = records::AppendRecord(text);
   if (!r.message.empty()) platform::MsgBox(r.message);
 }
 
 namespace {
-std::string CurrentRecord(bool test, int problemType) {
-  const int minutes = ElapsedMinutes(static_cast<double>(gStartTime), platform::SecondsSinceMidnight());
-  return BuildResultRecord(records::gClassNumber, records::gStudentNumber, platform::DateMMDDYY(), test, problemType,
-                           gProbsAttempted, gProbsCorrect, minutes);
+// The record of the run that ends now: who ran it, today's date, the counts and the minutes since
+// gStartTime; a practice record until the caller says otherwise.
+records::ResultRecord EndOfRunRecord() {
+  return {.classNumber = records::gClassNumber,
+          .studentNumber = records::gStudentNumber,
+          .date = platform::DateMMDDYY(),
+          .attempted = gProbsAttempted,
+          .correct = gProbsCorrect,
+          .minutes = ElapsedMinutes(static_cast<double>(gStartTime), platform::SecondsSinceMidnight())};
 }
 }  // namespace
 
 void RunPractice(int problemType, const std::function<void()>& shown) {
   gProblemType = problemType;
-  gTestMode = 0;
   LoadProblemForm();
   platform::ShowPainted(display::frmVNK());
   if (shown) shown();
@@ -108,11 +98,13 @@ void RunPractice(int problemType, const std::function<void()>& shown) {
   gRetryProblem = 0;
   gProbsAttempted = 0;
   gProbsCorrect = 0;
-  const int type = problemType;
   display::gChoiceCount = 0;
-  DispatchProblemType(gProblemType);
+  DispatchProblemType(problemType);
   // A run without one counted answer is no result.
-  if (gProbsAttempted > 0) StoreRecord(CurrentRecord(false, type));
+  if (gProbsAttempted == 0) return;
+  records::ResultRecord record = EndOfRunRecord();
+  record.problemType = problemType;
+  StoreRecord(record);
 }
 
 void RunTest(int length) {
@@ -120,7 +112,6 @@ void RunTest(int length) {
   const std::vector<int> types(gRandPicks.begin() + 1, gRandPicks.begin() + 1 + length);
   gTestResultCount = 0;
   gTestLength = length;
-  gTestMode = 1;
   gStartTime = platform::CLngHalfEven(platform::SecondsSinceMidnight());
   for (int i = 1; i <= gTestLength; ++i) {
     gTestProblemNumber = i;
@@ -139,7 +130,12 @@ void RunTest(int length) {
   } while (gShowResultsAgain == 1);
   gProbsAttempted = gTestTotal;
   gProbsCorrect = gTestCorrect;
-  if (gProbsAttempted > 0) StoreRecord(CurrentRecord(true, 0));
+  if (gProbsAttempted > 0) {
+    records::ResultRecord record = EndOfRunRecord();
+    // A test spans many types: its record names none (type 00).
+    record.mode = records::ResultRecord::kTest;
+    StoreRecord(record);
+  }
   gTestLength = 0;
 }
 

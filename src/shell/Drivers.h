@@ -1,6 +1,8 @@
 #pragma once
 // The practice and test drivers: problem types to module runs, each finished run to one result
 // record kept in this run's list and, when someone is signed in, appended to the records file.
+#include "records/ResultRecord.h"
+
 #include <functional>
 #include <string>
 
@@ -19,12 +21,9 @@ void RandRoutine(int count, int range);
 // Elapsed minutes of a run from start to now (seconds since midnight), as the records count
 // them: a run under a minute is 1, one over midnight has 1440 added.
 int ElapsedMinutes(double startSeconds, double nowSeconds);
-// The 25-character record; counts too large for their fields are capped at 999.
-std::string BuildResultRecord(int classNumber, int studentNumber, const std::string& mmddyy, bool test, int problemType,
-                              int attempted, int correct, int minutes);
-// Checks the record's length (ending the program when wrong), keeps it in this run's list and
-// appends it to the records file when the edition and the identity say so.
-void StoreRecord(const std::string& record);
+// Checks the record's stored length (ending the program when wrong), keeps it in this run's list as
+// stored and appends it to the records file when the edition and the identity say so.
+void StoreRecord(const records::ResultRecord& record);
 
 // The practice run of one type (the practice menu's "Do Problem" after its checks); shown runs
 // once the problem form is up, before the module starts (the menu hides itself there).

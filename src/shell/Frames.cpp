@@ -50,8 +50,10 @@ void ProblemCycle::EndUnlessServed(int type) const {
   if (type != servedType_) platform::EndProgram(false);
 }
 
-Option ProblemCycle::RunCycle(bool inTest) {
-  inTest_ = inTest;
+int ProblemCycle::AnswerMode() const { return static_cast<int>(records::TypeRow(servedType_).answerBy); }
+
+Option ProblemCycle::RunCycle() {
+  inTest_ = TestRunning();
   bool newProblem = true;
   for (;;) {
     if (newProblem) NextProblem();

@@ -88,9 +88,11 @@ class ProblemCycle {
   virtual void Explain() = 0;
   // Whether this module call is a problem of a test, as the frame took it at entry.
   bool InTest() const { return inTest_; }
+  // What a box click answers with, as gAnswerClickMode takes it: the served type's row says.
+  int AnswerMode() const;
   // Runs the cycle; returns how the student left it: Record after the one answer of a test (which
   // is recorded), PracticeMenu or MainMenu (gReturnToMainMenu is then 1).
-  Option RunCycle(bool inTest);
+  Option RunCycle();
 
  private:
   virtual void NextProblem() = 0;
@@ -237,7 +239,6 @@ class LetterAnswerFrame : public ProblemCycle {
   void KeepValuesIn(KeptValues& store) { kept_ = &store; }
 
   int typeValue = 0;
-  std::string typeText;
   ExplanationLayout explanation;
   AnswerLayout answerLayout;
   double rowValue = 0;

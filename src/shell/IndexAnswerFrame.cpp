@@ -27,8 +27,7 @@ void IndexAnswerFrame::Run() {
   Start();
   EndUnlessServed(typeValue);
   TypeSetUp();
-  // This frame takes a test from the drivers' test mode.
-  RunCycle(gTestMode == 1);
+  RunCycle();
 }
 
 Option IndexAnswerFrame::Answer() {
@@ -40,7 +39,7 @@ void IndexAnswerFrame::BuildAnswerChoices() {
   display::gChoiceCount = 5;
   answerLayout.Apply();
   display::ShowAnswerBoxes();
-  gAnswerClickMode = GetResponseMode(typeValue);
+  gAnswerClickMode = AnswerMode();
   display::SetTextPos(rowValue, 1);
   if (gFeedbackChoice != Option::TryAgain && !ownBoxOrder) {
     boxOrder = {0, 1, 2, 3, 4, 5};
@@ -92,7 +91,7 @@ void IndexAnswerFrame::RecordTestAnswer() {
   const auto n = static_cast<size_t>(gTestResultCount);
   gTestAnswers.at(n) = response_;
   gTestCorrectAnswers.at(n) = display::NumToText(right);
-  gTestProblemTypes.at(n) = display::NumToText(typeValue);
+  gTestProblemTypes.at(n) = typeValue;
   if (raiseTestListIndex) ++gTestListIndex;
 }
 

@@ -227,16 +227,12 @@ void LetterAnswerFrame::Keep(bool store) {
 
 void LetterAnswerFrame::Run() {
   typeValue = gProblemType;
-  typeText = display::NumToText(typeValue);
   ClearProblemWindow();
   gProblemSeed = -gProblemSeed;
-  typeValue = static_cast<int>(platform::Val(typeText));
-  // This frame takes a test from a test length set at entry.
-  const bool inTest = gTestLength != 0;
   EndUnlessServed(typeValue);
   TypeSetUp();
   Keep(false);
-  switch (RunCycle(inTest)) {
+  switch (RunCycle()) {
     case Option::Record: break;
     case Option::MainMenu: gProblemSeed = rules_.mainMenuSeed; break;
     default: gProblemSeed = rules_.practiceMenuSeed; break;
@@ -315,7 +311,7 @@ void LetterAnswerFrame::FillBoxes() {
   display::gChoiceCount = boxCount;
   answerLayout.Apply();
   display::ShowAnswerBoxes();
-  gAnswerClickMode = GetResponseMode(typeValue);
+  gAnswerClickMode = AnswerMode();
   if (choiceAction != Option::TryAgain) {
     if (textChoices)
       SeparateTexts(rules_.textSeparation, choiceText, keyIndex);
@@ -354,7 +350,7 @@ void LetterAnswerFrame::RecordTestAnswer() {
   const auto n = static_cast<size_t>(gTestResultCount);
   gTestAnswers.at(n) = response_;
   gTestCorrectAnswers.at(n) = keyLetter;
-  gTestProblemTypes.at(n) = typeText;
+  gTestProblemTypes.at(n) = typeValue;
   // The test number is compared as the next problem's; the runner sets it before each call.
   if (gTestProblemNumber >= gTestLength) {
     gProblemSeed = rules_.lastTestSeed;

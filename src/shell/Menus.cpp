@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace shell {
 
@@ -183,8 +184,7 @@ void FrmMainMenu::mnuRecordsSessionClear_Click() {
   if (platform::MsgBox("Are you sure you want to clear this session's records?", platform::vbYesNoCancel,
                        std::string("Clear Session Records")) != platform::vbYes)
     return;
-  for (int i = 1; i <= gSessionRecordCount && static_cast<size_t>(i) < gSessionRecords.size(); ++i)
-    gSessionRecords[static_cast<size_t>(i)].clear();
+  gSessionRecords.resize(1);
   gSessionRecordCount = 0;
 }
 
@@ -212,6 +212,18 @@ void FrmMainMenu::closeEvent(QCloseEvent* e) {
 
 // ---- Practice menu -------------------------------------------------------------------------------
 
+platform::Bounds PracticeBoxBounds(int k, int count) {
+  constexpr double boxW = 4500, boxH = 240, firstTop = 1440, rowStep = 440;
+  constexpr double columnLeft[2] = {2750, 7940};
+  // The design's 18th row is the lowest: a longer column closes up its rows to end there.
+  constexpr double lastTop = firstTop + 17 * rowStep;
+  const int rows = std::max((count + 1) / 2, 2);
+  const double step = std::min(rowStep, (lastTop - firstTop) / (rows - 1));
+  const int column = k <= rows ? 0 : 1;
+  const int row = column == 0 ? k - 1 : k - 1 - rows;
+  return {columnLeft[column], firstTop + step * row, boxW, boxH};
+}
+
 FrmPracticeMenu::FrmPracticeMenu() {
   setObjectName("frmPracticeMenu");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
@@ -219,6 +231,8 @@ FrmPracticeMenu::FrmPracticeMenu() {
   SetBackColor(kPaleCyan);
   SetFormBounds(0, 0, 13380, 10635);
   platform::CenterForm(*this);
+  // Opened, it is read as a dialog: its title, then its heading and instruction.
+  platform::ReadAsDialog(this);
   QWidget* c = Client();
   lblHeading =
       NewLabel(c, "", "Practice Mode Menu", {5160, 240, 4500, 495},
@@ -234,14 +248,12 @@ FrmPracticeMenu::FrmPracticeMenu() {
   cmdMainMenu =
       NewButton(c, "", " Return to Main Menu", {240, 8160, 1575, 855}, MenuButton("MS Sans Serif", 9.75, kWhite));
   auto* frame = new BoxFrame(c);
-  platform::SetBounds(frame, {2400, 1080, 12720 - 2400, 9480 - 1080});
+  platform::SetBounds(frame, kPracticeBoxFrame);
   for (int k = 1; k <= records::kProblemTypeCount; ++k) {
     const std::string caption = "(" + std::to_string(k) + ") " + records::TypeRow(k).name;
     auto* box = new QCheckBox(QString::fromLatin1(caption), c);
     box->setObjectName(QString("chkProblem%1").arg(k));
-    const double x = k <= 18 ? 2750 : 7940;
-    const double y = 1440 + 440.0 * (k <= 18 ? k - 1 : k - 19);
-    platform::SetBounds(box, {x, y, 4500, 240});
+    platform::SetBounds(box, PracticeBoxBounds(k, records::kProblemTypeCount));
     platform::ApplyFont(box, "MS Sans Serif", 9.75, true);
     platform::ApplyColors(box, kPaleCyan, kBlack);
     QObject::connect(box, &QCheckBox::clicked, this, [this, k] { chkProblem_Click(k); });
@@ -266,15 +278,18 @@ void FrmPracticeMenu::cmdDoProblem_Click() {
     return;
   }
   // The problem and its boxes come up under the pointer.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
   // The problem form comes up before this menu goes, so the program always has a window in front.
   RunPractice(SelectedProblemType, [this] { hide(); });
-  show();
-  UnloadProblemForm();
+  // Only the window the student goes to is shown: one mapped and withdrawn in the same pass is
+  // mapped again by some window managers (mutter), and stays over the menu unpainted.
   if (gReturnToMainMenu == 1) {
     gReturnToMainMenu = 0;
-    ReturnToMainMenu();
+    frmMainMenu().show();
+  } else {
+    show();
   }
+  UnloadProblemForm();
 }
 
 void FrmPracticeMenu::cmdMainMenu_Click() { ReturnToMainMenu(); }
@@ -354,16 +369,25 @@ FrmTestMnu2::FrmTestMnu2() {
            {120, 120, 5880, 1200}, {.points = 9.75, .bold = true, .fore = kBlue});
   constexpr platform::LabelStyle kLine{
       .points = 9.75, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false, .fore = kBlue};
-  NewLabel(panel, "", "Number of problems in test:", {120, 1560, 3000, 375}, kLine);
+  QLabel* prompt = NewLabel(panel, "", "Number of problems in test:", {120, 1560, 3000, 375}, kLine);
   txtNumProbs[1] = new QLineEdit(panel);
   txtNumProbs[1]->setObjectName("txtNumProbs1");
   platform::SetBounds(txtNumProbs[1], {3240, 1500, 900, 435});
-  NewLabel(panel, "", "(Max: " + std::to_string(gProblemTypeCount) + ")", {4320, 1560, 1200, 375}, kLine);
+  QLabel* most =
+      NewLabel(panel, "", "(Max: " + std::to_string(gProblemTypeCount) + ")", {4320, 1560, 1200, 375}, kLine);
+  // The box is read by the label before it and the bound after it.
+  prompt->setBuddy(txtNumProbs[1]);
+  txtNumProbs[1]->setAccessibleName("Number of problems in test");
+  txtNumProbs[1]->setAccessibleDescription(most->text());
   cmdStart = NewButton(this, "", "Start Test", {600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPaleCyan));
   cmdMenu =
       NewButton(this, "", "Return to Main Menu", {3600, 3120, 2400, 735}, MenuButton("MS Sans Serif", 9.75, kPink));
   QObject::connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
   QObject::connect(cmdMenu, &QPushButton::clicked, this, [this] { cmdMenu_Click(); });
+  // "Start Test" is the default: Enter after typing the number starts the test (it is not drawn as
+  // a default button, so the dialog looks as it always did); Esc goes back to the main menu.
+  QObject::connect(txtNumProbs[1], &QLineEdit::returnPressed, cmdStart, &QPushButton::click);
+  SetCancelButton(cmdMenu);
   gRequestedTestLength = 0;
   gReturnToMainMenu = 0;
   const platform::ScreenSize s = platform::Screen();
@@ -381,7 +405,7 @@ void FrmTestMnu2::cmdStart_Click() {
   }
   gRequestedTestLength = static_cast<int>(n);
   // The first problem and its boxes come up under the pointer.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
   Unload();
 }
 

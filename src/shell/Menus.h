@@ -56,6 +56,12 @@ class FrmMainMenu : public platform::Form {
   bool activationQueued_ = false;
 };
 
+// The frame around the practice menu's check boxes, in twips of the form.
+inline constexpr platform::Bounds kPracticeBoxFrame{2400, 1080, 12720 - 2400, 9480 - 1080};
+// Where the practice menu puts the check box of type k of count: two columns in the frame, the
+// first taking the larger half; rows close up as the table grows, so the last stays inside.
+platform::Bounds PracticeBoxBounds(int k, int count);
+
 class FrmPracticeMenu : public platform::Form {
  public:
   FrmPracticeMenu();

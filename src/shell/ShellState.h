@@ -3,6 +3,7 @@
 // values (named in shell/App.h), the problem-module contract (named in shell/Contract.h) and the
 // hooks installed from outside. ResetRunState puts it all back by assigning a fresh ShellState.
 #include "records/ProblemTypes.h"
+#include "records/ResultRecord.h"
 #include "shell/Dpi.h"
 #include "shell/Drivers.h"
 
@@ -24,7 +25,7 @@ struct ShellState {
   long screenDpi = 96;
   std::string windowsVersion = "NOTA";
   long startTime = 0;
-  std::vector<std::string> sessionRecords{std::string()};
+  std::vector<records::ResultRecord> sessionRecords{records::ResultRecord{}};
   int sessionRecordCount = 0;
   int requestedTestLength = 0;
   std::array<int, 51> randPicks{};
@@ -35,13 +36,12 @@ struct ShellState {
 
   // The problem-module contract.
   int problemType = 0;
-  int testMode = 0;
   int testLength = 0;
   int testProblemNumber = 0;
   int testResultCount = 0;
   std::array<std::string, records::kTypeListSize> testAnswers{};
   std::array<std::string, records::kTypeListSize> testCorrectAnswers{};
-  std::array<std::string, records::kTypeListSize> testProblemTypes{};
+  std::array<int, records::kTypeListSize> testProblemTypes{};
   int testListIndex = 0;
   std::string response = "0";
   int answerClickMode = 0;

@@ -69,7 +69,7 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
 
 void FrmCorrect::cmdOption_Click(int index) {
   // Every option puts something else under the pointer: a new problem's boxes, a menu.
-  platform::MarkClickMovedOn();
+  platform::MarkInputMovedOn();
   gFeedbackChoice = static_cast<Option>(index + 1);
   gRetryProblem = gFeedbackChoice == Option::TryAgain ? 1 : 0;
   done(index + 1);
@@ -103,11 +103,10 @@ void FrmCorrect::paintEvent(QPaintEvent* e) {
 
 void FrmCorrect::showEvent(QShowEvent* e) {
   gShown = this;
-  // A screen reader announces the verdict as the dialog's name when it opens, and the request
-  // to choose as its description.
+  // A screen reader announces the verdict as the dialog's name when it opens, then reads the
+  // request to choose from its label: not as a description too, or it is heard twice.
   const QString verdict = lblInfo2->isHidden() ? QString() : lblInfo1->text() + " " + lblInfo2->text();
   setAccessibleName(verdict.isEmpty() ? lblInfo3->text() : verdict);
-  setAccessibleDescription(lblInfo3->text());
   picResult->setAccessibleName(lblInfo2->isHidden() ? QString() : lblInfo2->text());
   QDialog::showEvent(e);
   QAccessibleEvent alert(this, QAccessible::Alert);

@@ -1,5 +1,7 @@
 #include "shell/frmDPIAlert.h"
 
+#include "display/frmVNK.h"
+#include "platform/Form.h"
 #include "platform/FormKit.h"
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
@@ -187,8 +189,34 @@ void FrmDPIAlert::cmdPrint_Click() {
 
 void FrmDPIAlert::cmdClose_Click() { accept(); }
 
-void ShowDPIAlert() {
+std::string ScreenTroubleText(ScreenTrouble why) {
+  // The steps for the old systems stay behind the choices.
+  const std::string choices =
+      "\r\n\r\nThe steps for Windows XP, Vista and 7 appear when you select one of the choices in the box to the "
+      "left.";
+  if (why == ScreenTrouble::TooSmall) {
+    const QSize form = platform::Form::ClientSize(display::kFrmVNKWidth, display::kFrmVNKHeight);
+    return "This screen is too small for the lessons of this program at its present scale: the problem window does "
+           "not fit on it, so the lessons are shown in part, and you scroll the window to see the rest."
+           "\r\n\r\nTo see every lesson whole, choose a higher resolution or a smaller scale (100 %) in your "
+           "desktop's display settings, then start the program again.  The problem window needs about " +
+           std::to_string(form.width() + platform::Form::kFrameWidthPx) + " x " +
+           std::to_string(form.height() + platform::Form::kFrameHeightPx) +
+           " pixels, title bar included, at the scale you choose." + choices;
+  }
+  return "The characters of the lessons do not fit their places on this screen: your desktop draws text larger or "
+         "smaller than the rest (a text scaling factor, or a font DPI other than 96), so that the characters of the "
+         "lessons may overlap or drift apart."
+         "\r\n\r\nTo see the lessons as they are laid out, set the text scaling back to 100 % (or the font DPI to "
+         "96) in your desktop's settings, and scale the whole display instead if you want everything larger, then "
+         "start the program again." +
+         choices;
+}
+
+void ShowDPIAlert(ScreenTrouble why) {
   FrmDPIAlert f;
+  // A version chosen by the system's own has its introduction already.
+  if (f.SelectedVersion() == 0) f.lblTop->setText(platform::ShownText(ScreenTroubleText(why)));
   f.exec();
 }
 

@@ -52,7 +52,14 @@ class FrmDPIAlert : public QDialog {
 // The printed steps of version 1..3, one entry per line, the heading first.
 std::vector<std::string> DpiInstructionLines(int version);
 
-// Shows a fresh dialog modally and returns when it is closed.
-void ShowDPIAlert();
+// What is wrong with the screen: too small for the problem form at its scale, so that the lessons
+// are shown in part and scrolled; or the lessons' characters drawn larger or smaller than their
+// cells.
+enum class ScreenTrouble { TooSmall, CharactersMisfit };
+// What the warning says of it, in the words of today's desktops, before any version is chosen.
+std::string ScreenTroubleText(ScreenTrouble why);
+
+// Shows a fresh dialog modally, saying why, and returns when it is closed.
+void ShowDPIAlert(ScreenTrouble why = ScreenTrouble::CharactersMisfit);
 
 }  // namespace shell

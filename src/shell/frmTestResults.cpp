@@ -64,9 +64,7 @@ std::string AsLetter(const std::string& answer) {
 
 // The type number recorded for test problem k, or 0 when it names no catalogued type.
 int RecordedType(int k) {
-  const double v = platform::Val(gTestProblemTypes[static_cast<size_t>(k)]);
-  if (!(v > 0 && v < records::kProblemTypeCount + 1)) return 0;
-  const int t = platform::CInt(v);
+  const int t = gTestProblemTypes[static_cast<size_t>(k)];
   return records::IsProblemType(t) ? t : 0;
 }
 
@@ -76,6 +74,22 @@ int ListedCount() { return std::clamp(gTestLength, 0, static_cast<int>(gTestAnsw
 bool AnsweredCorrectly(int k) {
   const auto i = static_cast<size_t>(k);
   return gTestCorrectAnswers[i] == gTestAnswers[i];
+}
+
+// A row of the results as a screen reader says it, each value with its column's head.
+QString SpokenResultRow(int k, int type, const std::string& description, const std::string& student,
+                        const std::string& right, bool yes) {
+  return platform::Decode1252("problem " + platform::Format(k) + ", type " + platform::Format(type) + ", " +
+                              platform::Trim(description) + ", your answer " + platform::Trim(student) +
+                              ", correct answer " + platform::Trim(right) + (yes ? ", right" : ", wrong"));
+}
+
+// A skill's line of the analysis as a screen reader says it.
+std::string SpokenSkillLine(const std::string& name, int count, int correct) {
+  std::string line = platform::Trim(name) + ": " + platform::Format(count) + (count == 1 ? " problem" : " problems");
+  if (count == 0) return line;
+  return line + ", " + platform::Format(correct) + " right, " + platform::Format(SkillPercent(correct, count)) +
+         " percent";
 }
 
 }  // namespace
@@ -117,6 +131,7 @@ void FrmTestResults::Form_Load() {
                          Head("MS Sans Serif", 9.75, kPaleYellow, headWidth[i] > 0));
   }
   List1 = platform::NewList(this, "List1", {240, 1560, 10335, 3200}, "Courier New", 11.25, true);
+  List1->setAccessibleName("Test results");
   Label5 = NewLabel(this, "Label5", "Test Summary", {3950, 4850}, Head("Arial", 15.75, kYellow));
   picSummary = NewBox(this, "picSummary", {3095, 5200, 3900, 1000},
                       {.back = kPaleGreen, .font = "Courier New", .points = 12, .bold = true});
@@ -135,6 +150,11 @@ void FrmTestResults::Form_Load() {
   }
   picSkillResults = NewBox(this, "picSkillResults", {1080, 1175, 8775, 2200},
                            {.scale = ScaleMode::Twips, .font = "MS Sans Serif", .points = 12, .bold = true});
+  for (size_t i = 1; i <= records::kSkillCount; ++i) {
+    const std::string name = "SkillLines_" + std::to_string(i);
+    SkillLines[i] = new platform::ReadingLine(this, name.c_str(), {1080, 1175 + 340.0 * (i - 1), 8775, 340});
+    SkillLines[i]->onEnter = [this] { cmdMainMenu->click(); };
+  }
   Label6 = NewLabel(this, "Label6",
                     "Each skill category consists of various problem types, as follows:", {600, 3950, 8400},
                     Head("MS Sans Serif", 9.75, kYellow, true));
@@ -170,6 +190,7 @@ void FrmTestResults::ShowListView(bool on) {
                      static_cast<QWidget*>(cmdMainMenu), static_cast<QWidget*>(cmdShowAgain)})
     w->setVisible(!on);
   for (QLabel* l : Label4) l->setVisible(!on);
+  for (size_t i = 1; i <= records::kSkillCount; ++i) SkillLines[i]->setVisible(!on);
 }
 
 void FrmTestResults::Form_Activate() {
@@ -188,10 +209,12 @@ void FrmTestResults::Form_Activate() {
         platform::Trim(gProblemTypeNames[static_cast<size_t>(RecordedType(k))]) + platform::Space(38), 38);
     const bool yes = AnsweredCorrectly(k);
     if (yes) ++correct;
-    const std::string line = Field("  \\\\", platform::Format(k)) + Field("    \\\\    ", gTestProblemTypes[i]) +
-                             description + Field("  \\\\", student) + Field("     \\\\ ", right) +
-                             (yes ? "    yes" : "     no");
+    const std::string line = Field("  \\\\", platform::Format(k)) +
+                             Field("    \\\\    ", platform::Format(gTestProblemTypes[i])) + description +
+                             Field("  \\\\", student) + Field("     \\\\ ", right) + (yes ? "    yes" : "     no");
     List1->addItem(platform::Decode1252(line));
+    platform::SetSpokenRow(List1->item(List1->count() - 1),
+                           SpokenResultRow(k, gTestProblemTypes[i], description, student, right, yes));
   }
 
   picSummary->Cls();
@@ -240,6 +263,11 @@ void FrmTestResults::cmdProceed_Click() {
     const double y = 340.0 * (i - 1) + 25;
     const int n = SkillCounts[static_cast<size_t>(i)][1];
     const int c = SkillCounts[static_cast<size_t>(i)][2];
+    // The line is read as words, not as a run of numbers.
+    const std::string words = SpokenSkillLine(SkillNames[static_cast<size_t>(i)], n, c);
+    SkillLines[static_cast<size_t>(i)]->SetWords(platform::Decode1252(words));
+    r.Say(0, static_cast<int>(r.ToPxY(y)), r.InnerWidthPx(), words);
+    r.HoldSpeech();
     printAt(95, y, platform::Trim(SkillNames[static_cast<size_t>(i)]));
     printAt(n > 9 ? 5000 : 5025, y, platform::Format(n));
     printAt(c > 9 ? 6725 : 6750, y, platform::Format(c));
@@ -249,7 +277,10 @@ void FrmTestResults::cmdProceed_Click() {
     } else {
       printAt(8000, y, "----");
     }
+    r.ReleaseSpeech();
   }
+  // The page opens on its first line, so the reader starts there and Enter returns at once.
+  SkillLines[1]->setFocus();
 
   platform::Surface& g = *picSkillSummary;
   g.Cls();

@@ -41,6 +41,8 @@ class FrmTestResults : public platform::FixedForm {
   QLabel* Label3;
   std::array<QLabel*, 4> Label4{};
   platform::Surface* picSkillResults;
+  // Each skill's line of picSkillResults as a screen reader reads it, 1..6.
+  std::array<platform::ReadingLine*, 7> SkillLines{};
   QLabel* Label6;
   platform::Surface* picSkillSummary;
   QPushButton* cmdMainMenu;

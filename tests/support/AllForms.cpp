@@ -22,7 +22,7 @@ namespace kwtest {
 
 AllForms::AllForms() {
   static const records::ProblemTypeNames names{};
-  static const std::vector<std::string> sessionRecords(1);
+  static const std::vector<records::ResultRecord> sessionRecords(1);
   if (records::gDataPath.empty()) data_.emplace();
   owned_.emplace_back(new records::FrmLogin({}));
   owned_.emplace_back(new records::FrmPassword());

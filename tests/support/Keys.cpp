@@ -23,12 +23,15 @@ void Settle() {
 }
 
 // The window a window manager puts in front when the one that had the keyboard goes: the modal
-// dialog, else the problem form while it is up, else a main window that is shown.
+// dialog, else the problem form while it is up, else a main window that is shown and takes the
+// focus (the test runner, which never does, is passed over as a window manager passes it over).
 QWidget* WindowInFront() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   if (display::FrmVNKLoaded() && display::frmVNK().isVisible()) return &display::frmVNK();
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->isWindow() && !(w->windowFlags() & (Qt::Popup & ~Qt::Window))) return w;
+    if (w->isVisible() && w->isWindow() && !(w->windowFlags() & (Qt::Popup & ~Qt::Window)) &&
+        !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+      return w;
   return nullptr;
 }
 }  // namespace
@@ -95,10 +98,10 @@ bool TabTo(QWidget* target) {
   return QApplication::focusWidget() == target;
 }
 
-KeyboardInputInterval::KeyboardInputInterval(int ms) : before_(QGuiApplication::styleHints()->keyboardInputInterval()) {
-  QGuiApplication::styleHints()->setKeyboardInputInterval(ms);
+DoubleClickInterval::DoubleClickInterval(int ms) : before_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+  QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
 }
 
-KeyboardInputInterval::~KeyboardInputInterval() { QGuiApplication::styleHints()->setKeyboardInputInterval(before_); }
+DoubleClickInterval::~DoubleClickInterval() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(before_); }
 
 }  // namespace kwtest

@@ -23,14 +23,14 @@ void HoldKey(Qt::Key key, int repeats);
 // Presses Tab until target has the focus (at most a hundred times); whether it got it.
 bool TabTo(QWidget* target);
 
-// Sets the desktop's keyboard input interval while it lives (a key pressed within it of a key that
-// moved the program on reaches nothing); the one before comes back after.
-class KeyboardInputInterval {
+// Sets the desktop's double-click interval while it lives (a key pressed within it of a key that
+// moved the program on reaches nothing, as a click does); the one before comes back after.
+class DoubleClickInterval {
  public:
-  explicit KeyboardInputInterval(int ms);
-  ~KeyboardInputInterval();
-  KeyboardInputInterval(const KeyboardInputInterval&) = delete;
-  KeyboardInputInterval& operator=(const KeyboardInputInterval&) = delete;
+  explicit DoubleClickInterval(int ms);
+  ~DoubleClickInterval();
+  DoubleClickInterval(const DoubleClickInterval&) = delete;
+  DoubleClickInterval& operator=(const DoubleClickInterval&) = delete;
 
  private:
   int before_;

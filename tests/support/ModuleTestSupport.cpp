@@ -17,6 +17,7 @@
 #include "shell/Drivers.h"
 #include "shell/Frames.h"
 #include "shell/Menus.h"
+#include "shell/StartUp.h"
 #include "shell/frmCorrect.h"
 #include "shell/frmTestResults.h"
 
@@ -31,6 +32,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -53,7 +56,7 @@ void UseRealDrivers(const QTemporaryDir& dir) {
   using namespace shell;
   records::gDataPath = dir.path().toStdString() + "/";
   gEdition = 1;
-  gSessionRecords.assign(1, std::string());
+  gSessionRecords.assign(1, records::ResultRecord{});
   gSessionRecordCount = 0;
   UnloadProblemForm();
   SetDispatcher(problems::DispatchProblemType);
@@ -73,6 +76,22 @@ std::vector<float> ArrangementDraws(const std::vector<int>& order, int n) {
     pool.erase(at);
   }
   return draws;
+}
+
+int RunProgramToItsEnd(ScriptedStudent& student, const int& failures, const char* lastWords) {
+  shell::gMainMenuActivated = 1;
+  shell::SetSignInOverride([](int) {});
+  platform::SetEndProgramHandler([&failures, lastWords](bool) {
+    std::printf("%s\n", lastWords);
+    std::fflush(stdout);
+    std::_Exit(failures == 0 ? 0 : 1);
+  });
+  shell::StartProgram();
+  const bool finished = WaitFor([&student] { return student.Finished(); }, 110000);
+  // The last step ends the process through the handler above while this waits.
+  if (finished) WaitFor([] { return false; }, 10000);
+  std::printf("FAILED: %zu steps not taken, or the last did not end the program\n", student.Pending());
+  return 1;
 }
 
 std::vector<float> TestTypeDraws(const std::vector<int>& types) {
@@ -270,7 +289,6 @@ SweepCounts Sweep(const SweepSpec& spec) {
     EXPECT_TRUE(right >= 1 && right <= spec.boxes) << "no box or two boxes right";
     return right;
   };
-  shell::gTestMode = 1;
   shell::gTestLength = 1;
   shell::gTestProblemNumber = 1;
   for (int n = 0; n < spec.problems && !::testing::Test::HasFailure(); ++n) {
@@ -289,10 +307,9 @@ SweepCounts Sweep(const SweepSpec& spec) {
     EXPECT_EQ(shell::gTestCorrectAnswers[1], asRecorded(right)) << "problem " << n;
     EXPECT_EQ(shell::gTestAnswers[1], asRecorded(clicked)) << "problem " << n;
     if (!spec.typeText.empty()) {
-      EXPECT_EQ(shell::gTestProblemTypes[1], spec.typeText) << "problem " << n;
+      EXPECT_EQ(std::to_string(shell::gTestProblemTypes[1]), spec.typeText) << "problem " << n;
     }
   }
-  shell::gTestMode = 0;
   shell::gTestLength = 0;
   if (spec.practice > 0 && !::testing::Test::HasFailure()) {
     int n = 0;
@@ -335,7 +352,7 @@ void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std:
   const std::string answer = byLetter ? BoxLetter(box) : std::to_string(box);
   EXPECT_EQ(shell::gTestAnswers[1], answer);
   EXPECT_EQ(shell::gTestCorrectAnswers[1], key);
-  EXPECT_EQ(shell::gTestProblemTypes[1], std::to_string(type));
+  EXPECT_EQ(shell::gTestProblemTypes[1], type);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(rows[0].size() - 3), answer == key ? "yes" : " no");
   if (byLetter) {

@@ -50,6 +50,11 @@ void RunModuleOfType();
 void UseRealDrivers(const QTemporaryDir& dir);
 void LeaveRealDrivers();
 
+// In a copy of the test program: starts the program at its main menu (no screen check, no sign-in)
+// and lets the student take its steps, the last of which ends the program; the end says lastWords
+// and exits with 0 when no check failed. Returns 1 when the end never came.
+int RunProgramToItsEnd(ScriptedStudent& student, const int& failures, const char* lastWords);
+
 // A module fixture run through the real practice and test drivers: a temporary data folder, the
 // catalogue loaded, the problem form left for the driver to load, the real dispatch table.
 template <class Fixture>

@@ -157,12 +157,12 @@ void OpenIndexModule::ClearProblemState() {
 
 void NoModule(int type) {
   platform::MsgBox("Problem type " + std::to_string(type) + " has no module here.");
-  if (shell::gTestMode == 1) {
+  if (shell::TestRunning()) {
     ++shell::gTestResultCount;
     const auto n = static_cast<size_t>(shell::gTestResultCount);
     shell::gTestAnswers.at(n) = "";
     shell::gTestCorrectAnswers.at(n) = "-";
-    shell::gTestProblemTypes.at(n) = std::to_string(type);
+    shell::gTestProblemTypes.at(n) = type;
     shell::gFeedbackChoice = shell::Option::Record;
     return;
   }

@@ -134,6 +134,10 @@ void UsePrivateTemporaryFolder() {
     const std::string own = folder + "/runtime";
     if (::mkdir(own.c_str(), 0700) == 0) ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
   }
+  // What the programs the tests start keep for later (the window manager's cache, fonts' caches)
+  // goes with the folder rather than into the user's home.
+  const std::string cache = folder + "/cache";
+  if (::mkdir(cache.c_str(), 0700) == 0) ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
 }
 
 void LeaveOutOffscreenNotes() { gToolkitMessages = qInstallMessageHandler(WithoutOffscreenNotes); }

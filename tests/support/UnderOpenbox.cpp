@@ -49,16 +49,25 @@ xcb_window_t Id(const QWidget* w) { return static_cast<xcb_window_t>(w->winId())
 }  // namespace
 
 OpenboxRun RunChildEntryUnderOpenbox(const std::string& name, int timeoutMs) {
+  return RunChildEntryOnDesktop(name, timeoutMs, Desktop{});
+}
+
+OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const Desktop& desktop) {
   OpenboxRun run;
+  const bool mutter = desktop.manager == Desktop::Manager::Mutter;
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  const QString openbox = QStandardPaths::findExecutable("openbox");
-  if (xvfb.isEmpty() || openbox.isEmpty()) {
+  const QString manager = QStandardPaths::findExecutable(mutter ? "mutter" : "openbox");
+  const QString session = QStandardPaths::findExecutable("dbus-run-session");
+  if (xvfb.isEmpty() || manager.isEmpty() || (mutter && session.isEmpty())) {
     run.missingTools = true;
-    run.notRun = "needs Xvfb and openbox, which scripts/install-deps.sh installs";
+    run.notRun = mutter ? "needs Xvfb, mutter and dbus-run-session, which scripts/install-deps.sh installs"
+                        : "needs Xvfb and openbox, which scripts/install-deps.sh installs";
     return run;
   }
+  // The X server goes first: mutter ends with its display, and its session bus with it.
+  Started wm;
   Started x;
-  const int display = StartX(x, xvfb);
+  const int display = StartX(x, xvfb, QString::fromStdString(desktop.screen));
   if (display < 0) {
     run.notRun = "Xvfb did not come up";
     return run;
@@ -66,23 +75,34 @@ OpenboxRun RunChildEntryUnderOpenbox(const std::string& name, int timeoutMs) {
   const QString displayName = ":" + QString::number(display);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", displayName);
-  Started wm;
   wm.process.setProcessEnvironment(env);
-  wm.process.setProgram(openbox);
+  if (mutter) {
+    wm.process.setProgram(session);
+    wm.process.setArguments({"--", manager, "--x11", "--replace"});
+  } else {
+    wm.process.setProgram(manager);
+  }
+  // What the window manager says of itself is no part of the test's output.
+  wm.process.setStandardOutputFile(QProcess::nullDevice());
+  wm.process.setStandardErrorFile(QProcess::nullDevice());
   wm.process.start();
   xcb_connection_t* c = xcb_connect(displayName.toLocal8Bit().constData(), nullptr);
   const bool managed = xcb_connection_has_error(c) == 0 &&
                        QTest::qWaitFor([c] { return WindowManagerRunning(c); }, 15000);
   xcb_disconnect(c);
   if (!managed) {
-    run.notRun = "openbox did not come up";
+    run.notRun = mutter ? "mutter did not come up" : "openbox did not come up";
     return run;
   }
-  run.outcome = RunChildEntryProcess(name,
-                                     {{"DISPLAY", displayName.toStdString()},
-                                      {"QT_QPA_PLATFORM", "xcb"},
-                                      {kWindowManagerVariable, std::to_string(wm.process.processId())}},
-                                     timeoutMs);
+  EnvironmentChanges childEnv = desktop.env;
+  childEnv["DISPLAY"] = displayName.toStdString();
+  childEnv["QT_QPA_PLATFORM"] = "xcb";
+  // Held and resumed by the tests that need it: openbox's own process.
+  if (!mutter) childEnv[kWindowManagerVariable] = std::to_string(wm.process.processId());
+  run.outcome = RunChildEntryProcess(name, childEnv, timeoutMs);
+  x.process.terminate();
+  x.process.waitForFinished(5000);
+  wm.process.waitForFinished(5000);
   return run;
 }
 

@@ -23,6 +23,16 @@ struct OpenboxRun {
 // entry name there (on the X11 platform) until it ends or timeoutMs is up, then ends both.
 OpenboxRun RunChildEntryUnderOpenbox(const std::string& name, int timeoutMs);
 
+// The desktop a copy runs on: its window manager (openbox, or GNOME's mutter in a session bus of
+// its own), the screen's size in pixels, and what more the copy's environment holds (a scale).
+struct Desktop {
+  enum class Manager { Openbox, Mutter };
+  Manager manager = Manager::Openbox;
+  std::string screen = "1024x768";
+  EnvironmentChanges env;
+};
+OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const Desktop& desktop);
+
 // In the copy under openbox: stops the window manager's process until Resume, so that what the
 // program asks of it meanwhile waits, as it does on a busy desktop. False when it cannot.
 bool HoldWindowManager();

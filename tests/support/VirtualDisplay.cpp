@@ -15,11 +15,11 @@ Started::~Started() {
   process.waitForFinished(5000);
 }
 
-int StartX(Started& x, const QString& xvfb) {
+int StartX(Started& x, const QString& xvfb, const QString& screen) {
   int fds[2];
   if (::pipe(fds) != 0) return -1;
   x.process.setProgram(xvfb);
-  x.process.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  x.process.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", screen + "x24", "-nolisten", "tcp"});
   x.process.start();
   ::close(fds[1]);
   std::string number;

@@ -12,7 +12,8 @@ struct Started {
   ~Started();
 };
 
-// Starts Xvfb on a display it picks itself; returns the display number, -1 when it did not come up.
-int StartX(Started& x, const QString& xvfb);
+// Starts Xvfb on a display it picks itself, with a screen of that size in pixels ("1024x768");
+// returns the display number, -1 when it did not come up.
+int StartX(Started& x, const QString& xvfb, const QString& screen = QStringLiteral("1024x768"));
 
 }  // namespace kwtest

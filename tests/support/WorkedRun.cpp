@@ -19,7 +19,6 @@ WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& pro
   random.Push(problem.draws);
   shell::gProblemSeed = 0;
   if (problem.inTest) {
-    shell::gTestMode = 1;
     shell::gTestLength = 1;
     shell::gTestProblemNumber = 1;
     shell::gTestResultCount = 0;
@@ -99,7 +98,6 @@ bool LinesInOrder(const std::vector<std::string>& lines, const std::vector<std::
 }
 
 TestProblemSeen AnswerTestProblem(void (*entry)(), int box, int number) {
-  shell::gTestMode = 1;
   shell::gTestLength = 3;
   shell::gTestProblemNumber = number;
   shell::gTestResultCount = 0;
@@ -130,7 +128,7 @@ ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, i
   EXPECT_EQ(shell::gReturnToMainMenu, 0);
   EXPECT_EQ(shell::gSessionRecordCount, 1);
   // The type, two problems counted, the first right.
-  EXPECT_EQ(shell::gSessionRecords.at(1).substr(14, 8), tt + "002001");
+  EXPECT_EQ(shell::gSessionRecords.at(1).Format().substr(14, 8), tt + "002001");
   return seen;
 }
 

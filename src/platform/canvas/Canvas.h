@@ -147,23 +147,26 @@ class Canvas {
   void AddTranscript(int x, int y, const std::string& text) { Record(x, y, text); }
 
   // What a screen reader reads. Beside the plain transcript each canvas keeps a speakable one:
-  // text drawn plainly is said as it is, and a routine that knows what it draws (a fraction, a
-  // power, a root, a symbol) holds the speech of its pieces and says their meaning instead, at
-  // its place. Entries read by rows, top to bottom, then left to right.
+  // text drawn plainly is said as it is written, and a routine that knows what it draws (a
+  // fraction, a power, a root) holds the speech of its pieces and says their structure instead,
+  // at its place, in the speech markup of platform/MathSpeech.h. Entries read by rows, top to
+  // bottom, then left to right; each row is put into words by the one reader of mathematics.
   struct SpeechEntry {
     int x;
     int y;
     int end;  // the pixel column where the piece ends
     std::string text;
-    bool exponent;  // one character of an exponent: runs of them are read as "^2", "^(n+1)"
+    bool exponent;  // one character of an exponent: a run of them is read as one exponent
   };
   void Say(int x, int y, int end, const std::string& text);
   void SayExponent(int x, int y, const std::string& text);
   void HoldSpeech() { ++speechHeld_; }
   void ReleaseSpeech() { speechHeld_ = speechHeld_ > 0 ? speechHeld_ - 1 : 0; }
   const std::vector<SpeechEntry>& Speech() const { return speech_; }
-  // The speakable transcript as lines, rows top to bottom.
+  // The speakable transcript as lines in words, rows top to bottom; of the rows from top to
+  // bottom (pixels, bottom excluded) only.
   std::vector<std::string> SpokenLines() const;
+  std::vector<std::string> SpokenLines(int top, int bottom) const;
 
  protected:
   // What the widget around the canvas supplies: the ratio it is shown at, a repaint when the

@@ -2,10 +2,11 @@
 // read in rows as a screen reader says it.
 #include "platform/canvas/Canvas.h"
 
-#include "platform/Text.h"
+#include "platform/MathSpeech.h"
 
 #include <algorithm>
-#include <cctype>
+#include <iterator>
+#include <limits>
 
 namespace platform {
 
@@ -29,41 +30,8 @@ std::string Canvas::TranscriptText() const {
 }
 
 namespace {
-
 // Pieces further apart than this on one row are read with a blank between them.
 constexpr int kGapPx = 6;
-
-bool IsWordChar(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; }
-
-// Characters of the code page that read ambiguously letter by letter.
-std::string SpeakableChars(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    switch (static_cast<unsigned char>(ch)) {
-      case 0xD7:
-      case 0xB7: out += " times "; break;
-      case 0xF7: out += " divided by "; break;
-      case 0xB1: out += " plus or minus "; break;
-      case 0xB0: out += " degrees "; break;
-      case 0xB2: out += "^2 "; break;
-      case 0xB3: out += "^3 "; break;
-      case 0xBC: out += "1/4"; break;
-      case 0xBD: out += "1/2"; break;
-      case 0xBE: out += "3/4"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
-
-// An exponent as it is read: "^2", "^n", or in parentheses when it is more than one term.
-std::string ExponentText(const std::string& raw) {
-  const std::string e = Trim(raw);
-  const bool digits = !e.empty() && std::all_of(e.begin(), e.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (digits || e.size() == 1) return "^" + e;
-  return "^(" + e + ")";
-}
-
 }  // namespace
 
 void Canvas::Say(int x, int y, int end, const std::string& text) {
@@ -77,45 +45,39 @@ void Canvas::SayExponent(int x, int y, const std::string& text) {
 }
 
 std::vector<std::string> Canvas::SpokenLines() const {
-  std::vector<SpeechEntry> entries = speech_;
+  return SpokenLines(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+std::vector<std::string> Canvas::SpokenLines(int top, int bottom) const {
+  std::vector<SpeechEntry> entries;
+  std::copy_if(speech_.begin(), speech_.end(), std::back_inserter(entries),
+               [top, bottom](const SpeechEntry& e) { return e.y >= top && e.y < bottom; });
   std::stable_sort(entries.begin(), entries.end(),
                    [](const SpeechEntry& a, const SpeechEntry& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   std::vector<std::string> lines;
   size_t i = 0;
   while (i < entries.size()) {
+    // The row as it is written, an exponent's characters gathered into one exponent; then in words.
     const int y = entries[i].y;
-    std::string line;
+    std::string row;
     int end = entries[i].x;
-    bool afterExponent = false;
     while (i < entries.size() && entries[i].y == y) {
       const SpeechEntry& e = entries[i];
-      std::string piece;
+      if (e.x > end + kGapPx && !row.empty()) row += ' ';
       if (e.exponent) {
         std::string run;
-        int last = e.x;
-        while (i < entries.size() && entries[i].y == y && entries[i].exponent) {
+        for (; i < entries.size() && entries[i].y == y && entries[i].exponent; ++i) {
           run += entries[i].text;
-          last = entries[i].end;
-          ++i;
+          end = entries[i].end;
         }
-        piece = ExponentText(run);
-        if (e.x > end + kGapPx && !line.empty() && line.back() != ' ') line += ' ';
-        line += piece;
-        end = last;
-        afterExponent = true;
+        row += ExponentMarkup(run);
         continue;
       }
-      piece = SpeakableChars(e.text);
-      const bool gap = e.x > end + kGapPx;
-      if (!line.empty() && line.back() != ' ' && piece.front() != ' ' &&
-          (gap || (afterExponent && IsWordChar(piece.front()))))
-        line += ' ';
-      line += piece;
+      row += e.text;
       end = std::max(end, e.end);
-      afterExponent = false;
       ++i;
     }
-    line = CollapseBlanks(line);
+    const std::string line = SpokenMath(row);
     if (!line.empty()) lines.push_back(line);
   }
   return lines;

@@ -62,25 +62,6 @@ namespace {
 
 using platform::Replace;
 
-// A power text read linearly: its symbols as words, a term after an exponent set apart
-// ("X^20 times Y^20", "(X times Y)^(n+1)").
-std::string ReadAsPower(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    out += s[i];
-    if (s[i] != '^' || i + 1 >= s.size()) continue;
-    size_t end = i + 1;
-    if (s[end] == '(')
-      end = std::min(s.find(')', end), s.size() - 1);
-    else
-      while (end + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[end + 1]))) ++end;
-    out += s.substr(i + 1, end - i);
-    if (end + 1 < s.size() && std::isalnum(static_cast<unsigned char>(s[end + 1]))) out += ' ';
-    i = end;
-  }
-  return display::SpeakableText(out);
-}
-
 // A square-root term: "-" for a negative coefficient, its digits unless 1, "\/", the radicand's
 // digits unless 1; 0 is "0".
 std::string RadicalTermText(int c, int n) {
@@ -307,7 +288,7 @@ void Vnk18::PoseQuestion() {
   display::PrintLine("Which of the answer choices is");
   display::PrintLine("the same as:");
   display::PrintLine("");
-  display::DrawReadAs(*display::frmVNK().pnlLesson, display::gLessonX, display::gLessonY, ReadAsPower(question), [&] {
+  display::DrawReadAs(*display::frmVNK().pnlLesson, display::gLessonX, display::gLessonY, question, [&] {
     display::PrintLine(platform::Space(15) + lines.exponent);
     display::PrintLine(platform::Space(15) + lines.base);
   });
@@ -322,7 +303,7 @@ void Vnk18::ShowFourChoiceBoxes() {
   display::gChoiceCount = 4;
   shell::AnswerLayout{.row1 = 18, .width = 19, .height = 58}.Apply();
   display::ShowAnswerBoxes();
-  shell::gAnswerClickMode = shell::GetResponseMode(typeValue);
+  shell::gAnswerClickMode = AnswerMode();
   if (choiceAction != shell::Option::TryAgain) {
     DrawDistinctNumbers(2, 3);
     R[3] = 6 - R[1] - R[2];
@@ -340,7 +321,7 @@ void Vnk18::ShowFourChoiceBoxes() {
     display::gAnswerYOffset = 0;
     if (lines.exponent.find_first_not_of(' ') != std::string::npos) {
       display::DrawReadAs(*display::frmVNK().picAnswer[static_cast<size_t>(j)], 55, 1,
-                          ReadAsPower(choiceText[static_cast<size_t>(shown)]), [&] {
+                          choiceText[static_cast<size_t>(shown)], [&] {
                             display::LocateAnswer(j, 1, 55);
                             display::vqPrintExponentExpression(j, " " + lines.exponent, 14);
                             display::LocateAnswer(j, 20, 55);

@@ -1,0 +1,455 @@
+// The symbol table, and the reader that speaks a line of mathematics in words.
+#include "platform/MathSpeech.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// clang-format off
+constexpr Stroke kTriangle[] = {{1, 22, 8, 6}, {8, 6, 15, 22}, {15, 22, 1, 22}};
+constexpr Stroke kThetaBar[] = {{4, 15, 12, 15}};
+constexpr Stroke kMinus[] = {{5, 10, 13, 10}, {5, 11, 13, 11}};
+constexpr Stroke kGreaterEqual[] = {{1, 5, 13, 11}, {1, 17, 13, 11}, {1, 21, 13, 21}};
+constexpr Stroke kLessEqual[] = {{1, 11, 13, 5}, {1, 11, 13, 17}, {1, 21, 13, 21}};
+constexpr Stroke kRadical[] = {{1, 10, 4, 8}, {4, 8, 9, 22}, {9, 22, 15, 0}};
+constexpr Stroke kDivide[] = {{2, 14, 14, 14}, {2, 15, 14, 15}, {2, 16, 14, 16}, {7, 8, 10, 8}, {7, 9, 10, 9},
+                              {7, 10, 10, 10}, {7, 21, 10, 21}, {7, 22, 10, 22}, {7, 23, 10, 23}};
+constexpr Stroke kCross[] = {{3, 11, 12, 19}, {3, 19, 12, 11}};
+constexpr Stroke kPlus[] = {{5, 10, 13, 10}, {5, 11, 13, 11}, {8, 6, 8, 15}, {9, 6, 9, 15}};
+constexpr Stroke kPlusMinus[] = {{1, 12, 13, 12}, {7, 5, 7, 21}, {1, 21, 13, 21}};
+constexpr Stroke kAngle[] = {{1, 21, 12, 5}, {1, 21, 12, 21}};
+constexpr Stroke kBar[] = {{7, 6, 7, 25}, {8, 6, 8, 25}, {9, 6, 9, 25}};
+constexpr Stroke kNotEqual[] = {{12, 5, 2, 22}, {1, 11, 13, 11}, {1, 16, 13, 16}};
+constexpr Stroke kDot[] = {{5, 14, 9, 14}, {5, 15, 9, 15}, {5, 16, 9, 16}, {5, 17, 9, 17}};
+constexpr Stroke kPi[] = {{1, 8, 15, 8}, {1, 9, 15, 9}, {1, 10, 15, 10}, {3, 10, 3, 22}, {4, 10, 4, 22},
+                          {5, 10, 5, 22}, {10, 10, 10, 22}, {11, 10, 11, 22}, {12, 10, 12, 22}, {2, 20, 7, 20},
+                          {2, 21, 7, 21}, {2, 22, 7, 22}, {9, 20, 14, 20}, {9, 21, 14, 21}, {9, 22, 14, 22}};
+constexpr Stroke kSquare[] = {{4, 12, 11, 19}};
+
+using S = SymbolShape;
+using R = SymbolRole;
+constexpr std::array kSymbols = {
+    // The figures of the engine's own codes.
+    Symbol{127, S::Lines,      2, kTriangle,     nullptr, "triangle",                    R::Prefix},
+    Symbol{129, S::BarredO,    3, kThetaBar,     nullptr, "theta",                       R::Operand},
+    Symbol{130, S::Lines,      1, kMinus,        "-",     nullptr,                       R::Operator},
+    Symbol{131, S::Lines,      3, kGreaterEqual, nullptr, "is greater than or equal to", R::Relation},
+    Symbol{132, S::Lines,      3, kLessEqual,    nullptr, "is less than or equal to",    R::Relation},
+    Symbol{133, S::Lines,      3, kRadical,      nullptr, "square root of",              R::Prefix},
+    Symbol{134, S::Lines,      1, kDivide,       nullptr, "divided by",                  R::Operator},
+    Symbol{141, S::Lines,      3, kCross,        nullptr, "times",                       R::Operator},
+    Symbol{157, S::Lines,      1, kPlus,         "+",     nullptr,                       R::Operator},
+    Symbol{191, S::Lines,      3, kPlusMinus,    nullptr, "plus or minus",               R::Operator},
+    Symbol{216, S::RaisedO,    1, {},            nullptr, "degrees",                     R::Operand},
+    Symbol{217, S::Lines,      3, kAngle,        nullptr, "angle",                       R::Prefix},
+    Symbol{219, S::Lines,      1, kBar,          "|",     nullptr,                       R::Operator},
+    Symbol{221, S::Lines,      3, kNotEqual,     nullptr, "is not equal to",             R::Relation},
+    Symbol{248, S::Lines,      1, kDot,          nullptr, "times",                       R::Operator},
+    Symbol{249, S::Pi,         1, kPi,           nullptr, "pi",                          R::Operand},
+    Symbol{253, S::FilledBox,  1, kSquare,       nullptr, "square",                      R::Prefix},
+    Symbol{255, S::Blank,      1, {},            " ",     nullptr,                       R::Operator},
+    // Characters of the code page the font draws, which read ambiguously letter by letter.
+    Symbol{0xB0, S::FontLetter, 1, {},           nullptr, "degrees",                     R::Operand},
+    Symbol{0xB1, S::FontLetter, 1, {},           nullptr, "plus or minus",               R::Operator},
+    Symbol{0xB2, S::FontLetter, 1, {},           "^2",    nullptr,                       R::Operand},
+    Symbol{0xB3, S::FontLetter, 1, {},           "^3",    nullptr,                       R::Operand},
+    Symbol{0xB7, S::FontLetter, 1, {},           nullptr, "times",                       R::Operator},
+    Symbol{0xBC, S::FontLetter, 1, {},           " 1/4",  nullptr,                       R::Operand},
+    Symbol{0xBD, S::FontLetter, 1, {},           " 1/2",  nullptr,                       R::Operand},
+    Symbol{0xBE, S::FontLetter, 1, {},           " 3/4",  nullptr,                       R::Operand},
+    Symbol{0xD7, S::FontLetter, 1, {},           nullptr, "times",                       R::Operator},
+    Symbol{0xF7, S::FontLetter, 1, {},           nullptr, "divided by",                  R::Operator},
+};
+// clang-format on
+
+}  // namespace
+
+const Symbol* FindSymbol(int code) {
+  for (const Symbol& s : kSymbols)
+    if (s.code == code) return &s;
+  return nullptr;
+}
+
+bool IsDrawnSymbol(int code) {
+  const Symbol* s = FindSymbol(code);
+  return s != nullptr && s->shape != SymbolShape::FontLetter;
+}
+
+std::string ExponentMarkup(const std::string& exponent) { return kExponentOpen + exponent + kExponentClose; }
+
+std::string FractionMarkup(const std::string& numerator, const std::string& denominator) {
+  return kFractionOpen + numerator + kFractionOver + denominator + kFractionClose;
+}
+
+std::string RootMarkup(const std::string& radicand) { return kRootOpen + radicand + kRootClose; }
+
+namespace {
+
+// ---- A line parsed into items -------------------------------------------------------------------
+
+enum class Kind { Num, Word, Sym, Op, Punct, Space, Paren, Abs, Frac, Root, Exp };
+
+struct Item {
+  Kind kind;
+  std::string text;  // Num, Word, Op, Punct
+  const Symbol* sym = nullptr;
+  std::vector<Item> a, b;  // what a group holds; a fraction's numerator (a) and denominator (b)
+};
+using Seq = std::vector<Item>;
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+bool IsLetter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalpha(u) != 0 || (u >= 0xC0 && FindSymbol(u) == nullptr);
+}
+
+bool IsStructural(char c) {
+  return c == kExponentClose || c == kFractionOver || c == kFractionClose || c == kRootClose;
+}
+
+// Symbols that stand for a sign become that sign; a caret raises what follows it: a bracketed
+// group, or one character and the digits after it ("x^2", "2^(n+1)", "y^-3").
+std::string Expand(std::string_view in) {
+  std::string s;
+  for (char c : in) {
+    const Symbol* sym = FindSymbol(static_cast<unsigned char>(c));
+    s += sym != nullptr && sym->sign != nullptr ? std::string(sym->sign) : std::string(1, c);
+  }
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '^') {
+      out += s[i];
+      continue;
+    }
+    if (i + 1 >= s.size()) break;
+    size_t j = i + 1;
+    std::string e;
+    if (s[j] == '(') {
+      const size_t close = std::min(s.find(')', j), s.size());
+      e = s.substr(j + 1, close - j - 1);
+      i = close;
+    } else {
+      e = s[j];
+      while (j + 1 < s.size() && IsDigit(s[j + 1])) e += s[++j];
+      i = j;
+    }
+    out += ExponentMarkup(e);
+  }
+  return out;
+}
+
+bool IsAtom(const Item& it) {
+  switch (it.kind) {
+    case Kind::Num:
+    case Kind::Word:
+    case Kind::Paren:
+    case Kind::Abs:
+    case Kind::Frac:
+    case Kind::Root:
+    case Kind::Exp: return true;
+    case Kind::Sym: return it.sym->role == SymbolRole::Operand;
+    default: return false;
+  }
+}
+
+bool IsOp(const Item& it, std::string_view op) { return it.kind == Kind::Op && it.text == op; }
+
+// The parts of a linear fraction lose the brackets that only group them for the slash.
+Seq Unwrapped(Seq part) {
+  if (part.size() == 1 && part[0].kind == Kind::Paren) return std::move(part[0].a);
+  return part;
+}
+
+// "a/b": the atoms written against the slash on either side become a fraction.
+void LinearFractions(Seq& q) {
+  for (size_t i = 0; i < q.size(); ++i) {
+    if (!IsOp(q[i], "/")) continue;
+    size_t l = i, r = i + 1;
+    while (l > 0 && IsAtom(q[l - 1])) --l;
+    while (r < q.size() && IsAtom(q[r])) ++r;
+    if (l == i || r == i + 1) continue;
+    Item f{Kind::Frac, {}, nullptr, {}, {}};
+    f.a = Unwrapped(Seq(q.begin() + static_cast<long>(l), q.begin() + static_cast<long>(i)));
+    f.b = Unwrapped(Seq(q.begin() + static_cast<long>(i) + 1, q.begin() + static_cast<long>(r)));
+    q.erase(q.begin() + static_cast<long>(l), q.begin() + static_cast<long>(r));
+    q.insert(q.begin() + static_cast<long>(l), std::move(f));
+    i = l;
+  }
+}
+
+// Items up to the close until (consumed; closed tells whether it came) or an enclosing close.
+Seq Parse(const std::string& s, size_t& i, char until, bool* closed = nullptr) {
+  Seq q;
+  auto push = [&q](Kind k, std::string text) { q.push_back(Item{k, std::move(text), nullptr, {}, {}}); };
+  while (i < s.size()) {
+    const char c = s[i];
+    const auto code = static_cast<unsigned char>(c);
+    if (c == until) {
+      ++i;
+      if (closed != nullptr) *closed = true;
+      break;
+    }
+    if (IsStructural(c)) break;  // the close of an enclosing group
+    if (c == kExponentOpen || c == kRootOpen || c == '(' || (c == '|' && s.find('|', i + 1) != std::string::npos)) {
+      const char close = c == kExponentOpen ? kExponentClose : c == kRootOpen ? kRootClose : c == '(' ? ')' : '|';
+      Item g{c == kExponentOpen ? Kind::Exp
+             : c == kRootOpen   ? Kind::Root
+             : c == '('         ? Kind::Paren
+                                : Kind::Abs,
+             {},
+             nullptr,
+             {},
+             {}};
+      ++i;
+      bool shut = false;
+      g.a = Parse(s, i, close, &shut);
+      if (shut) g.text = std::string(1, close);  // a bracket the line does not close is not said closed
+      q.push_back(std::move(g));
+    } else if (c == kFractionOpen) {
+      Item f{Kind::Frac, {}, nullptr, {}, {}};
+      ++i;
+      f.a = Parse(s, i, kFractionOver);
+      f.b = Parse(s, i, kFractionClose);
+      q.push_back(std::move(f));
+    } else if (IsDigit(c) || (c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) {
+      size_t j = i;
+      while (j < s.size() && (IsDigit(s[j]) || (s[j] == '.' && j + 1 < s.size() && IsDigit(s[j + 1])) ||
+                              // a thousands comma: three digits and no fourth
+                              (s[j] == ',' && j + 3 < s.size() && IsDigit(s[j + 1]) && IsDigit(s[j + 2]) &&
+                               IsDigit(s[j + 3]) && (j + 4 >= s.size() || !IsDigit(s[j + 4])))))
+        ++j;
+      push(Kind::Num, s.substr(i, j - i));
+      i = j;
+    } else if (IsLetter(c)) {
+      size_t j = i;
+      while (j < s.size() && (IsLetter(s[j]) || (s[j] == '\'' && j + 1 < s.size() && IsLetter(s[j + 1])))) ++j;
+      push(Kind::Word, s.substr(i, j - i));
+      i = j;
+    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+      // A rule of dashes ("----" where no figure stands) is a gap, not a row of minus signs.
+      while (i < s.size() && s[i] == '-') ++i;
+      if (q.empty() || q.back().kind != Kind::Space) push(Kind::Space, " ");
+    } else if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
+      if (q.empty() || q.back().kind != Kind::Space) push(Kind::Space, " ");
+      ++i;
+    } else if (const Symbol* sym = FindSymbol(code); sym != nullptr && sym->words != nullptr) {
+      q.push_back(Item{Kind::Sym, {}, sym, {}, {}});
+      ++i;
+    } else if (std::string_view("+-=<>*/").find(c) != std::string_view::npos) {
+      if ((c == '<' || c == '>') && i + 1 < s.size() && s[i + 1] == '=') {
+        push(Kind::Op, std::string(1, c) + "=");
+        i += 2;
+      } else {
+        push(Kind::Op, std::string(1, c));
+        ++i;
+      }
+    } else {
+      if (code >= 0x20) push(Kind::Punct, std::string(1, c));
+      ++i;
+    }
+  }
+  LinearFractions(q);
+  return q;
+}
+
+Seq ParseLine(std::string_view line) {
+  const std::string s = Expand(line);
+  size_t i = 0;
+  Seq q;
+  while (i < s.size()) {
+    Seq part = Parse(s, i, '\0');
+    q.insert(q.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    if (i < s.size()) ++i;  // a stray close
+  }
+  return q;
+}
+
+// ---- Reading the items ----------------------------------------------------------------------------
+
+// The nearest item before i (after i) that is not a blank, or null.
+const Item* Before(const Seq& q, size_t i) {
+  while (i > 0)
+    if (q[--i].kind != Kind::Space) return &q[i];
+  return nullptr;
+}
+const Item* After(const Seq& q, size_t i) {
+  while (++i < q.size())
+    if (q[i].kind != Kind::Space) return &q[i];
+  return nullptr;
+}
+
+bool IsLower(const std::string& w) {
+  return std::any_of(w.begin(), w.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+}
+
+// A hyphen joins two words of prose ("pet-care", "x-axis"); it is not said.
+bool IsHyphen(const Seq& q, size_t i) {
+  if (i == 0 || i + 1 >= q.size() || q[i - 1].kind != Kind::Word || q[i + 1].kind != Kind::Word) return false;
+  const std::string &l = q[i - 1].text, &r = q[i + 1].text;
+  return (l.size() >= 2 && IsLower(l)) || (r.size() >= 3 && IsLower(r));
+}
+
+// A minus that makes what follows negative: at the start of an expression ("-3", "= -x", "(-2"),
+// or a sign written against its number after a blank ("-16 -8 0").
+bool IsNegative(const Seq& q, size_t i) {
+  const Item* before = Before(q, i);
+  if (before == nullptr || !IsAtom(*before)) return true;
+  return i > 0 && q[i - 1].kind == Kind::Space && i + 1 < q.size() && q[i + 1].kind == Kind::Num;
+}
+
+bool IsRelation(const Item& it) {
+  if (it.kind == Kind::Sym) return it.sym->role == SymbolRole::Relation;
+  return it.kind == Kind::Op &&
+         (it.text == "=" || it.text == "<" || it.text == ">" || it.text == "<=" || it.text == ">=");
+}
+
+// How many terms an expression has: a sum or a difference is more than one, a product one.
+int Terms(const Seq& q) {
+  int terms = 0;
+  bool any = false;
+  for (size_t i = 0; i < q.size(); ++i) {
+    const Item& it = q[i];
+    if (it.kind == Kind::Space) continue;
+    any = true;
+    const bool sign = (IsOp(it, "+") || IsOp(it, "-")) && !IsHyphen(q, i) && !IsNegative(q, i);
+    const bool plusMinus = it.kind == Kind::Sym && std::string_view(it.sym->words) == "plus or minus";
+    if (sign || plusMinus || IsRelation(it)) ++terms;
+  }
+  return any ? terms + 1 : 0;
+}
+
+std::string Speak(const Seq& q);
+
+std::string ExponentWords(const Seq& q) {
+  Seq e = q;
+  while (!e.empty() && e.front().kind == Kind::Space) e.erase(e.begin());
+  while (!e.empty() && e.back().kind == Kind::Space) e.pop_back();
+  if (e.size() == 1 && e[0].kind == Kind::Num && e[0].text == "2") return "squared";
+  if (e.size() == 1 && e[0].kind == Kind::Num && e[0].text == "3") return "cubed";
+  return "to the power " + Speak(e);
+}
+
+// Whether something is said after item i: a compound part then ends with a pause.
+bool MoreFollows(const Seq& q, size_t i) {
+  const Item* next = After(q, i);
+  return next != nullptr && next->kind != Kind::Punct;
+}
+
+std::string FractionWords(const Seq& q, size_t i) {
+  const Item& f = q[i];
+  const std::string num = Speak(f.a), den = Speak(f.b);
+  const bool wideNum = Terms(f.a) > 1, wideDen = Terms(f.b) > 1;
+  if (!wideNum && !wideDen) return num + " over " + den;
+  // A sum over a single term, where nothing before it would be taken in: "..., all over 6 x".
+  const Item* before = Before(q, i);
+  const bool starts = before == nullptr || before->kind == Kind::Punct || before->kind == Kind::Word ||
+                      IsRelation(*before);
+  if (!wideDen && starts) return num + ", all over " + den + (MoreFollows(q, i) ? "," : "");
+  return "the fraction " + num + ", over " + den + ", end of fraction";
+}
+
+std::string RootWords(const Seq& radicand) {
+  if (Terms(radicand) > 1) return "the square root of " + Speak(radicand) + ", end of root";
+  return "square root of " + Speak(radicand);
+}
+
+std::string OpWords(const Seq& q, size_t i) {
+  const std::string& op = q[i].text;
+  if (op == "-") {
+    if (IsHyphen(q, i)) return "";
+    return IsNegative(q, i) ? "negative" : "minus";
+  }
+  if (op == "+") return "plus";
+  if (op == "=") return "equals";
+  if (op == "<") return "is less than";
+  if (op == ">") return "is greater than";
+  if (op == "<=") return "is less than or equal to";
+  if (op == ">=") return "is greater than or equal to";
+  if (op == "*") return "times";
+  return "over";  // a slash with nothing on one side
+}
+
+// Words are set apart by a blank; punctuation and brackets stand against what the line put them
+// against.
+std::string Speak(const Seq& q) {
+  std::string out;
+  auto put = [&out](const std::string& piece, bool against) {
+    if (piece.empty()) return;
+    if (!out.empty() && out.back() != ' ' && !against) out += ' ';
+    out += piece;
+  };
+  for (size_t i = 0; i < q.size(); ++i) {
+    const Item& it = q[i];
+    const bool blankBefore = i > 0 && q[i - 1].kind == Kind::Space;
+    switch (it.kind) {
+      case Kind::Space: continue;
+      case Kind::Punct: put(it.text, !blankBefore); continue;
+      case Kind::Num:
+      case Kind::Word: {
+        const Item *before = Before(q, i), *after = After(q, i);
+        // "1.9 x 10": a letter x between numbers is a times sign.
+        if (it.text == "x" && blankBefore && before && before->kind == Kind::Num && after && after->kind == Kind::Num)
+          put("times", false);
+        else
+          // A number against the letters before it stays with them ("Q1"); a letter after a
+          // number is a factor ("30 x").
+          put(it.text, !blankBefore && i > 0 &&
+                           (q[i - 1].kind == Kind::Punct || (it.kind == Kind::Num && q[i - 1].kind == Kind::Word)));
+        break;
+      }
+      case Kind::Sym: put(it.sym->words, false); break;
+      case Kind::Op: put(OpWords(q, i), false); break;
+      case Kind::Paren:
+        put("(", !blankBefore && i > 0 && q[i - 1].kind == Kind::Punct);
+        out += Speak(it.a) + it.text;
+        break;
+      case Kind::Abs:
+        // "2|x|": a factor before it is said as one.
+        if (i > 0 && IsAtom(q[i - 1])) put("times", false);
+        put(Terms(it.a) > 1 ? "the absolute value of " + Speak(it.a) + ", end of absolute value"
+                            : "the absolute value of " + Speak(it.a),
+            false);
+        break;
+      case Kind::Frac: put(FractionWords(q, i), false); break;
+      case Kind::Root: put(RootWords(it.a), false); break;
+      case Kind::Exp:
+        put(ExponentWords(it.a), false);
+        if (Terms(it.a) > 1 && MoreFollows(q, i)) out += ",";
+        break;
+    }
+  }
+  return out;
+}
+
+// Blanks collapsed; none before a closing mark or after an opening bracket.
+std::string Tidy(const std::string& s) {
+  const std::string t = CollapseBlanks(s);
+  std::string out;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == ' ' && i + 1 < t.size()) {
+      const char n = t[i + 1];
+      const bool closing = std::string_view(",;:?!)").find(n) != std::string_view::npos ||
+                           (n == '.' && (i + 2 >= t.size() || !IsDigit(t[i + 2])));
+      if (closing || (!out.empty() && out.back() == '(')) continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string SpokenMath(std::string_view line) { return Tidy(Speak(ParseLine(line))); }
+
+std::string SpokenExponent(std::string_view exponent) { return Tidy(ExponentWords(ParseLine(std::string(exponent)))); }
+
+}  // namespace platform

@@ -1,0 +1,393 @@
+#!/usr/bin/python3
+"""What a blind student hears: the program driven by keys alone, read by the real screen reader.
+
+Orca (with speech-dispatcher and espeak-ng speaking to a null sound device) runs in a private
+session bus with the accessibility registry, under Xvfb and openbox, with its debug log as the
+transcript of what it says. The program is the test program's "orca-student" entry: the whole
+program from its main menu, seeded alike every run. Each row of SCRIPT presses keys on the focused
+window (real key events, xdotool) and waits until Orca says what the row expects.
+
+    tests/orca/orca_check.py [--keep] PROGRAM ARTEFACT_DIR
+
+PROGRAM is build/tests/kwtests; Orca's transcript lands in ARTEFACT_DIR/orca-transcript.txt (the
+speech, step by step) and ARTEFACT_DIR/orca-debug.log (the whole log). Orca runs once at a time on
+this machine (an exclusive lock on /tmp/kwmath-orca.lock), and never beside another Orca of the
+same user, which it refuses. Exit status 0: every row held; 1: one did not; 77: Orca or what it
+needs is not installed (scripts/install-deps.sh installs it).
+"""
+import fcntl
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SEED = 20261213
+LOCK = "/tmp/kwmath-orca.lock"
+LOCK_WAIT_S = 600
+STEP_WAIT_S = 45
+NEEDED = ["/usr/bin/orca", "/usr/bin/speech-dispatcher", "/usr/bin/espeak-ng", "/usr/bin/Xvfb", "/usr/bin/openbox",
+          "/usr/bin/xdotool", "/usr/bin/dbus-run-session", "/usr/libexec/at-spi-bus-launcher"]
+
+
+class Hear:
+    """Presses keys (xdotool key names, blank-separated), then Orca must say pattern (a regular
+    expression, any case, over what it said since the keys)."""
+
+    def __init__(self, what, keys, pattern):
+        self.what, self.keys, self.pattern = what, keys, pattern
+
+
+class Seek(Hear):
+    """Presses keys again and again (at most `most` times) until Orca says pattern."""
+
+    def __init__(self, what, keys, pattern, most=60):
+        super().__init__(what, keys, pattern)
+        self.most = most
+
+
+def practice(type_number, question):
+    """From the practice menu: checks the type, presses Do Problem, and hears the question."""
+    return [
+        Seek(f"type {type_number} is reached on the practice menu", "Tab", rf"\({type_number}\)"),
+        Hear(f"type {type_number} is checked", "space", r"\bchecked"),
+        Seek("Do Problem is reached", "Tab", r"Do Problem"),
+        Hear(f"type {type_number}: the question is spoken when it appears", "space",
+             rf"Problem type {type_number}\b.*{question}"),
+    ]
+
+
+def back_to_practice_menu():
+    """Answers box A, hears the verdict, and goes back to the practice menu."""
+    return [
+        Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"),
+        Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
+        Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
+    ]
+
+
+def test_problems(length, questions):
+    """From the main menu: a test of that length, each problem heard with its number as it comes."""
+    rows = [
+        Seek("Test Mode is reached", "Tab", r"Test\s+Mode"),
+        Hear("the test-length box opens", "space", r"Start Test|Number of problems"),
+        Seek("the test-length box is reached", "Tab", r"Number of problems|text"),
+        # Typing is not echoed: the length, then Tab to Start Test.
+        Seek("the length is typed and Start Test is reached", " ".join(str(length)) + " Tab", r"Start Test", most=1),
+    ]
+    for n, question in enumerate(questions, 1):
+        rows.append(Hear(f"test problem {n} is spoken with its number when it appears", "space" if n == 1 else "a",
+                         rf"Test problem {n} of {length}\b.*{question}"))
+    return rows
+
+
+# One row, one assertion: what it checks, the keys, what Orca must say. Questions are matched on
+# plain words, not on how their mathematics is worded.
+SCRIPT = [
+    Hear("the main menu comes up", "", r"Practice Mode"),
+    Hear("the practice menu opens", "space", r"Do Problem"),
+    *practice(1, r"square is circumscribed about a triangle"),
+    Hear("Tab reaches box A", "Tab", r"\bA: "),
+    Hear("Tab reaches box B", "Tab", r"\bB: "),
+    Hear("Tab reaches box C", "Tab", r"\bC: "),
+    Hear("Tab reaches box D", "Tab", r"\bD: "),
+    Hear("Tab reaches box E", "Tab", r"\bE: None of the above"),
+    Hear("Shift+Tab goes back to the question", "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab",
+         r"Problem type 1\b.*square"),
+    *back_to_practice_menu(),
+    *practice(3, r"jar contains red balls"),
+    *back_to_practice_menu(),
+    *practice(25, r"Which of the choices below is the same as"),
+    *back_to_practice_menu(),
+    *practice(26, r"table displays the profits"),
+    *back_to_practice_menu(),
+    *practice(34, r"Which expression is equivalent to"),
+    *back_to_practice_menu(),
+    *practice(7, r"\w"),
+    Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"),
+    Seek("See Explanation is reached", "Tab", r"See Explanation"),
+    Hear("the explanation page is spoken when it opens", "space", r"Explanation of problem type 7\b.*\w"),
+    Hear("Click to Proceed moves on", "Return", r"Please select one of the choices|Explanation"),
+    Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
+    Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
+    Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
+    Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
+    *test_problems(3, [r"\w", r"\w", r"\w"]),
+]
+
+
+class Transcript:
+    """Orca's debug log, read as it grows: what it said, one utterance at a time."""
+
+    SPOKEN = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.partial = ""
+        self.said = []
+
+    def read(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                f.seek(self.offset)
+                chunk = f.read()
+                self.offset = f.tell()
+        except FileNotFoundError:
+            return
+        text = self.partial + chunk
+        lines = text.split("\n")
+        self.partial = lines.pop()
+        # An utterance of several lines goes on in lines indented by the log's time stamp width.
+        entry = None
+        for line in lines + [None]:
+            if line is not None and line.startswith(" " * 18) and entry is not None:
+                entry += "\n" + line[18:]
+                continue
+            if entry is not None:
+                m = self.SPOKEN.match(entry.replace("\n", " "))
+                if m:
+                    self.said.append(m.group(1).strip())
+            entry = line
+
+    def mark(self):
+        self.read()
+        return len(self.said)
+
+    def since(self, mark):
+        self.read()
+        return "\n".join(self.said[mark:])
+
+    def wait_for(self, pattern, mark, seconds, quiet=None):
+        """Whether Orca says what matches pattern within the time; with quiet, gives up sooner
+        once it has said something and then nothing for that long."""
+        deadline = time.monotonic() + seconds
+        rx = re.compile(pattern, re.I | re.S)
+        count, since = self.mark(), time.monotonic()
+        while True:
+            heard = self.since(mark)
+            if rx.search(re.sub(r"[ \t]+", " ", heard)):
+                return True
+            now = time.monotonic()
+            if now > deadline:
+                return False
+            n = len(self.said)
+            if n != count:
+                count, since = n, now
+            elif quiet is not None and n > mark and now - since >= quiet:
+                return False
+            time.sleep(0.05)
+
+    def settle(self, quiet=0.4, seconds=5):
+        """Waits until Orca has said nothing new for a moment."""
+        deadline = time.monotonic() + seconds
+        n, since = self.mark(), time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.05)
+            m = self.mark()
+            if m != n:
+                n, since = m, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return
+
+
+def press(keys, env):
+    if keys:
+        subprocess.run(["xdotool", "key", "--delay", "30", *keys.split()], env=env, check=True)
+
+
+def run_script(transcript, env, out):
+    failures = 0
+    for row in SCRIPT:
+        tries = row.most if isinstance(row, Seek) else 1
+        found = False
+        for _ in range(tries):
+            if tries == 1 and row.keys:
+                transcript.settle()
+            # A row without keys hears what came up on its own, since Orca started.
+            mark = transcript.mark() if row.keys else 0
+            press(row.keys, env)
+            found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S if tries == 1 else 5,
+                                        None if tries == 1 else 0.6)
+            out.write(f"== {row.what} [{row.keys}]\n{transcript.since(mark)}\n")
+            if found:
+                break
+        out.write(f"-- {'heard' if found else 'NOT HEARD'}: {row.pattern}\n\n")
+        out.flush()
+        print(f"{'ok    ' if found else 'FAILED'} {row.what}", flush=True)
+        if not found:
+            failures += 1
+            print(f"       expected /{row.pattern}/, Orca said:\n       " +
+                  transcript.since(mark).replace("\n", "\n       "), flush=True)
+            break
+    return failures
+
+
+def inner(program, root, artefacts):
+    """In the private session bus: Orca, the program, the script."""
+    env = dict(os.environ)
+    log = os.path.join(root, "orca-debug.log")
+    transcript = Transcript(log)
+    program_env = dict(env, KW_CHILD_ENTRY="orca-student", KW_SEED=str(SEED), QT_QPA_PLATFORM="xcb",
+                       QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    prog = orca = None
+    failures = 1
+    try:
+        # Orca refuses to start beside another Orca of this user, which may have started since the
+        # lock was taken (by hand, without the lock): wait for it to end and try again.
+        for _ in range(3):
+            # Without key echo, what a key brings is all Orca says after it.
+            orca = subprocess.Popen(["/usr/bin/python3", os.path.join(root, "orca"), "--disable=key-echo",
+                                     "--debug-file", log], env=env, stdout=open(os.path.join(root, "orca-out.txt"), "w"),
+                                    stderr=subprocess.STDOUT)
+            deadline = time.monotonic() + 60
+            while orca.poll() is None and time.monotonic() < deadline:
+                if transcript.wait_for(r"Screen reader on", 0, 1):
+                    break
+            if orca.poll() is None:
+                break
+            wait_for_no_other_orca(time.monotonic() + LOCK_WAIT_S)
+        if not transcript.wait_for(r"Screen reader on", 0, 1):
+            with open(os.path.join(root, "orca-out.txt")) as f:
+                print("FAILED Orca did not come up: " + f.read(), flush=True)
+            return 1
+        prog = subprocess.Popen([program], env=program_env)
+        with open(os.path.join(artefacts, "orca-transcript.txt"), "w") as out:
+            out.write("== Orca starts\n" + transcript.since(0) + "\n\n")
+            failures = run_script(transcript, env, out)
+    finally:
+        for p in (prog, orca):
+            if p is not None and p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        transcript.read()
+        shutil.copyfile(log, os.path.join(artefacts, "orca-debug.log")) if os.path.exists(log) else None
+    return 1 if failures else 0
+
+
+def other_orcas():
+    r = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return r.stdout.split()
+
+
+def take_lock():
+    """The machine's one Orca run at a time; then no other Orca of this user may be running."""
+    fd = os.open(LOCK, os.O_CREAT | os.O_RDWR, 0o666)
+    deadline = time.monotonic() + LOCK_WAIT_S
+    while True:
+        try:
+            fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            break
+        except BlockingIOError:
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"{LOCK} stayed taken for {LOCK_WAIT_S} s")
+            time.sleep(0.5)
+    wait_for_no_other_orca(deadline)
+    return fd
+
+
+def wait_for_no_other_orca(deadline):
+    while other_orcas():
+        if time.monotonic() > deadline:
+            raise TimeoutError("another Orca of this user kept running")
+        time.sleep(0.5)
+
+
+def private_home(root):
+    """A home of its own: speech to a null sound device, Orca's debug file written a line at a time."""
+    home = os.path.join(root, "home")
+    for d in ["home/.config/speech-dispatcher", "run", "data", "cache", "tmp"]:
+        os.makedirs(os.path.join(root, d), exist_ok=True)
+    os.chmod(os.path.join(root, "run"), 0o700)
+    with open(os.path.join(home, ".asoundrc"), "w") as f:
+        f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+    with open(os.path.join(home, ".config/speech-dispatcher/speechd.conf"), "w") as f:
+        f.write('AudioOutputMethod "alsa"\nDefaultModule espeak-ng\n'
+                'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nTimeout 5\n')
+    with open("/usr/bin/orca") as f:
+        launcher = f.read()
+    launcher = launcher.replace("open(args.debug_file, 'w')", "open(args.debug_file, 'w', buffering=1)")
+    # Speech and what leads to it, not every event.
+    launcher = launcher.replace("debug.LEVEL_ALL", "debug.LEVEL_INFO")
+    with open(os.path.join(root, "orca"), "w") as f:
+        f.write(launcher)
+    env = dict(os.environ)
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_DATA_HOME=os.path.join(root, "data"),
+               XDG_CACHE_HOME=os.path.join(root, "cache"), XDG_RUNTIME_DIR=os.path.join(root, "run"),
+               TMPDIR=os.path.join(root, "tmp"))
+    for v in ["DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "SESSION_MANAGER"]:
+        env.pop(v, None)
+    return env
+
+
+def stop(p):
+    if p.poll() is None:
+        p.terminate()
+        try:
+            p.wait(10)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "--inner":
+        return inner(*argv[2:5])
+    keep = "--keep" in argv
+    args = [a for a in argv[1:] if a != "--keep"]
+    if len(args) != 2:
+        print(__doc__)
+        return 2
+    program, artefacts = os.path.abspath(args[0]), os.path.abspath(args[1])
+    missing = [n for n in NEEDED if not os.path.exists(n)]
+    if missing:
+        print("not run: needs " + ", ".join(missing) + ", which scripts/install-deps.sh installs")
+        return 77
+    os.makedirs(artefacts, exist_ok=True)
+    lock = take_lock()
+    root = tempfile.mkdtemp(prefix="kwmath-orca-")
+    started = []
+    try:
+        env = private_home(root)
+        r, w = os.pipe()
+        x = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                             pass_fds=[w], env=env, stderr=subprocess.DEVNULL)
+        started.append(x)
+        os.close(w)
+        display = os.read(r, 64).decode().strip()
+        os.close(r)
+        if not display:
+            print("FAILED Xvfb did not come up")
+            return 1
+        env["DISPLAY"] = ":" + display
+        started.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        t0 = time.monotonic()
+        code = subprocess.run(["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__), "--inner",
+                               program, root, artefacts], env=env, stderr=subprocess.DEVNULL).returncode
+        print(f"Orca's transcript: {os.path.join(artefacts, 'orca-transcript.txt')} "
+              f"({time.monotonic() - t0:.0f} s)", flush=True)
+        return code
+    finally:
+        # speech-dispatcher went off on its own: end it by the id it left.
+        pidfile = os.path.join(root, "run", "speech-dispatcher", "pid", "speech-dispatcher.pid")
+        try:
+            with open(pidfile) as f:
+                os.kill(int(f.read().strip()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+        for p in reversed(started):
+            stop(p)
+        if not keep:
+            shutil.rmtree(root, ignore_errors=True)
+        os.close(lock)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

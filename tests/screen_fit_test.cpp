@@ -1,0 +1,273 @@
+// On a screen too small for a window's layout (a laptop at 125 %, a 1024 x 600 netbook, a large
+// screen at 300 %) every window lies within the screen, and the controls of the problem form, its
+// explanation and the verdict dialog are reached and pressed as a student does: the window scrolled
+// with the real wheel until the control shows, then a real click on it. Offscreen, with the screen
+// fixed: where a window fits nothing changes; where it does not, it scrolls and follows the focus.
+#include "support/AllForms.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/UnderOpenbox.h"
+
+#include "display/frmVNK.h"
+#include "platform/Form.h"
+#include "platform/Program.h"
+#include "platform/Random.h"
+#include "platform/WindowManager.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Dpi.h"
+#include "shell/Menus.h"
+#include "shell/StartUp.h"
+#include "shell/frmCorrect.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- Offscreen, the screen fixed ----------------------------------------------------------------
+
+QScrollArea* FitArea(QWidget* window) {
+  return window->findChild<QScrollArea*>("screenFitArea", Qt::FindDirectChildrenOnly);
+}
+
+TEST(ScreenFit, WhereTheWindowFitsNothingChanges) {
+  kwtest::Seams seams;
+  platform::Form f;
+  f.SetFormBounds(0, 0, 13380, 10635);
+  QWidget* button = new QPushButton("b", f.Client());
+  button->setGeometry(800, 600, 50, 20);
+  const QSize before = f.size();
+  f.show();
+  EXPECT_EQ(f.size(), before);
+  EXPECT_EQ(FitArea(&f), nullptr);
+  EXPECT_EQ(button->parentWidget(), f.Client());
+  EXPECT_EQ(f.Client()->parentWidget(), &f);
+}
+
+TEST(ScreenFit, WhereItDoesNotItScrollsWithinTheScreenAndFollowsTheFocus) {
+  kwtest::Seams seams;
+  platform::SetScreenOverride(platform::ScreenSize{1024, 600});
+  platform::Form f;
+  f.MenuBar()->addMenu("&File");
+  f.SetFormBounds(0, 0, 13380, 10635);
+  const QSize layout = f.size();
+  auto* top = new QPushButton("top", f.Client());
+  top->setGeometry(10, 10, 80, 20);
+  auto* bottom = new QPushButton("bottom", f.Client());
+  bottom->setGeometry(780, 640, 80, 20);
+  f.show();
+  QApplication::setActiveWindow(&f);
+  QScrollArea* area = FitArea(&f);
+  ASSERT_NE(area, nullptr);
+  // Within the screen, frame included; as wide as before, the height cut to what the screen has.
+  EXPECT_LE(f.height() + platform::Form::kFrameHeightPx, 600);
+  EXPECT_EQ(f.width(), layout.width() + area->verticalScrollBar()->sizeHint().width());
+  // Placed with room for the classic frame: its title bar above, its edge below.
+  constexpr int edge = platform::Form::kFrameWidthPx / 2;
+  EXPECT_GE(f.geometry().top(), platform::Form::kFrameHeightPx - edge);
+  EXPECT_LE(f.geometry().bottom() + 1 + edge, 600);
+  // The menu bar stays above the scrolled controls, which keep their layout.
+  EXPECT_EQ(area->y(), f.MenuBar()->height());
+  EXPECT_EQ(f.Client()->size(), QSize(layout.width(), layout.height() - f.MenuBar()->height()));
+  EXPECT_TRUE(area->isAncestorOf(bottom));
+  // The focus moved to a control out of sight scrolls it into sight, and back.
+  bottom->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(area->viewport()->rect().contains(bottom->mapTo(area->viewport(), bottom->rect().bottomRight())));
+  top->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(area->viewport()->rect().contains(top->mapTo(area->viewport(), top->rect().topLeft())));
+  // Given a screen where it fits, the window has its own size and controls back.
+  platform::SetScreenOverride(platform::ScreenSize{1024, 768});
+  f.hide();
+  f.show();
+  EXPECT_EQ(FitArea(&f), nullptr);
+  EXPECT_EQ(f.size(), layout);
+  EXPECT_EQ(f.Client()->parentWidget(), &f);
+  EXPECT_EQ(bottom->parentWidget(), f.Client());
+}
+
+// ---- Under openbox on the screens of today -----------------------------------------------------
+
+struct SmallScreen {
+  const char* name;
+  const char* size;
+  const char* scale;  // empty: none
+};
+
+void PrintTo(const SmallScreen& s, std::ostream* os) { *os << s.name; }
+
+class OnASmallScreen : public ::testing::TestWithParam<SmallScreen> {};
+
+TEST_P(OnASmallScreen, EveryWindowLiesWithinItAndEveryControlIsPressed) {
+  if (QStandardPaths::findExecutable("xdotool").isEmpty())
+    GTEST_SKIP() << "needs xdotool, which scripts/install-deps.sh installs";
+  kwtest::Desktop desktop;
+  desktop.screen = GetParam().size;
+  if (*GetParam().scale) desktop.env["QT_SCALE_FACTOR"] = GetParam().scale;
+  const kwtest::OpenboxRun run = kwtest::RunChildEntryOnDesktop("small-screen", 120000, desktop);
+  if (run.missingTools) GTEST_SKIP() << run.notRun;
+  ASSERT_TRUE(run.notRun.empty()) << run.notRun;
+  const std::string said = run.outcome.out + run.outcome.err;
+  EXPECT_TRUE(run.outcome.exited) << said;
+  EXPECT_EQ(run.outcome.code, 0) << said;
+  EXPECT_NE(said.find("End Program ended the program"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Today, OnASmallScreen,
+                         ::testing::Values(SmallScreen{"Laptop125", "1366x768", "1.25"},
+                                           SmallScreen{"Netbook", "1024x600", ""},
+                                           SmallScreen{"Large300", "2560x1600", "3"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+// ---- The copy of the program on the small screen -------------------------------------------------
+
+namespace kwtest {
+
+namespace {
+
+using shell::FrmCorrect;
+
+int gFailures = 0;
+
+QElapsedTimer gClock;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s %s (%lld ms)\n", ok ? "ok" : "FAILED", what.c_str(), gClock.elapsed());
+  if (!ok) ++gFailures;
+}
+
+// The point of the screen in the X server's pixels.
+QPoint Physical(const QWidget* w, QPoint at) { return w->mapToGlobal(at) * w->devicePixelRatio(); }
+
+bool Xdotool(const QStringList& args) { return QProcess::execute("xdotool", args) == 0; }
+
+void MoveTo(QPoint g) { Xdotool({"mousemove", "--sync", QString::number(g.x()), QString::number(g.y())}); }
+
+bool WithinScreen(QWidget* w) {
+  const QRect area = w->screen()->availableGeometry();
+  return area.contains(w->frameGeometry());
+}
+
+// Where the window lies, frame and all, for the messages.
+std::string Where(const QWidget* w) {
+  const QRect g = w->frameGeometry();
+  return " (" + std::to_string(g.width()) + " x " + std::to_string(g.height()) + " at " + std::to_string(g.x()) + ", " +
+         std::to_string(g.y()) + ")";
+}
+
+// Whether w's centre shows in its window: inside every scrolled area around it.
+bool Shown(QWidget* w) {
+  const QPoint c = w->rect().center();
+  for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    if (!p->rect().contains(w->mapTo(p, c))) return false;
+  return w->window()->rect().contains(w->mapTo(w->window(), c));
+}
+
+// As a student would: the real wheel over the window's scroll bars until w shows, then a real
+// click at its centre.
+void Reach(QWidget* w) {
+  // Once the window manager has put the window up where it stays.
+  XView x;
+  Check(WaitFor([&] { return x.Up(w->window()) && WithinScreen(w->window()); }),
+        "up within the screen" + Where(w->window()));
+  auto* area = w->window()->findChild<QScrollArea*>("screenFitArea", Qt::FindDirectChildrenOnly);
+  for (int turn = 0; area && turn < 60 && !Shown(w); ++turn) {
+    const QPoint c = w->mapTo(area->viewport(), w->rect().center());
+    const QRect view = area->viewport()->rect();
+    QScrollBar* bar = c.y() < 0 || c.y() > view.height() ? area->verticalScrollBar() : area->horizontalScrollBar();
+    const bool back = bar == area->verticalScrollBar() ? c.y() < 0 : c.x() < 0;
+    MoveTo(Physical(bar, bar->rect().center()));
+    Xdotool({"click", "--repeat", "4", "--delay", "5", back ? "4" : "5"});
+    WaitFor([] { return false; }, 30);
+  }
+  Check(Shown(w), "reached " + NameOf(w));
+  MoveTo(Physical(w, w->rect().center()));
+  Xdotool({"click", "1"});
+}
+
+bool DialogOpen() { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); }
+bool ProceedShown() {
+  return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden() &&
+         QApplication::activeModalWidget() == nullptr;
+}
+
+// Every window of the program, shown at once: each within the screen once the window manager has
+// framed it.
+void EveryWindowWithinTheScreen() {
+  XView x;
+  AllForms all;
+  for (QWidget* f : all.forms) {
+    const bool up = WaitFor([&] { return x.Up(f) && WithinScreen(f); }, 5000);
+    Check(up, f->objectName().toStdString() + " lies within the screen" + Where(f));
+  }
+}
+
+int RunSmallScreen() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  gClock.start();
+  XView x;
+  if (!x.Connected()) {
+    std::printf("FAILED: not on an X server\n");
+    return 1;
+  }
+  // The screen warning is due here; what follows is the windows themselves.
+  Check(!shell::LessonsFitScreen(), "the screen warning is due on this screen");
+  shell::gMainMenuActivated = 1;
+  EveryWindowWithinTheScreen();
+  QTemporaryDir dir;
+  UseRealDrivers(dir);
+  platform::Randomize(20261213);
+  shell::FrmMainMenu& m = shell::frmMainMenu();
+  shell::FrmPracticeMenu& p = shell::frmPracticeMenu();
+  ScriptedStudent student(60);
+  auto when = [&student](std::function<bool()> ready, std::function<void()> act) {
+    student.When(std::move(ready), std::move(act));
+  };
+  when([&m, &x] { return m.isVisible() && x.Up(&m); },
+       [&m] {
+         Check(WaitFor([&m] { return WithinScreen(&m); }), "the main menu lies within the screen" + Where(&m));
+         Reach(m.cmdPractice);
+       });
+  when([&p] { return p.isVisible(); }, [&p] { Reach(p.chkProblem[1]); });
+  when([&p] { return p.chkProblem[1]->isChecked(); }, [&p] { Reach(p.cmdDoProblem); });
+  // Each answer box, then "Try problem again"; the last box, then the explanation.
+  for (int box = 1; box <= 5; ++box) {
+    when(AnswerAwaited, [box] {
+      display::FrmVNK& f = display::frmVNK();
+      if (box == 1)
+        Check(WaitFor([&f] { return WithinScreen(&f); }), "the problem form lies within the screen" + Where(&f));
+      Reach(f.picAnswer[static_cast<size_t>(box)]);
+    });
+    when(DialogOpen, [box] {
+      Check(WaitFor([] { return WithinScreen(FrmCorrect::Current()); }),
+            "the verdict dialog lies within the screen" + Where(FrmCorrect::Current()));
+      Reach(FrmCorrect::Current()->cmdOption[box < 5 ? 0 : 2]);
+    });
+  }
+  when(ProceedShown, [] { Reach(display::frmVNK().cmdProceed); });
+  when(DialogOpen, [] { Reach(FrmCorrect::Current()->cmdOption[4]); });
+  when([&m] { return m.isVisible() && !display::FrmVNKLoaded(); }, [&m] { Reach(m.cmdExit); });
+  return RunProgramToItsEnd(student, gFailures, "End Program ended the program");
+}
+
+[[maybe_unused]] const bool registered = RegisterChildEntry("small-screen", RunSmallScreen);
+
+}  // namespace
+
+}  // namespace kwtest

@@ -1,0 +1,147 @@
+// A screen reader speaks what takes the focus: the question takes it when a problem is posed and
+// an explanation page when it is shown, each read with its heading; what a scroll brings into view
+// is told to the reader; the keys answer and Tab reaches the boxes from the question. The real
+// screen reader's side is tests/orca/.
+#include "support/Keys.h"
+#include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestModules.h"
+#include "support/TestSupport.h"
+
+#include "display/Engine.h"
+#include "display/frmVNK.h"
+#include "platform/Desktop.h"
+#include "platform/Surface.h"
+#include "shell/Contract.h"
+#include "shell/Cycle.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using display::FrmVNK;
+using platform::Surface;
+
+std::string SpokenTextOf(QWidget* w) {
+  QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+  return i && i->textInterface() ? i->textInterface()->text(0, -1).toStdString() : std::string();
+}
+
+std::string NameOf(QWidget* w) {
+  return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString();
+}
+
+class SpokenFocus : public kwtest::ModuleTest {
+ protected:
+  // One problem of the test module: its question, at look the answer is awaited; then box 2 is
+  // answered by its key (whatever has the focus), the explanation of 60 numbered lines is looked at
+  // by atPage, and the student goes back to the practice menu.
+  void Run(const std::function<void()>& look, const std::function<void()>& atPage) {
+    random.Push(kwtest::ArrangementDraws({1, 2, 3, 4}, 4));
+    kwtest::OpenIndexModule m;
+    m.explain = [](kwtest::OpenIndexModule&) {
+      for (int i = 1; i <= 60; ++i) display::ExpPrintLine("Line " + std::to_string(i));
+    };
+    kwtest::ScriptedStudent student;
+    student.When(kwtest::AnswerAwaited, look)
+        .When(kwtest::AnswerAwaited, [] { Key(Qt::Key_B); })
+        .Choose(3)
+        .AtExplanation(atPage)
+        .Choose(4);
+    m.Run();
+    EXPECT_TRUE(student.Finished());
+  }
+  static FrmVNK& form() { return display::frmVNK(); }
+  // Keys in quick succession, as the test presses them, all count.
+  kwtest::KeyboardInputInterval interval{0};
+  // A key pressed and released, as the window system hands it to the problem form.
+  static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    FrmVNK& f = form();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return QGuiApplication::focusWindow() == f.windowHandle(); }, 5000));
+    QTest::keyClick(QGuiApplication::focusWindow(), key, mods);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(SpokenFocus, TheQuestionTakesTheFocusWithItsHeadingAndTabReachesTheBoxes) {
+  bool looked = false;
+  Run(
+      [&looked] {
+        looked = true;
+        FrmVNK& f = form();
+        EXPECT_EQ(f.focusWidget(), f.pnlLesson);
+        // The drawn heading is read once, as words.
+        EXPECT_EQ(SpokenTextOf(f.pnlLesson), "Problem type 14\nWhere is the dog now?");
+        // Nothing marks the focus for a student who has not used the keyboard.
+        EXPECT_FALSE(platform::ShowsKeyboardFocus(*f.pnlLesson));
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(f.FocusedAnswerBox(), 1);
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), f.pnlLesson);
+        // From the question the arrows reach the boxes too; Tab goes round to the question.
+        Key(Qt::Key_Left);
+        EXPECT_EQ(f.FocusedAnswerBox(), 5);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f.pnlLesson);
+      },
+      [] { Key(Qt::Key_Return); });
+  EXPECT_TRUE(looked);
+}
+
+TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsTheLinesItBringsIntoView) {
+  int pages = 0;
+  Run([] {},
+      [&pages] {
+        ++pages;
+        FrmVNK& f = form();
+        Surface& page = *f.picExpWindowScrolling;
+        EXPECT_EQ(f.focusWidget(), &page);
+        const std::string text = SpokenTextOf(&page);
+        EXPECT_EQ(text.substr(0, text.find('\n')), "Explanation of problem type 14");
+        EXPECT_NE(text.find("Line 60"), std::string::npos);
+        // Each scroll tells the reader the lines it brings wholly into view, a line each, as the
+        // page's new name: "Line i" stands on the row 25 (i + 1) px down the page.
+        const int view = f.picExpWindowMain->InnerHeightPx();
+        auto inView = [view](int i, int top) { return 25 * (i + 1) >= top && 25 * (i + 2) <= top + view; };
+        auto newLines = [&inView](int before, int after) {
+          std::string lines;
+          for (int i = 1; i <= 60; ++i)
+            if (inView(i, after) && !inView(i, before))
+              lines += (lines.empty() ? "" : "\n") + std::string("Line ") + std::to_string(i);
+          return lines;
+        };
+        Key(Qt::Key_PageDown);
+        const int scrolled = f.vScrollExpWindow->value();
+        ASSERT_GT(scrolled, 0);
+        EXPECT_EQ(NameOf(&page), newLines(0, scrolled));
+        // A line down: the one line it brings into view.
+        Key(Qt::Key_Down);
+        const std::string line = NameOf(&page);
+        EXPECT_EQ(line, newLines(scrolled, f.vScrollExpWindow->value()));
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 0) << line;
+        const int further = f.vScrollExpWindow->value();
+        Key(Qt::Key_Home);
+        EXPECT_EQ(NameOf(&page), "Step by step.\n" + newLines(further, 0));
+        Key(Qt::Key_Return);
+      });
+  EXPECT_GE(pages, 1);
+}
+
+TEST_F(SpokenFocus, ATestProblemIsHeardWithItsNumberAndTheTestsLength) {
+  shell::gTestLength = 10;
+  shell::PrintProblemHeading(1, 14, 3);
+  EXPECT_EQ(SpokenTextOf(form().pnlLesson), "Test problem 3 of 10");
+  shell::PrintProblemHeading(0, 14, 0);
+  EXPECT_EQ(SpokenTextOf(form().pnlLesson), "Problem type 14");
+}
+
+}  // namespace

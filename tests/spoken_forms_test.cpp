@@ -1,0 +1,255 @@
+// What a screen reader meets on the forms around the problems: each list named by what it holds,
+// its marked row spoken when the keyboard enters it (a list of one row too), the test results read
+// with their column heads, the analysis read line by line from its first line, the practice menu
+// read as a dialog with its heading and instruction, buttons by their captions without padding, the
+// test-length box by its label. Read through the accessibility interface after real key presses.
+#include "records/SessionResults.h"
+#include "records/SignIn.h"
+#include "records/frmDisplay.h"
+#include "records/frmRecords.h"
+#include "records/frmStudents.h"
+#include "shell/App.h"
+#include "shell/Contract.h"
+#include "shell/Menus.h"
+#include "shell/frmCorrect.h"
+#include "shell/frmTestResults.h"
+#include "support/DataFolder.h"
+#include "support/Keys.h"
+#include "support/TestSupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The row a screen reader finds focused in a list, as it reads the list: by its name; "" if none.
+std::string FocusedRow(QListWidget* list) {
+  QAccessibleInterface* l = QAccessible::queryAccessibleInterface(list);
+  for (int i = 0; i < l->childCount(); ++i)
+    if (QAccessibleInterface* row = l->child(i); row && row->state().focused)
+      return row->text(QAccessible::Name).toStdString();
+  return "";
+}
+
+std::string NameOf(QObject* o) {
+  return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name).toStdString();
+}
+
+std::string RowName(QListWidget* list, int row) {
+  return QAccessible::queryAccessibleInterface(list)->child(row)->text(QAccessible::Name).toStdString();
+}
+
+// Shows a form as the program shows it and makes it the window that takes the keys.
+bool Activated(QWidget& form) {
+  form.show();
+  form.activateWindow();
+  QApplication::setActiveWindow(&form);
+  return QTest::qWaitForWindowActive(&form, 5000);
+}
+
+class SpokenForms : public ::testing::Test {
+ protected:
+  kwtest::Seams seams;
+  kwtest::DataFolder data;
+};
+
+// ---- Lists --------------------------------------------------------------------------------------
+
+struct ListCase {
+  const char* form;
+  std::function<std::unique_ptr<QWidget>()> make;
+  std::function<QListWidget*(QWidget&)> list;
+  const char* name;
+};
+
+std::vector<ListCase> EveryList() {
+  static const records::ProblemTypeNames names{};
+  static const std::vector<records::ResultRecord> noRecords(1);
+  return {
+      {"sign-in", [] { return std::make_unique<records::FrmLogin>(records::SignInHooks{}); },
+       [](QWidget& w) { return dynamic_cast<records::FrmLogin&>(w).lstStudents; }, "Students"},
+      {"class sign-in, classes", [] { return std::make_unique<records::FrmNetworkLogin>(records::SignInHooks{}); },
+       [](QWidget& w) { return dynamic_cast<records::FrmNetworkLogin&>(w).lstClasses; }, "Classes"},
+      {"class sign-in, students", [] { return std::make_unique<records::FrmNetworkLogin>(records::SignInHooks{}); },
+       [](QWidget& w) { return dynamic_cast<records::FrmNetworkLogin&>(w).lstStudents; }, "Students"},
+      {"roster", [] { return std::make_unique<records::FrmStudents>(); },
+       [](QWidget& w) { return dynamic_cast<records::FrmStudents&>(w).lstStudents; }, "Student list"},
+      {"records manager", [] { return std::make_unique<records::FrmRecords>(); },
+       [](QWidget& w) { return dynamic_cast<records::FrmRecords&>(w).lstStudents; }, "Student list"},
+      {"records", [] { return std::make_unique<records::FrmDisplay>(); },
+       [](QWidget& w) { return dynamic_cast<records::FrmDisplay&>(w).lstRecords; }, "Records"},
+      {"session results", [] { return std::make_unique<records::FrmSessionResults>(noRecords, 0, names); },
+       [](QWidget& w) { return dynamic_cast<records::FrmSessionResults&>(w).lstSessionResults; }, "Session results"},
+      {"test results", [] { return std::make_unique<shell::FrmTestResults>(); },
+       [](QWidget& w) { return dynamic_cast<shell::FrmTestResults&>(w).List1; }, "Test results"},
+  };
+}
+
+// Tab into each list: the list is named by what it holds, and the row heard last is its marked row:
+// the first when none is selected (also in a list of one row), else the selected one.
+TEST_F(SpokenForms, TheKeyboardEntersEveryListAndHearsItsRow) {
+  struct Rows {
+    std::vector<const char*> rows;
+    int selected;  // -1: none
+    const char* heard;
+  };
+  const Rows fillings[] = {
+      {{"Only row"}, -1, "Only row"}, {{"Ann", "Bob", "Cal"}, -1, "Ann"}, {{"Ann", "Bob", "Cal"}, 1, "Bob"}};
+  for (const ListCase& c : EveryList()) {
+    for (const Rows& f : fillings) {
+      SCOPED_TRACE(std::string(c.form) + ", heard " + f.heard);
+      std::unique_ptr<QWidget> form = c.make();
+      QListWidget* list = c.list(*form);
+      ASSERT_TRUE(Activated(*form));
+      list->clear();
+      for (const char* row : f.rows) list->addItem(row);
+      if (f.selected >= 0) list->setCurrentRow(f.selected);
+      if (QApplication::focusWidget() == list) kwtest::PressKey(Qt::Key_Tab);
+      ASSERT_TRUE(kwtest::TabTo(list));
+      EXPECT_EQ(NameOf(list), c.name);
+      EXPECT_EQ(FocusedRow(list), f.heard);
+      // The first arrow selects the marked row rather than passing it.
+      if (f.selected < 0) {
+        kwtest::PressKey(Qt::Key_Down);
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_TRUE(list->item(0)->isSelected());
+      }
+    }
+  }
+}
+
+// ---- Test results and the analysis --------------------------------------------------------------
+
+class SpokenResults : public SpokenForms {
+ protected:
+  void SetUp() override {
+    // Problem 1 of type 5 right, 2 of type 2 wrong, 3 of type 7 wrong.
+    const int types[] = {5, 2, 7};
+    const char* student[] = {"B", "1", "D"};
+    const char* correct[] = {"B", "3", "C"};
+    shell::gTestAnswers = {};
+    shell::gTestCorrectAnswers = {};
+    shell::gTestProblemTypes = {};
+    for (size_t k = 1; k <= 3; ++k) {
+      shell::gTestProblemTypes[k] = types[k - 1];
+      shell::gTestAnswers[k] = student[k - 1];
+      shell::gTestCorrectAnswers[k] = correct[k - 1];
+    }
+    shell::gTestLength = 3;
+    shell::gTestResultCount = 3;
+  }
+};
+
+TEST_F(SpokenResults, EachRowIsReadWithItsColumnHeads) {
+  shell::FrmTestResults f;
+  ASSERT_TRUE(Activated(f));
+  ASSERT_EQ(f.List1->count(), 3);
+  EXPECT_EQ(RowName(f.List1, 0), "problem 1, type 5, Arithmetic comparisons, your answer B, correct answer B, right");
+  // A box number is read as the letter shown.
+  EXPECT_EQ(RowName(f.List1, 1),
+            "problem 2, type 2, Decimals, fractions, percent, your answer A, correct answer C, wrong");
+  EXPECT_EQ(RowName(f.List1, 2), "problem 3, type 7, Arcs and angles, your answer D, correct answer C, wrong");
+  // What the rows show stays as it was.
+  EXPECT_EQ(f.List1->item(0)->text().toStdString(),
+            "   1     5    Arithmetic comparisons                   B      B     yes");
+}
+
+// Proceed by keys: the analysis opens on its first line, Down reads the next, Enter returns.
+TEST_F(SpokenResults, TheAnalysisOpensOnItsFirstLineAndIsReadLineByLine) {
+  shell::FrmTestResults f;
+  ASSERT_TRUE(Activated(f));
+  ASSERT_TRUE(kwtest::TabTo(f.cmdProceed));
+  kwtest::PressKey(Qt::Key_Space);
+  ASSERT_TRUE(f.picSkillResults->isVisible());
+  std::vector<std::string> lines;
+  for (size_t i = 1; i <= records::kSkillCount; ++i) lines.push_back(NameOf(f.SkillLines[i]));
+  // Types 5 (right) and 2 (wrong) are of fractions and decimals; no type of lines and graphs.
+  EXPECT_EQ(lines[1], "Fractions and decimals: 2 problems, 1 right, 50 percent");
+  EXPECT_EQ(lines[2], "Lines and Graphs: 0 problems");
+  auto focusedLine = [&f] {
+    for (size_t i = 1; i <= records::kSkillCount; ++i)
+      if (QApplication::focusWidget() == f.SkillLines[i]) return static_cast<int>(i);
+    return 0;
+  };
+  EXPECT_EQ(focusedLine(), 1) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                              : "none");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(f.SkillLines[1])->role(), QAccessible::StaticText);
+  kwtest::PressKey(Qt::Key_Down);
+  EXPECT_EQ(focusedLine(), 2);
+  kwtest::PressKey(Qt::Key_Up);
+  EXPECT_EQ(focusedLine(), 1);
+  kwtest::PressKey(Qt::Key_Up);
+  EXPECT_EQ(focusedLine(), 1) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                              : "none");
+  // The surface itself says the same words, not a run of numbers.
+  EXPECT_EQ(f.picSkillResults->SpokenLines().front(), lines[0]);
+  shell::gShowResultsAgain = -1;
+  kwtest::PressKey(Qt::Key_Return);
+  EXPECT_TRUE(kwtest::WaitFor([&] { return !f.isVisible(); }));
+  EXPECT_EQ(shell::gShowResultsAgain, 0);
+}
+
+// The lines a screen reader reads lie over the drawn table and draw nothing there: a mouse user sees
+// the page as it was, and a click reaches what it reached.
+TEST_F(SpokenResults, TheReadingLinesDrawNothingUnderTheMouse) {
+  shell::FrmTestResults f;
+  ASSERT_TRUE(Activated(f));
+  kwtest::ClickAt(f.cmdProceed);
+  ASSERT_TRUE(f.picSkillResults->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), f.SkillLines[1]);
+  const QImage shown = f.grab().toImage();
+  for (size_t i = 1; i <= records::kSkillCount; ++i) f.SkillLines[i]->hide();
+  EXPECT_EQ(shown, f.grab().toImage());
+  for (size_t i = 1; i <= records::kSkillCount; ++i) f.SkillLines[i]->show();
+  EXPECT_EQ(kwtest::WidgetAt(f.picSkillResults), f.picSkillResults);
+}
+
+// ---- Menus and dialogs ------------------------------------------------------------------------------
+
+// The practice menu opens as a dialog, so a screen reader reads its heading and instruction.
+TEST_F(SpokenForms, ThePracticeMenuIsReadAsADialogWithItsHeadingAndInstruction) {
+  shell::FrmPracticeMenu& menu = shell::frmPracticeMenu();
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&menu);
+  EXPECT_EQ(window->role(), QAccessible::Dialog);
+  EXPECT_EQ(window->text(QAccessible::Name).toStdString(), "Kestrel/Wendle Math");
+  EXPECT_EQ(NameOf(menu.lblHeading), "Practice Mode Menu");
+  EXPECT_EQ(NameOf(menu.lblInstructions).rfind("To do practice problems, click the check box", 0), 0u);
+  shell::UnloadAllForms();
+}
+
+// Buttons are read by their captions without the blanks that padded them into lines; the caption
+// drawn on a button is named as the button, so it is not read again as loose text.
+TEST_F(SpokenForms, TheVerdictDialogsButtonsAreReadByTheirCaptions) {
+  shell::FrmCorrect d;
+  const char* expected[5] = {"Try problem again", "Try a Different Problem", "See Explanation of Problem",
+                             "Return to PRACTICE MODE MENU", "Return to MAIN MENU"};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(NameOf(d.cmdOption[i]), expected[i]);
+    auto* caption = d.cmdOption[i]->findChild<QLabel*>("caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(NameOf(caption), expected[i]);
+  }
+  // The request to choose is read once, from its label, not again as the dialog's description.
+  d.show();
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&d)->text(QAccessible::Description).toStdString(), "");
+  d.done(1);
+}
+
+TEST_F(SpokenForms, TheTestLengthBoxIsNamedByItsLabel) {
+  shell::FrmTestMnu2 dlg;
+  QLineEdit* box = dlg.txtNumProbs[1];
+  EXPECT_EQ(NameOf(box), "Number of problems in test");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description).toStdString(),
+            "(Max: " + std::to_string(shell::gProblemTypeCount) + ")");
+}
+
+}  // namespace
