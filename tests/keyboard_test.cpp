@@ -607,8 +607,8 @@ TEST_F(KeyGuard, InPracticeAHeldKeyAnswersOnceAndAHeldEnterTurnsOnePage) {
   EXPECT_NE(pages[1], pages[0]);
   EXPECT_NE(pages[2], pages[1]) << "the later press turned the next page";
   ASSERT_EQ(shell::gSessionRecordCount, 1);
-  EXPECT_EQ(shell::gSessionRecords[1].substr(12, 4), "9914");
-  EXPECT_EQ(shell::gSessionRecords[1].substr(16, 3), "002") << "two problems attempted";
+  EXPECT_EQ(shell::gSessionRecords[1].Format().substr(12, 4), "9914");
+  EXPECT_EQ(shell::gSessionRecords[1].Format().substr(16, 3), "002") << "two problems attempted";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class SpokenFocus : public kwtest::ModuleTest {
   }
   static FrmVNK& form() { return display::frmVNK(); }
   // Keys in quick succession, as the test presses them, all count.
-  kwtest::KeyboardInputInterval interval{0};
+  kwtest::DoubleClickInterval interval{0};
   // A key pressed and released, as the window system hands it to the problem form.
   static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     FrmVNK& f = form();
