@@ -1,83 +1,18 @@
 #include "platform/Geometry.h"
 
 #include "platform/Numbers.h"
-#include "platform/Palette.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
-#include <QImage>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace platform {
-
-QColor FromBgr(long bgr) {
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF));
-}
-
-long ToBgr(const QColor& c) {
-  return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) | (static_cast<long>(c.blue()) << 16);
-}
-
-long QBColor(int n) {
-  static const long table[16] = {kBlack, kNavy, kDarkGreen, kTeal, kMaroon, kPurple,  kOlive,  kLightGray,
-                                 kGray,  kBlue, kGreen,     kCyan, kRed,    kMagenta, kYellow, kWhite};
-  return table[n & 15];
-}
-
-int PointsToPixels(double points) { return static_cast<int>(std::nearbyint(points * 96.0 / 72.0)); }
-
-double SnapPoints(double points) { return PointsToPixels(points) * 0.75; }
-
-std::string FaceFor(const std::string& classicName) {
-  static const std::map<std::string, std::string> table = {
-      {"courier new", "Liberation Mono"},
-      {"courier", "Liberation Mono"},
-      {"arial", "Liberation Sans"},
-      {"times new roman", "Liberation Serif"},
-      {"ms sans serif", "Liberation Sans Narrow"},
-      {"verdana", "DejaVu Sans"},
-  };
-  std::string key;
-  for (char c : classicName) key.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
-  const auto it = table.find(key);
-  return it != table.end() ? it->second : classicName;
-}
-
-QFont MakeFont(const std::string& classicName, double points, bool bold, bool italic, bool underline, bool strikeout) {
-  QFont f(QString::fromStdString(FaceFor(classicName)));
-  f.setPixelSize(std::max(1, PointsToPixels(points)));
-  f.setBold(bold);
-  f.setItalic(italic);
-  f.setUnderline(underline);
-  f.setStrikeOut(strikeout);
-  f.setKerning(false);
-  f.setHintingPreference(QFont::PreferFullHinting);
-  f.setStyleStrategy(QFont::NoAntialias);
-  return f;
-}
-
-CharacterAdvances MeasureCharacterAdvances(const std::string& classicName, double points, bool bold, double ratio) {
-  // The font meets the picture as a surface's drawing does: on an image of that pixel ratio.
-  QImage picture(1, 1, QImage::Format_RGB32);
-  picture.setDevicePixelRatio(ratio > 0 ? ratio : 1.0);
-  const QFontMetricsF m(MakeFont(classicName, points, bold), &picture);
-  CharacterAdvances a{m.horizontalAdvance(QChar(' ')), m.horizontalAdvance(QChar(' '))};
-  for (char16_t c = 33; c < 127; ++c) {
-    const double w = m.horizontalAdvance(QChar(c));
-    a.narrowest = std::min(a.narrowest, w);
-    a.widest = std::max(a.widest, w);
-  }
-  return a;
-}
 
 void ApplyFont(QWidget* w, const std::string& classicName, double points, bool bold, bool italic) {
   QFont f = MakeFont(classicName, points, bold, italic);

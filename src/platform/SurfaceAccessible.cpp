@@ -1,5 +1,7 @@
-// What a picture box says to assistive technology: its speakable transcript read in rows, and the
-// accessible interface that hands it to a screen reader (name, role, text, the press of a choice).
+// What a picture box is to assistive technology: its name, role and text from the canvas's
+// speakable transcript, and the press of a choice.
+#include "platform/SurfaceAccessible.h"
+
 #include "platform/MathSpeech.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -7,18 +9,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <algorithm>
-#include <cctype>
-#include <iterator>
-#include <limits>
 #include <mutex>
 
 namespace platform {
 
 namespace {
-
-// Pieces further apart than this on one row are read with a blank between them.
-constexpr int kGapPx = 6;
-
 std::string Joined(const std::vector<std::string>& lines, const char* between) {
   std::string out;
   for (const auto& l : lines) out += (out.empty() ? "" : between) + l;
@@ -34,55 +29,6 @@ QString HeadedText(const std::string& heading, const std::vector<std::string>& l
 }
 
 }  // namespace
-
-void Surface::Say(int x, int y, int end, const std::string& text) {
-  if (speechHeld_ > 0 || text.empty()) return;
-  speech_.push_back({x, y, end, text, false});
-}
-
-void Surface::SayExponent(int x, int y, const std::string& text) {
-  if (speechHeld_ > 0 || text.empty()) return;
-  speech_.push_back({x, y, x + 1, text, true});
-}
-
-std::vector<std::string> Surface::SpokenLines() const {
-  return SpokenLines(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-}
-
-std::vector<std::string> Surface::SpokenLines(int top, int bottom) const {
-  std::vector<SpeechEntry> entries;
-  std::copy_if(speech_.begin(), speech_.end(), std::back_inserter(entries),
-               [top, bottom](const SpeechEntry& e) { return e.y >= top && e.y < bottom; });
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const SpeechEntry& a, const SpeechEntry& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < entries.size()) {
-    // The row as it is written, an exponent's characters gathered into one exponent; then in words.
-    const int y = entries[i].y;
-    std::string row;
-    int end = entries[i].x;
-    while (i < entries.size() && entries[i].y == y) {
-      const SpeechEntry& e = entries[i];
-      if (e.x > end + kGapPx && !row.empty()) row += ' ';
-      if (e.exponent) {
-        std::string run;
-        for (; i < entries.size() && entries[i].y == y && entries[i].exponent; ++i) {
-          run += entries[i].text;
-          end = entries[i].end;
-        }
-        row += ExponentMarkup(run);
-        continue;
-      }
-      row += e.text;
-      end = std::max(end, e.end);
-      ++i;
-    }
-    const std::string line = SpokenMath(row);
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 void Surface::SetPresentation(Presentation p, std::string label) {
   presentation_ = p;
@@ -216,8 +162,6 @@ QAccessibleInterface* SurfaceFactory(const QString&, QObject* object) {
 
 }  // namespace
 
-// A screen reader that asked about the widget while it was still being made got the plain
-// widget's interface: drop it, so that the box's own is made when next asked.
 void RenewSurfaceAccessible(Surface& box) {
   if (!QAccessible::isActive()) return;
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);

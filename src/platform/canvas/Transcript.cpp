@@ -1,0 +1,86 @@
+// The two transcripts of a canvas: the plain one, what was printed where, and the speakable one,
+// read in rows as a screen reader says it.
+#include "platform/canvas/Canvas.h"
+
+#include "platform/MathSpeech.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace platform {
+
+void Canvas::Record(int x, int y, const std::string& text) { transcript_.push_back({x, y, text}); }
+
+std::string Canvas::TranscriptText() const {
+  std::vector<TranscriptEntry> entries = transcript_;
+  std::stable_sort(entries.begin(), entries.end(), [](const TranscriptEntry& a, const TranscriptEntry& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  std::string out;
+  int lastY = 0;
+  bool first = true;
+  for (const auto& e : entries) {
+    if (!first && e.y != lastY) out += "\n";
+    out += e.text;
+    lastY = e.y;
+    first = false;
+  }
+  return out;
+}
+
+namespace {
+// Pieces further apart than this on one row are read with a blank between them.
+constexpr int kGapPx = 6;
+}  // namespace
+
+void Canvas::Say(int x, int y, int end, const std::string& text) {
+  if (speechHeld_ > 0 || text.empty()) return;
+  speech_.push_back({x, y, end, text, false});
+}
+
+void Canvas::SayExponent(int x, int y, const std::string& text) {
+  if (speechHeld_ > 0 || text.empty()) return;
+  speech_.push_back({x, y, x + 1, text, true});
+}
+
+std::vector<std::string> Canvas::SpokenLines() const {
+  return SpokenLines(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+std::vector<std::string> Canvas::SpokenLines(int top, int bottom) const {
+  std::vector<SpeechEntry> entries;
+  std::copy_if(speech_.begin(), speech_.end(), std::back_inserter(entries),
+               [top, bottom](const SpeechEntry& e) { return e.y >= top && e.y < bottom; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SpeechEntry& a, const SpeechEntry& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < entries.size()) {
+    // The row as it is written, an exponent's characters gathered into one exponent; then in words.
+    const int y = entries[i].y;
+    std::string row;
+    int end = entries[i].x;
+    while (i < entries.size() && entries[i].y == y) {
+      const SpeechEntry& e = entries[i];
+      if (e.x > end + kGapPx && !row.empty()) row += ' ';
+      if (e.exponent) {
+        std::string run;
+        for (; i < entries.size() && entries[i].y == y && entries[i].exponent; ++i) {
+          run += entries[i].text;
+          end = entries[i].end;
+        }
+        row += ExponentMarkup(run);
+        continue;
+      }
+      row += e.text;
+      end = std::max(end, e.end);
+      ++i;
+    }
+    const std::string line = SpokenMath(row);
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace platform
