@@ -97,7 +97,9 @@ class ListKeys : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    auto* list = static_cast<QListWidget*>(watched);
+    // A list being destroyed is no list any more: its last events pass by.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (!list) return false;
     if (e->type() == QEvent::FocusIn) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
       if (reason == Qt::MouseFocusReason || list->count() == 0) return false;
