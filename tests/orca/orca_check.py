@@ -73,8 +73,8 @@ def test_problems(length, questions):
     """From the main menu: a test of that length, each problem heard with its number as it comes."""
     rows = [
         Seek("Test Mode is reached", "Tab", r"Test\s+Mode"),
-        Hear("the test-length box opens", "space", r"Start Test|Number of problems"),
-        Seek("the test-length box is reached", "Tab", r"Number of problems|text"),
+        # The box takes the focus as the dialog opens (its instruction also says "number of problems").
+        Hear("the test-length box opens on the number box", "space", r"Number of problems in test\b.*\btext\b"),
         # Typing is not echoed: the length, then Tab to Start Test.
         Seek("the length is typed and Start Test is reached", " ".join(str(length)) + " Tab", r"Start Test", most=1),
     ]
@@ -253,6 +253,7 @@ def inner(program, root, artefacts):
         if not transcript.wait_for(r"Screen reader on", 0, 1):
             with open(os.path.join(root, "orca-out.txt")) as f:
                 print("FAILED Orca did not come up: " + f.read(), flush=True)
+            print(f"  DISPLAY={env.get('DISPLAY')}; GTK on it: {desktop_problem(env, 0) or 'opens'}", flush=True)
             return 1
         prog = subprocess.Popen([program], env=program_env)
         with open(os.path.join(artefacts, "orca-transcript.txt"), "w") as out:
@@ -327,6 +328,22 @@ def private_home(root):
     return env
 
 
+GDK_PROBE = ("import gi; gi.require_version('Gdk', '3.0'); from gi.repository import Gdk; "
+             "import sys; sys.exit(0 if Gdk.Display.get_default() else 'GDK could not open the display')")
+
+
+def desktop_problem(env, seconds):
+    """None once GTK can open the display, as Orca asks of it before it starts; else what went wrong."""
+    deadline = time.monotonic() + seconds
+    while True:
+        r = subprocess.run(["/usr/bin/python3", "-c", GDK_PROBE], env=env, capture_output=True, text=True)
+        if r.returncode == 0:
+            return None
+        if time.monotonic() > deadline:
+            return (r.stderr or r.stdout).strip() or f"exit status {r.returncode}"
+        time.sleep(0.5)
+
+
 def stop(p):
     if p.poll() is None:
         p.terminate()
@@ -358,7 +375,7 @@ def main(argv):
         env = private_home(root)
         r, w = os.pipe()
         x = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                             pass_fds=[w], env=env, stderr=subprocess.DEVNULL)
+                             pass_fds=[w], env=env, stderr=open(os.path.join(root, "xvfb.log"), "w"))
         started.append(x)
         os.close(w)
         display = os.read(r, 64).decode().strip()
@@ -367,6 +384,13 @@ def main(argv):
             print("FAILED Xvfb did not come up")
             return 1
         env["DISPLAY"] = ":" + display
+        problem = desktop_problem(env, 20)
+        if problem:
+            state = "running" if x.poll() is None else f"ended with status {x.returncode}"
+            print(f"FAILED the desktop :{display} does not take GTK (Xvfb {state}): {problem}", flush=True)
+            with open(os.path.join(root, "xvfb.log"), errors="replace") as f:
+                print("Xvfb said:\n" + f.read()[-2000:], flush=True)
+            return 1
         started.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         t0 = time.monotonic()
         code = subprocess.run(["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__), "--inner",
