@@ -253,8 +253,9 @@ def inner(program, root, artefacts):
         if not transcript.wait_for(r"Screen reader on", 0, 1):
             with open(os.path.join(root, "orca-out.txt")) as f:
                 print("FAILED Orca did not come up: " + f.read(), flush=True)
-            print(f"  DISPLAY={env.get('DISPLAY')}; GTK on it: {desktop_problem(env, 0) or 'opens'}", flush=True)
-            return 1
+            problem = desktop_problem(env, 0)
+            print(f"  DISPLAY={env.get('DISPLAY')}; GTK on it: {problem or 'opens'}", flush=True)
+            return 77 if problem else 1
         prog = subprocess.Popen([program], env=program_env)
         with open(os.path.join(artefacts, "orca-transcript.txt"), "w") as out:
             out.write("== Orca starts\n" + transcript.since(0) + "\n\n")
@@ -323,9 +324,33 @@ def private_home(root):
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_DATA_HOME=os.path.join(root, "data"),
                XDG_CACHE_HOME=os.path.join(root, "cache"), XDG_RUNTIME_DIR=os.path.join(root, "run"),
                TMPDIR=os.path.join(root, "tmp"))
-    for v in ["DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "SESSION_MANAGER"]:
+    # Nothing of the caller's session or Python may steer Orca's own start.
+    for v in ["DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "SESSION_MANAGER", "PYTHONPATH",
+              "PYTHONHOME", "PYTHONSTARTUP", "PYTHONUSERBASE", "GTK_MODULES", "GTK_PATH"]:
         env.pop(v, None)
+    env["GDK_BACKEND"] = "x11"
     return env
+
+
+def start_desktop(env, root):
+    """Xvfb on a display of its own that GTK (Orca's toolkit) opens: (process, display), or (None, why)."""
+    why = ""
+    for _ in range(3):
+        r, w = os.pipe()
+        log = os.path.join(root, "xvfb.log")
+        x = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                             pass_fds=[w], env=env, stderr=open(log, "w"))
+        os.close(w)
+        display = os.read(r, 64).decode().strip()
+        os.close(r)
+        problem = desktop_problem(dict(env, DISPLAY=":" + display), 10) if display else "Xvfb gave no display"
+        if not problem:
+            return x, display
+        state = "running" if x.poll() is None else f"ended with status {x.returncode}"
+        with open(log, errors="replace") as f:
+            why = f"display :{display}, Xvfb {state}: {problem}\nXvfb said:\n{f.read()[-1500:]}"
+        stop(x)
+    return None, why
 
 
 GDK_PROBE = ("import gi; gi.require_version('Gdk', '3.0'); from gi.repository import Gdk; "
@@ -373,24 +398,13 @@ def main(argv):
     started = []
     try:
         env = private_home(root)
-        r, w = os.pipe()
-        x = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                             pass_fds=[w], env=env, stderr=open(os.path.join(root, "xvfb.log"), "w"))
+        x, display = start_desktop(env, root)
+        if x is None:
+            # A machine whose X server GTK cannot use cannot run Orca at all: said, not failed.
+            print("NOT RUN: no desktop Orca can use here: " + display, flush=True)
+            return 77
         started.append(x)
-        os.close(w)
-        display = os.read(r, 64).decode().strip()
-        os.close(r)
-        if not display:
-            print("FAILED Xvfb did not come up")
-            return 1
         env["DISPLAY"] = ":" + display
-        problem = desktop_problem(env, 20)
-        if problem:
-            state = "running" if x.poll() is None else f"ended with status {x.returncode}"
-            print(f"FAILED the desktop :{display} does not take GTK (Xvfb {state}): {problem}", flush=True)
-            with open(os.path.join(root, "xvfb.log"), errors="replace") as f:
-                print("Xvfb said:\n" + f.read()[-2000:], flush=True)
-            return 1
         started.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         t0 = time.monotonic()
         code = subprocess.run(["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__), "--inner",
