@@ -159,16 +159,32 @@ bool Xdotool(const QStringList& args) { return QProcess::execute("xdotool", args
 
 void MoveTo(QPoint g) { Xdotool({"mousemove", "--sync", QString::number(g.x()), QString::number(g.y())}); }
 
+// The area the window manager leaves to windows and the frame it put around w, both in the X
+// server's pixels as the server has them: the toolkit's frame margins can lag a reparenting.
+QRect WorkArea(QWidget* w) {
+  XView x;
+  const std::vector<std::uint32_t> a = x.Property(x.Root(), "_NET_WORKAREA");
+  if (a.size() >= 4)
+    return QRect(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3]));
+  return QRect(QPoint(0, 0), w->screen()->geometry().size() * w->devicePixelRatio());
+}
+
 bool WithinScreen(QWidget* w) {
-  const QRect area = w->screen()->availableGeometry();
-  return area.contains(w->frameGeometry());
+  const QRect frame = XView().Frame(w);
+  return frame.isValid() && WorkArea(w).contains(frame);
 }
 
 // Where the window lies, frame and all, for the messages.
 std::string Where(const QWidget* w) {
-  const QRect g = w->frameGeometry();
+  const QRect g = XView().Frame(w);
   return " (" + std::to_string(g.width()) + " x " + std::to_string(g.height()) + " at " + std::to_string(g.x()) + ", " +
-         std::to_string(g.y()) + ")";
+         std::to_string(g.y()) + " px)";
+}
+
+// Waits for cond, then says where the window lies: once the wait is over, not before it.
+void CheckWhere(const std::function<bool()>& cond, const std::string& what, const QWidget* window) {
+  const bool ok = WaitFor(cond);
+  Check(ok, what + Where(window));
 }
 
 // Whether w's centre shows in its window: inside every scrolled area around it.
@@ -184,8 +200,9 @@ bool Shown(QWidget* w) {
 void Reach(QWidget* w) {
   // Once the window manager has put the window up where it stays.
   XView x;
-  Check(WaitFor([&] { return x.Up(w->window()) && WithinScreen(w->window()); }),
-        "up within the screen" + Where(w->window()));
+  QWidget* window = w->window();
+  const bool up = WaitFor([&] { return x.Up(window) && WithinScreen(window); });
+  Check(up, "up within the screen" + Where(window) + (up || x.Up(window) ? "" : ", not put up by the window manager"));
   auto* area = w->window()->findChild<QScrollArea*>("screenFitArea", Qt::FindDirectChildrenOnly);
   for (int turn = 0; area && turn < 60 && !Shown(w); ++turn) {
     const QPoint c = w->mapTo(area->viewport(), w->rect().center());
@@ -241,7 +258,7 @@ int RunSmallScreen() {
   };
   when([&m, &x] { return m.isVisible() && x.Up(&m); },
        [&m] {
-         Check(WaitFor([&m] { return WithinScreen(&m); }), "the main menu lies within the screen" + Where(&m));
+         CheckWhere([&m] { return WithinScreen(&m); }, "the main menu lies within the screen", &m);
          Reach(m.cmdPractice);
        });
   when([&p] { return p.isVisible(); }, [&p] { Reach(p.chkProblem[1]); });
@@ -250,13 +267,12 @@ int RunSmallScreen() {
   for (int box = 1; box <= 5; ++box) {
     when(AnswerAwaited, [box] {
       display::FrmVNK& f = display::frmVNK();
-      if (box == 1)
-        Check(WaitFor([&f] { return WithinScreen(&f); }), "the problem form lies within the screen" + Where(&f));
+      if (box == 1) CheckWhere([&f] { return WithinScreen(&f); }, "the problem form lies within the screen", &f);
       Reach(f.picAnswer[static_cast<size_t>(box)]);
     });
     when(DialogOpen, [box] {
-      Check(WaitFor([] { return WithinScreen(FrmCorrect::Current()); }),
-            "the verdict dialog lies within the screen" + Where(FrmCorrect::Current()));
+      CheckWhere([] { return WithinScreen(FrmCorrect::Current()); }, "the verdict dialog lies within the screen",
+                 FrmCorrect::Current());
       Reach(FrmCorrect::Current()->cmdOption[box < 5 ? 0 : 2]);
     });
   }

@@ -152,21 +152,34 @@ std::vector<xcb_window_t> XView::TopFirst() {
   return {bottomFirst.rbegin(), bottomFirst.rend()};
 }
 
+xcb_window_t XView::FrameWindow(const QWidget* w) {
+  xcb_window_t frame = Id(w);
+  for (;;) {
+    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, frame), nullptr);
+    const xcb_window_t parent = t ? t->parent : Root();
+    std::free(t);
+    if (parent == Root() || parent == XCB_WINDOW_NONE) return frame;
+    frame = parent;
+  }
+}
+
 bool XView::UnderPointer(const QWidget* w) {
   xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, Root()), nullptr);
   const xcb_window_t top = p ? p->child : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
   std::free(p);
   // The window manager's frame holds the window: the top-level window under the pointer is the
   // window or its frame.
-  xcb_window_t frame = Id(w);
-  for (;;) {
-    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, frame), nullptr);
-    const xcb_window_t parent = t ? t->parent : Root();
-    std::free(t);
-    if (parent == Root() || parent == XCB_WINDOW_NONE) break;
-    frame = parent;
-  }
+  const xcb_window_t frame = FrameWindow(w);
   return top != XCB_WINDOW_NONE && top == frame;
+}
+
+QRect XView::Frame(const QWidget* w) {
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, FrameWindow(w)), nullptr);
+  if (!g) return {};
+  const int border = g->border_width;
+  const QRect r(g->x, g->y, g->width + 2 * border, g->height + 2 * border);
+  std::free(g);
+  return r;
 }
 
 bool XView::OffersMaximise(const QWidget* w) {

@@ -4,6 +4,7 @@
 // reads of the window manager through the X server.
 #include "ChildProcess.h"
 
+#include <QRect>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,8 +63,14 @@ class XView {
   bool UnderPointer(const QWidget* w);
   // Whether the window manager offers to maximise the window.
   bool OffersMaximise(const QWidget* w);
+  // Where the window manager's frame around the window lies, in the X server's pixels, as the
+  // server has it (the toolkit's own frame margins can lag behind a reparenting).
+  QRect Frame(const QWidget* w);
 
  private:
+  // The top-level window holding w's window: its frame, or the window itself when unframed.
+  xcb_window_t FrameWindow(const QWidget* w);
+
   xcb_connection_t* c_ = nullptr;
 };
 
