@@ -153,7 +153,7 @@ void Check(bool ok, const std::string& what) {
 }
 
 // The point of the screen in the X server's pixels.
-QPoint Physical(const QWidget* w, QPoint at) { return w->mapToGlobal(at) * w->devicePixelRatio(); }
+QPoint Physical(const QWidget* w, QPoint at) { return XView().OnScreen(w, at); }
 
 bool Xdotool(const QStringList& args) { return QProcess::execute("xdotool", args) == 0; }
 

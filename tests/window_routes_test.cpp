@@ -92,7 +92,7 @@ bool AloneOnTop(XView& x, QWidget* w) {
 // A real press and release of the left button at a point of w (its centre by default).
 bool RealClick(QWidget* w, QPoint at = QPoint(-1, -1)) {
   if (at.x() < 0) at = w->rect().center();
-  const QPoint g = w->mapToGlobal(at) * w->devicePixelRatio();
+  const QPoint g = XView().OnScreen(w, at);
   return QProcess::execute("xdotool",
                            {"mousemove", "--sync", QString::number(g.x()), QString::number(g.y()), "click", "1"}) == 0;
 }

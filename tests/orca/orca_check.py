@@ -341,8 +341,16 @@ def start_desktop(env, root):
         x = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                              pass_fds=[w], env=env, stderr=open(log, "w"))
         os.close(w)
-        display = os.read(r, 64).decode().strip()
+        # Xvfb writes the number and then its newline: read up to the newline, or Xvfb's second
+        # write meets a closed pipe and it ends.
+        display = b""
+        while not display.endswith(b"\n"):
+            chunk = os.read(r, 64)
+            if not chunk:
+                break
+            display += chunk
         os.close(r)
+        display = display.decode().strip()
         problem = desktop_problem(dict(env, DISPLAY=":" + display), 10) if display else "Xvfb gave no display"
         if not problem:
             return x, display

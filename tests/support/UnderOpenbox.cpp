@@ -173,6 +173,20 @@ bool XView::UnderPointer(const QWidget* w) {
   return top != XCB_WINDOW_NONE && top == frame;
 }
 
+QPoint XView::OnScreen(const QWidget* w, QPoint at) {
+  const QWidget* window = w->window();
+  const QPoint inWindow = w->mapTo(window, at) * w->devicePixelRatio();
+  xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+      c_,
+      xcb_translate_coordinates(c_, Id(window), Root(), static_cast<std::int16_t>(inWindow.x()),
+                                static_cast<std::int16_t>(inWindow.y())),
+      nullptr);
+  if (!t) return w->mapToGlobal(at) * w->devicePixelRatio();
+  const QPoint p(t->dst_x, t->dst_y);
+  std::free(t);
+  return p;
+}
+
 QRect XView::Frame(const QWidget* w) {
   xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, FrameWindow(w)), nullptr);
   if (!g) return {};

@@ -4,6 +4,7 @@
 // reads of the window manager through the X server.
 #include "ChildProcess.h"
 
+#include <QPoint>
 #include <QRect>
 #include <cstdint>
 #include <string>
@@ -66,6 +67,9 @@ class XView {
   // Where the window manager's frame around the window lies, in the X server's pixels, as the
   // server has it (the toolkit's own frame margins can lag behind a reparenting).
   QRect Frame(const QWidget* w);
+  // The point of w (its own coordinates) on the screen, in the X server's pixels, from where the
+  // server has w's window now: the toolkit learns of a window manager's move only later.
+  QPoint OnScreen(const QWidget* w, QPoint at);
 
  private:
   // The top-level window holding w's window: its frame, or the window itself when unframed.
