@@ -65,6 +65,52 @@ TEST(SpokenExponent, SaysSquaredCubedOrThePower) {
   for (const auto& [exponent, spoken] : cases) EXPECT_EQ(platform::SpokenExponent(exponent), spoken) << exponent;
 }
 
+// A minus after a term takes something from it, whatever the blanks around it; one that begins an
+// expression or follows a sign, a relation, a bracket, a comma or a word of prose makes what
+// follows negative.
+TEST(SpokenMath, AMinusAfterATermIsMinusAndElsewhereNegative) {
+  using platform::ExponentMarkup;
+  using platform::FractionMarkup;
+  using platform::RootMarkup;
+  const std::string apart(1, platform::kApart);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // After a term: a number, a letter, a power, a bracket, a fraction, a root, pi, degrees.
+      {"a^2 -4b", "a squared minus 4 b"},
+      {"a^2 - 4b", "a squared minus 4 b"},
+      {"a^2-4b", "a squared minus 4 b"},
+      {"a" + ExponentMarkup("2") + " -4b", "a squared minus 4 b"},
+      {"7 -3", "7 minus 3"},
+      {"x -3", "x minus 3"},
+      {"AB -2", "AB minus 2"},
+      {"(x+1) -2", "(x plus 1) minus 2"},
+      {"x^(n+1) -1", "x to the power n plus 1, minus 1"},
+      {"3/4 -1", "3 over 4 minus 1"},
+      {FractionMarkup("1", "2") + " -x", "1 over 2 minus x"},
+      {RootMarkup("5") + " -1", "square root of 5 minus 1"},
+      {"2" + platform::Chr(249) + " -1", "2 pi minus 1"},
+      {"90" + platform::Chr(216) + " -40" + platform::Chr(216), "90 degrees minus 40 degrees"},
+      {"X^3-Y^3", "X cubed minus Y cubed"},
+      // Where an expression begins or after a sign, a relation, an opening bracket, a comma.
+      {"-3x + 5 = -7", "negative 3 x plus 5 equals negative 7"},
+      {"- 1/(-X)^(-Y)", "negative 1 over (negative X) to the power negative Y"},
+      {"3 - -2", "3 minus negative 2"},
+      {"3 -(-2)", "3 minus (negative 2)"},
+      {"2 * -3", "2 times negative 3"},
+      {"x " + platform::Chr(132) + " -1", "x is less than or equal to negative 1"},
+      {"3/-4", "3 over negative 4"},
+      {FractionMarkup("-1", "x -2"), "the fraction negative 1, over x minus 2, end of fraction"},
+      {"y^-2", "y to the power negative 2"},
+      {RootMarkup("-x"), "square root of negative x"},
+      {"only -6, -3, 0", "only negative 6, negative 3, 0"},
+      {"the number -8?", "the number negative 8?"},
+      {"the answer is-3.", "the answer is negative 3."},
+      // Pieces drawn apart on one row each begin anew; one piece's blanks do not.
+      {"-16" + apart + "-8" + apart + "0", "negative 16 negative 8 0"},
+      {"-16 -8 0", "negative 16 minus 8 0"},
+  };
+  for (const auto& [line, spoken] : cases) EXPECT_EQ(platform::SpokenMath(line), spoken) << line;
+}
+
 // ---- What the engine says beside what it draws --------------------------------------------------
 
 class Speech : public kwtest::ProblemFormTest {};
@@ -96,7 +142,9 @@ TEST_F(Speech, TheLessonSaysItsMathematicsInWords) {
       {"a linear fraction", [] { PrintText("C=K(F-G)/L and 23/6"); },
        "C equals K (F minus G) over L and 23 over 6"},
       {"a negative lead", [] { PrintText("-3x + 5 = -7"); }, "negative 3 x plus 5 equals negative 7"},
-      {"signs against numbers", [] { PrintText("-16 -8 0 8 16"); }, "negative 16 negative 8 0 8 16"},
+      {"signs against numbers drawn apart",
+       [] { for (int k = 0; k < 5; ++k) { display::SetTextPos(5, 1 + 5 * k); PrintText(std::to_string(8 * (k - 2))); } },
+       "negative 16 negative 8 0 8 16"},
       {"squared and cubed", [] { PrintRichText("x^2^ + y^3^"); }, "x squared plus y cubed"},
       {"a letter power", [] { PrintRichText("2^n^"); }, "2 to the power n"},
       {"a sum as a power", [] { PrintRichText("x^n+1^ - 1"); }, "x to the power n plus 1, minus 1"},
@@ -128,6 +176,77 @@ TEST_F(Speech, TheLessonSaysItsMathematicsInWords) {
     const std::vector<std::string> lines = lesson().SpokenLines();
     ASSERT_EQ(lines.size(), 1u) << lesson().SpokenText().toStdString();
     EXPECT_EQ(lines[0], c.spoken);
+  }
+}
+
+// A difference as the program writes it ("a^2 -4b", a blank before the minus and none after), and
+// one against its exponent, read as a difference on every surface and in every notation that says
+// it; labels drawn apart along a number line stay negative.
+TEST_F(Speech, EveryPathReadsADifferenceAsMinus) {
+  using namespace display;
+  struct Case {
+    std::string what;
+    std::function<platform::Surface&()> draw;
+    std::string spoken;
+  };
+  const auto lessonRow = [this]() -> platform::Surface& {
+    lesson().Cls();
+    SetTextPos(5, 1);
+    return lesson();
+  };
+  const auto box = [this](int i) -> platform::Surface& {
+    gChoiceCount = 5;
+    picAnswerSetParameters(2, 10, 2, 21, 0, 15, 60, 10);
+    ShowAnswerBoxes();
+    form().picAnswer[static_cast<size_t>(i)]->Cls();
+    LocateAnswerCell(i, 1.5, 4);
+    return *form().picAnswer[static_cast<size_t>(i)];
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"lesson, a blank before the minus", [&]() -> platform::Surface& {
+         auto& s = lessonRow(); PrintRichText("a^2^ -4b"); return s; }, "a squared minus 4 b"},
+      {"lesson, the minus against the exponent", [&]() -> platform::Surface& {
+         auto& s = lessonRow(); PrintRichText("a^2^-4b"); return s; }, "a squared minus 4 b"},
+      {"lesson fraction", [&]() -> platform::Surface& {
+         auto& s = lessonRow(); PrintFraction("x^2^ -1", "2"); return s; }, "x squared minus 1, all over 2"},
+      {"lesson root", [&]() -> platform::Surface& {
+         auto& s = lessonRow(); PrintRadicalExpression("`b^2^ -4ac`"); return s; },
+       "the square root of b squared minus 4 ac, end of root"},
+      {"explanation page", [&]() -> platform::Surface& {
+         ShowExplanationPage(); ExpvqPrintExponentExpression("a^2^ -4b", 14); return page(); },
+       "a squared minus 4 b"},
+      {"answer box", [&]() -> platform::Surface& {
+         auto& s = box(1); vqPrintExponentExpression(1, "a^2^ -4b", 14); return s; }, "A: a squared minus 4 b"},
+      {"answer box, the minus against the exponent", [&]() -> platform::Surface& {
+         auto& s = box(2); vqPrintExponentExpression(2, "x^3^-8", 14); return s; }, "B: x cubed minus 8"},
+      {"answer box fraction", [&]() -> platform::Surface& {
+         auto& s = box(3); PrintAnswerFraction(3, "x^2^ -1", "2"); return s; },
+       "C: x squared minus 1, all over 2"},
+      {"answer box root", [&]() -> platform::Surface& {
+         auto& s = box(4); PrintAnswerRadicalExpression(4, "`b^2^ -4ac`"); return s; },
+       "D: the square root of b squared minus 4 ac, end of root"},
+      {"number line labels", [&]() -> platform::Surface& {
+         PlaceGraph(4, 3, 34, 3);
+         platform::Surface& g = *form().picGraph;
+         g.setVisible(true);
+         g.Scale(-1, 3, 42, -3);
+         g.SetFigureDescription("number line");
+         for (int i = 0; i <= 4; ++i) PrintOnGraph(9 * i + 2.5, -1.5, std::to_string(8 * (i - 2)));
+         return g; },
+       "number line, marked negative 16 negative 8 0 8 16"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Surface& s = c.draw();
+    if (&s == &lesson() || &s == &page()) {
+      const std::vector<std::string> lines = s.SpokenLines();
+      ASSERT_EQ(lines.size(), 1u) << s.SpokenText().toStdString();
+      EXPECT_EQ(lines[0], c.spoken);
+    } else {
+      EXPECT_EQ(s.SpokenName().toStdString(), c.spoken);
+    }
   }
 }
 

@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
@@ -31,15 +30,8 @@
 namespace {
 
 TEST(KeysUnderOpenbox, AHeldOrTappedKeyActsOnceAndTheDialogsTakeEnterAndEsc) {
-  if (QStandardPaths::findExecutable("xdotool").isEmpty())
-    GTEST_SKIP() << "needs xdotool, which scripts/install-deps.sh installs";
-  const kwtest::OpenboxRun run = kwtest::RunChildEntryUnderOpenbox("keys-under-openbox", 240000);
-  if (run.missingTools) GTEST_SKIP() << run.notRun;
-  ASSERT_TRUE(run.notRun.empty()) << run.notRun;
-  const std::string said = run.outcome.out + run.outcome.err;
-  EXPECT_TRUE(run.outcome.exited) << said;
-  EXPECT_EQ(run.outcome.code, 0) << said;
-  EXPECT_NE(said.find("all cases ran"), std::string::npos) << said;
+  kwtest::ExpectPassesOnDesktop(
+      {.entry = "keys-under-openbox", .timeoutMs = 240000, .marker = "all cases ran", .usesXdotool = true});
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -30,16 +29,11 @@
 namespace {
 
 TEST(ProblemFormOrder, UnderOpenboxEveryProblemComesUpOnTopAfterAHurriedDoubleClick) {
-  if (QStandardPaths::findExecutable("xdotool").isEmpty())
-    GTEST_SKIP() << "needs xdotool, which scripts/install-deps.sh installs";
-  const kwtest::OpenboxRun run = kwtest::RunChildEntryUnderOpenbox("double-clicks-in-a-test", 180000);
-  if (run.missingTools) GTEST_SKIP() << run.notRun;
-  ASSERT_TRUE(run.notRun.empty()) << run.notRun;
-  const std::string said = run.outcome.out + run.outcome.err;
-  EXPECT_TRUE(run.outcome.exited) << said;
-  EXPECT_EQ(run.outcome.code, 0) << said;
   const std::string all = std::to_string(records::kProblemTypeCount);
-  EXPECT_NE(said.find("answered " + all + " of " + all), std::string::npos) << said;
+  kwtest::ExpectPassesOnDesktop({.entry = "double-clicks-in-a-test",
+                                 .timeoutMs = 180000,
+                                 .marker = "answered " + all + " of " + all,
+                                 .usesXdotool = true});
 }
 
 }  // namespace

@@ -9,8 +9,17 @@
 #include "platform/Program.h"
 #include "records/ProblemTypes.h"
 #include "records/RecordsDisplay.h"
+#include "records/SignIn.h"
+#include "records/frmRecords.h"
+#include "records/frmStudents.h"
 #include "support/RecordFixtures.h"
+#include "support/ScriptedStudent.h"
+#include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -625,6 +634,16 @@ int AsAnotherUser(const std::function<int()>& body) {
       .first;
 }
 
+// A new file of the given bytes, written by user 65534 as a student's copy of the program would;
+// 0 when it was written.
+int WriteAsAnotherUser(const std::string& path, const std::string& bytes) {
+  return AsAnotherUser([&] {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return written && ::close(fd) == 0 ? 0 : 1;
+  });
+}
+
 // In a shared folder (sticky, every student may add files), another user's journal changes
 // records.dat only when that user may change records.dat anyway: a crashed erase by a student of a
 // file every student may write is finished; a journal forged by one who may not is never applied,
@@ -669,13 +688,7 @@ TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItse
       journal = ReadAll(In("records.tmp"));
     } else {
       journal = SealedJournal(forged, 0, 25);  // 29 of 30 records gone, one forged
-      EXPECT_EQ(AsAnotherUser([&] {
-                  const int fd = ::open(In("records.tmp").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-                  const bool written = fd >= 0 && ::write(fd, journal.data(), journal.size()) ==
-                                                      static_cast<ssize_t>(journal.size());
-                  return written && ::close(fd) == 0 ? 0 : 1;
-                }),
-                0);
+      EXPECT_EQ(WriteAsAnotherUser(In("records.tmp"), journal), 0);
     }
     struct stat st {};
     ASSERT_EQ(::stat(In("records.tmp").c_str(), &st), 0);
@@ -709,6 +722,120 @@ TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItse
               "remove it from the data folder, then try again).");
     EXPECT_EQ(ReadAll(In("records.dat")), records + added);
     EXPECT_EQ(ReadAll(In("records.tmp")), journal);
+  }
+}
+
+template <class Form>
+Form* Showing() {
+  return dynamic_cast<Form*>(QApplication::activeModalWidget());
+}
+
+using Listed = std::vector<std::string>;
+
+Listed Items(const QListWidget* list) {
+  Listed items;
+  for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
+// When the form comes up: notes what its list shows, then clicks the button.
+template <class Form>
+void ListThenClick(kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings, QListWidget* Form::*list,
+                   QPushButton* Form::*button) {
+  teacher.When([] { return Showing<Form>() != nullptr; },
+               [&listings, list, button] {
+                 Form* f = Showing<Form>();
+                 listings.push_back(Items(f->*list));
+                 kwtest::ClickAt(f->*button);
+               });
+}
+
+// The roster as the records: a forged students.tmp of another user, who may not change
+// students.dat, is never applied, and the teacher is told of it in the records' words wherever the
+// roster is read: at the sign-in, in the records manager's list, in the roster editor (once: not
+// again when the list is read anew after a rename, which is refused in the words of an erase).
+TEST_F(FilesTest, AForeignRosterJournalIsToldWhereverTheRosterIsRead) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const std::string roster = Stu("Ann", "1 ") + Stu("Bo", "2 ");
+  const std::string journal = SealedJournal(Stu("Mallory", "1 "), 0, 25);  // the roster is Mallory alone
+  WriteAll(In("students.dat"), roster);
+  ASSERT_EQ(::chmod(In("students.dat").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+  ASSERT_EQ(WriteAsAnotherUser(In("students.tmp"), journal), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(In("students.tmp").c_str(), &st), 0);
+  ASSERT_EQ(st.st_uid, 65534u);
+
+  const std::string told =
+      "The file students.tmp in the data folder holds a change of students.dat written by another user, who may "
+      "not change students.dat; it was not applied and is left as it is. Remove students.tmp once you have looked "
+      "at it.";
+  const std::string refused =
+      "The student could not be renamed (the file students.tmp in the data folder holds a change of students.dat "
+      "written by another user, who may not change students.dat; it was not applied and is left as it is: remove "
+      "it from the data folder, then try again).";
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::function<void(kwtest::ScriptedStudent&, std::vector<Listed>&)> act;
+    size_t listings;  // how often the roster is listed
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"sign-in",
+       [] {
+         records::ShowSingleUserSignIn({[] {}, [] {}});
+       },
+       [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
+         ListThenClick(teacher, listings, &records::FrmLogin::lstStudents, &records::FrmLogin::cmdSkip);
+       },
+       1,
+       {told}},
+      {"records manager",
+       [] { records::ShowRecordsManager(); },
+       [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
+         ListThenClick(teacher, listings, &records::FrmRecords::lstStudents, &records::FrmRecords::cmdMenu);
+       },
+       1,
+       {told}},
+      {"roster editor, a rename",
+       [] { records::ShowRosterEditor(); },
+       [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
+         teacher
+             .When([] { return Showing<records::FrmStudents>() != nullptr; },
+                   [&listings] {
+                     records::FrmStudents* f = Showing<records::FrmStudents>();
+                     listings.push_back(Items(f->lstStudents));
+                     const QList<QListWidgetItem*> bo = f->lstStudents->findItems("Bo", Qt::MatchExactly);
+                     ASSERT_EQ(bo.size(), 1);
+                     kwtest::ClickAt(f->lstStudents->viewport(), f->lstStudents->visualItemRect(bo.front()).center());
+                     kwtest::ClickAt(f->cmdStudent[2]);
+                   })
+             .When([] { return Showing<QInputDialog>() != nullptr; },
+                   [] {
+                     Showing<QInputDialog>()->setTextValue("Robert");
+                     Showing<QInputDialog>()->accept();
+                   });
+         // The list as it was read anew after the refused rename.
+         ListThenClick(teacher, listings, &records::FrmStudents::lstStudents, &records::FrmStudents::cmdMenu);
+       },
+       2,
+       {told, refused}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kwtest::Seams seams;
+    std::vector<Listed> listings;
+    kwtest::ScriptedStudent teacher;
+    c.act(teacher, listings);
+    c.open();
+    ASSERT_TRUE(teacher.Finished());
+    EXPECT_EQ(listings, std::vector<Listed>(c.listings, Listed{"Ann", "Bo"}));
+    std::vector<std::string> said;
+    for (const platform::MessageBoxRequest& m : seams.messages) said.push_back(m.text);
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(ReadAll(In("students.dat")), roster);
+    EXPECT_EQ(ReadAll(In("students.tmp")), journal);
   }
 }
 

@@ -29,7 +29,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -113,18 +112,14 @@ void PrintTo(const SmallScreen& s, std::ostream* os) { *os << s.name; }
 class OnASmallScreen : public ::testing::TestWithParam<SmallScreen> {};
 
 TEST_P(OnASmallScreen, EveryWindowLiesWithinItAndEveryControlIsPressed) {
-  if (QStandardPaths::findExecutable("xdotool").isEmpty())
-    GTEST_SKIP() << "needs xdotool, which scripts/install-deps.sh installs";
   kwtest::Desktop desktop;
   desktop.screen = GetParam().size;
   if (*GetParam().scale) desktop.env["QT_SCALE_FACTOR"] = GetParam().scale;
-  const kwtest::OpenboxRun run = kwtest::RunChildEntryOnDesktop("small-screen", 120000, desktop);
-  if (run.missingTools) GTEST_SKIP() << run.notRun;
-  ASSERT_TRUE(run.notRun.empty()) << run.notRun;
-  const std::string said = run.outcome.out + run.outcome.err;
-  EXPECT_TRUE(run.outcome.exited) << said;
-  EXPECT_EQ(run.outcome.code, 0) << said;
-  EXPECT_NE(said.find("End Program ended the program"), std::string::npos) << said;
+  kwtest::ExpectPassesOnDesktop({.entry = "small-screen",
+                                 .timeoutMs = 120000,
+                                 .desktop = desktop,
+                                 .marker = "End Program ended the program",
+                                 .usesXdotool = true});
 }
 
 INSTANTIATE_TEST_SUITE_P(Today, OnASmallScreen,

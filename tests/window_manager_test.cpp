@@ -140,19 +140,8 @@ TEST(FixedDialogs, MinimisedTheyComeBackWithTheirOwner) {
 
 // ---- Under a real window manager ----------------------------------------------------------------
 
-// Runs a child entry under openbox and expects it to say lastSaid and end with success.
-void ExpectHeldUnderOpenbox(const char* entry, const char* lastSaid) {
-  const kwtest::OpenboxRun run = kwtest::RunChildEntryUnderOpenbox(entry, 90000);
-  if (run.missingTools) GTEST_SKIP() << run.notRun;
-  ASSERT_TRUE(run.notRun.empty()) << run.notRun;
-  const std::string said = run.outcome.out + run.outcome.err;
-  EXPECT_TRUE(run.outcome.exited) << said;
-  EXPECT_EQ(run.outcome.code, 0) << said;
-  EXPECT_NE(said.find(lastSaid), std::string::npos) << said;
-}
-
 TEST(FixedDialogs, UnderOpenboxAskForNoMinimiseAndComeBackWhenMinimised) {
-  ExpectHeldUnderOpenbox("window-manager", "checked frmCorrect");
+  kwtest::ExpectPassesOnDesktop({.entry = "window-manager", .timeoutMs = 90000, .marker = "checked frmCorrect"});
 }
 
 // ---- Every window's layout is fixed, and so is its size -------------------------------------------
@@ -175,7 +164,7 @@ TEST(FixedSizes, EveryMainWindowAsksForTheOneSizeOfItsLayout) {
 }
 
 TEST(FixedSizes, UnderOpenboxTheMainWindowsCannotBeMaximisedOrResized) {
-  ExpectHeldUnderOpenbox("main-windows", "checked frmVNK");
+  kwtest::ExpectPassesOnDesktop({.entry = "main-windows", .timeoutMs = 90000, .marker = "checked frmVNK"});
 }
 
 }  // namespace

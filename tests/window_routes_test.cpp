@@ -26,7 +26,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <cstdio>
@@ -43,17 +42,13 @@ using Manager = kwtest::Desktop::Manager;
 class WindowRoutes : public ::testing::TestWithParam<Manager> {};
 
 TEST_P(WindowRoutes, LeaveOnTopTheWindowTheStudentShouldSee) {
-  if (QStandardPaths::findExecutable("xdotool").isEmpty())
-    GTEST_SKIP() << "needs xdotool, which scripts/install-deps.sh installs";
   kwtest::Desktop desktop;
   desktop.manager = GetParam();
-  const kwtest::OpenboxRun run = kwtest::RunChildEntryOnDesktop("window-routes", 120000, desktop);
-  if (run.missingTools) GTEST_SKIP() << run.notRun;
-  ASSERT_TRUE(run.notRun.empty()) << run.notRun;
-  const std::string said = run.outcome.out + run.outcome.err;
-  EXPECT_TRUE(run.outcome.exited) << said;
-  EXPECT_EQ(run.outcome.code, 0) << said;
-  EXPECT_NE(said.find("File > Exit ended the program"), std::string::npos) << said;
+  kwtest::ExpectPassesOnDesktop({.entry = "window-routes",
+                                 .timeoutMs = 120000,
+                                 .desktop = desktop,
+                                 .marker = "File > Exit ended the program",
+                                 .usesXdotool = true});
 }
 
 INSTANTIATE_TEST_SUITE_P(UnderTheirWindowManagers, WindowRoutes, ::testing::Values(Manager::Openbox, Manager::Mutter),

@@ -57,18 +57,21 @@ void PrintAnswerSuperscript(int i, const std::string& text, int size) {
   Surface& box = AnswerBox(i);
   for (int n = 1; n <= Len(text); ++n) {
     const int x = gAnswerCursorX[k], y = gAnswerCursorY[k];
-    box.SayExponent(x, y, Mid(text, n, 1));
-    HeldSpeech held(box);
-    switch (size) {
-      case 10: SetAnswerFontSize(i, 10), LocateAnswer(i, y + 1, x + 1); break;
-      case 12: SetAnswerFontSize(i, 12), LocateAnswer(i, y - 7, x); break;
-      case 14: SetAnswerFontSize(i, 14), LocateAnswer(i, y, x); break;
-      case 15: SetAnswerFontSize(i, 15), LocateAnswer(i, y - 3, x); break;
-      default: break;
+    {
+      HeldSpeech held(box);
+      switch (size) {
+        case 10: SetAnswerFontSize(i, 10), LocateAnswer(i, y + 1, x + 1); break;
+        case 12: SetAnswerFontSize(i, 12), LocateAnswer(i, y - 7, x); break;
+        case 14: SetAnswerFontSize(i, 14), LocateAnswer(i, y, x); break;
+        case 15: SetAnswerFontSize(i, 15), LocateAnswer(i, y - 3, x); break;
+        default: break;
+      }
+      PrintAnswerTextInline(i, Mid(text, n, 1));
+      RestoreAnswerFontSize(i);
+      LocateAnswer(i, y0, x0 + n * gCellWidth);
     }
-    PrintAnswerTextInline(i, Mid(text, n, 1));
-    RestoreAnswerFontSize(i);
-    LocateAnswer(i, y0, x0 + n * gCellWidth);
+    // Read up to the next cell, where the line goes on.
+    box.SayExponent(x, y, gAnswerCursorX[k], Mid(text, n, 1));
   }
 }
 

@@ -34,7 +34,8 @@ void ShiftedCell(char ch, int size, double r, double c, double& row, double& col
 }
 
 // Shared by the lesson panel and the explanation page.
-// Each character is read as part of an exponent, at the place it stands in its line.
+// Each character is read as part of an exponent, at the place it stands in its line, up to the cell
+// after it where the line goes on.
 template <class Update, class SetPos, class SetSize, class Print, class Restore, class Cursor>
 void Superscript(const std::string& text, int size, Update update, SetPos setPos, SetSize setSize, Print print,
                  Restore restore, platform::Surface& box, Cursor cursor) {
@@ -48,17 +49,21 @@ void Superscript(const std::string& text, int size, Update update, SetPos setPos
     update(r, c);
     int x, y;
     cursor(x, y);
-    box.SayExponent(x, y, std::string(1, ch));
-    HeldSpeech held(box);
-    if (size != 11 && size != 13) {
-      setSize(size);
-      double row, col;
-      ShiftedCell(ch, size, r, c, row, col);
-      setPos(row, col);
+    {
+      HeldSpeech held(box);
+      if (size != 11 && size != 13) {
+        setSize(size);
+        double row, col;
+        ShiftedCell(ch, size, r, c, row, col);
+        setPos(row, col);
+      }
+      print(std::string(1, ch));
+      restore();
+      setPos(R, C + static_cast<double>(k));
     }
-    print(std::string(1, ch));
-    restore();
-    setPos(R, C + static_cast<double>(k));
+    int end, endY;
+    cursor(end, endY);
+    box.SayExponent(x, y, end, std::string(1, ch));
   }
 }
 

@@ -237,8 +237,9 @@ Seq Parse(const std::string& s, size_t& i, char until, bool* closed = nullptr) {
       // A rule of dashes ("----" where no figure stands) is a gap, not a row of minus signs.
       while (i < s.size() && s[i] == '-') ++i;
       if (q.empty() || q.back().kind != Kind::Space) push(Kind::Space, " ");
-    } else if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
+    } else if (c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == kApart) {
       if (q.empty() || q.back().kind != Kind::Space) push(Kind::Space, " ");
+      if (c == kApart) q.back().text = std::string(1, kApart);
       ++i;
     } else if (const Symbol* sym = FindSymbol(code); sym != nullptr && sym->words != nullptr) {
       q.push_back(Item{Kind::Sym, {}, sym, {}, {}});
@@ -297,12 +298,24 @@ bool IsHyphen(const Seq& q, size_t i) {
   return (l.size() >= 2 && IsLower(l)) || (r.size() >= 3 && IsLower(r));
 }
 
-// A minus that makes what follows negative: at the start of an expression ("-3", "= -x", "(-2"),
-// or a sign written against its number after a blank ("-16 -8 0").
+// What a minus after it takes something from: a number, a letter, a power, a root, a fraction, a
+// closed bracket. A word of prose is not one ("the number -8").
+bool EndsTerm(const Item& it) {
+  if (it.kind == Kind::Word) return it.text.size() == 1 || !IsLower(it.text);
+  if (it.kind == Kind::Punct) return it.text == ")" || it.text == "]";
+  return IsAtom(it);
+}
+
+// A minus that makes what follows negative: at the start of an expression ("-3", "(-2", a piece
+// drawn apart), after a sign, a relation or a comma ("= -x", "3 - -2", "1, -4"). After a term it
+// is a minus, whatever the blanks ("a^2 -4b").
 bool IsNegative(const Seq& q, size_t i) {
-  const Item* before = Before(q, i);
-  if (before == nullptr || !IsAtom(*before)) return true;
-  return i > 0 && q[i - 1].kind == Kind::Space && i + 1 < q.size() && q[i + 1].kind == Kind::Num;
+  for (size_t k = i; k > 0; --k) {
+    const Item& it = q[k - 1];
+    if (it.kind != Kind::Space) return !EndsTerm(it);
+    if (it.text[0] == kApart) return true;
+  }
+  return true;
 }
 
 bool IsRelation(const Item& it) {

@@ -57,6 +57,9 @@ std::string RootMarkup(const std::string& radicand);
 constexpr char kExponentOpen = '\x01', kExponentClose = '\x02';
 constexpr char kFractionOpen = '\x03', kFractionOver = '\x04', kFractionClose = '\x05';
 constexpr char kRootOpen = '\x06', kRootClose = '\x07';
+// Between pieces drawn apart on one row (the labels along a number line): read as a blank, and
+// what follows it begins an expression of its own, so "-16", "-8" apart are both negative.
+constexpr char kApart = '\x1F';
 
 // ---- The reader ------------------------------------------------------------------------------------
 // A line of mathematics (markup, symbol codes, linear notation, prose around it) in words.

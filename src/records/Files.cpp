@@ -345,12 +345,12 @@ FileResult FileEraseRecords(int student, int mode) {
   return {};
 }
 
-std::vector<std::string> ReadStudentRecords(std::string* error) {
-  return ReadWhole(kStudentsDat, kStudentRecordLength, false, error);
+std::vector<std::string> ReadStudentRecords(std::string* error, std::string* notice) {
+  return ReadWhole(kStudentsDat, kStudentRecordLength, false, error, notice);
 }
 
-std::vector<std::string> ReadStudentRecordsRounded(std::string* error) {
-  return ReadWhole(kStudentsDat, kStudentRecordLength, true, error);
+std::vector<std::string> ReadStudentRecordsRounded(std::string* error, std::string* notice) {
+  return ReadWhole(kStudentsDat, kStudentRecordLength, true, error, notice);
 }
 
 std::vector<std::string> ReadResultRecords(std::string* error, std::string* notice) {

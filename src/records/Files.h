@@ -89,15 +89,15 @@ FileResult FileEraseRecords(int student, int mode);
 // A missing file is an empty list and is not created. A file that exists but cannot be read (or
 // stays locked by another copy, or is larger than such a file can be) is an empty list too, and
 // *error (when given) says why; so does a missing data folder (where it was looked for).
+// *notice (when given) tells of a change of the file waiting in its scratch file that was not
+// applied, since its writer may not change the file; empty otherwise.
 
 // The roster's whole 25-byte records in file order.
-std::vector<std::string> ReadStudentRecords(std::string* error = nullptr);
+std::vector<std::string> ReadStudentRecords(std::string* error = nullptr, std::string* notice = nullptr);
 // The single-user sign-in's reading: the count is length / 25 to the nearest whole number, so a
 // trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes.
-std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr);
-// The records file's whole 25-byte records in file order. *notice (when given) tells of a change
-// of the file waiting in its scratch file that was not applied, since its writer may not change
-// the file; empty otherwise.
+std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr, std::string* notice = nullptr);
+// The records file's whole 25-byte records in file order.
 std::vector<std::string> ReadResultRecords(std::string* error = nullptr, std::string* notice = nullptr);
 
 // ---- List entries: the name, 100 blanks, then the key fields ----

@@ -51,9 +51,10 @@ void FrmLogin::Form_Load() {
 void FrmLogin::ReadStudents() {
   gStudentList.assign(1, std::string());
   // Every record the rounded count yields is listed; there is no limit of 99 entries.
-  std::string error;
-  for (const std::string& rec : ReadStudentRecordsRounded(&error)) gStudentList.push_back(StudentEntry(rec));
+  std::string error, notice;
+  for (const std::string& rec : ReadStudentRecordsRounded(&error, &notice)) gStudentList.push_back(StudentEntry(rec));
   studentCount = static_cast<int>(gStudentList.size()) - 1;
+  if (!notice.empty()) platform::MsgBox(notice);
   if (!error.empty()) platform::MsgBox(error);
 }
 

@@ -73,8 +73,9 @@ void FrmRecords::Form_Load() {
 
 void FrmRecords::UpdateStudentList() {
   entries_.clear();
-  std::string error;
-  const auto roster = ReadStudentRecords(&error);
+  std::string error, notice;
+  const auto roster = ReadStudentRecords(&error, &notice);
+  if (!notice.empty()) platform::MsgBox(notice);
   if (!error.empty()) platform::MsgBox(error);
   std::vector<ListEntry> list;
   for (const auto& rec : roster) {

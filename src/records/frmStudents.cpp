@@ -67,14 +67,17 @@ void FrmStudents::SetButtons(int add, int edit, int del, int eraseAll) {
 void FrmStudents::UpdateStudentList() {
   entries_.assign(1, std::string());
   std::vector<ListEntry> list;
-  std::string error;
-  for (const std::string& rec : ReadStudentRecords(&error)) {
+  std::string error, notice;
+  for (const std::string& rec : ReadStudentRecords(&error, &notice)) {
     entries_.push_back(StudentEntry(rec));
     const std::string& entry = entries_.back();
     list.push_back({entry, platform::RTrim(StudentEntryName(entry)), static_cast<int>(entries_.size()) - 1});
   }
   FillSortedList(lstStudents, std::move(list));
   SetButtons(1, 0, 0, lstStudents->count() >= 1 ? 1 : 0);
+  // Told once while the window is open, not again at each refresh after a change.
+  if (!notice.empty() && notice != toldNotice_) platform::MsgBox(notice);
+  toldNotice_ = notice;
   if (!error.empty()) platform::MsgBox(error);
 }
 

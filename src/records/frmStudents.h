@@ -36,6 +36,8 @@ class FrmStudents : public platform::FixedForm {
   void SetButtons(int add, int edit, int del, int eraseAll);
   // The roster entries listed (entry 0 unused), in file order.
   std::vector<std::string> entries_{std::string()};
+  // What the roster's reading last told of a change of it left unapplied.
+  std::string toldNotice_;
 };
 
 // Shows the roster editor modally and returns once "Return to Menu" has unloaded it.

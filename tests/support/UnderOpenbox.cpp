@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/types.h>
 
@@ -47,10 +48,6 @@ constexpr const char* kWindowManagerVariable = "KW_WINDOW_MANAGER_PID";
 xcb_window_t Id(const QWidget* w) { return static_cast<xcb_window_t>(w->winId()); }
 
 }  // namespace
-
-OpenboxRun RunChildEntryUnderOpenbox(const std::string& name, int timeoutMs) {
-  return RunChildEntryOnDesktop(name, timeoutMs, Desktop{});
-}
 
 OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const Desktop& desktop) {
   OpenboxRun run;
@@ -104,6 +101,19 @@ OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const 
   x.process.waitForFinished(5000);
   wm.process.waitForFinished(5000);
   return run;
+}
+
+void ExpectPassesOnDesktop(const CopyOnDesktop& copy) {
+  SCOPED_TRACE("child entry " + copy.entry);
+  if (copy.usesXdotool && QStandardPaths::findExecutable("xdotool").isEmpty())
+    GTEST_SKIP() << "needs xdotool, which scripts/install-deps.sh installs";
+  const OpenboxRun run = RunChildEntryOnDesktop(copy.entry, copy.timeoutMs, copy.desktop);
+  if (run.missingTools) GTEST_SKIP() << run.notRun;
+  ASSERT_TRUE(run.notRun.empty()) << run.notRun;
+  const std::string said = run.outcome.out + run.outcome.err;
+  EXPECT_TRUE(run.outcome.exited) << said;
+  EXPECT_EQ(run.outcome.code, 0) << said;
+  EXPECT_NE(said.find(copy.marker), std::string::npos) << said;
 }
 
 namespace {

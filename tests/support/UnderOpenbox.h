@@ -21,9 +21,6 @@ struct OpenboxRun {
   bool missingTools = false;
   ProgramOutcome outcome;
 };
-// Starts Xvfb on a display it picks itself and openbox on it, runs this test program's child
-// entry name there (on the X11 platform) until it ends or timeoutMs is up, then ends both.
-OpenboxRun RunChildEntryUnderOpenbox(const std::string& name, int timeoutMs);
 
 // The desktop a copy runs on: its window manager (openbox, or GNOME's mutter in a session bus of
 // its own), the screen's size in pixels, and what more the copy's environment holds (a scale).
@@ -33,7 +30,23 @@ struct Desktop {
   std::string screen = "1024x768";
   EnvironmentChanges env;
 };
+// Starts Xvfb on a display it picks itself and the window manager on it, runs this test program's
+// child entry name there (on the X11 platform) until it ends or timeoutMs is up, then ends both.
 OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const Desktop& desktop);
+
+// A copy of the test program on a desktop, as a test runs it: its child entry, and what it says
+// once every check of its own has held.
+struct CopyOnDesktop {
+  std::string entry;
+  int timeoutMs = 0;
+  Desktop desktop;
+  std::string marker;
+  bool usesXdotool = false;  // it presses keys or moves the pointer with xdotool
+};
+// The test's part: skipped where a tool is missing (Xvfb, the window manager, xdotool where the
+// copy uses it); else the desktop must come up, and the copy end by exit with code 0 having said
+// its marker. Each failure shows all the copy said.
+void ExpectPassesOnDesktop(const CopyOnDesktop& copy);
 
 // In the copy under openbox: stops the window manager's process until Resume, so that what the
 // program asks of it meanwhile waits, as it does on a busy desktop. False when it cannot.

@@ -159,7 +159,7 @@ class Canvas {
     bool exponent;  // one character of an exponent: a run of them is read as one exponent
   };
   void Say(int x, int y, int end, const std::string& text);
-  void SayExponent(int x, int y, const std::string& text);
+  void SayExponent(int x, int y, int end, const std::string& text);
   void HoldSpeech() { ++speechHeld_; }
   void ReleaseSpeech() { speechHeld_ = speechHeld_ > 0 ? speechHeld_ - 1 : 0; }
   const std::vector<SpeechEntry>& Speech() const { return speech_; }

@@ -30,7 +30,7 @@ std::string Canvas::TranscriptText() const {
 }
 
 namespace {
-// Pieces further apart than this on one row are read with a blank between them.
+// Pieces further apart than this on one row are read apart: with a blank, each on its own.
 constexpr int kGapPx = 6;
 }  // namespace
 
@@ -39,9 +39,9 @@ void Canvas::Say(int x, int y, int end, const std::string& text) {
   speech_.push_back({x, y, end, text, false});
 }
 
-void Canvas::SayExponent(int x, int y, const std::string& text) {
+void Canvas::SayExponent(int x, int y, int end, const std::string& text) {
   if (speechHeld_ > 0 || text.empty()) return;
-  speech_.push_back({x, y, x + 1, text, true});
+  speech_.push_back({x, y, end, text, true});
 }
 
 std::vector<std::string> Canvas::SpokenLines() const {
@@ -63,7 +63,7 @@ std::vector<std::string> Canvas::SpokenLines(int top, int bottom) const {
     int end = entries[i].x;
     while (i < entries.size() && entries[i].y == y) {
       const SpeechEntry& e = entries[i];
-      if (e.x > end + kGapPx && !row.empty()) row += ' ';
+      if (e.x > end + kGapPx && !row.empty()) row += kApart;
       if (e.exponent) {
         std::string run;
         for (; i < entries.size() && entries[i].y == y && entries[i].exponent; ++i) {
