@@ -507,8 +507,28 @@ bool LastFocusHeardIs(Reader& reader, const QString& name, int ms = 10000) {
   return last == name;
 }
 
+// The object path of the last focus a screen reader was told of, within the time, once it is on an
+// object of this name; "" when it is not.
+QString LastFocusPath(Reader& reader, const QString& name, int ms = 10000) {
+  QString last, path;
+  (void)QTest::qWaitFor(
+      [&] {
+        for (const QJsonValue& v : reader.Ask("events").value("events").toArray()) {
+          const QJsonObject e = v.toObject();
+          if (e["type"].toString().startsWith("object:state-changed:focused") && e["detail"].toInt() == 1) {
+            last = e["name"].toString();
+            path = e["path"].toString();
+          }
+        }
+        return last == name;
+      },
+      ms);
+  return last == name ? path : QString();
+}
+
 // The test results by keys: the list's one row is heard when the keyboard enters the list, read with
-// its column heads; Proceed opens the analysis on its first line, and Down reads the next.
+// its column heads; the first Down, which selects the row, has it heard again; Proceed opens the
+// analysis on its first line, and Down reads the next.
 void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   shell::gTestAnswers = {};
   shell::gTestCorrectAnswers = {};
@@ -525,7 +545,16 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   reader.Ask("events");
   const QString row = "problem 1, type 2, Decimals, fractions, percent, your answer A, correct answer A, right";
   failed.Check(TabTo(f.List1), "Tab reaches the list of results");
-  failed.Check(LastFocusHeardIs(reader, row), "the row is heard after the list: " + row.toStdString());
+  const QString entered = LastFocusPath(reader, row);
+  failed.Check(!entered.isEmpty(), "the row is heard after the list: " + row.toStdString());
+  // A screen reader says nothing of a focus on the object it is on already: the selected row must
+  // come as an object it has not met.
+  PressKey(Qt::Key_Down);
+  failed.Check(WaitFor([&f] { return f.List1->item(0)->isSelected(); }), "the first Down selects the row");
+  const QString selected = LastFocusPath(reader, row);
+  failed.Check(!selected.isEmpty() && selected != entered,
+               "the first Down has the row heard again: focus on " + selected.toStdString() + " after " +
+                   entered.toStdString());
   ClickAt(f.cmdProceed);
   failed.Check(WaitFor([&f] { return f.picSkillResults->isVisible(); }), "Proceed opens the analysis");
   const QString first = f.SkillLines[1]->accessibleName(), second = f.SkillLines[2]->accessibleName();
