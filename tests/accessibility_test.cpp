@@ -16,11 +16,14 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "records/ProblemTypes.h"
+#include "records/RecordsDisplay.h"
+#include "records/frmDisplay.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
 #include "shell/frmCorrect.h"
 #include "shell/frmTestResults.h"
 #include "support/Keys.h"
+#include "support/RecordFixtures.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -565,6 +568,33 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   f.done(0);
 }
 
+// The records display by keys: a row is heard with its column heads when the keyboard enters the
+// list, and the first Down has it heard again.
+void HearTheRecords(Reader& reader, Failures& failed, QFile* artefact) {
+  records::LoadLessonNames();
+  const std::vector<std::string> names = {"", "Ann Lee", "Bo Diaz"};
+  const std::vector<std::string> lines = {
+      "", records::MakeRecordLine(ResultRecordBytes(99, 1, "031524", 99, 13, 10, 9, 4), names),
+      records::MakeRecordLine(ResultRecordBytes(99, 2, "110599", 99, 14, 3, 2, 3), names)};
+  const QString first =
+      "name Ann Lee, date 03 15 24, problem type D = R x T, problems attempted 10, problems correct 9, "
+      "percent correct 90, grade A, minutes 4";
+  records::FrmDisplay d;
+  d.FillList(lines, 2);
+  d.show();
+  d.activateWindow();
+  failed.Check(QTest::qWaitForWindowActive(&d, 10000), "the records display is active");
+  reader.Ask("events");
+  failed.Check(TabTo(d.lstRecords), "Tab reaches the records");
+  const QString entered = LastFocusPath(reader, first);
+  failed.Check(!entered.isEmpty(), "the first record is heard with its column heads: " + first.toStdString());
+  PressKey(Qt::Key_Down);
+  const QString selected = LastFocusPath(reader, first);
+  failed.Check(!selected.isEmpty() && selected != entered, "the first Down has the first record heard again");
+  if (artefact) artefact->write(("records row: " + first + "\n").toUtf8());
+  d.done(0);
+}
+
 int RunScreenReaderChild() {
   FreshRun();
   Seams seams;
@@ -677,6 +707,7 @@ int RunScreenReaderChild() {
   failed.Check(pages > 0, "an explanation page was read");
   failed.Check(done == records::kProblemTypeCount, "every type was answered and left");
   HearTheResults(reader, failed, keep ? &artefact : nullptr);
+  HearTheRecords(reader, failed, keep ? &artefact : nullptr);
   std::printf("heard %d types\n", heardTypes);
   return failed.count == 0 ? 0 : 1;
 }
