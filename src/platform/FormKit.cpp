@@ -128,11 +128,11 @@ class ListKeys : public QObject {
   }
 
  private:
-  // Selecting the marked row moves no focus, and the toolkit tells a screen reader only that the row
-  // is selected, which Orca does not say of a list row. Nor does it say a row again that it already
-  // has as its focus, and the marked row has been that since the keyboard entered the list: the
-  // rows it knows are made anew (the toolkit's "model reset"), and the focus on the selected row,
-  // now a row it has not met, is read.
+  // Selecting the marked row moves no focus: the toolkit tells a screen reader only that the row is
+  // selected, which Orca does not say of a list row, and a focus told again on the row it is on
+  // already (since the keyboard entered the list) is not said either. So the rows it knows are made
+  // anew, a "model reset" to the accessibility layer alone, and the selected row takes the focus as
+  // a row it has not met: Orca reads it, with the list it is in.
   static void SpeakSelectedRow(QListWidget* list) {
     if (!QAccessible::isActive()) return;
     QAccessibleTableModelChangeEvent renewed(list, QAccessibleTableModelChangeEvent::ModelReset);
