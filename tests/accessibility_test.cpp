@@ -4,7 +4,7 @@
 // box's letter and content, each figure's kind and labels, the verdict dialog. Checked in the
 // process, and through the real accessibility stack (an X server, a session bus, the AT-SPI
 // registry) by a reader in another process, as a screen reader meets it: with the test results'
-// rows and the analysis heard as the keyboard reaches them.
+// rows, the analysis and the records display's rows heard as the keyboard reaches them.
 #include "support/ChildProcess.h"
 #include "support/ModuleTestSupport.h"
 #include "support/VirtualDisplay.h"
@@ -555,9 +555,9 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   PressKey(Qt::Key_Down);
   failed.Check(WaitFor([&f] { return f.List1->item(0)->isSelected(); }), "the first Down selects the row");
   const QString selected = LastFocusPath(reader, row);
-  failed.Check(!selected.isEmpty() && selected != entered,
-               "the first Down has the row heard again: focus on " + selected.toStdString() + " after " +
-                   entered.toStdString());
+  failed.Check(
+      !selected.isEmpty() && selected != entered,
+      "the first Down has the row heard again: focus on " + selected.toStdString() + " after " + entered.toStdString());
   ClickAt(f.cmdProceed);
   failed.Check(WaitFor([&f] { return f.picSkillResults->isVisible(); }), "Proceed opens the analysis");
   const QString first = f.SkillLines[1]->accessibleName(), second = f.SkillLines[2]->accessibleName();

@@ -279,14 +279,18 @@ TEST_F(DisplayTest, AllStudentsInEachOrderAndDirection) {
 // date, a blank value as "none"; after a new sort each row still reads as the record it shows.
 TEST_F(DisplayTest, EachRowIsReadWithItsColumnHeads) {
   const std::map<int, std::string> spoken = {
-      {6, "name none, date 07 01 20, problem type Word problems: Absolute value, problems attempted 0, "
-          "problems correct 0, percent correct 100, grade none, minutes 1"},
-      {3, "name Ann Lee, date 01 02 05, problem type Test...various prob types, problems attempted 10, "
-          "problems correct 7, percent correct 70, grade C, minutes 12"},
-      {4, "name Cyrus Montgomery-Will, date 06 10 23, problem type Arithmetic comparisons, problems attempted 3, "
-          "problems correct 3, percent correct 100, grade none, minutes 2"},
-      {1, "name Ann Lee, date 03 15 24, problem type D = R x T, problems attempted 10, problems correct 9, "
-          "percent correct 90, grade A, minutes 4"},
+      {6,
+       "name none, date 07 01 20, problem type Word problems: Absolute value, problems attempted 0, "
+       "problems correct 0, percent correct 100, grade none, minutes 1"},
+      {3,
+       "name Ann Lee, date 01 02 05, problem type Test...various prob types, problems attempted 10, "
+       "problems correct 7, percent correct 70, grade C, minutes 12"},
+      {4,
+       "name Cyrus Montgomery-Will, date 06 10 23, problem type Arithmetic comparisons, problems attempted 3, "
+       "problems correct 3, percent correct 100, grade none, minutes 2"},
+      {1,
+       "name Ann Lee, date 03 15 24, problem type D = R x T, problems attempted 10, problems correct 9, "
+       "percent correct 90, grade A, minutes 4"},
   };
   auto heard = [](int row) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(frmDisplay().lstRecords);

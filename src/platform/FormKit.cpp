@@ -303,8 +303,7 @@ class LaterSpokenRow : public QListWidgetItem {
 
 }  // namespace
 
-void FillSpokenRows(QListWidget* list, const QStringList& shown, std::vector<std::string> sources,
-                    RowSpeaker speak) {
+void FillSpokenRows(QListWidget* list, const QStringList& shown, std::vector<std::string> sources, RowSpeaker speak) {
   list->clear();
   const qsizetype n = std::min<qsizetype>(shown.size(), static_cast<qsizetype>(sources.size()));
   for (qsizetype i = 0; i < n; ++i)

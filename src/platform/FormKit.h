@@ -107,8 +107,7 @@ void SetSpokenRow(QListWidgetItem* row, const QString& spoken);
 // Replaces a list's rows by rows that show shown[i] and are read as speak(sources[i]). The words are
 // made only when a screen reader asks for a row, so a list of thousands fills as fast as its text.
 using RowSpeaker = QString (*)(std::string_view source);
-void FillSpokenRows(QListWidget* list, const QStringList& shown, std::vector<std::string> sources,
-                    RowSpeaker speak);
+void FillSpokenRows(QListWidget* list, const QStringList& shown, std::vector<std::string> sources, RowSpeaker speak);
 
 // A line of a table drawn on a picture box, as a screen reader reaches it: it draws nothing but the
 // keyboard's focus mark, lies over its line, lets the mouse through, and is read as its words.
