@@ -4,7 +4,7 @@
 // box's letter and content, each figure's kind and labels, the verdict dialog. Checked in the
 // process, and through the real accessibility stack (an X server, a session bus, the AT-SPI
 // registry) by a reader in another process, as a screen reader meets it: with the test results'
-// rows and the analysis heard as the keyboard reaches them.
+// rows, the analysis and the records display's rows heard as the keyboard reaches them.
 #include "support/ChildProcess.h"
 #include "support/ModuleTestSupport.h"
 #include "support/VirtualDisplay.h"
@@ -16,11 +16,14 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "records/ProblemTypes.h"
+#include "records/RecordsDisplay.h"
+#include "records/frmDisplay.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
 #include "shell/frmCorrect.h"
 #include "shell/frmTestResults.h"
 #include "support/Keys.h"
+#include "support/RecordFixtures.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -626,8 +629,28 @@ bool LastFocusHeardIs(Reader& reader, const QString& name, int ms = 10000) {
   return last == name;
 }
 
+// The object path of the last focus a screen reader was told of, within the time, once it is on an
+// object of this name; "" when it is not.
+QString LastFocusPath(Reader& reader, const QString& name, int ms = 10000) {
+  QString last, path;
+  (void)QTest::qWaitFor(
+      [&] {
+        for (const QJsonValue& v : reader.Ask("events").value("events").toArray()) {
+          const QJsonObject e = v.toObject();
+          if (e["type"].toString().startsWith("object:state-changed:focused") && e["detail"].toInt() == 1) {
+            last = e["name"].toString();
+            path = e["path"].toString();
+          }
+        }
+        return last == name;
+      },
+      ms);
+  return last == name ? path : QString();
+}
+
 // The test results by keys: the list's one row is heard when the keyboard enters the list, read with
-// its column heads; Proceed opens the analysis on its first line, and Down reads the next.
+// its column heads; the first Down, which selects the row, has it heard again; Proceed opens the
+// analysis on its first line, and Down reads the next.
 void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   shell::gTestAnswers = {};
   shell::gTestCorrectAnswers = {};
@@ -644,7 +667,16 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   reader.Ask("events");
   const QString row = "problem 1, type 2, Decimals, fractions, percent, your answer A, correct answer A, right";
   failed.Check(TabTo(f.List1), "Tab reaches the list of results");
-  failed.Check(LastFocusHeardIs(reader, row), "the row is heard after the list: " + row.toStdString());
+  const QString entered = LastFocusPath(reader, row);
+  failed.Check(!entered.isEmpty(), "the row is heard after the list: " + row.toStdString());
+  // A screen reader says nothing of a focus on the object it is on already: the selected row must
+  // come as an object it has not met.
+  PressKey(Qt::Key_Down);
+  failed.Check(WaitFor([&f] { return f.List1->item(0)->isSelected(); }), "the first Down selects the row");
+  const QString selected = LastFocusPath(reader, row);
+  failed.Check(
+      !selected.isEmpty() && selected != entered,
+      "the first Down has the row heard again: focus on " + selected.toStdString() + " after " + entered.toStdString());
   ClickAt(f.cmdProceed);
   failed.Check(WaitFor([&f] { return f.picSkillResults->isVisible(); }), "Proceed opens the analysis");
   const QString first = f.SkillLines[1]->accessibleName(), second = f.SkillLines[2]->accessibleName();
@@ -653,6 +685,33 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   failed.Check(LastFocusHeardIs(reader, second), "Down reads the next line: " + second.toStdString());
   if (artefact) artefact->write(("results row: " + row + "\nanalysis: " + first + "\n" + second + "\n").toUtf8());
   f.done(0);
+}
+
+// The records display by keys: a row is heard with its column heads when the keyboard enters the
+// list, and the first Down has it heard again.
+void HearTheRecords(Reader& reader, Failures& failed, QFile* artefact) {
+  records::LoadLessonNames();
+  const std::vector<std::string> names = {"", "Ann Lee", "Bo Diaz"};
+  const std::vector<std::string> lines = {
+      "", records::MakeRecordLine(ResultRecordBytes(99, 1, "031524", 99, 13, 10, 9, 4), names),
+      records::MakeRecordLine(ResultRecordBytes(99, 2, "110599", 99, 14, 3, 2, 3), names)};
+  const QString first =
+      "name Ann Lee, date 03 15 24, problem type D = R x T, problems attempted 10, problems correct 9, "
+      "percent correct 90, grade A, minutes 4";
+  records::FrmDisplay d;
+  d.FillList(lines, 2);
+  d.show();
+  d.activateWindow();
+  failed.Check(QTest::qWaitForWindowActive(&d, 10000), "the records display is active");
+  reader.Ask("events");
+  failed.Check(TabTo(d.lstRecords), "Tab reaches the records");
+  const QString entered = LastFocusPath(reader, first);
+  failed.Check(!entered.isEmpty(), "the first record is heard with its column heads: " + first.toStdString());
+  PressKey(Qt::Key_Down);
+  const QString selected = LastFocusPath(reader, first);
+  failed.Check(!selected.isEmpty() && selected != entered, "the first Down has the first record heard again");
+  if (artefact) artefact->write(("records row: " + first + "\n").toUtf8());
+  d.done(0);
 }
 
 int RunScreenReaderChild() {
@@ -767,6 +826,7 @@ int RunScreenReaderChild() {
   failed.Check(pages > 0, "an explanation page was read");
   failed.Check(done == records::kProblemTypeCount, "every type was answered and left");
   HearTheResults(reader, failed, keep ? &artefact : nullptr);
+  HearTheRecords(reader, failed, keep ? &artefact : nullptr);
   std::printf("heard %d types\n", heardTypes);
   return failed.count == 0 ? 0 : 1;
 }

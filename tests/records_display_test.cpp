@@ -14,6 +14,7 @@
 #include "support/RecordFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -272,6 +273,46 @@ TEST_F(DisplayTest, AllStudentsInEachOrderAndDirection) {
     EXPECT_TRUE(frmDisplay().optSort[1]->isEnabled());
   }
   EXPECT_TRUE(seams.messages.empty());
+}
+
+// What a screen reader is told of a row: each value after its column's head, the date said as a
+// date, a blank value as "none"; after a new sort each row still reads as the record it shows.
+TEST_F(DisplayTest, EachRowIsReadWithItsColumnHeads) {
+  const std::map<int, std::string> spoken = {
+      {6,
+       "name none, date 07 01 20, problem type Word problems: Absolute value, problems attempted 0, "
+       "problems correct 0, percent correct 100, grade none, minutes 1"},
+      {3,
+       "name Ann Lee, date 01 02 05, problem type Test...various prob types, problems attempted 10, "
+       "problems correct 7, percent correct 70, grade C, minutes 12"},
+      {4,
+       "name Cyrus Montgomery-Will, date 06 10 23, problem type Arithmetic comparisons, problems attempted 3, "
+       "problems correct 3, percent correct 100, grade none, minutes 2"},
+      {1,
+       "name Ann Lee, date 03 15 24, problem type D = R x T, problems attempted 10, problems correct 9, "
+       "percent correct 90, grade A, minutes 4"},
+  };
+  auto heard = [](int row) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(frmDisplay().lstRecords);
+    return list->child(row)->text(QAccessible::Name).toStdString();
+  };
+  struct Case {
+    int type, direction;
+    std::vector<int> order;
+  };
+  for (const Case& c : std::vector<Case>{{1, 1, {6, 3, 1, 7, 5, 2, 4}}, {2, 2, {4, 1, 2, 3, 7, 5, 6}}}) {
+    gSortType = c.type;
+    gSortDirection = c.direction;
+    FillRecordDisplay(-1);
+    ASSERT_EQ(frmDisplay().Rows(), RowsOf(c.order));
+    for (std::size_t row = 0; row < c.order.size(); ++row) {
+      if (spoken.count(c.order[row]) == 0) continue;
+      EXPECT_EQ(heard(static_cast<int>(row)), spoken.at(c.order[row])) << "sort " << c.type << ", row " << row;
+    }
+    // Without a screen reader on the bus the toolkit keeps no account of refilled rows: each order is
+    // read from a dialog of its own.
+    UnloadFrmDisplay();
+  }
 }
 
 TEST_F(DisplayTest, TheDialogsOptionsResortAndAClickOnTheSelectedOneReadsNothing) {

@@ -119,6 +119,7 @@ class ListKeys : public QObject {
       case Qt::Key_PageDown:
         if (list->selectedItems().isEmpty() && list->currentItem()) {
           list->currentItem()->setSelected(true);
+          SpeakSelectedRow(list);
           return true;
         }
         return false;
@@ -127,6 +128,18 @@ class ListKeys : public QObject {
   }
 
  private:
+  // Selecting the marked row moves no focus: the toolkit tells a screen reader only that the row is
+  // selected, which Orca does not say of a list row, and a focus told again on the row it is on
+  // already (since the keyboard entered the list) is not said either. So the rows it knows are made
+  // anew, a "model reset" to the accessibility layer alone, and the selected row takes the focus as
+  // a row it has not met: Orca reads it, with the list it is in.
+  static void SpeakSelectedRow(QListWidget* list) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTableModelChangeEvent renewed(list, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&renewed);
+    SpeakMarkedRow(list);
+  }
+
   static void SpeakMarkedRow(QListWidget* list) {
     if (!QAccessible::isActive() || !list->hasFocus() || list->currentRow() < 0) return;
     QAccessibleEvent focus(list, QAccessible::Focus);
@@ -267,6 +280,35 @@ QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const c
 }
 
 void SetSpokenRow(QListWidgetItem* row, const QString& spoken) { row->setData(Qt::AccessibleTextRole, spoken); }
+
+namespace {
+
+// A row that keeps what its words are made from and makes them when they are asked for.
+class LaterSpokenRow : public QListWidgetItem {
+ public:
+  LaterSpokenRow(const QString& shown, std::string source, RowSpeaker speak)
+      : QListWidgetItem(shown, nullptr, UserType), source_(std::move(source)), speak_(speak) {}
+  QVariant data(int role) const override {
+    if (role != Qt::AccessibleTextRole) return QListWidgetItem::data(role);
+    // Words given by SetSpokenRow stand.
+    if (QVariant given = QListWidgetItem::data(role); given.isValid()) return given;
+    return speak_(source_);
+  }
+  QListWidgetItem* clone() const override { return new LaterSpokenRow(*this); }
+
+ private:
+  std::string source_;
+  RowSpeaker speak_;
+};
+
+}  // namespace
+
+void FillSpokenRows(QListWidget* list, const QStringList& shown, std::vector<std::string> sources, RowSpeaker speak) {
+  list->clear();
+  const qsizetype n = std::min<qsizetype>(shown.size(), static_cast<qsizetype>(sources.size()));
+  for (qsizetype i = 0; i < n; ++i)
+    list->addItem(new LaterSpokenRow(shown[i], std::move(sources[static_cast<std::size_t>(i)]), speak));
+}
 
 QString SpokenCaption(const QString& caption) { return caption.simplified(); }
 

@@ -1,6 +1,7 @@
 #include "records/RecordsDisplay.h"
 
 #include "platform/Program.h"
+#include "platform/Text.h"
 #include "records/Files.h"
 #include "records/ProblemTypes.h"
 #include "records/RecordsFile.h"
@@ -128,6 +129,21 @@ std::string FormatRecordLine(std::string_view line) {
   row += "  ";
   row += PadField(std::to_string(c.minutes), 5);
   return row;
+}
+
+std::string SpokenRecordLine(std::string_view line) {
+  const Counts c = CountsOf(line);
+  auto said = [](std::string_view text) {
+    const std::string t = platform::Trim(text);
+    return t.empty() ? std::string("none") : t;
+  };
+  const std::string date = PadField(DateOf(line), 6);
+  // Month, day and year apart, as a date is said, not as one six-digit number.
+  const std::string spokenDate = said(date.substr(0, 2) + " " + date.substr(2, 2) + " " + date.substr(4, 2));
+  return "name " + said(Field(line, kName, kNameWidth)) + ", date " + spokenDate + ", problem type " +
+         said(LessonOf(line)) + ", problems attempted " + std::to_string(c.attempted) + ", problems correct " +
+         std::to_string(c.correct) + ", percent correct " + std::to_string(c.percent) + ", grade " +
+         said(std::string(1, c.grade)) + ", minutes " + std::to_string(c.minutes);
 }
 
 std::string FormatReportLine(std::string_view line) {

@@ -43,6 +43,10 @@ std::string MakeRecordLine(std::string_view record, const std::vector<std::strin
 // The 71-character display row and the 70-character report row of a RecordLine.
 std::string FormatRecordLine(std::string_view line);
 std::string FormatReportLine(std::string_view line);
+// A display row as a screen reader says it: each value after its column's head, in words ("name Ann
+// Lee, date 12 31 99, problem type ..., problems attempted 5, ..., grade A, minutes 10"); a blank
+// value is "none".
+std::string SpokenRecordLine(std::string_view line);
 // The sort key of a RecordLine for a sort type 1..4 (empty for any other).
 std::string SortKey(std::string_view line, int sortType);
 

@@ -100,13 +100,19 @@ void FrmDisplay::Form_Load() { PlaceForm(this, 9090, 5115); }
 void FrmDisplay::SetCaption(const std::string& caption) { setWindowTitle(platform::Decode1252(caption)); }
 
 void FrmDisplay::FillList(const std::vector<std::string>& lines, int count) {
-  lstRecords->clear();
   QStringList rows;
+  std::vector<std::string> sources;
   rows.reserve(count);
-  for (int k = 1; k <= count && static_cast<std::size_t>(k) < lines.size(); ++k)
+  sources.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int k = 1; k <= count && static_cast<std::size_t>(k) < lines.size(); ++k) {
+    const std::string& line = lines[static_cast<std::size_t>(k)];
     // A byte with no character still takes its column, so every row keeps its 71 characters.
-    rows.append(platform::Decode1252(FormatRecordLine(lines[static_cast<std::size_t>(k)]), u'\uFFFD'));
-  lstRecords->addItems(rows);
+    rows.append(platform::Decode1252(FormatRecordLine(line), u'\uFFFD'));
+    sources.push_back(line);
+  }
+  // Each row is read with its column heads, worked out only for the row a screen reader reads.
+  platform::FillSpokenRows(lstRecords, rows, std::move(sources),
+                           [](std::string_view line) { return platform::Decode1252(SpokenRecordLine(line)); });
 }
 
 std::vector<std::string> FrmDisplay::Rows() const {

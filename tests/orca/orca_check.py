@@ -116,6 +116,18 @@ SCRIPT = [
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
     *test_problems(3, [r"\w", r"\w", r"\w"]),
+    # The test results by keys, each row read with its column heads; then the analysis, line by line.
+    Hear("the test results open", "a", r"Test results|Proceed|problem 1,"),
+    Seek("the results list is reached, its marked row read with its column heads", "Tab",
+         r"problem 1, type \d+, .+, your answer \w+, correct answer \w+, (right|wrong)", most=4),
+    # Nothing is selected yet: the first Down selects the marked row, and it is read again.
+    Hear("Down selects the first row and reads it", "Down",
+         r"problem 1, type \d+, .+, your answer \w+, correct answer \w+, (right|wrong)"),
+    Hear("Down reads the next row", "Down", r"problem 2, type \d+, .+, your answer \w+, correct answer \w+"),
+    Seek("Proceed is reached", "Tab", r"Proceed"),
+    Hear("the analysis opens on its first line", "space", r"Arithmetic expressions: \d+ problems?\b"),
+    # Six lines: one of them is a skill the test asked, with its counts.
+    Seek("Down reads the analysis line by line", "Down", r"\w: \d+ problems?, \d+ right, \d+ percent", most=5),
 ]
 
 

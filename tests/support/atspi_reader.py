@@ -6,7 +6,8 @@
 # Started by the program under test with the name of its application as the argument; speaks one
 # JSON object a line on standard output, answering commands read a line at a time:
 #   "tree"    the problem form: its question text, the answer boxes' names, the figures' names
-#   "events"  the focus and window events heard since the last "events"
+#   "events"  the focus and window events heard since the last "events", each with its source's
+#             name, role, description and object path
 #   "quit"
 # It says {"ready": true} once it has found the application.
 import json
@@ -88,7 +89,9 @@ def heard(event):
     try:
         source = event.source
         entry = {"type": event.type, "detail": event.detail1, "name": source.name or "",
-                 "role": source.getRoleName(), "description": source.description or ""}
+                 "role": source.getRoleName(), "description": source.description or "",
+                 # Which object it is: a screen reader speaks a focus only when it moves to another.
+                 "path": source.path or ""}
     except Exception:
         return
     events.append(entry)
