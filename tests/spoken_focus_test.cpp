@@ -16,9 +16,9 @@
 #include "shell/Cycle.h"
 
 #include <QAccessible>
-#include <QPushButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>

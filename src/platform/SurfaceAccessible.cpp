@@ -175,8 +175,7 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
       case Surface::Presentation::Choice: return QAccessible::Button;
       case Surface::Presentation::Figure: return QAccessible::Graphic;
       case Surface::Presentation::Picture:
-      default:
-        return s.Speech().empty() && s.PictureWords().empty() ? QAccessible::Graphic : QAccessible::StaticText;
+      default: return s.Speech().empty() && s.PictureWords().empty() ? QAccessible::Graphic : QAccessible::StaticText;
     }
   }
 
