@@ -31,19 +31,24 @@ QString HeadedText(const std::string& heading, const std::vector<std::string>& l
   return Decode1252(Joined(all, "\n"));
 }
 
-// The lines of now that are not in before, where before's lines all stand in now in their order
-// (something was added to what the box said); else all of now.
-QString Added(const QString& before, const QString& now) {
+// What is new in now since before: where lines of before under its heading still stand in now, in
+// their order, the lines of now that are not among them (more drawn on the page, or a line drawn
+// in place of one); else all of now (a page in place of the last). headingLines: how many lines a
+// heading takes at the start of both.
+QString Added(const QString& before, const QString& now, qsizetype headingLines) {
   const QStringList was = before.split('\n'), is = now.split('\n');
   QStringList added;
-  qsizetype kept = 0;
+  qsizetype kept = 0, next = 0;
   for (const QString& line : is) {
-    if (kept < was.size() && line == was[kept])
-      ++kept;
-    else
+    const qsizetype at = was.indexOf(line, next);
+    if (at < 0) {
       added.push_back(line);
+    } else {
+      ++kept;
+      next = at + 1;
+    }
   }
-  return before.isEmpty() || kept < was.size() ? now : added.join('\n');
+  return before.isEmpty() || kept <= headingLines ? now : added.join('\n');
 }
 
 }  // namespace
@@ -82,7 +87,9 @@ QString Surface::AnnounceSpeech() {
   DropNews(true);
   const QString before = announced_;
   announced_ = now;
-  const QString added = Added(before, now);
+  const qsizetype headingLines =
+      presentation_ == Presentation::Text && !heading_.empty() ? Decode1252(heading_).split('\n').size() : 0;
+  const QString added = Added(before, now, headingLines);
   if (!QAccessible::isActive() || !isVisible()) return added;
   QAccessibleEvent named(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&named);
