@@ -37,6 +37,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -818,6 +819,22 @@ int RunScreenReaderChild() {
     const std::string text = reader.Ask("tree")["explanation"].toObject()["text"].toString().toStdString();
     failed.Check(!text.empty() && Missing(page, text).empty(),
                  t + "the page lacks" + Missing(page, text) + ": " + text);
+    // Page Down: the lines it brings into view, a part of the page of their own, take the reader's focus.
+    display::FrmVNK& f = display::frmVNK();
+    if (pages == 1 && !f.vScrollExpWindow->isHidden()) {
+      f.activateWindow();
+      failed.Check(QTest::qWaitForWindowActive(&f, 10000) && page.hasFocus(), t + "the page has the focus");
+      reader.Ask("events");
+      QTest::keyClick(f.windowHandle(), Qt::Key_PageDown);
+      QAccessibleInterface* news = page.NewsId() != 0 ? QAccessible::accessibleInterface(page.NewsId()) : nullptr;
+      failed.Check(news != nullptr, t + "Page Down brings lines into view");
+      if (news) {
+        const QString lines = news->text(QAccessible::Name);
+        failed.Check(Hears(reader, Event("object:state-changed:focused", lines)),
+                     t + "the lines Page Down brings into view are heard: " + lines.toStdString());
+        if (keep) artefact.write(("after Page Down: " + lines + "\n\n").toUtf8());
+      }
+    }
     if (keep)
       artefact.write(
           QByteArray::fromStdString("explanation page of type " + std::to_string(type) + ":\n" + text + "\n\n"));

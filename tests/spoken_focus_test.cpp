@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
@@ -37,6 +38,14 @@ std::string SpokenTextOf(QWidget* w) {
 
 std::string NameOf(QWidget* w) {
   return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString();
+}
+
+// What a screen reader asking the page for its focused part is given: the part that took the reader's
+// focus, or a note that there is none.
+std::string FocusedPartOf(QWidget* w) {
+  QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(w)->focusChild();
+  if (focus == nullptr || focus->object() != nullptr) return "(no part of it has the focus)";
+  return focus->text(QAccessible::Name).toStdString();
 }
 
 class SpokenFocus : public kwtest::ModuleTest {
@@ -108,8 +117,8 @@ TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsTheLinesItBringsIntoView)
         const std::string text = SpokenTextOf(&page);
         EXPECT_EQ(text.substr(0, text.find('\n')), "Explanation of problem type 14");
         EXPECT_NE(text.find("Line 60"), std::string::npos);
-        // Each scroll tells the reader the lines it brings wholly into view, a line each, as the
-        // page's new name: "Line i" stands on the row 25 (i + 1) px down the page.
+        // Each scroll tells the reader the lines it brings wholly into view, a line each, as a part of
+        // the page that takes the reader's focus: "Line i" stands on the row 25 (i + 1) px down the page.
         const int view = f.picExpWindowMain->InnerHeightPx();
         auto inView = [view](int i, int top) { return 25 * (i + 1) >= top && 25 * (i + 2) <= top + view; };
         auto newLines = [&inView](int before, int after) {
@@ -119,21 +128,93 @@ TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsTheLinesItBringsIntoView)
               lines += (lines.empty() ? "" : "\n") + std::string("Line ") + std::to_string(i);
           return lines;
         };
+        EXPECT_EQ(FocusedPartOf(&page), "(no part of it has the focus)");
         Key(Qt::Key_PageDown);
         const int scrolled = f.vScrollExpWindow->value();
         ASSERT_GT(scrolled, 0);
-        EXPECT_EQ(NameOf(&page), newLines(0, scrolled));
-        // A line down: the one line it brings into view.
+        EXPECT_EQ(FocusedPartOf(&page), newLines(0, scrolled));
+        // The page itself still reads whole; the news is its last part, focused with it.
+        EXPECT_EQ(NameOf(&page), text);
+        QAccessibleInterface* pageIface = QAccessible::queryAccessibleInterface(&page);
+        ASSERT_GT(pageIface->childCount(), 0);
+        QAccessibleInterface* news = pageIface->child(pageIface->childCount() - 1);
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(news->text(QAccessible::Name).toStdString(), newLines(0, scrolled));
+        EXPECT_EQ(news->role(), QAccessible::StaticText);
+        EXPECT_EQ(news->parent(), pageIface);
+        EXPECT_EQ(pageIface->indexOfChild(news), pageIface->childCount() - 1);
+        EXPECT_TRUE(news->state().focused);
+        const unsigned firstNews = page.NewsId();
+        // A line down: the one line it brings into view, as another object.
         Key(Qt::Key_Down);
-        const std::string line = NameOf(&page);
+        EXPECT_NE(page.NewsId(), firstNews);
+        EXPECT_EQ(QAccessible::accessibleInterface(firstNews), nullptr) << "the last news is gone";
+        const std::string line = FocusedPartOf(&page);
         EXPECT_EQ(line, newLines(scrolled, f.vScrollExpWindow->value()));
         EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 0) << line;
         const int further = f.vScrollExpWindow->value();
         Key(Qt::Key_Home);
-        EXPECT_EQ(NameOf(&page), "Step by step.\n" + newLines(further, 0));
+        EXPECT_EQ(FocusedPartOf(&page), "Step by step.\n" + newLines(further, 0));
+        // Only the last news stays a part of the page.
+        int parts = 0;
+        for (int i = 0; i < pageIface->childCount(); ++i) parts += pageIface->child(i)->object() == nullptr ? 1 : 0;
+        EXPECT_EQ(parts, 1);
         Key(Qt::Key_Return);
       });
   EXPECT_GE(pages, 1);
+}
+
+// A part of the explanation shown after "Click to Proceed" while the page kept the focus: a page in
+// place of the last is heard whole, with its heading; lines added below what was there are heard alone.
+TEST_F(SpokenFocus, TheNextPartOfAnExplanationIsHeardWhereThePageKeptTheFocus) {
+  struct Case {
+    const char* what;
+    bool cleared;
+    std::string heard;
+  };
+  const std::vector<Case> cases = {
+      {"a new page", true, "Explanation of problem type 14\nPart two, first line\nPart two, second line"},
+      {"lines added below", false, "Part two, first line\nPart two, second line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    random.Push(kwtest::ArrangementDraws({1, 2, 3, 4}, 4));
+    kwtest::OpenIndexModule m;
+    m.explain = [&c](kwtest::OpenIndexModule&) {
+      display::ExpPrintLine("Part one");
+      shell::WaitForProceed();
+      if (c.cleared) {
+        form().picExpWindowScrolling->Cls();
+        display::ExpSetTextPos(2, 1);
+      }
+      display::ExpPrintLine("Part two, first line");
+      display::ExpPrintLine("Part two, second line");
+    };
+    std::string heard;
+    kwtest::ScriptedStudent student;
+    student.When(kwtest::AnswerAwaited, [] { Key(Qt::Key_B); })
+        .Choose(3)
+        .AtExplanation([] {
+          ASSERT_EQ(form().focusWidget(), form().picExpWindowScrolling);
+          // The first part is heard as the page takes the focus.
+          EXPECT_EQ(FocusedPartOf(form().picExpWindowScrolling), "(no part of it has the focus)");
+          Key(Qt::Key_Return);
+        })
+        .When(
+            [] {
+              return display::FrmVNKLoaded() && form().cmdProceed->isVisible() &&
+                     form().picExpWindowScrolling->TranscriptText().find("Part two") != std::string::npos;
+            },
+            [&heard] {
+              EXPECT_EQ(form().focusWidget(), form().picExpWindowScrolling);
+              heard = FocusedPartOf(form().picExpWindowScrolling);
+              Key(Qt::Key_Return);
+            })
+        .Choose(4);
+    m.Run();
+    EXPECT_TRUE(student.Finished());
+    EXPECT_EQ(heard, c.heard);
+  }
 }
 
 TEST_F(SpokenFocus, ATestProblemIsHeardWithItsNumberAndTheTestsLength) {

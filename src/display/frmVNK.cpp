@@ -386,13 +386,21 @@ void AnnounceFrmVNK() {
   std::string heading = gForm->pnlLesson->SpokenHeading();
   if (gForm->picExpWindowHeading->isVisible())
     for (const std::string& line : gForm->picExpWindowHeading->SpokenLines()) heading += "\n" + line;
-  gForm->picExpWindowScrolling->SetSpokenHeading(heading);
+  platform::Surface* page = gForm->picExpWindowScrolling;
+  page->SetSpokenHeading(heading);
+  QString pageNews;
   for (QWidget* w : gForm->findChildren<QWidget*>())
-    if (auto* s = dynamic_cast<platform::Surface*>(w)) s->AnnounceSpeech();
-  // The reader speaks a new focus at once, and a new name of the focused text (the next question
-  // or page where the focus already was).
-  platform::Surface* read = gForm->picExpWindowScrolling->isVisible() ? gForm->picExpWindowScrolling : gForm->pnlLesson;
-  if (!read->hasFocus()) read->setFocus(Qt::OtherFocusReason);
+    if (auto* s = dynamic_cast<platform::Surface*>(w)) {
+      const QString added = s->AnnounceSpeech();
+      if (s == page) pageNews = added;
+    }
+  // The reader speaks a new focus at once. Where the page kept the focus (the next page, or more of
+  // this one), what it shows anew is told as news.
+  platform::Surface* read = page->isVisible() ? page : gForm->pnlLesson;
+  if (!read->hasFocus())
+    read->setFocus(Qt::OtherFocusReason);
+  else if (read == page)
+    page->AnnounceText(pageNews);
 }
 
 void UnloadFrmVNK() {

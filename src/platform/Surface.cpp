@@ -21,7 +21,7 @@ Surface::Surface(QWidget* parent, std::string name) : QWidget(parent), name_(std
   RenewSurfaceAccessible(*this);
 }
 
-Surface::~Surface() = default;
+Surface::~Surface() { DropNews(false); }
 
 void Surface::SetBounds(double left, double top, double width, double height) {
   bounds_ = {left, top, width, height};

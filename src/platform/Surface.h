@@ -55,10 +55,17 @@ class Surface : public QWidget, public Canvas {
   void SetSpokenHeading(std::string heading) { heading_ = std::move(heading); }
   const std::string& SpokenHeading() const { return heading_; }
   // Tells a screen reader that what the box says has changed; called once a drawing is complete.
-  void AnnounceSpeech();
-  // Tells a screen reader that reads the box what it shows anew (lines scrolled into view): the
-  // text is its name until the next AnnounceSpeech.
+  // Returns what is new since the last call: what was added below what it said, or all it says
+  // now (empty when nothing changed).
+  QString AnnounceSpeech();
+  // Tells a screen reader that reads the box what it shows anew (lines scrolled into view, the next
+  // page in its place). A reader passes over a new name or text of what it reads, and speaks what
+  // takes the focus: so the news is a part of the box of its own, made afresh, that takes the
+  // reader's focus. Only while the box has the keyboard focus; the part lasts until the next news
+  // or drawing.
   void AnnounceText(const QString& text);
+  // That part's id with the accessibility framework (0: none).
+  unsigned NewsId() const { return newsId_; }
 
   // Clicks. A click never gives a box the focus; a box that takes Tab (Qt::TabFocus) shows the
   // focus mark while the keyboard has put the focus there.
@@ -88,6 +95,8 @@ class Surface : public QWidget, public Canvas {
 
  private:
   void ApplyGeometry();
+  // Ends the part AnnounceText made; tell: whether to tell the accessibility framework it went.
+  void DropNews(bool tell);
   void ChildShown(const QWidget& child);
 
   std::string name_;
@@ -101,7 +110,7 @@ class Surface : public QWidget, public Canvas {
   std::string figure_;
   std::string heading_;
   QString announced_;
-  QString news_;
+  unsigned newsId_ = 0;
   int growStep_ = 0;
   int growMargin_ = 0;
 };

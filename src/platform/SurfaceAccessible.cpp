@@ -8,8 +8,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -28,6 +31,26 @@ QString HeadedText(const std::string& heading, const std::vector<std::string>& l
   return Decode1252(Joined(all, "\n"));
 }
 
+// What is new in now since before: where lines of before under its heading still stand in now, in
+// their order, the lines of now that are not among them (more drawn on the page, or a line drawn
+// in place of one); else all of now (a page in place of the last). headingLines: how many lines a
+// heading takes at the start of both.
+QString Added(const QString& before, const QString& now, qsizetype headingLines) {
+  const QStringList was = before.split('\n'), is = now.split('\n');
+  QStringList added;
+  qsizetype kept = 0, next = 0;
+  for (const QString& line : is) {
+    const qsizetype at = was.indexOf(line, next);
+    if (at < 0) {
+      added.push_back(line);
+    } else {
+      ++kept;
+      next = at + 1;
+    }
+  }
+  return before.isEmpty() || kept <= headingLines ? now : added.join('\n');
+}
+
 }  // namespace
 
 void Surface::SetPresentation(Presentation p, std::string label) {
@@ -41,7 +64,6 @@ QString Surface::SpokenText() const {
 }
 
 QString Surface::SpokenName() const {
-  if (!news_.isEmpty()) return news_;
   const std::vector<std::string> lines = SpokenLines();
   switch (presentation_) {
     case Presentation::Text: return HeadedText(heading_, lines);
@@ -58,13 +80,17 @@ QString Surface::SpokenName() const {
   }
 }
 
-void Surface::AnnounceSpeech() {
-  news_.clear();
+QString Surface::AnnounceSpeech() {
   const QString now = SpokenName();
-  if (now == announced_) return;
+  if (now == announced_) return {};
+  // What the box said before is stale news.
+  DropNews(true);
   const QString before = announced_;
   announced_ = now;
-  if (!QAccessible::isActive() || !isVisible()) return;
+  const qsizetype headingLines =
+      presentation_ == Presentation::Text && !heading_.empty() ? Decode1252(heading_).split('\n').size() : 0;
+  const QString added = Added(before, now, headingLines);
+  if (!QAccessible::isActive() || !isVisible()) return added;
   QAccessibleEvent named(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&named);
   if (presentation_ == Presentation::Text) {
@@ -72,16 +98,75 @@ void Surface::AnnounceSpeech() {
     QAccessibleTextUpdateEvent text(this, 0, before, now);
     QAccessible::updateAccessibility(&text);
   }
+  return added;
 }
 
+namespace {
+
+// What a box has just shown anew, as a part of the box of its own: read-only text that takes the
+// reader's focus while the box has the keyboard's.
+class NewsAccessible : public QAccessibleInterface {
+ public:
+  NewsAccessible(Surface* box, QString text) : box_(box), text_(std::move(text)) {}
+  bool isValid() const override { return !box_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return box_ ? box_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return box_ ? QAccessible::queryAccessibleInterface(box_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
+  void setText(QAccessible::Text, const QString&) override {}
+  // The part of the box in sight.
+  QRect rect() const override {
+    if (!box_ || !box_->isVisible()) return {};
+    const QRect shown = box_->visibleRegion().boundingRect();
+    return {box_->mapToGlobal(shown.topLeft()), shown.size()};
+  }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.readOnly = true;
+    s.focusable = true;
+    if (!box_ || !box_->isVisible())
+      s.invisible = true;
+    else
+      s.focused = box_->hasFocus();
+    return s;
+  }
+
+ private:
+  QPointer<Surface> box_;
+  QString text_;
+};
+
+}  // namespace
+
 void Surface::AnnounceText(const QString& text) {
-  if (text.isEmpty()) return;
-  // A reader speaks a new name of the object it reads; the next drawing's announcement differs.
-  news_ = text;
-  announced_ = text;
-  if (!QAccessible::isActive() || !isVisible()) return;
-  QAccessibleEvent named(this, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&named);
+  DropNews(true);
+  if (text.isEmpty() || !isVisible() || !hasFocus()) return;
+  // A new object each time: a reader passes over a focus on the object it is reading already.
+  auto* news = new NewsAccessible(this, text);
+  newsId_ = QAccessible::registerAccessibleInterface(news);
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent created(news, QAccessible::ObjectCreated);
+  QAccessible::updateAccessibility(&created);
+  QAccessibleEvent focus(news, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focus);
+}
+
+void Surface::DropNews(bool tell) {
+  const unsigned id = std::exchange(newsId_, 0);
+  QAccessibleInterface* news = id != 0 ? QAccessible::accessibleInterface(id) : nullptr;
+  if (news == nullptr) return;
+  if (tell && QAccessible::isActive()) {
+    QAccessibleEvent gone(news, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+  }
+  QAccessible::deleteAccessibleInterface(id);
 }
 
 namespace {
@@ -97,13 +182,32 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
       case Surface::Presentation::Choice: return QAccessible::Button;
       case Surface::Presentation::Figure: return QAccessible::Graphic;
       case Surface::Presentation::Picture:
-      default: return s.Speech().empty() ? QAccessible::Graphic : QAccessible::StaticText;
+      default: return s.Speech().empty() && s.PictureWords().empty() ? QAccessible::Graphic : QAccessible::StaticText;
     }
   }
 
   Surface* box() const { return static_cast<Surface*>(widget()); }
 
   QAccessible::Role role() const override { return RoleOf(*box()); }
+
+  // The box's child widgets, then the part AnnounceText made, if any.
+  QAccessibleInterface* News() const {
+    return box()->NewsId() != 0 ? QAccessible::accessibleInterface(box()->NewsId()) : nullptr;
+  }
+  int childCount() const override { return QAccessibleWidget::childCount() + (News() ? 1 : 0); }
+  QAccessibleInterface* child(int index) const override {
+    const int widgets = QAccessibleWidget::childCount();
+    if (index == widgets) return News();
+    return QAccessibleWidget::child(index);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child != nullptr && child == News()) return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(child);
+  }
+  QAccessibleInterface* focusChild() const override {
+    if (QAccessibleInterface* news = News(); news && box()->hasFocus()) return news;
+    return QAccessibleWidget::focusChild();
+  }
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return box()->SpokenName();

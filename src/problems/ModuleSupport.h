@@ -3,10 +3,12 @@
 #include "display/Engine.h"
 #include "platform/Numbers.h"
 #include "platform/Random.h"
+#include "platform/canvas/Canvas.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace problems {
 
@@ -23,9 +25,15 @@ inline const std::string kSquare = "\x91";     // the superscript 2
 inline const std::string kBar = "\xDB";        // the absolute-value bar
 inline const std::string kAngle = "\xD9";      // the angle sign
 
+// What a stored page shows, in words a screen reader says: a line at the top of each row of the
+// picture that holds one (pixels from the picture's top).
+using PageWords = std::vector<platform::Canvas::PictureLine>;
+
+// A stored heading picture (number 2..5) in the explanation's heading box, read as its words.
+void ShowStoredHeading(int heading);
 // An explanation worked out once for every problem of a type: stored heading picture number
-// heading over stored page number page.
-void ShowStoredExplanation(int heading, int page);
+// heading over stored page number page, which a screen reader reads as words.
+void ShowStoredExplanation(int heading, int page, PageWords words);
 
 // An empty paragraph of the explanation.
 inline void BlankLine() { display::ExpPrintParagraph(""); }

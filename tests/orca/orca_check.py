@@ -69,6 +69,22 @@ def back_to_practice_menu():
     ]
 
 
+def see_explanation(type_number, page):
+    """After a question: answers box A, hears the verdict, and opens the explanation, whose page is heard
+    with its heading when it opens."""
+    return [
+        Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"),
+        Seek("See Explanation is reached", "Tab", r"See Explanation"),
+        Hear(f"the explanation of type {type_number} is spoken when it opens", "space",
+             rf"Explanation of problem type {type_number}\b.*{page}"),
+    ]
+
+
+def only_news(pattern):
+    """What a key brings into view, heard alone: the page is not read again from its heading."""
+    return rf"\A(?!.*Explanation of problem type).*{pattern}"
+
+
 def test_problems(length, questions):
     """From the main menu: a test of that length, each problem heard with its number as it comes."""
     rows = [
@@ -107,10 +123,28 @@ SCRIPT = [
     *practice(34, r"Which expression is equivalent to"),
     *back_to_practice_menu(),
     *practice(7, r"\w"),
-    Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"),
-    Seek("See Explanation is reached", "Tab", r"See Explanation"),
-    Hear("the explanation page is spoken when it opens", "space", r"Explanation of problem type 7\b.*\w"),
+    *see_explanation(7, r"The information below may help you see how to solve the previous problem\b.*Suppose angle BAC"),
+    # The page is taller than its view: Page Down brings its last line into view.
+    Hear("Page Down speaks the line it brings into view, not the page again", "Next",
+         only_news(r"arc BAC equals 280 degrees")),
     Hear("Click to Proceed moves on", "Return", r"Please select one of the choices|Explanation"),
+    Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
+    Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
+    # A stored picture, read as the words it shows, and its lines further down after Page Down.
+    *practice(9, r"\w"),
+    *see_explanation(9, r"The information below may help you see how to solve the previous problem\b.*"
+                        r"To solve the previous problem, find the function"),
+    Hear("Page Down on the stored page speaks the lines it brings into view", "Next",
+         only_news(r"Suppose the domain is\b.*Example # 2")),
+    Hear("Click to Proceed moves on", "Return", r"Please select one of the choices"),
+    Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
+    Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
+    # An explanation in parts: Click to Proceed, where the page keeps the focus, speaks what is added.
+    *practice(14, r"Where is the dog now"),
+    *see_explanation(14, r"1\) He moves \d+ feet"),
+    Hear("Click to Proceed speaks the next part of the page", "Return",
+         only_news(r"2\) He moves \d+ feet\b.*Second movement")),
+    Seek("Click to Proceed goes through the rest", "Return", r"Please select one of the choices", most=10),
     Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
     Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),

@@ -128,6 +128,15 @@ class Canvas {
   // to its ratio (the densest, scaled up, when none is).
   void SetPicture(const QImage& picture);
   void SetPicture(PictureSet pictures);
+  // What the picture shows, in words a screen reader says: a line for each row of the picture that
+  // holds one, at the row's top (pixels). The words go with the picture through every Cls, and
+  // into the speakable transcript only, never the plain one.
+  struct PictureLine {
+    int y;
+    std::string words;
+  };
+  void SetPicture(PictureSet pictures, std::vector<PictureLine> words);
+  const std::vector<PictureLine>& PictureWords() const { return pictureWords_; }
   void ClearPicture();
   bool HasPicture() const { return !pictures_.empty(); }
   // The 1x picture; Pictures() every density of it.
@@ -227,6 +236,7 @@ class Canvas {
   int innerW_ = 0, innerH_ = 0;
   double ratio_ = 1.0;
   PictureSet pictures_;
+  std::vector<PictureLine> pictureWords_;
   QImage picture_;  // the one of pictures_ drawn at this ratio
   std::vector<std::function<void()>> steps_;
   bool stepsKept_ = true;  // false once a page drew more steps than are kept

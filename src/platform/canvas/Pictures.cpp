@@ -34,7 +34,10 @@ void Canvas::PaintPicture() {
 
 void Canvas::SetPicture(const QImage& picture) { SetPicture(PictureSet{picture}); }
 
-void Canvas::SetPicture(PictureSet pictures) {
+void Canvas::SetPicture(PictureSet pictures) { SetPicture(std::move(pictures), {}); }
+
+void Canvas::SetPicture(PictureSet pictures, std::vector<PictureLine> words) {
+  pictureWords_ = std::move(words);
   pictures_.clear();
   for (const QImage& p : pictures)
     if (!p.isNull()) pictures_.push_back(p.convertToFormat(QImage::Format_RGB32));
@@ -53,6 +56,7 @@ const QImage& Canvas::Picture() const {
 
 void Canvas::ClearPicture() {
   pictures_.clear();
+  pictureWords_.clear();
   picture_ = QImage();
   Changed();
 }

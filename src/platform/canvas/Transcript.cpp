@@ -52,6 +52,8 @@ std::vector<std::string> Canvas::SpokenLines(int top, int bottom) const {
   std::vector<SpeechEntry> entries;
   std::copy_if(speech_.begin(), speech_.end(), std::back_inserter(entries),
                [top, bottom](const SpeechEntry& e) { return e.y >= top && e.y < bottom; });
+  for (const PictureLine& line : pictureWords_)
+    if (line.y >= top && line.y < bottom) entries.push_back({0, line.y, 0, line.words, false});
   std::stable_sort(entries.begin(), entries.end(),
                    [](const SpeechEntry& a, const SpeechEntry& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   std::vector<std::string> lines;

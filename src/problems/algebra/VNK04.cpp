@@ -117,7 +117,24 @@ void Vnk04::PoseQuestion() {
   display::PrintLine("");
 }
 
-void Vnk04::Explain() { ShowStoredExplanation(3, 12); }
+void Vnk04::Explain() {
+  // What stored page 12 shows, a line of it at a time.
+  ShowStoredExplanation(3, 12,
+                        {
+                            {14, "Consider the equation: C = K(F - G)/L"},
+                            {68, "Then:"},
+                            {99, "K = CL/(F - G)"},
+                            {147, "L = K(F - G)/C"},
+                            {200, "F = (CL/K) + G"},
+                            {252, "G = F - CL/K"},
+                            {305, "Let's say we want to find"},
+                            {337, "the value of F, and we are given:"},
+                            {369, "C = 9, K = 3, G = 4, and L = 8,"},
+                            {400, "Then: F = (CL/K) + G"},
+                            {452, "= ((9*8)/3) + 4"},
+                            {506, "= 28"},
+                        });
+}
 
 }  // namespace
 

@@ -207,7 +207,59 @@ void Vnk09::PoseQuestion() {
   display::PrintLine("");
 }
 
-void Vnk09::Explain() { ShowStoredExplanation(4, 28); }
+void Vnk09::Explain() {
+  // What stored page 28 shows, a line of it at a time.
+  ShowStoredExplanation(4, 28,
+                        {
+                            {15, "To solve the previous problem, find the function which,"},
+                            {45, "when you plug in each X value, produces the correct Y"},
+                            {75, "value."},
+                            {124, "The set of values that X can have is called the domain."},
+                            {173, "The set of values that Y can have is called the range."},
+                            {248, "Example # 1"},
+                            {291, "Consider the function:"},
+                            {327, "Y = |X|/3"},
+                            {393, "Suppose the domain is:"},
+                            {430, "( -3, -2, -1, 0, 1, 2, 3 )"},
+                            {473, "Then the range is:"},
+                            {509, "( 1, 2/3, 1/3, 0, 1/3, 2/3, 1 )"},
+                            {613, "Example # 2"},
+                            {656, "Consider the function:"},
+                            {694, "Y = 3X - 7"},
+                            {736, "Suppose the domain is:"},
+                            {773, "( -3, -2, -1, 0, 1, 2, 3 )"},
+                            {816, "Then the range is:"},
+                            {853, "( -16, -13, -10, -7, -4, -1, 2 )"},
+                            {936, "Example # 3"},
+                            {979, "Consider the function:"},
+                            {1015, "Y = 2(X^2) + 2X - 6"},
+                            {1061, "Suppose the domain is:"},
+                            {1098, "( -3, -2, -1, 0, 1, 2, 3 )"},
+                            {1141, "Then the range is:"},
+                            {1178, "( 6, -2, -6, -6, -2, 6, 18 )"},
+                            {1261, "Example # 4"},
+                            {1304, "Consider the function:"},
+                            {1340, "Y = 9/(X - 2)"},
+                            {1400, "Suppose the domain is:"},
+                            {1437, "( -3, -2, -1, 0, 1, 3 )"},
+                            {1480, "Then the range is:"},
+                            {1516, "( -9/5, -9/4, -3, -9/2, -9, 9 )"},
+                            {1620, "Example # 5"},
+                            {1663, "Consider the function:"},
+                            {1699, "Y = -(X^2) - 3X - 7"},
+                            {1745, "Suppose the domain is:"},
+                            {1782, "( -3, -2, -1, 0, 1, 2, 3 )"},
+                            {1825, "Then the range is:"},
+                            {1862, "( -7, -5, -5, -7, -11, -17, -25 )"},
+                            {1945, "Example # 6"},
+                            {1988, "Consider the function:"},
+                            {2024, "Y = 6/(X + 1)"},
+                            {2084, "Suppose the domain is:"},
+                            {2121, "( -3, -2, 0, 1, 2, 3 )"},
+                            {2164, "Then the range is:"},
+                            {2200, "( -3, -6, 6, 3, 2, 3/2 )"},
+                        });
+}
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include "problems/Dispatch.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Surface.h"
 #include "problems/ModuleSupport.h"
@@ -106,9 +105,7 @@ void Vnk15::PoseQuestion() {
 }
 
 void Vnk15::Explain() {
-  display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPictures(2));
-  f.picExpWindowHeading->Refresh();
+  ShowStoredHeading(2);
   display::ExpSetTextPos(2, 1);
   text[1] = "You may need to graph the functions to see the exact situation.";
   text[2] = "Let Q1=x" + kSquare + "-x and Q2=x.  " + "Q1<0 in (0,1) and Q1>=0 elsewhere.  " +

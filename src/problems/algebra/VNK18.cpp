@@ -297,7 +297,21 @@ void Vnk18::PoseQuestion() {
 }
 
 // One worked example, the same for every problem.
-void Vnk18::Explain() { ShowStoredExplanation(4, 25); }
+void Vnk18::Explain() {
+  // What stored page 25 shows, a line of it at a time.
+  ShowStoredExplanation(4, 25,
+                        {
+                            {15, "Here are some useful identities"},
+                            {49, "involving exponents:"},
+                            {88, "(X*Y)^Z = X^Z*Y^Z, and (X/Y)^Z = X^Z/Y^Z"},
+                            {148, "X^(Y+Z) = X^Y*X^Z, and X^(Y-Z) = X^Y/X^Z"},
+                            {206, "X^(Y*Z) = (X^Y)^Z"},
+                            {255, "To solve the previous problem, find the"},
+                            {286, "form above that matches the one given"},
+                            {317, "in the problem. Then apply the rule that"},
+                            {348, "is shown above."},
+                        });
+}
 
 void Vnk18::ShowFourChoiceBoxes() {
   display::gChoiceCount = 4;

@@ -3,7 +3,6 @@
 #include "problems/Dispatch.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -187,8 +186,7 @@ void Vnk07::DrawFigure() {
 void Vnk07::Explain() {
   explained = true;
   display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPictures(4));
-  f.picExpWindowHeading->Refresh();
+  ShowStoredHeading(4);
   display::PlaceExpGraph(2, 26.2, 12, 7.68);
   platform::Surface& g = *f.picGraphExp;
   g.SetBackColor(kLightYellow);

@@ -309,7 +309,23 @@ void Vnk26::PoseQuestion() {
 }
 
 // One worked example, the same for every problem.
-void Vnk26::Explain() { ShowStoredExplanation(3, 26); }
+void Vnk26::Explain() {
+  // What stored page 26 shows, a line of it at a time.
+  ShowStoredExplanation(3, 26,
+                        {
+                            {14,
+                             "A bar graph of yearly profit, in millions of dollars: 1978, 15; 1979, 25; 1980, 35; "
+                             "1981, 45; 1982, 55; 1983, 65."},
+                            {351, "In the displayed graph, 5 of the 6 years showed a profit"},
+                            {381, "of more than $15 million while only 1 year showed a profit"},
+                            {411, "of $15 million or less."},
+                            {449, "The worst year's profit was $15 million, the best year's"},
+                            {479, "profit was $65 million, and the corresponding ratio is"},
+                            {508, "15/65 = .23077"},
+                            {563, "The average profit for the six years is"},
+                            {592, "(15 + 25 + 35 + 45 + 55 + 65)/6 = $40 million"},
+                        });
+}
 
 void Vnk26::DrawProfitGraph() {
   platform::Surface& g = *display::frmVNK().picGraph;

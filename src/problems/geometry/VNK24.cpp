@@ -4,7 +4,6 @@
 #include "problems/Dispatch.h"
 
 #include "display/Engine.h"
-#include "display/PictureStore.h"
 #include "display/frmVNK.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -138,8 +137,7 @@ void Vnk24::PoseQuestion() {
 void Vnk24::Explain() {
   display::gWrapWidth = 25;
   display::FrmVNK& f = display::frmVNK();
-  f.picExpWindowHeading->SetPicture(display::HdgPictures(3));
-  f.picExpWindowHeading->Refresh();
+  ShowStoredHeading(3);
   display::ExpSetTextPos(1.5, 1);
   for (const char* p : {"You are given rectangle ABCD with diagonal AC.", "Suppose that DA > DC.", "",
                         "E is a point on AC such that CE = CB.", ""})

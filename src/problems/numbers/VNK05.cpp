@@ -126,7 +126,20 @@ void Vnk05::PoseQuestion() {
   for (size_t i = 1; i <= 5; ++i) display::PrintLine(ListedNumberText(L[i]));
 }
 
-void Vnk05::Explain() { ShowStoredExplanation(4, 5); }
+void Vnk05::Explain() {
+  // What stored page 5 shows, a line of it at a time.
+  ShowStoredExplanation(4, 5,
+                        {
+                            {15, "Several important arithmetic facts are illustrated by the"},
+                            {45, "following equations:"},
+                            {94, ".35% = .0035"},
+                            {136, "3.5% = .035"},
+                            {178, "35% = 0.35"},
+                            {222, "(36/100)^.5 = 6/10 = 0.6"},
+                            {292, "(36/10000)^.5 = 6/100 = 0.06"},
+                            {370, "Note: (36/100)^.5 means the square root of (36/100)."},
+                        });
+}
 
 }  // namespace
 

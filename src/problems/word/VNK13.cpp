@@ -217,7 +217,44 @@ void Vnk13::PoseQuestion() {
   display::PrintLine("");
 }
 
-void Vnk13::Explain() { ShowStoredExplanation(3, 16); }
+void Vnk13::Explain() {
+  // What stored page 16 shows, a line of it at a time.
+  ShowStoredExplanation(3, 16,
+                        {
+                            {15, "A plane leaves from point A and flies due east at 360"},
+                            {51, "mph. A train left from point A, also travelling due east, 27"},
+                            {87, "hours earlier than the plane. The train travels at 90 mph."},
+                            {123, "How many miles would the plane go before catching the"},
+                            {159, "train?"},
+                            {258, "Solution:"},
+                            {315, "Let D = the distance travelled."},
+                            {372, "Let PT = the plane's time, and PR = the plane's rate."},
+                            {429, "Let TT = the train's time, and TR = the train's rate."},
+                            {486, "(The first letter, P or T, stands for plane or train; the"},
+                            {522, "second, T or R, for time or rate.)"},
+                            {579, "The distance formula is:"},
+                            {632, "Distance = Rate \xD7 Time, or D = RT"},
+                            {689, "So the distance is the train's rate times the train's time,"},
+                            {725, "and also the plane's rate times the plane's time:"},
+                            {778, "D = (TR)(TT) and D = (PR)(PT)"},
+                            {835, "The plane catches the train when both have gone the"},
+                            {871, "same distance, so:"},
+                            {924, "(TR)(TT) = (PR)(PT)"},
+                            {981, "The rates are PR = 360 mph and TR = 90 mph. The train"},
+                            {1017, "left 27 hours earlier, so its time is the plane's time plus"},
+                            {1053, "27 hours:"},
+                            {1107, "TT = PT + 27"},
+                            {1163, "Substituting these into the equation gives:"},
+                            {1216, "(90)(PT + 27) = (360)(PT)"},
+                            {1270, "90PT + 2430 = 360PT"},
+                            {1323, "2430 = 270PT"},
+                            {1375, "PT = 9 hours"},
+                            {1432, "The plane flies for 9 hours, so the distance it travels is:"},
+                            {1484, "D = (360 miles/hour)(9 hours) = 3240 miles"},
+                            {1564, "So the plane travelled 3240 miles before catching the"},
+                            {1600, "train."},
+                        });
+}
 
 }  // namespace
 

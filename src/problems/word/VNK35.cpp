@@ -97,7 +97,26 @@ void Vnk35::PoseQuestion() {
   for (const std::string& line : lines) display::PrintRichText(line);
 }
 
-void Vnk35::Explain() { ShowStoredExplanation(4, 29); }
+void Vnk35::Explain() {
+  // What stored page 29 shows, a line of it at a time.
+  ShowStoredExplanation(4, 29,
+                        {
+                            {15, "In the previous problem, we can find X by solving the"},
+                            {45, "equation:"},
+                            {92, "|C - AX| = B"},
+                            {141, "where:"},
+                            {183, "C = the original distance between the man and his home."},
+                            {229, "A = the multiple of X that the man moved from the"},
+                            {259, "original position."},
+                            {305, "B = the final distance between the man and his home."},
+                            {357, "Note that AX can be a distance that can place the man"},
+                            {387, "past his home. Then C - AX is negative, and its absolute"},
+                            {417, "value is still his distance from home."},
+                            {469, "So the equation has two cases:"},
+                            {508, "C - AX = B or C - AX = -B"},
+                            {549, "and each case gives one value of X."},
+                        });
+}
 
 }  // namespace
 
