@@ -60,13 +60,17 @@ def practice(type_number, question):
     ]
 
 
-def back_to_practice_menu():
-    """Answers box A, hears the verdict, and goes back to the practice menu."""
+def to_practice_menu():
+    """From the verdict dialog, back to the practice menu."""
     return [
-        Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"),
         Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
         Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
     ]
+
+
+def back_to_practice_menu():
+    """Answers box A, hears the verdict, and goes back to the practice menu."""
+    return [Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"), *to_practice_menu()]
 
 
 def see_explanation(type_number, page):
@@ -128,8 +132,7 @@ SCRIPT = [
     Hear("Page Down speaks the line it brings into view, not the page again", "Next",
          only_news(r"arc BAC equals 280 degrees")),
     Hear("Click to Proceed moves on", "Return", r"Please select one of the choices|Explanation"),
-    Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
-    Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
+    *to_practice_menu(),
     # A stored picture, read as the words it shows, and its lines further down after Page Down.
     *practice(9, r"\w"),
     *see_explanation(9, r"The information below may help you see how to solve the previous problem\b.*"
@@ -137,16 +140,14 @@ SCRIPT = [
     Hear("Page Down on the stored page speaks the lines it brings into view", "Next",
          only_news(r"Suppose the domain is\b.*Example # 2")),
     Hear("Click to Proceed moves on", "Return", r"Please select one of the choices"),
-    Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
-    Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
+    *to_practice_menu(),
     # An explanation in parts: Click to Proceed, where the page keeps the focus, speaks what is added.
     *practice(14, r"Where is the dog now"),
     *see_explanation(14, r"1\) He moves \d+ feet"),
     Hear("Click to Proceed speaks the next part of the page", "Return",
          only_news(r"2\) He moves \d+ feet\b.*Second movement")),
     Seek("Click to Proceed goes through the rest", "Return", r"Please select one of the choices", most=10),
-    Seek("Return to Practice Menu is reached", "Tab", r"PRACTICE MODE MENU"),
-    Hear("back on the practice menu", "space", r"\(\d+\)|Do Problem"),
+    *to_practice_menu(),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
     *test_problems(3, [r"\w", r"\w", r"\w"]),
