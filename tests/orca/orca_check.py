@@ -42,11 +42,12 @@ class Hear:
 
 
 class Seek(Hear):
-    """Presses keys again and again (at most `most` times) until Orca says pattern."""
+    """Presses keys again and again (at most `most` times) until Orca says pattern: in the last
+    line it says after a press (where the focus is now), or with last=False anywhere after it."""
 
-    def __init__(self, what, keys, pattern, most=60):
+    def __init__(self, what, keys, pattern, most=60, last=True):
         super().__init__(what, keys, pattern)
-        self.most = most
+        self.most, self.last = most, last
 
 
 def practice(type_number, question):
@@ -146,7 +147,8 @@ SCRIPT = [
     *see_explanation(14, r"1\) He moves \d+ feet"),
     Hear("Click to Proceed speaks the next part of the page", "Return",
          only_news(r"2\) He moves \d+ feet\b.*Second movement")),
-    Seek("Click to Proceed goes through the rest", "Return", r"Please select one of the choices", most=10),
+    Seek("Click to Proceed goes through the rest", "Return", r"Please select one of the choices", most=10,
+         last=False),
     *to_practice_menu(),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
@@ -204,6 +206,12 @@ class Transcript:
         self.read()
         return len(self.said)
 
+    def wait_said(self, mark, count, seconds):
+        """Waits until Orca has said at least count utterances since mark."""
+        deadline = time.monotonic() + seconds
+        while self.mark() - mark < count and time.monotonic() < deadline:
+            time.sleep(0.05)
+
     def since(self, mark):
         self.read()
         return "\n".join(self.said[mark:])
@@ -251,14 +259,23 @@ def run_script(transcript, env, out):
     for row in SCRIPT:
         tries = row.most if isinstance(row, Seek) else 1
         found = False
-        for _ in range(tries):
-            if tries == 1 and row.keys:
-                transcript.settle()
+        if row.keys:
+            transcript.settle(quiet=0.4 if tries == 1 else 1.0, seconds=8)
+        start = transcript.mark()
+        for pressed in range(1, tries + 1):
             # A row without keys hears what came up on its own, since Orca started.
             mark = transcript.mark() if row.keys else 0
             press(row.keys, env)
-            found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S if tries == 1 else 5,
-                                        None if tries == 1 else 0.6)
+            if tries > 1:
+                # Each press moves the focus and Orca says at least a line of it: under load its
+                # speech lags, so the next press waits for this one's and for Orca to fall quiet,
+                # or the keys run ahead of what is heard.
+                transcript.wait_said(start, pressed, 10)
+                transcript.settle(quiet=0.6, seconds=5)
+                heard = transcript.said[-1] if row.last and len(transcript.said) > mark else transcript.since(mark)
+                found = re.search(row.pattern, re.sub(r"[ \t]+", " ", heard), re.I | re.S) is not None
+            else:
+                found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S)
             out.write(f"== {row.what} [{row.keys}]\n{transcript.since(mark)}\n")
             if found:
                 break
