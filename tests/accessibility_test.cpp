@@ -339,6 +339,8 @@ std::set<Mark> MarksOf(const Surface& box) {
                                                             {'$', {"$"}}};
   std::set<Mark> marks;
   for (const Surface::TranscriptEntry& piece : box.Transcript()) {
+    // Painted over: no longer shown, so not to be said.
+    if (piece.erased) continue;
     std::string digits;
     const std::string t = " " + piece.text + " ";
     for (size_t i = 1; i < t.size(); ++i) {

@@ -217,6 +217,54 @@ TEST_F(SpokenFocus, TheNextPartOfAnExplanationIsHeardWhereThePageKeptTheFocus) {
   }
 }
 
+// A line painted over is gone from what the page says, while the plain transcript keeps it; a line
+// drawn in its place after "Click to Proceed" is heard alone.
+TEST_F(SpokenFocus, ALinePaintedOverIsNoLongerHeardAndOneDrawnInItsPlaceIsTheNews) {
+  random.Push(kwtest::ArrangementDraws({1, 2, 3, 4}, 4));
+  kwtest::OpenIndexModule m;
+  m.explain = [](kwtest::OpenIndexModule&) {
+    display::ExpSetTextPos(3, 1);
+    display::ExpPrintLine("Kept above: 12");
+    display::ExpPrintLine("1) He moves 8 feet south:");
+    display::ExpPrintLine("Kept below: 34");
+    shell::WaitForProceed();
+    display::ExpClearLine(4);
+    shell::WaitForProceed();
+    display::ExpSetTextPos(4, 1);
+    display::ExpPrintLine("2) He moves 18 feet north:");
+  };
+  std::vector<std::string> said, news;
+  std::string plain;
+  auto look = [&said, &news, &plain] {
+    Surface& page = *form().picExpWindowScrolling;
+    EXPECT_EQ(form().focusWidget(), &page);
+    said.push_back(SpokenTextOf(&page));
+    news.push_back(FocusedPartOf(&page));
+    plain = page.TranscriptText();
+    Key(Qt::Key_Return);
+  };
+  // Each wait at "Click to Proceed", until Return is pressed there.
+  auto waiting = [] { return display::FrmVNKLoaded() && form().cmdProceed->isVisible() && shell::gResponse == "0"; };
+  kwtest::ScriptedStudent student;
+  student.When(kwtest::AnswerAwaited, [] { Key(Qt::Key_B); }).Choose(3);
+  for (int stop = 0; stop < 3; ++stop) student.When(waiting, look);
+  student.Choose(4);
+  m.Run();
+  EXPECT_TRUE(student.Finished());
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_NE(said[0].find("1) He moves 8 feet south:"), std::string::npos) << said[0];
+  for (size_t k = 1; k < said.size(); ++k) {
+    SCOPED_TRACE("after Click to Proceed " + std::to_string(k));
+    EXPECT_EQ(said[k].find("8 feet south"), std::string::npos) << said[k];
+    EXPECT_NE(said[k].find("Kept above: 12"), std::string::npos) << said[k];
+    EXPECT_NE(said[k].find("Kept below: 34"), std::string::npos) << said[k];
+  }
+  EXPECT_NE(said[2].find("2) He moves 18 feet north:"), std::string::npos) << said[2];
+  EXPECT_EQ(news[2], "2) He moves 18 feet north:");
+  // What was printed is kept for the recordings, painted over or not.
+  EXPECT_NE(plain.find("8 feet south"), std::string::npos) << plain;
+}
+
 TEST_F(SpokenFocus, ATestProblemIsHeardWithItsNumberAndTheTestsLength) {
   shell::gTestLength = 10;
   shell::PrintProblemHeading(1, 14, 3);

@@ -107,7 +107,8 @@ class Canvas {
   void Refresh() { Changed(); }
 
   // Device-context operations, in pixels, ignoring the scale.
-  void FillRectPx(int left, int top, int right, int bottom, long bgr);  // right, bottom exclusive
+  // Right, bottom exclusive. In the back colour it erases: what it covers is no longer said.
+  void FillRectPx(int left, int top, int right, int bottom, long bgr);
   // record = false keeps a letter that is part of a drawn figure out of the transcript.
   void TextOutPx(int x, int y, const std::string& text, bool record = true);
   // Plain copy; pixels outside the source read as its back colour.
@@ -143,11 +144,15 @@ class Canvas {
   const QImage& Picture() const;
   const PictureSet& Pictures() const { return pictures_; }
 
-  // What was printed since the last Cls, in drawing order.
+  // What was printed since the last Cls, in drawing order. A piece painted over in the back colour
+  // stays in this transcript, marked erased: it is what was printed, not what is shown.
   struct TranscriptEntry {
     int x;
     int y;
     std::string text;
+    int end = 0;     // the pixel column where the piece ends
+    int height = 0;  // the height of a line of the font it was printed in
+    bool erased = false;
   };
   const std::vector<TranscriptEntry>& Transcript() const { return transcript_; }
   // The transcript as lines, entries on one pixel row joined in x order, rows top to bottom.
@@ -165,7 +170,8 @@ class Canvas {
     int y;
     int end;  // the pixel column where the piece ends
     std::string text;
-    bool exponent;  // one character of an exponent: a run of them is read as one exponent
+    bool exponent;   // one character of an exponent: a run of them is read as one exponent
+    int height = 0;  // the height of a line of the font it was said in
   };
   void Say(int x, int y, int end, const std::string& text);
   void SayExponent(int x, int y, int end, const std::string& text);
@@ -225,6 +231,9 @@ class Canvas {
   // A copy of a piece of src; pixels outside src read as ground.
   void CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground, bool self);
   void Record(int x, int y, const std::string& text);
+  // The rectangle (pixels, right and bottom exclusive) is painted in the back colour: a piece that
+  // lies under it is no longer shown, so it is no longer said, and is marked erased.
+  void PaintedOver(int left, int top, int right, int bottom);
   // Ink whose lowest pixel row is bottom - 1 is about to be drawn.
   void ReachDown(int bottom);
   // The logical row below the lowest pixel of img that differs from the back colour (0: none does).

@@ -105,7 +105,10 @@ void Canvas::PaintText(int x, int y, const std::string& text, FontGlyphs& e, lon
 
 void Canvas::FillRectPx(int left, int top, int right, int bottom, long bgr) {
   if (right <= left || bottom <= top) return;
-  if (bgr != backColor_) ReachDown(bottom);
+  if (bgr != backColor_)
+    ReachDown(bottom);
+  else
+    PaintedOver(left, top, right, bottom);
   if (image_.isNull()) return;
   Draw([=, this] { PaintRect(left, top, right, bottom, bgr); });
 }

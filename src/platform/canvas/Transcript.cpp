@@ -3,6 +3,7 @@
 #include "platform/canvas/Canvas.h"
 
 #include "platform/MathSpeech.h"
+#include "platform/canvas/FontGlyphs.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,7 +11,28 @@
 
 namespace platform {
 
-void Canvas::Record(int x, int y, const std::string& text) { transcript_.push_back({x, y, text}); }
+void Canvas::Record(int x, int y, const std::string& text) {
+  transcript_.push_back({x, y, text, x + TextWidthPx(text), Glyphs().height, false});
+}
+
+namespace {
+// Whether a fill covers a piece from x to end whose line of text is height high from y: its whole
+// width, and the middle half of its line, where its letters are. A piece may end a pixel past the
+// fill: an eraser of a row of cells stops short of the last cell's blank edge.
+bool Covers(int left, int top, int right, int bottom, int x, int y, int end, int height) {
+  const int quarter = std::max(height, 1) / 4;
+  const int middle = y + std::max(height, 1) / 2;
+  return left <= x && end <= right + 1 && top <= middle - quarter && middle + quarter < bottom;
+}
+}  // namespace
+
+void Canvas::PaintedOver(int left, int top, int right, int bottom) {
+  for (TranscriptEntry& e : transcript_)
+    if (!e.erased && Covers(left, top, right, bottom, e.x, e.y, e.end, e.height)) e.erased = true;
+  std::erase_if(speech_, [=](const SpeechEntry& e) {
+    return Covers(left, top, right, bottom, e.x, e.y, std::max(e.end, e.x), e.height);
+  });
+}
 
 std::string Canvas::TranscriptText() const {
   std::vector<TranscriptEntry> entries = transcript_;
@@ -36,12 +58,12 @@ constexpr int kGapPx = 6;
 
 void Canvas::Say(int x, int y, int end, const std::string& text) {
   if (speechHeld_ > 0 || text.empty()) return;
-  speech_.push_back({x, y, end, text, false});
+  speech_.push_back({x, y, end, text, false, Glyphs().height});
 }
 
 void Canvas::SayExponent(int x, int y, int end, const std::string& text) {
   if (speechHeld_ > 0 || text.empty()) return;
-  speech_.push_back({x, y, end, text, true});
+  speech_.push_back({x, y, end, text, true, Glyphs().height});
 }
 
 std::vector<std::string> Canvas::SpokenLines() const {
@@ -53,7 +75,7 @@ std::vector<std::string> Canvas::SpokenLines(int top, int bottom) const {
   std::copy_if(speech_.begin(), speech_.end(), std::back_inserter(entries),
                [top, bottom](const SpeechEntry& e) { return e.y >= top && e.y < bottom; });
   for (const PictureLine& line : pictureWords_)
-    if (line.y >= top && line.y < bottom) entries.push_back({0, line.y, 0, line.words, false});
+    if (line.y >= top && line.y < bottom) entries.push_back({0, line.y, 0, line.words, false, 0});
   std::stable_sort(entries.begin(), entries.end(),
                    [](const SpeechEntry& a, const SpeechEntry& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   std::vector<std::string> lines;
