@@ -121,12 +121,8 @@ double BlackShare(XView& x, const QRect& r, const QRect& hole) {
 }
 
 int RunKeysUnderOpenbox() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   XView x;
-  if (!x.Connected()) {
-    std::printf("FAILED: not on an X server\n");
-    return 1;
-  }
+  if (!CopyIsOnTheDesktop(x)) return 1;
   // The X server repeats held keys (its default; said here so the cases mean what they say).
   const std::uint32_t repeatOn = XCB_AUTO_REPEAT_MODE_ON;
   xcb_change_keyboard_control(x.Connection(), XCB_KB_AUTO_REPEAT_MODE, &repeatOn);

@@ -112,13 +112,8 @@ class PressInTheGap : public QObject {
 };
 
 int RunDoubleClicksInATest() {
-  // Every line reaches the test at once, also when the flow hangs and the watchdog ends it.
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   XView x;
-  if (!x.Connected()) {
-    std::printf("FAILED: not on an X server\n");
-    return 1;
-  }
+  if (!CopyIsOnTheDesktop(x)) return 1;
   int failures = 0;
   auto check = [&failures](bool ok, int problem, const char* what) {
     std::printf("%s problem %d: %s\n", ok ? "ok" : "FAILED", problem, what);

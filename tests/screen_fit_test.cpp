@@ -231,13 +231,9 @@ void EveryWindowWithinTheScreen() {
 }
 
 int RunSmallScreen() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   gClock.start();
   XView x;
-  if (!x.Connected()) {
-    std::printf("FAILED: not on an X server\n");
-    return 1;
-  }
+  if (!CopyIsOnTheDesktop(x)) return 1;
   // The screen warning is due here; what follows is the windows themselves.
   Check(!shell::LessonsFitScreen(), "the screen warning is due on this screen");
   shell::gMainMenuActivated = 1;

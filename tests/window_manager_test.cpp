@@ -183,7 +183,7 @@ constexpr std::uint32_t kIconicState = 3;
 
 class Child {
  public:
-  bool Connected() const { return x_.Connected(); }
+  const XView& X() const { return x_; }
   int failures = 0;
 
   void Check(bool ok, const std::string& dialog, const std::string& what) {
@@ -270,10 +270,7 @@ class Child {
 
 int RunWindowManagerChild() {
   Child child;
-  if (!child.Connected()) {
-    std::printf("FAILED: not on an X server\n");
-    return 1;
-  }
+  if (!CopyIsOnTheDesktop(child.X())) return 1;
   for (const FixedDialogCase& c : FixedDialogs()) {
     platform::Form owner;
     owner.SetCaption("owner");
@@ -293,10 +290,7 @@ int RunWindowManagerChild() {
 // double click on the title bar sends) leaves them as they are.
 int RunMainWindowsChild() {
   Child child;
-  if (!child.Connected()) {
-    std::printf("FAILED: not on an X server\n");
-    return 1;
-  }
+  if (!CopyIsOnTheDesktop(child.X())) return 1;
   // No screen check, no sign-in: only the window.
   shell::gMainMenuActivated = 1;
   shell::SetSignInOverride([](int) {});

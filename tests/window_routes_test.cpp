@@ -179,12 +179,8 @@ std::vector<Route> Routes() {
 }
 
 int RunWindowRoutes() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   XView x;
-  if (!x.Connected()) {
-    std::printf("FAILED: not on an X server\n");
-    return 1;
-  }
+  if (!CopyIsOnTheDesktop(x)) return 1;
   QTemporaryDir dir;
   UseRealDrivers(dir);
   platform::Randomize(20261213);

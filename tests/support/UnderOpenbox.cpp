@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -132,6 +133,13 @@ void ResumeWindowManager() {
 XView::XView() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (QGuiApplication::platformName() == QLatin1String("xcb") && x11) c_ = x11->connection();
+}
+
+bool CopyIsOnTheDesktop(const XView& x) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (x.Connected()) return true;
+  std::printf("FAILED: not on an X server\n");
+  return false;
 }
 
 xcb_atom_t XView::Atom(const char* name) { return AtomOn(c_, name); }

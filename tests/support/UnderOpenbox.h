@@ -91,4 +91,8 @@ class XView {
   xcb_connection_t* c_ = nullptr;
 };
 
+// The opening of a copy on the desktop: its lines reach the test at once (also when a watchdog
+// ends it), and it says so when it is not on an X server.
+bool CopyIsOnTheDesktop(const XView& x);
+
 }  // namespace kwtest
