@@ -158,7 +158,7 @@ class Canvas {
   // The transcript as lines, entries on one pixel row joined in x order, rows top to bottom.
   std::string TranscriptText() const;
   // Records a drawn figure (a symbol code) in the transcript without drawing text.
-  void AddTranscript(int x, int y, const std::string& text) { Record(x, y, text); }
+  void AddTranscript(int x, int y, const std::string& text) { Record(x, y, x + TextWidthPx(text), text); }
 
   // What a screen reader reads. Beside the plain transcript each canvas keeps a speakable one:
   // text drawn plainly is said as it is written, and a routine that knows what it draws (a
@@ -230,7 +230,7 @@ class Canvas {
   void LinePx(int x1, int y1, int x2, int y2, long color);
   // A copy of a piece of src; pixels outside src read as ground.
   void CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground, bool self);
-  void Record(int x, int y, const std::string& text);
+  void Record(int x, int y, int end, const std::string& text);
   // The rectangle (pixels, right and bottom exclusive) is painted in the back colour: a piece that
   // lies under it is no longer shown, so it is no longer said, and is marked erased.
   void PaintedOver(int left, int top, int right, int bottom);

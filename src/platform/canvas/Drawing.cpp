@@ -61,8 +61,9 @@ void Canvas::TextOutPx(int x, int y, const std::string& text, bool record) {
     PaintText(x, y, text, *glyphs, color, glyphs->font, painted);
   });
   if (record) {
-    Record(x, y, text);
-    Say(x, y, x + TextWidthPx(text), text);
+    const int end = x + TextWidthPx(text);
+    Record(x, y, end, text);
+    Say(x, y, end, text);
   }
 }
 

@@ -11,8 +11,8 @@
 
 namespace platform {
 
-void Canvas::Record(int x, int y, const std::string& text) {
-  transcript_.push_back({x, y, text, x + TextWidthPx(text), Glyphs().height, false});
+void Canvas::Record(int x, int y, int end, const std::string& text) {
+  transcript_.push_back({x, y, text, end, Glyphs().height, false});
 }
 
 namespace {
