@@ -4,12 +4,13 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcups2-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   poppler-utils
   xvfb openbox mutter xdotool
-  cups printer-driver-cups-pdf
+  # The print service's client, loaded at the first printout; the service itself for the tests.
+  libcups2 cups printer-driver-cups-pdf
   dbus at-spi2-core python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )

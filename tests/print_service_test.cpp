@@ -1,7 +1,8 @@
 // The records report through a real print service: a cupsd of the test's own (its own settings,
 // socket and spool, nothing of the machine's touched) with one test printer that writes each
 // printout to a file. The printout must reach that file, or, when the service refuses it or stops
-// before it printed, be saved as a PDF in the data folder with a message that says what happened.
+// before it printed, be saved as a PDF in the data folder with a message that says what happened
+// and what may still happen. Without the service's client library it is saved the same way.
 #include "platform/Printer.h"
 #include "platform/Text.h"
 #include "records/Files.h"
@@ -139,12 +140,10 @@ class PrivateService {
   QProcess cupsd_;
 };
 
-class PrintService : public ::testing::Test {
+// A data folder with two students' records, and a print service of the test's own, not started.
+class PrintReport : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::geteuid() != 0) GTEST_SKIP() << "the test's own print service runs as the superuser, as CI does";
-    if (!fs::exists(kCupsd) || QStandardPaths::findExecutable("lpadmin").isEmpty())
-      GTEST_SKIP() << "needs the print service (cups), which scripts/install-deps.sh installs";
     ASSERT_TRUE(tmp_.isValid());
     // The service's own user passes through to the printer's output.
     fs::permissions(tmp_.path().toStdString(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
@@ -162,6 +161,7 @@ class PrintService : public ::testing::Test {
   void TearDown() override {
     service_.reset();
     platform::SetPrintFallbackFolder("");
+    platform::SetPrintServiceLibrary("");
   }
 
   // Print Records for All Students, clicked; the messages shown after "Turn printer on".
@@ -209,6 +209,26 @@ class PrintService : public ::testing::Test {
   std::optional<PrivateService> service_;
 };
 
+// The same, with the service started by the test: it runs as the superuser.
+class PrintService : public PrintReport {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "the test's own print service runs as the superuser, as CI does";
+    if (!fs::exists(kCupsd) || QStandardPaths::findExecutable("lpadmin").isEmpty())
+      GTEST_SKIP() << "needs the print service (cups), which scripts/install-deps.sh installs";
+    PrintReport::SetUp();
+  }
+};
+
+// A machine without the print service's client library: the printout is still made, saved as a
+// PDF, and the message names what is missing.
+TEST_F(PrintReport, WithoutThePrintServiceLibraryAPrintoutIsSavedAsAPdfAndSaidSo) {
+  platform::SetPrintServiceLibrary("libkw-no-such-print-client.so.2");
+  ExpectSavedInstead(PrintAll(),
+                     "Printing needs the print service's library libkw-no-such-print-client.so.2, which is not "
+                     "installed.");
+}
+
 TEST_F(PrintService, APrintoutIsPrintedOrSavedWithAMessageThatSaysWhatHappened) {
   std::string why;
   ASSERT_TRUE(service_->Start(why)) << why;
@@ -243,15 +263,21 @@ TEST_F(PrintService, APrintoutIsPrintedOrSavedWithAMessageThatSaysWhatHappened) 
     }
   });
   stopper.start(10);
-  ExpectSavedInstead(PrintAll(), refused + "the print service stopped before the printer had the printout.");
+  ExpectSavedInstead(PrintAll(), std::string("The printout has not reached the printer ") + kPrinter +
+                                     " yet: the print service stopped before the printer had it, and it may still "
+                                     "be printed when the print service is back.");
   EXPECT_FALSE(fs::exists(service_->Output()));
 
   // A service that is set up but does not answer is no missing printer.
   ExpectSavedInstead(PrintAll(), "The print service does not answer.");
 
-  // A service that answers without a printer: only then is none installed.
-  fs::remove(service_->Output() + ".hold");
+  // The service back: the printout it kept is printed, as the teacher was told it may be.
   ASSERT_TRUE(service_->Start(why)) << why;
+  fs::remove(service_->Output() + ".hold");
+  ASSERT_TRUE(kwtest::WaitFor([&] { return fs::exists(service_->Output()); }, 30000));
+  EXPECT_NE(PdfText(service_->Output()).find("STUDENT RECORDS: All Students"), std::string::npos);
+
+  // A service that answers without a printer: only then is none installed.
   ASSERT_TRUE(service_->Admin("lpadmin", {"-x", kPrinter}));
   ExpectSavedInstead(PrintAll(), "No printer is installed.");
 }

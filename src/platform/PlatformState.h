@@ -33,6 +33,7 @@ struct PlatformState {
   // Printer.h
   std::function<std::unique_ptr<PrintJob>()> printerFactory;
   std::string printFallbackFolder;
+  std::string printServiceLibrary;
 
   // RecordFile.h
   void (*rewriteStepHook)(const char* step) = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/Printer.h"
 
+#include "platform/CupsClient.h"
 #include "platform/Geometry.h"
 #include "platform/PlatformState.h"
 #include "platform/Program.h"
@@ -20,8 +21,8 @@
 #include <QThread>
 #include <cerrno>
 #include <cstdlib>
-#include <cups/cups.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,18 +80,34 @@ std::string SaveNewPdf(const std::string& folder, const QByteArray& bytes, int& 
 
 // ---- The print service (CUPS) ----
 
-// A connection to the print service, or null when it does not answer in time. The server is
-// looked up anew each time, so a change of it (CUPS_SERVER) holds at once.
-http_t* ConnectToService() {
-  cupsSetServer(nullptr);
-  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServiceAnswerMs, nullptr);
+// The print service's client, loaded at the first printout; null when its library is missing.
+const cups::Client* PrintClient() {
+  const std::string& library = gPlatformState.printServiceLibrary;
+  return cups::LoadClient(library.empty() ? cups::kLibraryName : library);
 }
 
+// Why nothing can be printed without the client.
+std::string NoClientWords() {
+  const std::string& library = gPlatformState.printServiceLibrary;
+  return "Printing needs the print service's library " + (library.empty() ? std::string(cups::kLibraryName) : library) +
+         ", which is not installed.";
+}
+
+// A connection to the print service, null when it does not answer in time. The server is looked
+// up anew each time, so a change of it (CUPS_SERVER) holds at once.
 struct Connection {
-  http_t* http = ConnectToService();
-  ~Connection() {
-    if (http) httpClose(http);
+  explicit Connection(const cups::Client& client) : api(client) {
+    api.cupsSetServer(nullptr);
+    http = api.httpConnect2(api.cupsServer(), api.ippPort(), nullptr, AF_UNSPEC, api.cupsEncryption(), 1,
+                            kServiceAnswerMs, nullptr);
   }
+  ~Connection() {
+    if (http) api.httpClose(http);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  const cups::Client& api;
+  cups::Http* http = nullptr;
 };
 
 // Whether this machine is set up to print through a print service, whether it answers or not: a
@@ -110,92 +127,106 @@ struct PrinterLookup {
   bool stopped = false;
 };
 
-PrinterLookup LookUpPrinter(http_t* http, const std::string& wanted = {}) {
+PrinterLookup LookUpPrinter(const Connection& c, const std::string& wanted = {}) {
   PrinterLookup out;
-  if (!http) return out;
-  cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(http, &dests);
-  const ipp_status_t status = cupsLastError();
-  out.answered = count > 0 || status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND;
-  cups_dest_t* dest = nullptr;
+  if (!c.http) return out;
+  const cups::Client& api = c.api;
+  cups::Dest* dests = nullptr;
+  const int count = api.cupsGetDests2(c.http, &dests);
+  const int status = api.cupsLastError();
+  out.answered = count > 0 || status == cups::kStatusOk || status == cups::kStatusNotFound;
+  cups::Dest* dest = nullptr;
   if (!wanted.empty())
-    dest = cupsGetDest(wanted.c_str(), nullptr, count, dests);
+    dest = api.cupsGetDest(wanted.c_str(), nullptr, count, dests);
   else {
-    dest = cupsGetDest(nullptr, nullptr, count, dests);
+    dest = api.cupsGetDest(nullptr, nullptr, count, dests);
     if (!dest && count > 0) dest = &dests[0];
   }
   if (dest) {
     out.name = dest->name;
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* accepting = api.cupsGetOption("printer-is-accepting-jobs", dest->numOptions, dest->options);
     out.accepting = !accepting || std::string_view(accepting) != "false";
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    out.stopped = state && std::atoi(state) == IPP_PSTATE_STOPPED;
+    const char* state = api.cupsGetOption("printer-state", dest->numOptions, dest->options);
+    out.stopped = state && std::atoi(state) == cups::kPrinterStopped;
   }
-  cupsFreeDests(count, dests);
+  api.cupsFreeDests(count, dests);
   return out;
 }
 
 // The service's refusal in plain words.
-std::string RefusalWords(ipp_status_t status) {
+std::string RefusalWords(int status) {
   switch (status) {
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: return "the printer is not accepting printouts now";
-    case IPP_STATUS_ERROR_NOT_FOUND: return "the printer is no longer installed";
-    case IPP_STATUS_ERROR_FORBIDDEN:
-    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_NOT_AUTHENTICATED: return "this user may not print there";
-    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED: return "the printer cannot print this kind of document";
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_INTERNAL: return "the print service stopped answering";
+    case cups::kStatusNotAcceptingJobs: return "the printer is not accepting printouts now";
+    case cups::kStatusNotFound: return "the printer is no longer installed";
+    case cups::kStatusForbidden:
+    case cups::kStatusNotAuthorized:
+    case cups::kStatusNotAuthenticated: return "this user may not print there";
+    case cups::kStatusFormatNotSupported: return "the printer cannot print this kind of document";
+    case cups::kStatusServiceUnavailable:
+    case cups::kStatusInternal: return "the print service stopped answering";
     default: return "the print service refused it";
   }
 }
 
 // The state of a job, or 0 when the service does not answer.
-int JobState(http_t* http, int job) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+int JobState(const Connection& c, int job) {
+  const cups::Client& api = c.api;
+  cups::Ipp* request = api.ippNewRequest(cups::kOpGetJobAttributes);
   const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ipp_t* response = cupsDoRequest(http, request, "/");
+  api.ippAddString(request, cups::kTagOperation, cups::kTagUri, "job-uri", nullptr, uri.c_str());
+  api.ippAddString(request, cups::kTagOperation, cups::kTagName, "requesting-user-name", nullptr, api.cupsUser());
+  cups::Ipp* response = api.cupsDoRequest(c.http, request, "/");
   int state = 0;
-  if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
-    if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) state = ippGetInteger(a, 0);
-  ippDelete(response);
+  if (response && api.cupsLastError() <= cups::kStatusOkConflicting)
+    if (cups::IppAttribute* a = api.ippFindAttribute(response, "job-state", cups::kTagEnum))
+      state = api.ippGetInteger(a, 0);
+  api.ippDelete(response);
   return state;
 }
 
 // Hands the PDF to the printer and waits a little for the service to finish it; empty when it
-// printed or is still in the printer's queue, else why it did not print, in plain words.
-std::string SendToPrinter(const std::string& printer, const std::string& title, const QByteArray& pdf) {
-  Connection c;
-  if (!c.http) return "the print service does not answer";
-  const PrinterLookup found = LookUpPrinter(c.http, printer);
-  if (!found.answered) return "the print service does not answer";
-  if (found.name.empty()) return RefusalWords(IPP_STATUS_ERROR_NOT_FOUND);
-  if (!found.accepting) return RefusalWords(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
-  const int job = cupsCreateJob(c.http, printer.c_str(), title.c_str(), 0, nullptr);
-  if (job <= 0) return RefusalWords(cupsLastError());
+// printed or is still in the printer's queue, else what became of it, in plain words.
+std::string SendToPrinter(const cups::Client& api, const std::string& printer, const std::string& title,
+                          const QByteArray& pdf) {
+  const auto notPrinted = [&](const std::string& why) {
+    return "The printout did not reach the printer " + printer + ": " + why + ".";
+  };
+  Connection c(api);
+  if (!c.http) return notPrinted("the print service does not answer");
+  const PrinterLookup found = LookUpPrinter(c, printer);
+  if (!found.answered) return notPrinted("the print service does not answer");
+  if (found.name.empty()) return notPrinted(RefusalWords(cups::kStatusNotFound));
+  if (!found.accepting) return notPrinted(RefusalWords(cups::kStatusNotAcceptingJobs));
+  const int job = api.cupsCreateJob(c.http, printer.c_str(), title.c_str(), 0, nullptr);
+  if (job <= 0) return notPrinted(RefusalWords(api.cupsLastError()));
   const bool sent =
-      cupsStartDocument(c.http, printer.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE &&
-      cupsWriteRequestData(c.http, pdf.constData(), static_cast<std::size_t>(pdf.size())) == HTTP_STATUS_CONTINUE &&
-      cupsFinishDocument(c.http, printer.c_str()) == IPP_STATUS_OK;
+      api.cupsStartDocument(c.http, printer.c_str(), job, title.c_str(), cups::kFormatPdf, 1) ==
+          cups::kHttpContinue &&
+      api.cupsWriteRequestData(c.http, pdf.constData(), static_cast<std::size_t>(pdf.size())) ==
+          cups::kHttpContinue &&
+      api.cupsFinishDocument(c.http, printer.c_str()) == cups::kStatusOk;
   if (!sent) {
-    const ipp_status_t status = cupsLastError();
-    cupsCancelJob2(c.http, printer.c_str(), job, 0);
-    return RefusalWords(status);
+    const int status = api.cupsLastError();
+    api.cupsCancelJob2(c.http, printer.c_str(), job, 0);
+    return notPrinted(RefusalWords(status));
   }
   // Asked again and again for a few seconds, with the screen kept drawn but no input taken.
   QElapsedTimer waited;
   waited.start();
   for (;;) {
-    const int state = JobState(c.http, job);
-    if (state == 0) return "the print service stopped before the printer had the printout";
-    if (state == IPP_JSTATE_COMPLETED) return {};
-    if (state == IPP_JSTATE_CANCELED) return "the printout was cancelled in the printer's queue";
-    if (state == IPP_JSTATE_ABORTED) return "the print service could not print it";
+    const int state = JobState(c, job);
+    // The service has the printout in its queue and keeps it there while it is stopped: it prints
+    // it once started again.
+    if (state == 0)
+      return "The printout has not reached the printer " + printer +
+             " yet: the print service stopped before the printer had it, and it may still be printed when the print "
+             "service is back.";
+    if (state == cups::kJobCompleted) return {};
+    if (state == cups::kJobCanceled) return notPrinted("the printout was cancelled in the printer's queue");
+    if (state == cups::kJobAborted) return notPrinted("the print service could not print it");
     // Held without being asked to: the printer could not be reached, and the service tries later.
-    if (state == IPP_JSTATE_HELD)
-      return "the printer could not take it, and the print service holds it to try again later";
+    if (state == cups::kJobHeld)
+      return notPrinted("the printer could not take it, and the print service holds it to try again later");
     if (waited.elapsed() >= kJobFinishMs) return {};
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
     QThread::msleep(50);
@@ -266,9 +297,9 @@ class PdfPrintJob : public PrintJob {
       return;
     }
     if (to_ == Destination::Printer) {
-      const std::string why = SendToPrinter(target_, title_, pdf);
-      if (why.empty()) return;
-      SaveInDataFolder("The printout did not reach the printer " + target_ + ": " + why + ".", pdf);
+      const cups::Client* api = PrintClient();
+      const std::string what = api ? SendToPrinter(*api, target_, title_, pdf) : NoClientWords();
+      if (!what.empty()) SaveInDataFolder(what, pdf);
       return;
     }
     SaveInDataFolder(fallbackWhy_, pdf);
@@ -305,8 +336,8 @@ class PdfPrintJob : public PrintJob {
       Fail(fallbackWhy_ + " The printout cannot be saved as a PDF file: the program's folder cannot be found.");
     if (to_ == Destination::Printer) {
       // A printer stopped in its queue is waited for, as one that is switched off.
-      Connection c;
-      if (LookUpPrinter(c.http, target_).stopped)
+      const cups::Client* api = PrintClient();
+      if (api && LookUpPrinter(Connection(*api), target_).stopped)
         throw PrintError(PrintFault::NotReady, kPrinterErrorNumber, "The printer is not ready.");
     }
     if (!buffer_.isOpen() && !buffer_.open(QIODevice::WriteOnly)) Fail("The printout could not be made.");
@@ -342,8 +373,9 @@ class PdfPrintJob : public PrintJob {
 
 std::unique_ptr<PrintJob> OpenPrintJob() {
   if (gPlatformState.printerFactory) return gPlatformState.printerFactory();
-  Connection c;
-  const PrinterLookup found = LookUpPrinter(c.http);
+  const cups::Client* api = PrintClient();
+  if (!api) return std::make_unique<PdfPrintJob>(Destination::Fallback, FallbackFolder(), NoClientWords());
+  const PrinterLookup found = LookUpPrinter(Connection(*api));
   if (!found.name.empty()) return std::make_unique<PdfPrintJob>(Destination::Printer, found.name);
   // "No printer" only when the service said so, or none is set up; a service set up here that
   // does not answer may well have printers.
@@ -357,6 +389,8 @@ void SetPrinterFactory(std::function<std::unique_ptr<PrintJob>()> factory) {
 }
 
 void SetPrintFallbackFolder(const std::string& folder) { gPlatformState.printFallbackFolder = folder; }
+
+void SetPrintServiceLibrary(const std::string& library) { gPlatformState.printServiceLibrary = library; }
 
 std::unique_ptr<PrintJob> MakePdfPrintJob(const std::string& path) {
   return std::make_unique<PdfPrintJob>(Destination::File, path);

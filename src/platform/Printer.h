@@ -56,6 +56,9 @@ std::unique_ptr<PrintJob> OpenPrintJob();
 void SetPrinterFactory(std::function<std::unique_ptr<PrintJob>()> factory);
 // Where the real job writes its PDF when no printer is installed (the data folder).
 void SetPrintFallbackFolder(const std::string& folder);
+// The print service's client library, loaded at the first printout; tests name another (one
+// that does not exist: a machine without it); empty restores the real one.
+void SetPrintServiceLibrary(const std::string& library);
 // A job that writes the document to a PDF file at path (replaced when it exists).
 std::unique_ptr<PrintJob> MakePdfPrintJob(const std::string& path);
 
