@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <string_view>
+
 namespace records {
 
 using platform::NewButton;
@@ -50,9 +52,18 @@ void FrmLogin::Form_Load() {
 
 void FrmLogin::ReadStudents() {
   gStudentList.assign(1, std::string());
-  // Every record the rounded count yields is listed; there is no limit of 99 entries.
+  // One entry per student number, as the class sign-in lists them: the records know a student by
+  // number alone, so the first record of each number 1..99 with a name is the student.
   std::string error, notice;
-  for (const std::string& rec : ReadStudentRecordsRounded(&error, &notice)) gStudentList.push_back(StudentEntry(rec));
+  bool taken[kMaxStudents + 1] = {};
+  for (const std::string& rec : ReadStudentRecordsRounded(&error, &notice)) {
+    const std::string_view number = std::string_view(rec).substr(kNameWidth, 2);  // after the name
+    if (!IsListName(std::string_view(rec).substr(0, kNameWidth)) || !IsListNumber(number) ||
+        taken[FieldValue(number)])
+      continue;
+    taken[FieldValue(number)] = true;
+    gStudentList.push_back(StudentEntry(rec));
+  }
   studentCount = static_cast<int>(gStudentList.size()) - 1;
   if (!notice.empty()) platform::MsgBox(notice);
   if (!error.empty()) platform::MsgBox(error);
