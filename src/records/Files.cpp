@@ -360,6 +360,12 @@ std::vector<std::string> ReadResultRecords(std::string* error, std::string* noti
   return ReadWhole(kRecordsDat, kRecordLength, false, error, notice);
 }
 
+std::string ReadStudentBytes(std::string* error, std::string* notice) {
+  std::string bytes;
+  if (!ReadBytes(kStudentsDat, kStudentRecordLength, bytes, error, notice)) return {};
+  return bytes;
+}
+
 std::string ReadResultBytes(std::string* error, std::string* notice) {
   std::string bytes;
   if (!ReadBytes(kRecordsDat, kRecordLength, bytes, error, notice)) return {};

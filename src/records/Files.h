@@ -102,6 +102,9 @@ std::vector<std::string> ReadStudentRecords(std::string* error = nullptr, std::s
 // The single-user sign-in's reading: the count is length / 25 to the nearest whole number, so a
 // trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes.
 std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr, std::string* notice = nullptr);
+// The roster's bytes as they stand (a trailing partial record too): one read, no record copied,
+// for the sign-in, which lists at most one record of each number.
+std::string ReadStudentBytes(std::string* error = nullptr, std::string* notice = nullptr);
 // The records file's whole 25-byte records in file order.
 std::vector<std::string> ReadResultRecords(std::string* error = nullptr, std::string* notice = nullptr);
 // The same records as one run of bytes, 25 to a record (a trailing partial record left out): the

@@ -36,7 +36,7 @@ void FrmLogin::Form_Load() {
   // A first run with an empty roster: the welcome, then the roster editor. A roster that cannot
   // be read is not empty: the teacher is told why, and nothing is written over it.
   std::string error;
-  if (ReadStudentRecords(&error).empty() && error.empty()) {
+  if (ReadStudentBytes(&error).size() < static_cast<std::size_t>(kStudentRecordLength) && error.empty()) {
     if (hooks_.showWelcome) hooks_.showWelcome();
     ShowRosterEditor();
   }
@@ -55,10 +55,18 @@ void FrmLogin::ReadStudents() {
   // One entry per student number, as the class sign-in lists them: the records know a student by
   // number alone, so the first record of each number 1..99 with a name is the student.
   std::string error, notice;
+  // The count is the length over 25 to the nearest whole number: a trailing partial record of 13..24
+  // bytes is one more record, blank-filled.
   bool taken[kMaxStudents + 1] = {};
-  for (const std::string& rec : ReadStudentRecordsRounded(&error, &notice)) {
-    const std::string_view number = std::string_view(rec).substr(kNameWidth, 2);  // after the name
-    if (!IsListName(std::string_view(rec).substr(0, kNameWidth)) || !IsListNumber(number) ||
+  const std::string roster = ReadStudentBytes(&error, &notice);
+  constexpr std::size_t len = kStudentRecordLength;
+  const std::size_t count = (roster.size() + len / 2) / len;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string_view rec = std::string_view(roster).substr(i * len, len);
+    std::string last;
+    if (rec.size() < len) rec = last = PadField(rec, kStudentRecordLength);
+    const std::string_view number = rec.substr(kNameWidth, 2);  // after the name
+    if (!IsListName(rec.substr(0, kNameWidth)) || !IsListNumber(number) ||
         taken[FieldValue(number)])
       continue;
     taken[FieldValue(number)] = true;
