@@ -1,5 +1,9 @@
 #pragma once
-// What the benchmarks share: a scratch data folder.
+// What the benchmarks share: a scratch data folder, and a wait for a widget's paint.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +27,32 @@ class ScratchFolder {
 
  private:
   std::string path_;
+};
+
+// Notes the first paint of a widget from its making on; Wait runs the event loop until then.
+class PaintSeen : public QObject {
+ public:
+  explicit PaintSeen(QWidget* w) : w_(w) { w->installEventFilter(this); }
+  ~PaintSeen() override { w_->removeEventFilter(this); }
+  PaintSeen(const PaintSeen&) = delete;
+  PaintSeen& operator=(const PaintSeen&) = delete;
+  // False when no paint came within timeoutMs.
+  bool Wait(int timeoutMs = 10000) const {
+    QElapsedTimer t;
+    t.start();
+    while (!seen_ && t.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return seen_;
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == w_ && e->type() == QEvent::Paint) seen_ = true;
+    return false;
+  }
+
+ private:
+  QWidget* w_;
+  bool seen_ = false;
 };
 
 }  // namespace kwbench

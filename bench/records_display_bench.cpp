@@ -8,12 +8,19 @@
 #include "records/RecordsDisplay.h"
 #include "records/frmDisplay.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,5 +102,72 @@ void BM_SortEqualKeys(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortEqualKeys)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A /proc/self/status figure in kB.
+long StatusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string k;
+  long kb = 0;
+  while (in >> k) {
+    if (k == key) {
+      in >> kb;
+      return kb;
+    }
+    in.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+// The display as the teacher meets it, for all students: opened (read, sorted, shown and painted),
+// then sorted by date with a click on "Date" (read again, sorted, painted). The peak memory is the
+// process's growth from the moment before the opening (VmHWM reset there), so run one size per
+// process (bench/records_display_memory.sh) for a clean figure.
+void BM_RecordsDisplayShown(benchmark::State& state) {
+  kwbench::ScratchFolder dir("kwbench-display");
+  const int count = static_cast<int>(state.range(0));
+  WriteFixture(dir.path(), count);
+  records::gDataPath = dir.path() + "/";
+  records::LoadLessonNames();
+  double openMs = 0, resortMs = 0;
+  long baseKb = 0, peakKb = 0;
+  for (auto _ : state) {
+    records::gSortType = 1;
+    records::gSortDirection = 1;
+    std::ofstream("/proc/self/clear_refs") << "5";
+    baseKb = StatusKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    records::FillRecordDisplay(-1);
+    records::FrmDisplay& d = records::frmDisplay();
+    {
+      kwbench::PaintSeen painted(d.lstRecords->viewport());
+      d.show();
+      if (!painted.Wait(600000)) state.SkipWithError("never painted");
+    }
+    openMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
+    if (records::gRecordCount != count) state.SkipWithError("records missing");
+    {
+      kwbench::PaintSeen painted(d.lstRecords->viewport());
+      QRadioButton* date = d.optSort[3];
+      t.restart();
+      QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
+      if (!painted.Wait(600000)) state.SkipWithError("never painted again");
+      resortMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
+    }
+    if (records::gSortType != 3) state.SkipWithError("the click did not sort by date");
+    peakKb = std::max(peakKb, StatusKb("VmHWM:") - baseKb);
+    d.hide();
+    records::UnloadFrmDisplay();
+  }
+  records::gDataPath.clear();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = openMs / n;
+  state.counters["resort_ms"] = resortMs / n;
+  state.counters["peak_over_kB"] = static_cast<double>(peakKb);
+  state.counters["base_kB"] = static_cast<double>(baseKb);
+}
+BENCHMARK(BM_RecordsDisplayShown)->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsDisplayShown)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsDisplayShown)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -45,28 +45,6 @@ void Write(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Runs the event loop until the list has had a paint.
-class PaintSeen : public QObject {
- public:
-  explicit PaintSeen(QWidget* w) : w_(w) { w->installEventFilter(this); }
-  bool seen = false;
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == w_ && e->type() == QEvent::Paint) seen = true;
-    return false;
-  }
-
- private:
-  QWidget* w_;
-};
-
-void WaitForPaint(const PaintSeen& p) {
-  QElapsedTimer t;
-  t.start();
-  while (!p.seen && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // Arg 0: garbage lists; 1: a class in every slot and every student in the first class.
 void BM_NetworkSignInLargestLists(benchmark::State& state) {
   kwbench::ScratchFolder dir("kwbench-signin");
@@ -84,18 +62,18 @@ void BM_NetworkSignInLargestLists(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     records::FrmNetworkLogin f({});
-    PaintSeen painted(f.lstClasses->viewport());
+    kwbench::PaintSeen painted(f.lstClasses->viewport());
     f.Form_Load();
     f.show();
-    WaitForPaint(painted);
+    painted.Wait();
     upMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
     classes = f.lstClasses->count();
     if (classes > 0) {
-      PaintSeen listed(f.lstStudents->viewport());
+      kwbench::PaintSeen listed(f.lstStudents->viewport());
       const QRect first = f.lstClasses->visualItemRect(f.lstClasses->item(0));
       t.restart();
       QTest::mouseClick(f.lstClasses->viewport(), Qt::LeftButton, {}, first.center());
-      WaitForPaint(listed);
+      listed.Wait();
       clickMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
       students = f.lstStudents->count();
     }
@@ -111,5 +89,39 @@ void BM_NetworkSignInLargestLists(benchmark::State& state) {
   state.SetLabel(full ? "every slot an entry" : "garbage");
 }
 BENCHMARK(BM_NetworkSignInLargestLists)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The single-user sign-in on the largest roster that is read: the form up and painted. Goal: up
+// within 50 ms. Arg 0: garbage; 1: a student in every slot, numbers 1..99 over and over.
+constexpr const char* kRosterFormat = "Student %-13lld%-2lld99";
+
+void BM_SingleUserSignInLargestRoster(benchmark::State& state) {
+  kwbench::ScratchFolder dir("kwbench-signin");
+  const long long count = records::kMaxListRecords;
+  const bool full = state.range(0) == 1;
+  Write(dir.path() + "/students.dat",
+        full ? Full(count, kRosterFormat, 25) : Garbage(static_cast<std::size_t>(count) * 25, 3));
+  records::gDataPath = dir.path() + "/";
+  platform::SetMsgBoxHandler([](const platform::MessageBoxRequest&) { return platform::vbOK; });
+  double upMs = 0;
+  int entries = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    records::FrmLogin f({});
+    kwbench::PaintSeen painted(f.lstStudents->viewport());
+    f.Form_Load();
+    f.show();
+    painted.Wait();
+    upMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
+    entries = f.lstStudents->count();
+    f.hide();
+  }
+  platform::SetMsgBoxHandler(nullptr);
+  records::gDataPath.clear();
+  state.counters["up_ms"] = upMs / static_cast<double>(state.iterations());
+  state.counters["entries"] = entries;
+  state.SetLabel(full ? "every slot a student" : "garbage");
+}
+BENCHMARK(BM_SingleUserSignInLargestRoster)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

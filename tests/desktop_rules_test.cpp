@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -317,15 +318,16 @@ TEST(ListBoxes, EveryListBoxOfEveryFormShowsWholeRowsOnly) {
   kwtest::AllForms all;
   int lists = 0;
   for (QWidget* form : all.forms)
-    for (QListWidget* list : kwtest::ShownChildren<QListWidget>(form)) {
+    for (QListView* list : kwtest::ShownChildren<QListView>(form)) {
       SCOPED_TRACE(kwtest::NameOf(list));
       ++lists;
-      list->clear();
-      for (int i = 1; i <= 60; ++i) list->addItem(QString("Entry %1 Xg").arg(i));
+      QStringList rows;
+      for (int i = 1; i <= 60; ++i) rows.push_back(QString("Entry %1 Xg").arg(i));
+      kwtest::FillRows(*list, rows);
       QApplication::processEvents();
       const int whole = kwtest::RowsShownWhole(*list);
       EXPECT_GE(whole, 1);
-      EXPECT_LT(whole, list->count());
+      EXPECT_LT(whole, rows.size());
       form->grab().save(QString::fromStdString(kwtest::ArtefactPath("list-" + kwtest::NameOf(list) + ".png")));
     }
   EXPECT_GT(lists, 0);

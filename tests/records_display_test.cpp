@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -275,6 +276,82 @@ TEST_F(DisplayTest, AllStudentsInEachOrderAndDirection) {
   EXPECT_TRUE(seams.messages.empty());
 }
 
+// The display's order, worked out from a few small parts of each record, is the exchange sort's
+// order of the key strings themselves: names that tie and names alike under two numbers, a number
+// beyond the roster, lessons without a name (joined to the name, they sort among the named ones by
+// the name's letters), high bytes, tests, codes made "V7", in every order, direction and selection,
+// and the whole line the printout sorts by.
+TEST_F(DisplayTest, TheOrderIsTheExchangeSortsOfTheKeysAsStrings) {
+  WriteAll(In("students.dat"), Stu("Ann Lee", "1 ") + Stu("Ann", "2 ") + Stu("Zed", "3 ") + Stu("Ann Lee", "4 ") +
+                                   Stu("\xe9lan", "5 ") + Stu("Ann", "2 "));
+  std::mt19937 gen(5);
+  const auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  const char* titles[] = {"O4", "V7", "V3", "C7", "V9", "O4"};
+  const char* dates[] = {"031524", "031524", "110599", "0101AB", "120224", "022824"};
+  std::string file;
+  for (int i = 0; i < 600; ++i) {
+    const int att = pick(12), cor = pick(att + 2);
+    const bool test = pick(6) == 0;
+    file += Rec(1 + pick(7), dates[pick(6)], test ? 98 : 99, test ? 0 : pick(kProblemTypeCount + 3), att, cor,
+                pick(4), titles[pick(6)]);
+  }
+  WriteAll(In("records.dat"), file);
+  const std::vector<std::string> names = LoadStudentNames();
+  for (const int student : {-1, 2}) {
+    std::vector<std::string> lines(1);
+    for (std::size_t at = 0; at < file.size(); at += 25) {
+      const std::string rec = file.substr(at, 25);
+      if (student == -1 || FieldValue(rec.substr(4, 2)) == student) lines.push_back(MakeRecordLine(rec, names));
+    }
+    const int count = static_cast<int>(lines.size()) - 1;
+    for (const int type : {1, 2, 3, 4, 5, 0}) {
+      for (const int direction : {1, 2}) {
+        SCOPED_TRACE("student " + std::to_string(student) + " type " + std::to_string(type) + " direction " +
+                     std::to_string(direction));
+        const KeyRule rule = type == 0 ? KeyRule::WholeLine : KeyRule::SortType;
+        std::vector<std::string> keys(1), want = lines;
+        for (int k = 1; k <= count; ++k) keys.push_back(type == 0 ? lines[k] : SortKey(lines[k], type));
+        ExchangeSortOnStrings(keys, want, direction, count);
+        gSortType = type == 0 ? 1 : type;
+        gSortDirection = direction;
+        std::string error;
+        ASSERT_EQ(LoadRecordLines(student, rule, &error), count) << error;
+        std::vector<std::string> got(1);
+        for (int k = 1; k <= count; ++k) got.push_back(RecordLineAt(k));
+        ASSERT_EQ(got, want);
+      }
+    }
+  }
+}
+
+// A click at a row selects it, as a user's click does, and the arrows move the selection from there.
+TEST_F(DisplayTest, AClickOnARowSelectsItAndTheArrowsGoOnFromIt) {
+  FillRecordDisplay(-1);
+  FrmDisplay& d = frmDisplay();
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QListView* list = d.lstRecords;
+  const QRect row = list->visualRect(list->model()->index(2, 0));
+  const QPoint at = list->viewport()->mapTo(list, row.center());
+  ASSERT_TRUE(kwtest::ReachesAt(list, at));
+  kwtest::ClickAt(list, at);
+  const auto selected = [list] {
+    std::vector<int> rows;
+    for (const QModelIndex& i : list->selectionModel()->selectedIndexes()) rows.push_back(i.row());
+    return rows;
+  };
+  EXPECT_EQ(selected(), std::vector<int>{2});
+  EXPECT_EQ(kwtest::WidgetAt(list, at), list->viewport());
+  ASSERT_TRUE(kwtest::WaitFor([list] { return list->hasFocus(); }));
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(selected(), std::vector<int>{3});
+  // A new sort shows the new order with nothing selected.
+  d.optSort[3]->click();
+  EXPECT_TRUE(selected().empty());
+  EXPECT_EQ(d.Rows(), RowsOf({3, 6, 4, 5, 1, 7, 2}));
+}
+
 // What a screen reader is told of a row: each value after its column's head, the date said as a
 // date, a blank value as "none"; after a new sort each row still reads as the record it shows.
 TEST_F(DisplayTest, EachRowIsReadWithItsColumnHeads) {
@@ -418,12 +495,13 @@ TEST_F(DisplayTest, ABytePlaceWithoutACharacterStillTakesItsColumn) {
   WriteAll(In("records.dat"), file);
   FillRecordDisplay(-1);
   ASSERT_EQ(gRecordCount, 16);
-  const QListWidget* list = frmDisplay().lstRecords;
-  ASSERT_EQ(list->count(), 16);
-  for (int i = 0; i < list->count(); ++i) {
-    EXPECT_EQ(list->item(i)->text().size(), 71) << list->item(i)->text().toStdString();
+  const QAbstractItemModel* list = frmDisplay().lstRecords->model();
+  ASSERT_EQ(list->rowCount(), 16);
+  for (int i = 0; i < list->rowCount(); ++i) {
+    const QString row = list->data(list->index(i, 0)).toString();
+    EXPECT_EQ(row.size(), 71) << row.toStdString();
     // Every column after the odd byte stays where it belongs.
-    EXPECT_EQ(list->item(i)->text().mid(47).toStdString(), " 5    5    100  A  1    ") << i;
+    EXPECT_EQ(row.mid(47).toStdString(), " 5    5    100  A  1    ") << i;
   }
 }
 

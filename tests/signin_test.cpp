@@ -188,10 +188,13 @@ TEST_F(SingleUserSignIn, LoginWithNobodySelectedWarnsAndEscSkipsLeavingNobodySig
   EXPECT_EQ(folder.Snapshot(), before);
 }
 
-// The emptiness test counts whole records; the list takes the length to the nearest record.
+// The emptiness test counts whole records; the list takes the length to the nearest record, and
+// lists the first record of each student number 1..99 that has a name, once.
 TEST_F(SingleUserSignIn, TheRosterLengthDecidesTheWelcomeAndTheNumberOfEntries) {
   std::string many;
   for (int n = 1; n <= 120; ++n) many += Pad("S" + std::to_string(n), 21) + Pad(std::to_string(n % 100), 2) + "99";
+  std::string huge;
+  for (int n = 0; n < 100'000; ++n) huge += Pad("T" + std::to_string(n), 21) + Pad(std::to_string(n % 101), 2) + "99";
   const struct {
     std::string roster;
     bool welcome;
@@ -199,10 +202,14 @@ TEST_F(SingleUserSignIn, TheRosterLengthDecidesTheWelcomeAndTheNumberOfEntries) 
   } cases[] = {
       {"", true, 0},
       {"Kim" + std::string(9, ' '), true, 0},                              // 12 bytes
-      {"Kim" + std::string(10, ' '), true, 1},                             // 13 bytes: a partial record listed
+      {"Kim" + std::string(10, ' '), true, 0},                             // 13 bytes: a partial record, no number
+      {"Kim" + std::string(18, ' ') + "7", true, 1},                       // 22 bytes: a partial record of number 7
       {Pad("Ann", 21) + "1 99" + "Kim  ", false, 1},                       // 30 bytes
-      {Pad("Ann", 21) + "1 99" + "Kim" + std::string(10, ' '), false, 2},  // 38 bytes
-      {many, false, 120},
+      {Pad("Ann", 21) + "1 99" + "Kim" + std::string(10, ' '), false, 1},  // 38 bytes
+      {many, false, 99},                                                   // 1..99 once, not 0
+      {Pad("", 21) + "5 99" + Pad("Lee\x07", 21) + "6 99" + Pad("Ann", 21) + "5 99" + Pad("Al", 21) + "6 99", false,
+       2},                                                                 // no name, a control code: the next
+      {huge, false, 99},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.roster.size());

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -32,7 +33,7 @@
 namespace {
 
 // The row a screen reader finds focused in a list, as it reads the list: by its name; "" if none.
-std::string FocusedRow(QListWidget* list) {
+std::string FocusedRow(QListView* list) {
   QAccessibleInterface* l = QAccessible::queryAccessibleInterface(list);
   for (int i = 0; i < l->childCount(); ++i)
     if (QAccessibleInterface* row = l->child(i); row && row->state().focused)
@@ -44,7 +45,7 @@ std::string NameOf(QObject* o) {
   return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name).toStdString();
 }
 
-std::string RowName(QListWidget* list, int row) {
+std::string RowName(QListView* list, int row) {
   return QAccessible::queryAccessibleInterface(list)->child(row)->text(QAccessible::Name).toStdString();
 }
 
@@ -67,7 +68,7 @@ class SpokenForms : public ::testing::Test {
 struct ListCase {
   const char* form;
   std::function<std::unique_ptr<QWidget>()> make;
-  std::function<QListWidget*(QWidget&)> list;
+  std::function<QListView*(QWidget&)> list;
   const char* name;
 };
 
@@ -108,11 +109,12 @@ TEST_F(SpokenForms, TheKeyboardEntersEveryListAndHearsItsRow) {
     for (const Rows& f : fillings) {
       SCOPED_TRACE(std::string(c.form) + ", heard " + f.heard);
       std::unique_ptr<QWidget> form = c.make();
-      QListWidget* list = c.list(*form);
+      QListView* list = c.list(*form);
       ASSERT_TRUE(Activated(*form));
-      list->clear();
-      for (const char* row : f.rows) list->addItem(row);
-      if (f.selected >= 0) list->setCurrentRow(f.selected);
+      QStringList rows;
+      for (const char* row : f.rows) rows.push_back(row);
+      kwtest::FillRows(*list, rows);
+      if (f.selected >= 0) list->setCurrentIndex(list->model()->index(f.selected, 0));
       if (QApplication::focusWidget() == list) kwtest::PressKey(Qt::Key_Tab);
       ASSERT_TRUE(kwtest::TabTo(list));
       EXPECT_EQ(NameOf(list), c.name);
@@ -120,8 +122,8 @@ TEST_F(SpokenForms, TheKeyboardEntersEveryListAndHearsItsRow) {
       // The first arrow selects the marked row rather than passing it.
       if (f.selected < 0) {
         kwtest::PressKey(Qt::Key_Down);
-        EXPECT_EQ(list->currentRow(), 0);
-        EXPECT_TRUE(list->item(0)->isSelected());
+        EXPECT_EQ(list->currentIndex().row(), 0);
+        EXPECT_TRUE(list->selectionModel()->isSelected(list->model()->index(0, 0)));
       }
     }
   }

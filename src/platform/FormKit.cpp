@@ -12,10 +12,12 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringListModel>
 #include <algorithm>
 #include <mutex>
 
@@ -98,15 +100,16 @@ class ListKeys : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     // A list being destroyed is no list any more: its last events pass by.
-    auto* list = qobject_cast<QListWidget*>(watched);
-    if (!list) return false;
+    auto* list = qobject_cast<QAbstractItemView*>(watched);
+    if (!list || !list->model() || !list->selectionModel()) return false;
     if (e->type() == QEvent::FocusIn) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-      if (reason == Qt::MouseFocusReason || list->count() == 0) return false;
+      if (reason == Qt::MouseFocusReason || list->model()->rowCount() == 0) return false;
       // Only a key marks a row: a list that has the focus as its window opens shows none, as before.
       const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                          reason == Qt::ShortcutFocusReason;
-      if (byKey && !list->currentItem()) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+      if (byKey && !list->currentIndex().isValid())
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
       QMetaObject::invokeMethod(
           list, [list] { SpeakMarkedRow(list); }, Qt::QueuedConnection);
       return false;
@@ -117,8 +120,8 @@ class ListKeys : public QObject {
       case Qt::Key_Down:
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:
-        if (list->selectedItems().isEmpty() && list->currentItem()) {
-          list->currentItem()->setSelected(true);
+        if (!list->selectionModel()->hasSelection() && list->currentIndex().isValid()) {
+          list->selectionModel()->select(list->currentIndex(), QItemSelectionModel::Select);
           SpeakSelectedRow(list);
           return true;
         }
@@ -133,17 +136,17 @@ class ListKeys : public QObject {
   // already (since the keyboard entered the list) is not said either. So the rows it knows are made
   // anew, a "model reset" to the accessibility layer alone, and the selected row takes the focus as
   // a row it has not met: Orca reads it, with the list it is in.
-  static void SpeakSelectedRow(QListWidget* list) {
+  static void SpeakSelectedRow(QAbstractItemView* list) {
     if (!QAccessible::isActive()) return;
     QAccessibleTableModelChangeEvent renewed(list, QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&renewed);
     SpeakMarkedRow(list);
   }
 
-  static void SpeakMarkedRow(QListWidget* list) {
-    if (!QAccessible::isActive() || !list->hasFocus() || list->currentRow() < 0) return;
+  static void SpeakMarkedRow(QAbstractItemView* list) {
+    if (!QAccessible::isActive() || !list->hasFocus() || !list->currentIndex().isValid()) return;
     QAccessibleEvent focus(list, QAccessible::Focus);
-    focus.setChild(list->currentRow());
+    focus.setChild(list->currentIndex().row());
     QAccessible::updateAccessibility(&focus);
   }
 };
@@ -260,55 +263,51 @@ QPushButton* NewButton(QWidget* parent, const char* name, const std::string& cap
   return c;
 }
 
-QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font, double points, bool bold) {
-  auto* l = new QListWidget(parent);
+namespace {
+
+// A list box's font, keys and height: the height of the rows that fit whole in the height asked
+// for, as the classic list box sizes itself; row is the height of one.
+void DressList(QListView* l, const char* name, const Bounds& b, const char* font, double points, bool bold) {
   l->setObjectName(name);
   SetBounds(l, b);
   ApplyFont(l, font, points, bold);
   l->setSelectionMode(QAbstractItemView::SingleSelection);
-  l->setSortingEnabled(false);
   l->installEventFilter(new ListKeys(l));
-  // A list box shows whole rows only: it takes the height of the rows that fit whole in the
-  // height asked for, as the classic list box sizes itself.
-  l->addItem(QStringLiteral("Xg"));
-  const int row = l->sizeHintForRow(0);
-  delete l->takeItem(0);
+}
+
+void FitWholeRows(QListView* l, const Bounds& b, int row) {
   const int frame = 2 * l->frameWidth();
   const int rows = std::max(1, (l->height() - frame) / std::max(1, row));
   SetBounds(l, {b.left, b.top, b.width, (frame + rows * row) * ContainerUnitsPerPixel(l)});
+}
+
+}  // namespace
+
+QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font, double points, bool bold) {
+  auto* l = new QListWidget(parent);
+  DressList(l, name, b, font, points, bold);
+  l->setSortingEnabled(false);
+  l->addItem(QStringLiteral("Xg"));
+  const int row = l->sizeHintForRow(0);
+  delete l->takeItem(0);
+  FitWholeRows(l, b, row);
+  return l;
+}
+
+QListView* NewListView(QWidget* parent, const char* name, const Bounds& b, const char* font, double points,
+                       bool bold) {
+  auto* l = new QListView(parent);
+  DressList(l, name, b, font, points, bold);
+  // Measured on a row of the list box's own kind, so both kinds show the same rows.
+  QStringListModel sample(QStringList{QStringLiteral("Xg")});
+  l->setModel(&sample);
+  const int row = l->sizeHintForRow(0);
+  l->setModel(nullptr);
+  FitWholeRows(l, b, row);
   return l;
 }
 
 void SetSpokenRow(QListWidgetItem* row, const QString& spoken) { row->setData(Qt::AccessibleTextRole, spoken); }
-
-namespace {
-
-// A row that keeps what its words are made from and makes them when they are asked for.
-class LaterSpokenRow : public QListWidgetItem {
- public:
-  LaterSpokenRow(const QString& shown, std::string source, RowSpeaker speak)
-      : QListWidgetItem(shown, nullptr, UserType), source_(std::move(source)), speak_(speak) {}
-  QVariant data(int role) const override {
-    if (role != Qt::AccessibleTextRole) return QListWidgetItem::data(role);
-    // Words given by SetSpokenRow stand.
-    if (QVariant given = QListWidgetItem::data(role); given.isValid()) return given;
-    return speak_(source_);
-  }
-  QListWidgetItem* clone() const override { return new LaterSpokenRow(*this); }
-
- private:
-  std::string source_;
-  RowSpeaker speak_;
-};
-
-}  // namespace
-
-void FillSpokenRows(QListWidget* list, const QStringList& shown, std::vector<std::string> sources, RowSpeaker speak) {
-  list->clear();
-  const qsizetype n = std::min<qsizetype>(shown.size(), static_cast<qsizetype>(sources.size()));
-  for (qsizetype i = 0; i < n; ++i)
-    list->addItem(new LaterSpokenRow(shown[i], std::move(sources[static_cast<std::size_t>(i)]), speak));
-}
 
 QString SpokenCaption(const QString& caption) { return caption.simplified(); }
 

@@ -15,6 +15,7 @@
 
 class QCloseEvent;
 class QLabel;
+class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -100,14 +101,14 @@ QString SpokenCaption(const QString& caption);
 // A list box, read by a screen reader by the name it is given (what it holds): when the list takes
 // the focus from the keyboard, its marked row (the first when none is) is spoken, so a list of one
 // row is heard too, and the first arrow, which selects that row, has it spoken again. A row is read
-// as its text, or as the words SetSpokenRow or FillSpokenRows gave it.
+// as its text, or as the words SetSpokenRow gave it.
 QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font = "MS Sans Serif",
                      double points = 8.25, bool bold = false);
 void SetSpokenRow(QListWidgetItem* row, const QString& spoken);
-// Replaces a list's rows by rows that show shown[i] and are read as speak(sources[i]). The words are
-// made only when a screen reader asks for a row, so a list of thousands fills as fast as its text.
-using RowSpeaker = QString (*)(std::string_view source);
-void FillSpokenRows(QListWidget* list, const QStringList& shown, std::vector<std::string> sources, RowSpeaker speak);
+// The same list box as a view of a model the caller sets, for a list too long for an item a row:
+// its rows are made when they are drawn or read (a row read as the model's AccessibleTextRole).
+QListView* NewListView(QWidget* parent, const char* name, const Bounds& b, const char* font = "MS Sans Serif",
+                       double points = 8.25, bool bold = false);
 
 // A line of a table drawn on a picture box, as a screen reader reaches it: it draws nothing but the
 // keyboard's focus mark, lies over its line, lets the mouse through, and is read as its words.

@@ -145,7 +145,8 @@ std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, s
   return out;
 }
 
-// A list's number field (a class or student number): one or two digits, blanks around them, 1..99.
+}  // namespace
+
 bool IsListNumber(std::string_view field) {
   bool digit = false;
   for (const char c : field) {
@@ -168,6 +169,8 @@ bool IsListName(std::string_view name) {
   }
   return shown;
 }
+
+namespace {
 
 // Gives a file of the data folder the content change(before) under its exclusive lock, through
 // its scratch file's journal, so that no interruption leaves it half changed. what says what
@@ -355,6 +358,19 @@ std::vector<std::string> ReadStudentRecordsRounded(std::string* error, std::stri
 
 std::vector<std::string> ReadResultRecords(std::string* error, std::string* notice) {
   return ReadWhole(kRecordsDat, kRecordLength, false, error, notice);
+}
+
+std::string ReadStudentBytes(std::string* error, std::string* notice) {
+  std::string bytes;
+  if (!ReadBytes(kStudentsDat, kStudentRecordLength, bytes, error, notice)) return {};
+  return bytes;
+}
+
+std::string ReadResultBytes(std::string* error, std::string* notice) {
+  std::string bytes;
+  if (!ReadBytes(kRecordsDat, kRecordLength, bytes, error, notice)) return {};
+  bytes.resize(bytes.size() / kRecordLength * kRecordLength);
+  return bytes;
 }
 
 std::string StudentEntry(std::string_view studentRecord) {

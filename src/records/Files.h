@@ -51,6 +51,11 @@ std::string MakeStudentRecord(std::string_view name, int number);
 // A number field: blanks ignored, the leading digits taken; no digits reads as 0. Never negative.
 int FieldValue(std::string_view field);
 
+// A list's number field (a class or student number): one or two digits, blanks around them, 1..99.
+bool IsListNumber(std::string_view field);
+// A name a list can show: not blank, and no control codes.
+bool IsListName(std::string_view name);
+
 // ---- Roster look-ups (STUDENTS.DAT, shared lock) ----
 
 // True when some roster record's number field (bytes 22-23) reads as number.
@@ -97,8 +102,14 @@ std::vector<std::string> ReadStudentRecords(std::string* error = nullptr, std::s
 // The single-user sign-in's reading: the count is length / 25 to the nearest whole number, so a
 // trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes.
 std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr, std::string* notice = nullptr);
+// The roster's bytes as they stand (a trailing partial record too): one read, no record copied,
+// for the sign-in, which lists at most one record of each number.
+std::string ReadStudentBytes(std::string* error = nullptr, std::string* notice = nullptr);
 // The records file's whole 25-byte records in file order.
 std::vector<std::string> ReadResultRecords(std::string* error = nullptr, std::string* notice = nullptr);
+// The same records as one run of bytes, 25 to a record (a trailing partial record left out): the
+// file's own size in memory, for readers of large files.
+std::string ReadResultBytes(std::string* error = nullptr, std::string* notice = nullptr);
 
 // ---- List entries: the name, 100 blanks, then the key fields ----
 

@@ -16,6 +16,7 @@
 #include <numeric>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 
 namespace records {
 
@@ -58,9 +59,9 @@ std::string DateOf(std::string_view line) {
   return std::string(Field(line, kMonthDay, 4)) + std::string(Field(line, kYear, 2));
 }
 
-std::string PercentKey(std::string_view line) {
-  const int attempted = FieldValue(Field(line, kAttempted, 3));
-  const int correct = FieldValue(Field(line, kCorrect, 3));
+std::string PercentKey(std::string_view attemptedField, std::string_view correctField) {
+  const int attempted = FieldValue(attemptedField);
+  const int correct = FieldValue(correctField);
   if (correct == 0) return "   ";
   // The quotient first, in double precision: 29 of 100 keys as 28 while the row shows 29.
   const int p = attempted == 0 ? 100 : static_cast<int>((static_cast<double>(correct) / attempted) * 100.0);
@@ -166,7 +167,7 @@ std::string SortKey(std::string_view line, int sortType) {
   const std::string nameDate = PadField(line, static_cast<int>(kMonthDay + 4));  // name, year, month and day
   switch (sortType) {
     case 1: return nameDate;
-    case 2: return PercentKey(line) + nameDate;
+    case 2: return PercentKey(Field(line, kAttempted, 3), Field(line, kCorrect, 3)) + nameDate;
     case 3: return nameDate.substr(kYear) + nameDate.substr(0, kNameWidth);
     case 4: return LessonOf(line) + nameDate;
     default: return {};
@@ -247,6 +248,47 @@ void OrderEqualKeys(std::vector<std::uint32_t>& members, const std::vector<std::
 
 }  // namespace
 
+std::vector<std::uint32_t> ExchangeSortOrder(std::vector<std::uint32_t> rank, std::uint32_t top, int direction) {
+  const std::size_t n = rank.size();
+  std::vector<std::uint32_t> members(n);
+  std::iota(members.begin(), members.end(), 0u);
+  if ((direction != 1 && direction != 2) || n < 2) return members;
+  // Decreasing: the ranks turned over, so "smaller" means what the sort swaps in both directions.
+  if (direction == 2)
+    for (auto& v : rank) v = top - v;
+
+  // The members of each rank in place order.
+  std::vector<std::uint32_t> start(static_cast<std::size_t>(top) + 2, 0);
+  for (const auto v : rank) ++start[v + 1];
+  for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint32_t k = 0; k < n; ++k) members[fill[rank[k]]++] = k;
+  }
+  rank = {};
+
+  // Smallest rank first; the places of all smaller ranks are counted when a group is ordered.
+  PrefixCounts smaller(n);
+  std::uint32_t counted = 0;
+  std::vector<std::uint32_t> group, before;
+  for (std::uint32_t v = 0; v <= top; ++v) {
+    const auto from = members.begin() + start[v], to = members.begin() + start[v + 1];
+    if (to - from > 1) {
+      group.assign(from, to);
+      before.resize(group.size());
+      const std::uint32_t belowFirst = smaller.Below(group[0]);
+      for (std::size_t a = 0; a < group.size(); ++a) before[a] = smaller.Below(group[a]) - belowFirst;
+      OrderEqualKeys(group, before, counted - belowFirst);
+      for (std::size_t a = 0; a < group.size(); ++a) smaller.Add(*(from + static_cast<std::ptrdiff_t>(a)));
+      std::copy(group.begin(), group.end(), from);
+    } else if (to - from == 1) {
+      smaller.Add(*from);
+    }
+    counted += static_cast<std::uint32_t>(to - from);
+  }
+  return members;
+}
+
 void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>& lines, int direction, int last) {
   const int first = 1;
   if (direction != 1 && direction != 2) return;
@@ -266,39 +308,7 @@ void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>
     if (k > 0 && keys[first + byKey[k - 1]] != keys[first + byKey[k]]) ++top;
     rank[byKey[k]] = top;
   }
-  // Decreasing: the ranks turned over, so "smaller" means what the sort swaps in both directions.
-  if (direction == 2)
-    for (auto& v : rank) v = top - v;
-
-  // The members of each rank in place order.
-  std::vector<std::uint32_t> start(static_cast<std::size_t>(top) + 2, 0);
-  for (const auto v : rank) ++start[v + 1];
-  for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-  std::vector<std::uint32_t> members(n);
-  {
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-    for (std::uint32_t k = 0; k < n; ++k) members[fill[rank[k]]++] = k;
-  }
-
-  // Smallest rank first; the places of all smaller ranks are counted when a group is ordered.
-  PrefixCounts smaller(n);
-  std::uint32_t counted = 0;
-  std::vector<std::uint32_t> group, before;
-  for (std::uint32_t v = 0; v <= top; ++v) {
-    const auto from = members.begin() + start[v], to = members.begin() + start[v + 1];
-    if (to - from > 1) {
-      group.assign(from, to);
-      before.resize(group.size());
-      const std::uint32_t belowFirst = smaller.Below(group[0]);
-      for (std::size_t a = 0; a < group.size(); ++a) before[a] = smaller.Below(group[a]) - belowFirst;
-      OrderEqualKeys(group, before, counted - belowFirst);
-      for (std::size_t a = 0; a < group.size(); ++a) smaller.Add(*(from + static_cast<std::ptrdiff_t>(a)));
-      std::copy(group.begin(), group.end(), from);
-    } else {
-      smaller.Add(*from);
-    }
-    counted += static_cast<std::uint32_t>(to - from);
-  }
+  const std::vector<std::uint32_t> members = ExchangeSortOrder(std::move(rank), top, direction);
 
   std::vector<std::string> sortedKeys(n), sortedLines(n);
   for (std::size_t k = 0; k < n; ++k) {
@@ -311,36 +321,187 @@ void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>
   }
 }
 
+namespace {
+
+using R = ResultRecord;
+
+// The title code a RecordLine shows for a record's: "O4" is "V7" in memory.
+std::string_view LineCode(std::string_view rec) {
+  const std::string_view code = R::FieldText(rec, R::kTitle);
+  return code == "O4" ? std::string_view("V7") : code;
+}
+
+// What the key of one record is made of, small, in one place and compared as numbers, so a sort
+// of a million touches no record: the name as its rank among the roster's names (a name is one
+// fixed width: its order is its rank's) and the date's six bytes as the line has them (year, month,
+// day), in the order of the sort (main); then the percent key's three bytes or the lesson's place in
+// the load's lesson names (extra), compared first.
+struct KeyParts {
+  std::uint64_t main;
+  std::uint32_t extra;
+  std::uint32_t at;  // the record's place in gRecordBytes
+};
+
+// Bytes as a number that orders as they do.
+std::uint64_t BytesValue(std::string_view bytes) {
+  std::uint64_t v = 0;
+  for (const char c : bytes) v = v << 8 | static_cast<unsigned char>(c);
+  return v;
+}
+
+int CompareValues(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+int CompareBytes(std::string_view a, std::string_view b) { return a.compare(b); }
+
+// Two keys each joined from parts, compared as the joined strings would be.
+int CompareJoined(const std::array<std::string_view, 3>& x, const std::array<std::string_view, 3>& y) {
+  std::size_t i = 0, j = 0, pi = 0, pj = 0;
+  for (;;) {
+    while (i < x.size() && pi == x[i].size()) ++i, pi = 0;
+    while (j < y.size() && pj == y[j].size()) ++j, pj = 0;
+    if (i == x.size() || j == y.size()) return (i == x.size() ? 0 : 1) - (j == y.size() ? 0 : 1);
+    const auto a = static_cast<unsigned char>(x[i][pi++]), b = static_cast<unsigned char>(y[j][pj++]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+}
+
+// The ranks of the keys (equal keys, equal ranks) by a three-way comparison, into rank by place.
+template <class Compare>
+std::uint32_t RankKeys(std::vector<KeyParts>& parts, std::vector<std::uint32_t>& rank, Compare compare) {
+  std::sort(parts.begin(), parts.end(), [&](const KeyParts& a, const KeyParts& b) { return compare(a, b) < 0; });
+  std::uint32_t top = 0;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0 && compare(parts[k - 1], parts[k]) != 0) ++top;
+    rank[parts[k].at] = top;
+  }
+  return top;
+}
+
+}  // namespace
+
 int LoadRecordLines(int student, KeyRule rule, std::string* error, std::string* notice) {
+  // The previous load goes first, so a reload never holds two files at once.
+  std::string().swap(gRecordBytes);
+  std::vector<std::uint32_t>().swap(gRecordOrder);
   // Results of this run still waiting for the file belong in the list.
   StorePendingRecords(gFileLockWaitMs);
-  const std::vector<std::string> records = ReadResultRecords(error, notice);
-  // One read of the roster names every record.
-  const std::vector<std::string> names = records.empty() ? std::vector<std::string>{} : LoadStudentNames();
-  int count = 0;
-  gRecordLines.resize(1);
-  gRecordLines.reserve(records.size() + 1);
-  for (const auto& rec : records) {
-    gResultRecordBuf = rec;
-    if (student != -1 && FieldValue(ResultRecord::FieldText(gResultRecordBuf, ResultRecord::kStudent)) != student)
-      continue;
-    ++count;
-    gRecordLines.push_back(MakeRecordLine(gResultRecordBuf, names));
+  gRecordBytes = ReadResultBytes(error, notice);
+  constexpr std::size_t len = R::kLength;
+  if (student != -1) {
+    // Only the selected records are kept, moved up in place.
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at + len <= gRecordBytes.size(); at += len) {
+      if (FieldValue(R::FieldText(std::string_view(gRecordBytes).substr(at, len), R::kStudent)) != student) continue;
+      if (kept != at) std::copy_n(gRecordBytes.data() + at, len, gRecordBytes.data() + kept);
+      kept += len;
+    }
+    gRecordBytes.resize(kept);
+    gRecordBytes.shrink_to_fit();
   }
-  // A sort type outside 1..4 writes no key: the previous load's keys stay where they were.
-  if (gSortKeys.size() < gRecordLines.size()) gSortKeys.resize(gRecordLines.size());
-  const bool writeKeys = rule == KeyRule::WholeLine || (gSortType >= 1 && gSortType <= 4);
-  if (writeKeys)
-    for (int k = 1; k <= count; ++k)
-      gSortKeys[static_cast<std::size_t>(k)] = rule == KeyRule::WholeLine
-                                                   ? gRecordLines[static_cast<std::size_t>(k)]
-                                                   : SortKey(gRecordLines[static_cast<std::size_t>(k)], gSortType);
-  return count;
+  const std::size_t n = gRecordBytes.size() / len;
+  // One read of the roster names every record.
+  gRecordNames = n == 0 ? std::vector<std::string>{} : LoadStudentNames();
+  gRecordOrder.resize(n);
+  std::iota(gRecordOrder.begin(), gRecordOrder.end(), 0u);
+  if (n < 2) return static_cast<int>(n);
+
+  // The names a line can show, padded as it shows them (a number beyond the roster: blanks), and
+  // each one's rank among them.
+  std::vector<std::string> shown;
+  for (const auto& name : gRecordNames) shown.push_back(PadField(name, kNameWidth));
+  const std::size_t blank = shown.size();
+  shown.push_back(std::string(kNameWidth, ' '));
+  std::vector<std::uint8_t> nameRank(shown.size());
+  std::vector<std::string> rankedNames = shown;
+  std::sort(rankedNames.begin(), rankedNames.end());
+  rankedNames.erase(std::unique(rankedNames.begin(), rankedNames.end()), rankedNames.end());
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    nameRank[i] = static_cast<std::uint8_t>(std::lower_bound(rankedNames.begin(), rankedNames.end(), shown[i]) -
+                                            rankedNames.begin());
+
+  const int type = rule == KeyRule::WholeLine ? 1 : gSortType;
+  std::vector<std::string> lessonNames;
+  std::unordered_map<std::string, std::uint32_t> lessonOf;     // by name
+  std::unordered_map<std::uint64_t, std::uint32_t> lessonAt;  // by code and lesson fields
+  std::vector<KeyParts> parts(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::string_view rec = std::string_view(gRecordBytes).substr(k * len, len);
+    KeyParts& p = parts[k];
+    p.at = static_cast<std::uint32_t>(k);
+    const int number = FieldValue(R::FieldText(rec, R::kStudent));
+    const std::uint64_t name =
+        nameRank[number >= 0 && static_cast<std::size_t>(number) < blank ? static_cast<std::size_t>(number) : blank];
+    const std::string_view date = R::FieldText(rec, R::kDate);
+    const std::uint64_t lineDate = BytesValue(date.substr(4, 2)) << 32 | BytesValue(date.substr(0, 4));
+    p.main = type == 3 ? lineDate << 8 | name : name << 48 | lineDate;
+    p.extra = 0;
+    if (type == 2) {
+      p.extra = static_cast<std::uint32_t>(
+          BytesValue(PercentKey(R::FieldText(rec, R::kAttempted), R::FieldText(rec, R::kCorrect))));
+    } else if (type == 4) {
+      const std::string_view code = LineCode(rec), fields = rec.substr(R::kMode.at, 4);
+      const std::uint64_t id = BytesValue(code) << 32 | BytesValue(fields);
+      auto found = lessonAt.find(id);
+      if (found == lessonAt.end()) {
+        std::string lesson = GetLessonName(code, fields.substr(0, 2), fields.substr(2, 2));
+        const auto named = lessonOf.emplace(std::move(lesson), static_cast<std::uint32_t>(lessonNames.size()));
+        if (named.second) lessonNames.push_back(named.first->first);
+        found = lessonAt.emplace(id, named.first->second).first;
+      }
+      p.extra = found->second;
+    }
+  }
+
+  // The extra part first, then the main one: name and date, date and name, or percent, name and date.
+  const auto byParts = [](const KeyParts& a, const KeyParts& b) {
+    if (a.extra != b.extra) return a.extra < b.extra ? -1 : 1;
+    return CompareValues(a.main, b.main);
+  };
+  std::vector<std::uint32_t> rank(n, 0);
+  std::uint32_t top = 0;
+  if (rule == KeyRule::WholeLine) {
+    // After the name and date: the code and the rest of the record as the line has them.
+    const std::string_view bytes = gRecordBytes;
+    top = RankKeys(parts, rank, [&](const KeyParts& a, const KeyParts& b) {
+      if (const int c = CompareValues(a.main, b.main)) return c;
+      const std::string_view ra = bytes.substr(static_cast<std::size_t>(a.at) * len, len),
+                             rb = bytes.substr(static_cast<std::size_t>(b.at) * len, len);
+      if (const int c = CompareBytes(LineCode(ra), LineCode(rb))) return c;
+      return CompareBytes(ra.substr(R::kMode.at), rb.substr(R::kMode.at));
+    });
+  } else if (type == 4) {
+    // A lesson's name joined to the name and date: where the lessons differ, a shorter one may meet
+    // the other's letters with the name's, which sort either way.
+    const auto joined = [&](const KeyParts& p, std::string& out) {
+      const std::uint64_t d = p.main & ((std::uint64_t{1} << 48) - 1);
+      for (int i = 0; i < 6; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(d >> (40 - 8 * i) & 0xff);
+      return std::array<std::string_view, 3>{lessonNames[p.extra], rankedNames[p.main >> 48], out};
+    };
+    std::string da(6, ' '), db(6, ' ');
+    top = RankKeys(parts, rank, [&](const KeyParts& a, const KeyParts& b) {
+      if (a.extra == b.extra) return CompareValues(a.main, b.main);
+      return CompareJoined(joined(a, da), joined(b, db));
+    });
+  } else if (type >= 1 && type <= 3) {
+    top = RankKeys(parts, rank, byParts);
+  }  // any other type: every key alike
+  parts = {};
+  gRecordOrder = ExchangeSortOrder(std::move(rank), top, gSortDirection);
+  return static_cast<int>(n);
+}
+
+std::string RecordLineAt(int k) {
+  if (k < 1 || static_cast<std::size_t>(k) > gRecordOrder.size()) return {};
+  const std::size_t at = static_cast<std::size_t>(gRecordOrder[static_cast<std::size_t>(k - 1)]) * R::kLength;
+  if (at + R::kLength > gRecordBytes.size()) return {};
+  return MakeRecordLine(std::string_view(gRecordBytes).substr(at, R::kLength), gRecordNames);
 }
 
 void FillRecordDisplay(int student) {
   if (student == -99) student = lastStudent;
   lastStudent = student;
+  // The rows shown are made from the records about to be replaced.
+  if (FrmDisplayLoaded()) frmDisplay().ShowRecords(0);
   std::string error, notice;
   const int count = LoadRecordLines(student, KeyRule::SortType, &error, &notice);
   gRecordCount = count;
@@ -349,7 +510,6 @@ void FillRecordDisplay(int student) {
     platform::MsgBox(error.empty() ? "No records found." : error);
     return;
   }
-  SortParallelArrays(gSortKeys, gRecordLines, gSortDirection, count);
 
   FrmDisplay& d = frmDisplay();
   if (student != -1) {
@@ -360,7 +520,7 @@ void FillRecordDisplay(int student) {
     }
     d.optSort[1]->setEnabled(false);
   }
-  d.FillList(gRecordLines, gRecordCount);
+  d.ShowRecords(gRecordCount);
 }
 
 }  // namespace records

@@ -5,16 +5,19 @@
 #include "records/RecordsState.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace records {
 
-// RecordLines of the last load from index 1 on (index 0 unused), in display order after the sort,
-// and the sort key of each at the same index. They grow with the file: no limit of 1000.
-inline std::vector<std::string>& gRecordLines = gRecordsState.recordLines;
-inline std::vector<std::string>& gSortKeys = gRecordsState.sortKeys;
+// The last load: its records once, 25 bytes each in file order, the roster names that name them
+// (index = number), and the display order as places in recordBytes (0-based). A row's RecordLine is
+// made when it is shown, read or printed (RecordLineAt), so the display's memory follows the file.
+inline std::string& gRecordBytes = gRecordsState.recordBytes;
+inline std::vector<std::string>& gRecordNames = gRecordsState.recordNames;
+inline std::vector<std::uint32_t>& gRecordOrder = gRecordsState.recordOrder;
 inline int& gRecordCount = gRecordsState.recordCount;
 // 1 Name, 2 Percent, 3 Date, 4 Lesson: the index of the sort option the display shows selected.
 inline int& gSortType = gRecordsState.sortType;
@@ -53,16 +56,23 @@ std::string SortKey(std::string_view line, int sortType);
 // The exchange sort of keys[1..last] and lines[1..last] together: for each i, each later j is
 // compared with i and swapped when out of order (direction 1 increasing, 2 decreasing; any other
 // swaps nothing). Gives that procedure's order among equal keys exactly, for any count, without
-// its square cost: it works out where each group of equal keys ends (n log n, plus for each group
-// the lesser of the square of its size and the count of smaller keys after it), and each string
-// moves once.
+// its square cost (see ExchangeSortOrder), and each string moves once.
 void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>& lines, int direction, int last);
+// Where the exchange sort puts each of n keys given by their ranks (equal keys, equal ranks; rank
+// order is key order): the original places (0-based) in sorted order. It works out where each
+// group of equal keys ends (n log n, plus for each group the lesser of the square of its size and
+// the count of smaller keys after it). Direction as for SortParallelArrays; any other: file order.
+std::vector<std::uint32_t> ExchangeSortOrder(std::vector<std::uint32_t> rank, std::uint32_t top, int direction);
 
 // What a load selects: student -1 all, else one student number (bytes 5-6; class not compared).
-// Fills gRecordLines and gSortKeys from index 1 with keyOf(line) and returns the count; *error
-// says why the file could not be read, *notice (when given) of a change of it not applied.
+// Fills gRecordBytes, gRecordNames and gRecordOrder and returns the count; the order is the
+// exchange sort's of the RecordLines by their keys in direction gSortDirection: the sort key of
+// gSortType (SortType; any other type keys every line alike) or the whole line (WholeLine).
+// *error says why the file could not be read, *notice (when given) of a change of it not applied.
 enum class KeyRule { SortType, WholeLine };
 int LoadRecordLines(int student, KeyRule rule, std::string* error, std::string* notice = nullptr);
+// The RecordLine at display place k (1..gRecordCount) of the last load and sort.
+std::string RecordLineAt(int k);
 
 // Loads, keys and sorts the selected records (student -1 all, -99 the previous call's, else one
 // student), sets gRecordCount and lastStudent, and fills the display's list (loading the dialog

@@ -107,7 +107,6 @@ void PrintStudentRecords(int student) {
     platform::MsgBox(error.empty() ? "No records found." : error);
     return;
   }
-  SortParallelArrays(gSortKeys, gRecordLines, gSortDirection, count);
   platform::MsgBox("Turn printer on and align to top of page.", platform::vbOKOnly, "Printing Student Records");
 
   Report report(platform::OpenPrintJob());
@@ -126,7 +125,8 @@ void PrintStudentRecords(int student) {
       if (!header()) return;
       rows = 0;
     }
-    if (!report.Line(FormatReportLine(gRecordLines[static_cast<std::size_t>(k)]))) return;
+    // Each row made as it is printed: the report holds the file once, never a copy of every row.
+    if (!report.Line(FormatReportLine(RecordLineAt(k)))) return;
     ++rows;
   }
   report.End();

@@ -5,6 +5,7 @@
 // (records/RecordsDisplay.h) and the lock-wait hook. ResetRunState puts it all back by assigning
 // a fresh RecordsState.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,8 +40,9 @@ struct RecordsState {
   std::string studentPassword;
 
   // The records display and the lesson-name tables.
-  std::vector<std::string> recordLines;
-  std::vector<std::string> sortKeys;
+  std::string recordBytes;
+  std::vector<std::string> recordNames;
+  std::vector<std::uint32_t> recordOrder;
   int recordCount = 0;
   int sortType = 1;
   int sortDirection = 1;

@@ -6,18 +6,22 @@
 #include "platform/Text.h"
 #include "records/RecordsDisplay.h"
 
+#include <QAbstractListModel>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <functional>
 
 namespace records {
 
 using platform::NewButton;
 using platform::NewLabel;
-using platform::NewList;
+using platform::NewListView;
 using platform::PlaceForm;
 
 namespace {
@@ -37,6 +41,44 @@ QRadioButton* Option(QGroupBox* frame, const char* name, const char* text, const
 
 }  // namespace
 
+// The display's rows over RecordLines kept elsewhere: a row's text and its words are made only when
+// the list draws it or a screen reader reads it.
+class RecordRows : public QAbstractListModel {
+ public:
+  using LineAt = std::function<std::string(int)>;
+  explicit RecordRows(QObject* parent) : QAbstractListModel(parent) {}
+
+  void Reset(int count, LineAt lineAt) {
+    beginResetModel();
+    count_ = std::max(count, 0);
+    lineAt_ = std::move(lineAt);
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : count_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= count_) return {};
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        // A byte with no character still takes its column, so every row keeps its 71 characters.
+        return platform::Decode1252(FormatRecordLine(lineAt_(index.row() + 1)), u'\uFFFD');
+      case Qt::AccessibleTextRole:
+        // Each row is read with its column heads.
+        return platform::Decode1252(SpokenRecordLine(lineAt_(index.row() + 1)));
+      default: return {};
+    }
+  }
+  // A row has what a list box's row has, so a screen reader meets the same row as in any list.
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+  }
+
+ private:
+  int count_ = 0;
+  LineAt lineAt_;
+};
+
 FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
   setObjectName("frmDisplay");
 
@@ -49,7 +91,9 @@ FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
   lblGrade = NewLabel(this, "lblGrade", "Grd", {7550, 300, 375, 250}, kHead);
   lblMinutes = NewLabel(this, "lblMinutes", "Mins.", {8050, 300, 450, 250}, kHead);
 
-  lstRecords = NewList(this, "lstRecords", {120, 600, 8775, 3660}, "Courier New", 9.75, true);
+  lstRecords = NewListView(this, "lstRecords", {120, 600, 8775, 3660}, "Courier New", 9.75, true);
+  rows_ = new RecordRows(lstRecords);
+  lstRecords->setModel(rows_);
   lstRecords->setAccessibleName("Records");
   lstRecords->setTextElideMode(Qt::ElideNone);
   // Every row has the same height: a long list is laid out without measuring each row.
@@ -100,24 +144,16 @@ void FrmDisplay::Form_Load() { PlaceForm(this, 9090, 5115); }
 void FrmDisplay::SetCaption(const std::string& caption) { setWindowTitle(platform::Decode1252(caption)); }
 
 void FrmDisplay::FillList(const std::vector<std::string>& lines, int count) {
-  QStringList rows;
-  std::vector<std::string> sources;
-  rows.reserve(count);
-  sources.reserve(static_cast<std::size_t>(std::max(count, 0)));
-  for (int k = 1; k <= count && static_cast<std::size_t>(k) < lines.size(); ++k) {
-    const std::string& line = lines[static_cast<std::size_t>(k)];
-    // A byte with no character still takes its column, so every row keeps its 71 characters.
-    rows.append(platform::Decode1252(FormatRecordLine(line), u'\uFFFD'));
-    sources.push_back(line);
-  }
-  // Each row is read with its column heads, worked out only for the row a screen reader reads.
-  platform::FillSpokenRows(lstRecords, rows, std::move(sources),
-                           [](std::string_view line) { return platform::Decode1252(SpokenRecordLine(line)); });
+  const int shown = std::clamp(count, 0, std::max(static_cast<int>(lines.size()) - 1, 0));
+  rows_->Reset(shown, [lines](int k) { return lines[static_cast<std::size_t>(k)]; });
 }
+
+void FrmDisplay::ShowRecords(int count) { rows_->Reset(count, RecordLineAt); }
 
 std::vector<std::string> FrmDisplay::Rows() const {
   std::vector<std::string> rows;
-  for (int i = 0; i < lstRecords->count(); ++i) rows.push_back(platform::Encode1252(lstRecords->item(i)->text()));
+  for (int i = 0; i < rows_->rowCount(); ++i)
+    rows.push_back(platform::Encode1252(rows_->data(rows_->index(i), Qt::DisplayRole).toString()));
   return rows;
 }
 

@@ -9,11 +9,13 @@
 
 class QGroupBox;
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QRadioButton;
 
 namespace records {
+
+class RecordRows;
 
 class FrmDisplay : public platform::FixedForm {
  public:
@@ -27,7 +29,7 @@ class FrmDisplay : public platform::FixedForm {
   QLabel* lblPercent;
   QLabel* lblGrade;
   QLabel* lblMinutes;
-  QListWidget* lstRecords;
+  QListView* lstRecords;
   QGroupBox* fraSort;
   QGroupBox* fraSortDir;
   std::array<QRadioButton*, 5> optSort{};     // 1 Name, 2 Percent, 3 Date, 4 Lesson
@@ -37,6 +39,9 @@ class FrmDisplay : public platform::FixedForm {
   void SetCaption(const std::string& caption);
   // Replaces the list by the display rows of lines[1..count].
   void FillList(const std::vector<std::string>& lines, int count);
+  // Replaces the list by rows 1..count of the last load (RecordLineAt), each made when it is drawn
+  // or read.
+  void ShowRecords(int count);
   // The list's rows as bytes, for whoever reads what the dialog shows.
   std::vector<std::string> Rows() const;
 
@@ -44,6 +49,9 @@ class FrmDisplay : public platform::FixedForm {
   void optSort_Click(int index);
   void optSortDir_Click(int index);
   void cmdOK_Click();
+
+ private:
+  RecordRows* rows_;
 };
 
 // The loaded dialog, loaded (not shown) on first use.

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <string_view>
+
 namespace records {
 
 using platform::NewButton;
@@ -34,7 +36,7 @@ void FrmLogin::Form_Load() {
   // A first run with an empty roster: the welcome, then the roster editor. A roster that cannot
   // be read is not empty: the teacher is told why, and nothing is written over it.
   std::string error;
-  if (ReadStudentRecords(&error).empty() && error.empty()) {
+  if (ReadStudentBytes(&error).size() < static_cast<std::size_t>(kStudentRecordLength) && error.empty()) {
     if (hooks_.showWelcome) hooks_.showWelcome();
     ShowRosterEditor();
   }
@@ -50,9 +52,26 @@ void FrmLogin::Form_Load() {
 
 void FrmLogin::ReadStudents() {
   gStudentList.assign(1, std::string());
-  // Every record the rounded count yields is listed; there is no limit of 99 entries.
+  // One entry per student number, as the class sign-in lists them: the records know a student by
+  // number alone, so the first record of each number 1..99 with a name is the student.
   std::string error, notice;
-  for (const std::string& rec : ReadStudentRecordsRounded(&error, &notice)) gStudentList.push_back(StudentEntry(rec));
+  // The count is the length over 25 to the nearest whole number: a trailing partial record of 13..24
+  // bytes is one more record, blank-filled.
+  bool taken[kMaxStudents + 1] = {};
+  const std::string roster = ReadStudentBytes(&error, &notice);
+  constexpr std::size_t len = kStudentRecordLength;
+  const std::size_t count = (roster.size() + len / 2) / len;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string_view rec = std::string_view(roster).substr(i * len, len);
+    std::string last;
+    if (rec.size() < len) rec = last = PadField(rec, kStudentRecordLength);
+    const std::string_view number = rec.substr(kNameWidth, 2);  // after the name
+    if (!IsListName(rec.substr(0, kNameWidth)) || !IsListNumber(number) ||
+        taken[FieldValue(number)])
+      continue;
+    taken[FieldValue(number)] = true;
+    gStudentList.push_back(StudentEntry(rec));
+  }
   studentCount = static_cast<int>(gStudentList.size()) - 1;
   if (!notice.empty()) platform::MsgBox(notice);
   if (!error.empty()) platform::MsgBox(error);

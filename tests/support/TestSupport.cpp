@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QStringListModel>
 #include <QStyleHints>
 #include <QTest>
 #include <QWidget>
@@ -171,17 +172,27 @@ std::string ArtefactPath(const std::string& name) {
   return std::string(KW_ARTEFACT_DIR) + "/" + name;
 }
 
-int RowsShownWhole(const QListWidget& list) {
+int RowsShownWhole(const QListView& list) {
   const QRect shown = list.viewport()->rect();
   int whole = 0;
-  for (int i = 0; i < list.count(); ++i) {
-    const QRect row = list.visualItemRect(list.item(i));
+  const int count = list.model() ? list.model()->rowCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    const QRect row = list.visualRect(list.model()->index(i, 0));
     if (!row.intersects(shown)) continue;
     EXPECT_TRUE(shown.contains(row)) << "row " << i + 1 << " is cut: " << row.top() << ".." << row.bottom() << " of 0.."
                                      << shown.bottom();
     ++whole;
   }
   return whole;
+}
+
+void FillRows(QListView& list, const QStringList& rows) {
+  if (auto* items = qobject_cast<QListWidget*>(&list)) {
+    items->clear();
+    items->addItems(rows);
+    return;
+  }
+  list.setModel(new QStringListModel(rows, &list));
 }
 
 bool ModalIs(const char* name) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QListView;
 class QListWidget;
 
 namespace kwtest {
@@ -75,7 +76,10 @@ int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, int) = delete
 std::string ArtefactPath(const std::string& name);
 // The rows a list box shows at its present scroll position; a row shown only in part fails the
 // test.
-int RowsShownWhole(const QListWidget& list);
+int RowsShownWhole(const QListView& list);
+// Replaces a list's rows by rows of these texts: a list box's items, or a plain model under a view
+// of rows made when drawn.
+void FillRows(QListView& list, const QStringList& rows);
 // True when the active modal window is the form of this name.
 bool ModalIs(const char* name);
 
