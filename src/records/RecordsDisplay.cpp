@@ -316,7 +316,11 @@ int LoadRecordLines(int student, KeyRule rule, std::string* error, std::string* 
   StorePendingRecords(gFileLockWaitMs);
   const std::vector<std::string> records = ReadResultRecords(error, notice);
   // One read of the roster names every record.
-  const std::vector<std::string> names = records.empty() ? std::vector<std::string>{} : LoadStudentNames();
+  std::string rosterError;
+  const std::vector<std::string> names = records.empty() ? std::vector<std::string>{} : LoadStudentNames(&rosterError);
+  // Rows without names are told, never shown as if the students had none.
+  if (!rosterError.empty() && notice)
+    *notice += (notice->empty() ? "" : "\r\n\r\n") + ("The records are listed without the students' names. " + rosterError);
   int count = 0;
   gRecordLines.resize(1);
   gRecordLines.reserve(records.size() + 1);
