@@ -231,7 +231,9 @@ TEST_F(FilesTest, DeleteOneKeepsTheOthersInOrderAndLeavesNoOldRecordsInTheScratc
   ASSERT_TRUE(FileDeleteStudent(3, 1).ok);
   EXPECT_EQ(ReadAll(In("students.dat")), Stu("Ann", "1 ") + Stu("Cy", "2 "));
   EXPECT_EQ(ReadAll(In("students.tmp")), "");
-  EXPECT_EQ(Names(folder_), (std::set<std::string>{"students.dat", "students.tmp"}));
+  // The stale copy, never sealed, is kept aside, not read back into the roster.
+  EXPECT_EQ(ReadAll(In("students.tmp.set-aside")), stale);
+  EXPECT_EQ(Names(folder_), (std::set<std::string>{"students.dat", "students.tmp", "students.tmp.set-aside"}));
 
   // A number nobody has: same content.
   ASSERT_TRUE(FileDeleteStudent(42, 1).ok);
@@ -268,7 +270,8 @@ TEST_F(FilesTest, EraseOneStudentRemovesEveryRecordWithThatNumberWhateverItsClas
   ASSERT_TRUE(FileEraseRecords(5, 1).ok);
   EXPECT_EQ(ReadAll(In("RECORDS.DAT")), recs[1] + recs[4] + recs[5] + oddKey);
   EXPECT_EQ(ReadAll(In("records.tmp")), "");
-  EXPECT_EQ(Names(folder_), (std::set<std::string>{"RECORDS.DAT", "records.tmp"}));
+  EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), recs[0] + recs[2]);
+  EXPECT_EQ(Names(folder_), (std::set<std::string>{"RECORDS.DAT", "records.tmp", "records.tmp.set-aside"}));
 
   // Nobody's records: the content stays.
   ASSERT_TRUE(FileEraseRecords(33, 1).ok);
@@ -453,7 +456,7 @@ TEST_F(FilesTest, ARewriteEndedAtAnyStepLeavesTheFileAsBeforeOrAsAfterForEveryCo
   }
 }
 
-TEST_F(FilesTest, AJournalThatWasNotSealedIsDroppedAndASealedOneIsFinishedByTheNextCopy) {
+TEST_F(FilesTest, AJournalThatWasNotSealedIsSetAsideAndASealedOneIsFinishedByTheNextCopy) {
   const std::string a = Rec(99, 1, "031524", 99, 1, 1, 1, 1), b = Rec(99, 2, "031524", 99, 2, 2, 2, 2);
   WriteAll(In("records.dat"), a + b);
   // Torn journals of every length: none is taken for a rewrite.
@@ -471,14 +474,23 @@ TEST_F(FilesTest, AJournalThatWasNotSealedIsDroppedAndASealedOneIsFinishedByTheN
     sealed = ReadAll(In("records.tmp"));
     ASSERT_FALSE(sealed.empty());
   }
+  // Cut short: never applied, and kept in the open (by the reader or the next writer) rather than
+  // emptied.
   for (std::size_t cut = 0; cut < sealed.size(); ++cut) {
-    WriteAll(In("records.dat"), a + b);
-    std::string torn = sealed.substr(0, cut);
-    WriteAll(In("records.tmp"), torn);
-    EXPECT_EQ(Joined(ReadResultRecords()), a + b) << cut;
-    ASSERT_TRUE(AppendRecord(a).ok);
-    EXPECT_EQ(ReadAll(In("records.dat")), a + b + a) << cut;
-    EXPECT_EQ(ReadAll(In("records.tmp")), "");
+    for (const bool readFirst : {true, false}) {
+      WriteAll(In("records.dat"), a + b);
+      std::string torn = sealed.substr(0, cut);
+      WriteAll(In("records.tmp"), torn);
+      if (readFirst) {
+        EXPECT_EQ(Joined(ReadResultRecords()), a + b) << cut;
+      }
+      ASSERT_TRUE(AppendRecord(a).ok);
+      EXPECT_EQ(ReadAll(In("records.dat")), a + b + a) << cut;
+      EXPECT_EQ(ReadAll(In("records.tmp")), "");
+      EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), torn) << cut;
+      EXPECT_EQ(fs::exists(In("records.tmp.set-aside")), cut > 0) << cut;
+      fs::remove(In("records.tmp.set-aside"));
+    }
   }
   // One changed byte anywhere: not sealed either.
   for (std::size_t at = 0; at < sealed.size(); ++at) {
@@ -487,6 +499,8 @@ TEST_F(FilesTest, AJournalThatWasNotSealedIsDroppedAndASealedOneIsFinishedByTheN
     WriteAll(In("records.dat"), a + b);
     WriteAll(In("records.tmp"), bad);
     EXPECT_EQ(Joined(ReadResultRecords()), a + b) << at;
+    EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), bad) << at;
+    fs::remove(In("records.tmp.set-aside"));
   }
   // The whole journal: every reader sees the rewrite done, the next writer finishes it.
   WriteAll(In("records.dat"), a + b);
@@ -563,7 +577,9 @@ TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndThePro
   };
   const std::vector<Case> cases = {
       {"records file of 100 GB", [&] { MakeSparse(In("records.dat"), k100GB); }, recordsError,
-       "The file records.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 25.0 MB).",
+       "The file records.dat was not read: it holds 4,000,000,000 records; such a file holds at most 1,000,000. It "
+       "was left as it is. Only erasing the records of all students (in Managing Student Records) can bring it under "
+       "that.",
        false},
       {"roster of 100 GB", [&] { MakeSparse(In("STUDENTS.DAT"), k100GB); },
        [] {
@@ -571,7 +587,8 @@ TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndThePro
          ReadStudentRecords(&e);
          return e + "|" + FileAddStudent("Ann").message;
        },
-       "The file students.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 2.5 MB).",
+       "The file students.dat was not read: it holds 4,000,000,000 records; such a file holds at most 100,000. It was "
+       "left as it is. Only deleting all students (in Managing Student Names) can bring it under that.",
        true},
       {"class list of 100 GB", [&] { MakeSparse(In("classes.dat"), k100GB); },
        [] {
@@ -579,14 +596,18 @@ TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndThePro
          ReadClasses(&e);
          return e;
        },
-       "The file classes.dat was not read: it is 100.0 GB", true},
+       "The file classes.dat was not read: it holds 3,125,000,000 records; such a file holds at most 100,000. It was "
+       "left as it is.",
+       true},
       {"network roster of 100 GB", [&] { MakeSparse(In("students.dat"), k100GB); },
        [] {
          std::string e;
          ReadNetworkStudents(3, &e);
          return e;
        },
-       "The file students.dat was not read: it is 100.0 GB", true},
+       "The file students.dat was not read: it is 100,000,000,000 bytes, 3,225,806,451 records and 19 bytes more; "
+       "such a file holds at most 100,000 records. It was left as it is.",
+       true},
       {"journal whose seal claims 100 GB", [&] { WriteAll(In("records.tmp"), SealedJournal(b, k100GB - 25, k100GB)); },
        recordsError, "", true},
       {"journal of 100 GB", [&] { MakeSparse(In("records.tmp"), k100GB); }, recordsError, "", true},
@@ -607,7 +628,8 @@ TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndThePro
       EXPECT_EQ(error, "");
     }
     const std::string seen = ReadAppendAndDisplay(added);
-    EXPECT_TRUE(Has(seen, "append ok")) << seen;
+    // No result goes where no reader would show it.
+    EXPECT_TRUE(Has(seen, c.recordsRead ? "append ok" : "append refused")) << seen;
     if (c.recordsRead) {
       EXPECT_TRUE(Has(seen, "read 2 \n")) << seen;
       EXPECT_TRUE(Has(seen, "shown 3\n")) << seen;
@@ -615,14 +637,22 @@ TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndThePro
     } else {
       EXPECT_TRUE(Has(seen, "said " + std::string(c.said))) << seen;
       EXPECT_FALSE(Has(seen, "shown")) << seen;
+      EXPECT_EQ(fs::file_size(In("records.dat")), static_cast<std::uintmax_t>(k100GB));
     }
   }
-  // Erasing a file too large to hold is refused by name and size, and changes nothing.
+  // Erasing one student's records from a file far too large to hold is refused by name and size and
+  // changes nothing; erasing all reads nothing and brings it back to nothing.
   MakeSparse(In("records.dat"), k100GB);
-  const FileResult erased = FileEraseRecords(0, 2);
-  EXPECT_FALSE(erased.ok);
-  EXPECT_TRUE(Has(erased.message, "records.dat is 100.0 GB")) << erased.message;
+  const FileResult one = FileEraseRecords(1, 1);
+  EXPECT_FALSE(one.ok);
+  EXPECT_EQ(one.message,
+            "The records could not be erased: records.dat holds 4,000,000,000 records; such a file holds at most "
+            "1,000,000. Only erasing the records of all students (in Managing Student Records) can bring it under "
+            "that.");
   EXPECT_EQ(fs::file_size(In("records.dat")), static_cast<std::uintmax_t>(k100GB));
+  const FileResult all = FileEraseRecords(0, 2);
+  EXPECT_TRUE(all.ok) << all.message;
+  EXPECT_EQ(fs::file_size(In("records.dat")), 0u);
 }
 
 // Runs body in a forked process as the ordinary user 65534 (nobody); its exit code.
@@ -1166,6 +1196,331 @@ TEST_F(FilesTest, NetworkFilesAreReadAsStoredAndNeverCreated) {
   WriteAll(In("classes.dat"), cls2);
   ::chmod(In("classes.dat").c_str(), 0444);
   EXPECT_EQ(ReadClasses().size(), 1u);
+}
+
+// ---- Files at their limits ---------------------------------------------------------------------
+
+// n records of students 1..7 in turn, made in a few large appends.
+std::string ManyRecords(long long n) {
+  std::string block;
+  for (int student = 1; student <= 7; ++student) block += Rec(99, student, "031524", 99, student, 10, 5, 3);
+  std::string out;
+  const auto size = static_cast<std::size_t>(n) * 25;
+  out.reserve(size);
+  while (out.size() + block.size() <= size) out += block;
+  out.append(block, 0, size - out.size());
+  return out;
+}
+
+// The whole records of bytes whose student is not student.
+std::string Without(const std::string& bytes, int student) {
+  std::string kept;
+  for (std::size_t at = 0; at + 25 <= bytes.size(); at += 25)
+    if (FieldValue(std::string_view(bytes).substr(at + 4, 2)) != student) kept.append(bytes, at, 25);
+  return kept;
+}
+
+// A field of /proc/self/status in kB.
+long long StatusKb(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
+  return -1;
+}
+
+TEST_F(FilesTest, NoResultIsWrittenPastTheLimitAndTheTeacherCanAlwaysGetUnderItAgain) {
+  constexpr long long kMost = platform::kMaxRecordsRead;
+  constexpr long long k2GB = 2'000'000'000;
+  const std::string added = Rec(99, 8, "041524", 99, 3, 3, 3, 1), later = Rec(99, 8, "041624", 99, 4, 4, 4, 1);
+  const std::string full = "records.dat holds 1,000,000 records; such a file holds at most 1,000,000";
+  const auto refused = [](const std::string& reason) {
+    return "Your result could not be saved in the records file (" + reason +
+           "). The teacher can make room by erasing old records (in Managing Student Records). The program tries "
+           "again to save it with the next result and when the program ends. Until then it is only in this "
+           "session's list, which is lost when the program ends.";
+  };
+  const std::string fullNotice =
+      "The file " + full +
+      ", so no new result can be saved in it. Erase old records (in Managing Student Records) to make room.";
+  const auto notRead = [](const std::string& how, const std::string& advice) {
+    return "The file records.dat was not read: it " + how + ". It was left as it is. " + advice;
+  };
+  const std::string eraseSome = "Erase old records (in Managing Student Records) to bring it under that.";
+  const std::string eraseAll =
+      "Only erasing the records of all students (in Managing Student Records) can bring it under that.";
+  struct Case {
+    const char* what;
+    long long records;
+    std::string extra;     // bytes after the last whole record
+    bool sparse;           // records ignored: a sparse file of 2 GB
+    std::string appended;  // what the result says ("" when it is stored)
+    std::string read;      // the reader's error, or its notice when the file is read
+    bool erasedOne;        // one student's records can be erased
+  };
+  const std::vector<Case> cases = {
+      {"999,999 records", kMost - 1, "", false, "", fullNotice, true},
+      {"1,000,000 records", kMost, "", false, refused(full), fullNotice, true},
+      {"1,000,001 records", kMost + 1, "", false,
+       refused("records.dat holds 1,000,001 records; such a file holds at most 1,000,000"),
+       notRead("holds 1,000,001 records; such a file holds at most 1,000,000", eraseSome), true},
+      {"1,000,000 records and 10 bytes", kMost, "0123456789", false,
+       refused("records.dat is 25,000,010 bytes, 1,000,000 records and 10 bytes more; such a file holds at most "
+               "1,000,000 records"),
+       notRead("is 25,000,010 bytes, 1,000,000 records and 10 bytes more; such a file holds at most 1,000,000 records",
+               eraseSome),
+       true},
+      {"a sparse file of 2 GB", 0, "", true,
+       refused("records.dat holds 80,000,000 records; such a file holds at most 1,000,000"),
+       notRead("holds 80,000,000 records; such a file holds at most 1,000,000", eraseAll), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = c.sparse ? std::string() : ManyRecords(c.records) + c.extra;
+    const auto plant = [&] {
+      if (c.sparse) {
+        MakeSparse(In("records.dat"), k2GB);
+      } else {
+        WriteAll(In("records.dat"), before);
+      }
+    };
+    const auto unchanged = [&] {
+      if (c.sparse) {
+        EXPECT_EQ(fs::file_size(In("records.dat")), static_cast<std::uintmax_t>(k2GB));
+      } else {
+        EXPECT_TRUE(ReadAll(In("records.dat")) == before) << fs::file_size(In("records.dat"));
+      }
+    };
+    plant();
+    // A result, refused before anything is written where no reader would show it, and kept.
+    const auto [code, said] = InFreshProcess([&](int fd) {
+      const AppendResult r = AppendRecord(added);
+      Report(fd, r.message);
+      return r.ok == c.appended.empty() && gPendingRecords.size() == (r.ok ? 0u : 1u) ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(said, c.appended);
+    if (c.appended.empty()) {
+      EXPECT_TRUE(ReadAll(In("records.dat")) == before + added);
+    } else {
+      unchanged();
+    }
+    // What the records display reads and says.
+    const auto [readCode, read] = InFreshProcess([&](int fd) {
+      std::string error, notice;
+      const auto records = ReadResultRecords(&error, &notice);
+      Report(fd, error.empty() ? notice : error);
+      return 0;
+    });
+    EXPECT_EQ(readCode, 0);
+    EXPECT_EQ(read, c.read);
+
+    // One student's records, streamed in bounded memory; far past the limit, refused.
+    plant();
+    const auto [eraseCode, peak] = InFreshProcess([&](int fd) {
+      std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+      const long long rss = StatusKb("VmRSS");
+      const FileResult r = FileEraseRecords(3, 1);
+      Report(fd, std::to_string(StatusKb("VmHWM") - rss));
+      return r.ok ? 0 : 1;
+    });
+    EXPECT_EQ(eraseCode, c.erasedOne ? 0 : 1);
+    EXPECT_LT(std::stoll(peak), 8 * 1024) << "kB more at the peak than before the erase";
+    if (c.erasedOne) {
+      EXPECT_TRUE(ReadAll(In("records.dat")) == Without(before, 3));
+      // Under the limit again: the next result is stored.
+      const auto [again, _] = InFreshProcess([&](int) { return AppendRecord(later).ok ? 0 : 1; });
+      EXPECT_EQ(again, 0);
+      EXPECT_TRUE(ReadAll(In("records.dat")) == Without(before, 3) + later);
+    } else {
+      unchanged();
+    }
+    EXPECT_EQ(ReadAll(In("records.tmp")), "");
+
+    // All records, whatever the size: nothing is read.
+    plant();
+    const auto [allCode, allSaid] = InFreshProcess([&](int fd) {
+      const FileResult r = FileEraseRecords(0, 2);
+      Report(fd, r.message);
+      return r.ok ? 0 : 1;
+    });
+    EXPECT_EQ(allCode, 0) << allSaid;
+    EXPECT_EQ(fs::file_size(In("records.dat")), 0u);
+    EXPECT_EQ(ReadAll(In("records.tmp")), "");
+  }
+}
+
+TEST_F(FilesTest, ARefusedResultIsStoredOnceTheTeacherMakesRoomOrSaidToBeLostAtTheEnd) {
+  const std::string before = ManyRecords(platform::kMaxRecordsRead);
+  const std::string first = Rec(99, 8, "041524", 99, 3, 3, 3, 1), second = Rec(99, 8, "041624", 99, 4, 4, 4, 1);
+  WriteAll(In("records.dat"), before);
+  const auto [code, said] = InFreshProcess([&](int fd) {
+    platform::SetMsgBoxHandler([fd](const platform::MessageBoxRequest& m) {
+      Report(fd, m.text + "\n");
+      return platform::vbOK;
+    });
+    if (AppendRecord(first).ok) return 1;
+    if (!FileEraseRecords(5, 1).ok) return 2;
+    const AppendResult r = AppendRecord(second);
+    Report(fd, r.message + "\n");
+    return r.ok ? 0 : 3;
+  });
+  EXPECT_EQ(code, 0) << said;
+  EXPECT_EQ(said, "Your earlier result, which could not be saved then, is now saved in the records file.\n");
+  EXPECT_TRUE(ReadAll(In("records.dat")) == Without(before, 5) + first + second);
+
+  WriteAll(In("records.dat"), before);
+  const auto [endCode, lost] = InFreshProcess([&](int fd) {
+    platform::SetMsgBoxHandler([fd](const platform::MessageBoxRequest& m) {
+      Report(fd, m.text + "\n");
+      return platform::vbOK;
+    });
+    (void)AppendRecord(first);
+    StorePendingRecords(0, true);
+    return 0;
+  });
+  EXPECT_EQ(endCode, 0);
+  EXPECT_EQ(lost,
+            "Your result could not be saved in the records file (records.dat holds 1,000,000 records; such a file "
+            "holds at most 1,000,000). It is lost now that the program ends.\n");
+  EXPECT_TRUE(ReadAll(In("records.dat")) == before);
+}
+
+TEST_F(FilesTest, AStudentListAtItsLimitTakesNoStudentMoreAndCanStillBeCutBack) {
+  constexpr long long kMost = kMaxListRecords;
+  // Ann (1) and Bo (2) in turn: the roster an older copy might have left.
+  const auto roster = [](long long n) {
+    const std::string pair = Stu("Ann", "1 ") + Stu("Bo", "2 ");
+    std::string out;
+    for (long long i = 0; i < n / 2; ++i) out += pair;
+    if (n % 2) out += Stu("Ann", "1 ");
+    return out;
+  };
+  const struct {
+    long long records;
+    std::string said;  // what adding a student says; "" when added
+  } cases[] = {
+      {kMost - 1, ""},
+      {kMost,
+       "The student could not be added: students.dat holds 100,000 records; such a file holds at most 100,000. "
+       "Delete students (in Managing Student Names) to make room."},
+      {kMost + 1,
+       "The student could not be added: students.dat holds 100,001 records; such a file holds at most 100,000. "
+       "Delete students (in Managing Student Names) to bring it under that."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    const std::string before = roster(c.records);
+    WriteAll(In("students.dat"), before);
+    const auto [code, said] = InFreshProcess([&](int fd) {
+      const FileResult r = FileAddStudent("Ed");
+      Report(fd, r.message);
+      return r.ok ? r.number : 0;
+    });
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(code, c.said.empty() ? 3 : 0);
+    EXPECT_TRUE(ReadAll(In("students.dat")) == (c.said.empty() ? before + Stu("Ed", "3 ") : before));
+
+    // Deleting a student streams the list, even one just past the limit.
+    WriteAll(In("students.dat"), before);
+    const auto [deleted, _] = InFreshProcess([&](int) { return FileDeleteStudent(1, 1).ok ? 0 : 1; });
+    EXPECT_EQ(deleted, 0);
+    std::string bo;
+    for (long long i = 0; i < c.records / 2; ++i) bo += Stu("Bo", "2 ");
+    EXPECT_TRUE(ReadAll(In("students.dat")) == bo);
+    EXPECT_EQ(ReadAll(In("students.tmp")), "");
+  }
+}
+
+TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) {
+  const std::string a = Rec(99, 1, "031524", 99, 1, 5, 4, 2), b = Rec(99, 2, "031524", 99, 2, 6, 6, 3);
+  const std::string added = Rec(99, 3, "041524", 99, 3, 3, 3, 1);
+  const std::string ann = Stu("Ann", "1 "), bo = Stu("Bo", "2 ");
+  std::string junk(57, '\0');
+  for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>('A' + i % 26);
+  std::string pastLimit;  // the records file and one record past its limit
+  pastLimit.reserve(25'000'025);
+  while (pastLimit.size() < 25'000'025 - 50) pastLimit += b;
+  const std::string manyStudents = [&] {
+    std::string out;
+    for (long long i = 0; i <= kMaxListRecords; ++i) out += bo;
+    return out;
+  }();
+  const auto told = [](const std::string& scratch, const std::string& live) {
+    return "The file " + scratch + ".set-aside in the data folder holds a change of " + live +
+           " that was cut short or does not fit it; it was not applied and was set aside under that name. Remove " +
+           scratch + ".set-aside once you have looked at it.";
+  };
+  struct Case {
+    const char* what;
+    bool roster;
+    std::string journal;
+  };
+  const std::vector<Case> cases = {
+      {"sealed, starting past the end", false, SealedJournal(b, 1000 * 25, 1001 * 25)},
+      {"sealed, carrying the file past its limit", false, SealedJournal(pastLimit, 50, 25'000'025)},
+      {"not sealed", false, junk},
+      {"a roster change past the roster's limit", true, SealedJournal(manyStudents, 0, manyStudents.size())},
+  };
+  for (const auto& c : cases) {
+    for (const bool readFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (readFirst ? ", read first" : ", written first"));
+      for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+      const std::string live = c.roster ? "students.dat" : "records.dat", scratch = c.roster ? "students.tmp" : "records.tmp";
+      const std::string liveBefore = c.roster ? ann : a + b;
+      WriteAll(In(live), liveBefore);
+      WriteAll(In(scratch), c.journal);
+      const auto read = [&](int fd) {
+        std::string error, notice;
+        const auto got = c.roster ? ReadStudentRecords(&error, &notice) : ReadResultRecords(&error, &notice);
+        Report(fd, "read " + std::to_string(got.size()) + " " + error + "|" + notice + "\n");
+      };
+      const auto write = [&](int fd) {
+        const bool ok = c.roster ? FileAddStudent("Cy").ok : AppendRecord(added).ok;
+        Report(fd, std::string("write ") + (ok ? "ok" : "refused") + "\n");
+      };
+      const auto [code, report] = InFreshProcess([&](int fd) {
+        if (readFirst) read(fd);
+        write(fd);
+        read(fd);
+        read(fd);
+        return 0;
+      });
+      EXPECT_EQ(code, 0);
+      const std::string n = c.roster ? "2" : "3";
+      const std::string toldOnce = "read " + n + " |" + told(scratch, live) + "\nread " + n + " |\n";
+      const std::string firstRead = std::string("read ") + (c.roster ? "1" : "2") + " |" + told(scratch, live) + "\n";
+      EXPECT_EQ(report, readFirst ? firstRead + "write ok\nread " + n + " |\nread " + n + " |\n" : "write ok\n" + toldOnce);
+      const std::string liveAfter = liveBefore + (c.roster ? Stu("Cy", "2 ") : added);
+      EXPECT_TRUE(ReadAll(In(live)) == liveAfter);
+      EXPECT_FALSE(fs::exists(In(scratch)) && !ReadAll(In(scratch)).empty());
+      EXPECT_TRUE(ReadAll(In(scratch + ".set-aside")) == c.journal);
+
+      // Emptying the file leaves it there, and a second one set aside goes beside it.
+      WriteAll(In(scratch), c.journal);
+      const auto [emptied, _] = InFreshProcess([&](int) {
+        return (c.roster ? FileDeleteStudent(0, 2) : FileEraseRecords(0, 2)).ok ? 0 : 1;
+      });
+      EXPECT_EQ(emptied, 0);
+      EXPECT_EQ(ReadAll(In(live)), "");
+      EXPECT_TRUE(ReadAll(In(scratch + ".set-aside")) == c.journal);
+      EXPECT_TRUE(ReadAll(In(scratch + ".set-aside-2")) == c.journal);
+    }
+  }
+}
+
+TEST_F(FilesTest, AStudentListTooLargeToReadIsToldWhereTheRecordsWouldNameTheStudents) {
+  std::string roster;
+  for (long long i = 0; i <= kMaxListRecords; ++i) roster += Stu("Ann", "1 ");
+  WriteAll(In("students.dat"), roster);
+  WriteAll(In("records.dat"), Rec(99, 1, "031524", 99, 1, 5, 4, 2));
+  const std::string seen = ReadAppendAndDisplay(Rec(99, 1, "041524", 99, 3, 3, 3, 1));
+  EXPECT_TRUE(Has(seen,
+                  "said The records are listed without the students' names. The file students.dat was not read: it "
+                  "holds 100,001 records; such a file holds at most 100,000. It was left as it is. Delete students "
+                  "(in Managing Student Names) to bring it under that.\n"))
+      << seen;
+  EXPECT_TRUE(Has(seen, "shown 2\n")) << seen;
+  EXPECT_TRUE(ReadAll(In("students.dat")) == roster);
 }
 
 }  // namespace

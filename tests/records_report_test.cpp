@@ -1,6 +1,7 @@
 // The printed records report: what each page holds, page breaks, the rows, and a printer that is
 // not ready, out of paper or failing otherwise, through a scripted print job and through a PDF.
 #include "platform/Printer.h"
+#include "records/Files.h"
 #include "records/Identity.h"
 #include "records/RecordsDisplay.h"
 #include "records/RecordsReport.h"
@@ -182,6 +183,23 @@ TEST_F(ReportTest, NoRecordsTouchNoPrinter) {
   ASSERT_EQ(seams.messages.size(), 1u);
   EXPECT_EQ(seams.messages[0].text, "No records found.");
   EXPECT_EQ(script_.jobs, 0);
+}
+
+// A student list too large to read names nobody: the teacher hears why before the rows go out
+// without names.
+TEST_F(ReportTest, AStudentListTooLargeToReadIsToldBeforeTheReportIsPrinted) {
+  std::string roster;
+  for (long long i = 0; i <= records::kMaxListRecords; ++i) roster += Stu("Ann Lee", "1 ");
+  WriteAll(In("students.dat"), roster);
+  WriteAll(In("records.dat"), Rec(1, "031524", 99, 14, 10, 9, 4));
+  PrintStudentRecords(-1);
+  ASSERT_EQ(seams.messages.size(), 2u);
+  EXPECT_EQ(seams.messages[0].text,
+            "The records are listed without the students' names. The file students.dat was not read: it holds "
+            "100,001 records; such a file holds at most 100,000. It was left as it is. Delete students (in Managing "
+            "Student Names) to bring it under that.");
+  EXPECT_EQ(seams.messages[1].text, "Turn printer on and align to top of page.");
+  EXPECT_EQ(script_.jobs, 1);
 }
 
 TEST_F(ReportTest, NotReadyAndOutOfPaperRetryTheFailedLineOnOK) {

@@ -272,8 +272,8 @@ TEST_F(SingleUserSignIn, AMissingDataFolderOrAHugeRosterIsSaidAndOpensNoEditor) 
       {gone, false, missing + ". It was looked for here:\r\n" + gone.substr(0, gone.size() - 1)},
       {"", false, missing + ": the program could not find its own folder"},
       {folder.Path() + "/", true,
-       "The file students.dat was not read: it is 100.0 GB, far larger than such a file can be (at most 2.5 MB). "
-       "It was left as it is."},
+       "The file students.dat was not read: it holds 4,000,000,000 records; such a file holds at most 100,000. "
+       "It was left as it is. Only deleting all students (in Managing Student Names) can bring it under that."},
   };
   const std::string roster = folder.Path() + "/students.dat";
   for (const auto& c : cases) {
@@ -424,7 +424,7 @@ TEST_F(NetworkSignIn, SlotsThatAreNoEntryAreSkippedAndAListTooLargeIsRefusedByNa
   ASSERT_TRUE(skipper.Finished());
   ASSERT_EQ(seams.messages.size(), 1u);
   EXPECT_EQ(seams.messages[0].text,
-            "The file classes.dat was not read: it is 10.0 MB, far larger than such a file can be (at most 3.2 MB). "
+            "The file classes.dat was not read: it holds 312,500 records; such a file holds at most 100,000. "
             "It was left as it is.");
   EXPECT_EQ(Current(), kNobody);
 }

@@ -111,17 +111,23 @@ constexpr std::size_t kSealLength = 32;
 // The live file is written in pieces of this size, so a cut can fall between any two.
 constexpr std::size_t kPiece = 1 << 16;
 
-std::uint64_t Checksum(std::string_view bytes, std::uint64_t from, std::uint64_t size) {
-  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
-  const auto mix = [&h](unsigned char c) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  };
-  for (const char c : bytes) mix(static_cast<unsigned char>(c));
-  for (int i = 0; i < 8; ++i) mix(static_cast<unsigned char>(from >> (8 * i)));
-  for (int i = 0; i < 8; ++i) mix(static_cast<unsigned char>(size >> (8 * i)));
-  return h;
-}
+// FNV-1a over the tail, then from and size: fed in pieces, so a journal is never held whole.
+struct Checksum {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  void Add(std::string_view bytes) {
+    for (const char c : bytes) {
+      h ^= static_cast<unsigned char>(c);
+      h *= 0x100000001b3ull;
+    }
+  }
+  std::uint64_t Finish(std::uint64_t from, std::uint64_t size) {
+    char numbers[16];
+    for (int i = 0; i < 8; ++i) numbers[i] = static_cast<char>((from >> (8 * i)) & 0xff);
+    for (int i = 0; i < 8; ++i) numbers[8 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    Add(std::string_view(numbers, 16));
+    return h;
+  }
+};
 
 void PutNumber(std::string& out, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -133,30 +139,31 @@ std::uint64_t GetNumber(std::string_view in) {
   return v;
 }
 
-std::string Seal(std::string_view tail, std::uint64_t from, std::uint64_t size) {
+std::string Seal(std::uint64_t from, std::uint64_t size, std::uint64_t checksum) {
   std::string seal(kMagic, 4);
   PutNumber(seal, from);
   PutNumber(seal, size);
-  PutNumber(seal, Checksum(tail, from, size));
+  PutNumber(seal, checksum);
   seal.append(kMagic, 4);
   return seal;
 }
 
+// What a whole seal claims: the journal's first tailLength bytes are the live file's new bytes from
+// offset from on, and its new length is size.
 struct Sealed {
-  std::uint64_t from = 0, size = 0;
-  std::string_view tail;
+  std::uint64_t from = 0, size = 0, tailLength = 0, checksum = 0;
 };
 
-// The rewrite a journal's bytes hold, when they are whole and sealed.
-bool ReadSeal(std::string_view journal, Sealed& out) {
-  if (journal.size() < kSealLength) return false;
-  const std::string_view seal = journal.substr(journal.size() - kSealLength);
+// The claims of the seal at the end of a journal of journalSize bytes, when it is whole and agrees
+// with that size (its checksum is not yet checked).
+bool ReadSeal(std::string_view seal, std::uint64_t journalSize, Sealed& out) {
+  if (seal.size() != kSealLength || journalSize < kSealLength) return false;
   if (std::memcmp(seal.data(), kMagic, 4) != 0 || std::memcmp(seal.data() + 28, kMagic, 4) != 0) return false;
   out.from = GetNumber(seal.substr(4));
   out.size = GetNumber(seal.substr(12));
-  out.tail = journal.substr(0, journal.size() - kSealLength);
-  if (out.from > out.size || out.size - out.from != out.tail.size()) return false;
-  return GetNumber(seal.substr(20)) == Checksum(out.tail, out.from, out.size);
+  out.checksum = GetNumber(seal.substr(20));
+  out.tailLength = journalSize - kSealLength;
+  return out.from <= out.size && out.size - out.from == out.tailLength;
 }
 
 // ---- Whose journal it is ----
@@ -202,32 +209,42 @@ bool Foreign(int jfd, int liveFd) {
 
 enum class Examined { Empty, Unsealed, Sealed, Foreign, SetAside };
 
-// What the journal open at jfd holds for the live file open at liveFd: nothing of a foreign journal
-// or of one larger than any rewrite can be is read. Sealed: journal and sealed hold the rewrite.
-Examined Examine(int jfd, int liveFd, long long limit, int recordLength, std::string& journal, Sealed& sealed) {
+// What the journal open at jfd holds for the live file open at liveFd. Its seal is read first and
+// its tail only in pieces to check the checksum, so no journal is ever held whole. A rewrite may
+// leave the file at most the larger of the limit and its length now: one of a file already past
+// the limit may shrink it without bringing it under.
+Examined Examine(int jfd, int liveFd, long long limit, int recordLength, Sealed& sealed) {
   struct stat js {};
   struct stat ls {};
   if (::fstat(jfd, &js) != 0 || ::fstat(liveFd, &ls) != 0 || js.st_size <= 0) return Examined::Empty;
   if (!Honoured(js, ls)) return Examined::Foreign;
-  if (js.st_size > limit + static_cast<long long>(kSealLength)) return Examined::SetAside;
-  try {
-    journal.assign(static_cast<std::size_t>(js.st_size), '\0');
-  } catch (const std::bad_alloc&) {
-    return Examined::SetAside;
-  }
-  if (!PReadAll(jfd, journal.data(), journal.size(), 0)) return Examined::Empty;  // unreadable: none of ours
-  if (!ReadSeal(journal, sealed)) return Examined::Unsealed;
+  const auto most = static_cast<std::uint64_t>(std::max<long long>(limit, ls.st_size));
+  const auto journalSize = static_cast<std::uint64_t>(js.st_size);
+  if (journalSize > most + kSealLength) return Examined::SetAside;
+  std::string seal(kSealLength, '\0');
+  if (journalSize < kSealLength) return Examined::Unsealed;
+  if (!PReadAll(jfd, seal.data(), kSealLength, static_cast<off_t>(journalSize - kSealLength)))
+    return Examined::Empty;  // unreadable: none of ours
+  if (!ReadSeal(seal, journalSize, sealed)) return Examined::Unsealed;
   const auto length = static_cast<std::uint64_t>(recordLength > 0 ? recordLength : 1);
-  if (sealed.size > static_cast<std::uint64_t>(limit) || sealed.from > static_cast<std::uint64_t>(ls.st_size) ||
-      sealed.from % length != 0)
+  if (sealed.size > most || sealed.from > static_cast<std::uint64_t>(ls.st_size) || sealed.from % length != 0)
     return Examined::SetAside;
-  return Examined::Sealed;
+  Checksum sum;
+  std::string piece;
+  for (std::uint64_t at = 0; at < sealed.tailLength; at += kPiece) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, sealed.tailLength - at));
+    piece.resize(n);
+    if (!PReadAll(jfd, piece.data(), n, static_cast<off_t>(at))) return Examined::Empty;
+    sum.Add(piece);
+  }
+  return sum.Finish(sealed.from, sealed.size) == sealed.checksum ? Examined::Sealed : Examined::Unsealed;
 }
 
 JournalFound FoundOf(Examined e) {
   switch (e) {
     case Examined::Sealed: return JournalFound::Finished;
     case Examined::Foreign: return JournalFound::Foreign;
+    case Examined::Unsealed:
     case Examined::SetAside: return JournalFound::SetAside;
     default: return JournalFound::None;
   }
@@ -542,28 +559,14 @@ bool RecordFile::Truncate(long long records) {
   return true;
 }
 
-bool RecordFile::Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
-                         bool* journalFailed) {
-  if (journalFailed) *journalFailed = false;
-  journal_ = JournalFound::None;
-  sealed_ = false;
-  if (fd_ < 0) return Fail(EBADF);
-  const long long size = Size();
-  if (size < 0) return false;
-  // Records before the first change stay where they are and are not written again.
-  std::size_t from = 0;
-  const std::size_t common = std::min(before.size(), after.size());
-  while (from < common && before[from] == after[from]) ++from;
-  from -= from % static_cast<std::size_t>(length_);
-  if (from == after.size() && static_cast<std::size_t>(size) == after.size()) return true;  // nothing changes
-  const std::string_view tail = after.substr(from);
-
+int RecordFile::OpenJournal(const std::string& journalPath, bool* journalFailed, bool& created) {
   const auto journalFail = [&](int e) {
     if (journalFailed) *journalFailed = true;
-    return Fail(e);
+    Fail(e);
+    return -1;
   };
+  created = false;
   int jfd = OpenRegular(journalPath, O_RDWR);
-  bool created = false;
   if (jfd < 0 && errno == ENOENT) {
     jfd = OpenRegular(journalPath, O_RDWR | O_CREAT | O_EXCL);
     created = jfd >= 0;
@@ -578,40 +581,183 @@ bool RecordFile::Rewrite(std::string_view before, std::string_view after, const 
     if (foreign) journal_ = JournalFound::Foreign;
     return journalFail(foreign ? EPERM : e);
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{jfd};
   if (Foreign(jfd, fd_)) {
+    ::close(jfd);
     journal_ = JournalFound::Foreign;
     return journalFail(EPERM);
   }
   MatchPermissions(jfd, fd_);
   Step("journal-empty");
-  if (!TruncateTo(jfd, 0)) return journalFail(errno);
+  if (!TruncateTo(jfd, 0)) {
+    const int e = errno;
+    ::close(jfd);
+    return journalFail(e);
+  }
+  return jfd;
+}
+
+bool RecordFile::JournalAndApply(const std::string& journalPath, std::uint64_t from,
+                                 const std::function<int(std::string_view& piece)>& next, bool* journalFailed) {
+  bool created = false;
+  const int jfd = OpenJournal(journalPath, journalFailed, created);
+  if (jfd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{jfd};
+  const auto fail = [&](int e, bool journalAtFault) {
+    (void)TruncateTo(jfd, 0);
+    if (journalFailed && journalAtFault) *journalFailed = true;
+    return Fail(e);
+  };
   Step("journal-write");
-  std::string journal(tail);
-  journal += Seal(tail, from, after.size());
-  if (!PWriteAll(jfd, journal.data(), journal.size(), 0)) {
-    const int e = errno;
-    (void)TruncateTo(jfd, 0);
-    return journalFail(e);
+  Checksum sum;
+  std::uint64_t written = 0;
+  for (;;) {
+    std::string_view piece;
+    const int got = next(piece);
+    if (got < 0) return fail(errno, false);
+    if (got == 0) break;
+    if (!PWriteAll(jfd, piece.data(), piece.size(), static_cast<off_t>(written))) return fail(errno, true);
+    sum.Add(piece);
+    written += piece.size();
   }
+  const std::uint64_t size = from + written;
+  const std::string seal = Seal(from, size, sum.Finish(from, size));
+  if (!PWriteAll(jfd, seal.data(), seal.size(), static_cast<off_t>(written))) return fail(errno, true);
   Step("journal-sync");
-  if (::fsync(jfd) != 0) {
-    const int e = errno;
-    (void)TruncateTo(jfd, 0);
-    return journalFail(e);
-  }
+  if (::fsync(jfd) != 0) return fail(errno, true);
   if (created) SyncFolderOf(journalPath);
   // Sealed: from here on the rewrite happens, now or at the next exclusive lock.
   sealed_ = true;
   return RollForward(journalPath, journalFailed);
 }
 
+long long RecordFile::BeginRewrite(bool* journalFailed) {
+  if (journalFailed) *journalFailed = false;
+  journal_ = JournalFound::None;
+  sealed_ = false;
+  if (fd_ < 0) {
+    Fail(EBADF);
+    return -1;
+  }
+  return Size();
+}
+
+bool RecordFile::Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
+                         bool* journalFailed) {
+  const long long size = BeginRewrite(journalFailed);
+  if (size < 0) return false;
+  // Records before the first change stay where they are and are not written again.
+  std::size_t from = 0;
+  const std::size_t common = std::min(before.size(), after.size());
+  while (from < common && before[from] == after[from]) ++from;
+  from -= from % static_cast<std::size_t>(length_);
+  if (from == after.size() && static_cast<std::size_t>(size) == after.size()) return true;  // nothing changes
+  bool given = false;
+  return JournalAndApply(
+      journalPath, from,
+      [&](std::string_view& piece) {
+        if (given) return 0;
+        given = true;
+        piece = after.substr(from);
+        return 1;
+      },
+      journalFailed);
+}
+
+bool RecordFile::RewriteKeeping(const std::function<bool(std::string_view record)>& keep,
+                                const std::string& journalPath, bool* journalFailed) {
+  const long long size = BeginRewrite(journalFailed);
+  if (size < 0) return false;
+  const auto len = static_cast<std::size_t>(length_);
+  const long long whole = size / length_;
+  const long long perPiece = std::max<long long>(1, static_cast<long long>(kPiece / len));
+  std::string piece;
+  const auto readPiece = [&](long long first, long long count) {
+    piece.resize(static_cast<std::size_t>(count) * len);
+    return PReadAll(fd_, piece.data(), piece.size(), static_cast<off_t>(first * length_));
+  };
+  // Records before the first one dropped stay where they are and are not written again.
+  long long first = whole;
+  for (long long r = 0; r < whole && first == whole; r += perPiece) {
+    const long long n = std::min(perPiece, whole - r);
+    if (!readPiece(r, n)) return Fail(errno);
+    for (long long k = 0; k < n; ++k)
+      if (!keep(std::string_view(piece).substr(static_cast<std::size_t>(k) * len, len))) {
+        first = r + k;
+        break;
+      }
+  }
+  if (first == whole && size == whole * length_) return true;  // nothing changes
+  long long at = first;
+  std::string kept;
+  return JournalAndApply(
+      journalPath, static_cast<std::uint64_t>(first * length_),
+      [&](std::string_view& out) {
+        if (at >= whole) return 0;
+        const long long n = std::min(perPiece, whole - at);
+        if (!readPiece(at, n)) return -1;
+        at += n;
+        kept.clear();
+        for (long long k = 0; k < n; ++k) {
+          const std::string_view rec = std::string_view(piece).substr(static_cast<std::size_t>(k) * len, len);
+          if (keep(rec)) kept.append(rec);
+        }
+        out = kept;
+        return 1;
+      },
+      journalFailed);
+}
+
+std::string SetAsideName(const std::string& journalPath, int n) {
+  return journalPath + ".set-aside" + (n > 1 ? "-" + std::to_string(n) : std::string());
+}
+
+std::vector<std::string> SetAsideJournals(const std::string& journalPath) {
+  std::vector<std::string> found;
+  const std::size_t slash = journalPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : journalPath.substr(0, slash + 1);
+  const std::string prefix = LowerCase(journalPath.substr(slash == std::string::npos ? 0 : slash + 1)) + ".set-aside";
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name.size() >= prefix.size() && LowerCase(name.substr(0, prefix.size())) == prefix)
+        found.push_back((slash == std::string::npos ? std::string() : folder) + name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+bool RecordFile::SetAside(const std::string& journalPath, bool* journalFailed) {
+  journal_ = JournalFound::SetAside;
+  setAsideAs_.clear();
+  // Never over an earlier one: each may hold what someone wants back.
+  for (int n = 1; n <= 999; ++n) {
+    const std::string to = SetAsideName(journalPath, n);
+    int r = ::renameat2(AT_FDCWD, journalPath.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && errno == EINVAL) {  // a file system that cannot refuse to replace: look first
+      struct stat st {};
+      if (::lstat(to.c_str(), &st) == 0) continue;
+      r = ::rename(journalPath.c_str(), to.c_str());
+    }
+    if (r == 0) {
+      SyncFolderOf(journalPath);
+      setAsideAs_ = to;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  if (journalFailed) *journalFailed = true;
+  return Fail(errno == EEXIST ? EEXIST : errno);
+}
+
 bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed) {
   if (journalFailed) *journalFailed = false;
   journal_ = JournalFound::None;
+  setAsideAs_.clear();
   if (fd_ < 0) return Fail(EBADF);
   int jfd = OpenRegular(journalPath, O_RDWR);
   // One this program may not write is looked at all the same: it may hold a rewrite to finish.
@@ -622,29 +768,33 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
     int fd;
     ~Closer() { ::close(fd); }
   } closer{jfd};
-  std::string journal;
   Sealed sealed;
-  const Examined found = Examine(jfd, fd_, limit_, length_, journal, sealed);
+  const Examined found = Examine(jfd, fd_, limit_, length_, sealed);
   journal_ = FoundOf(found);
   if (found == Examined::Empty || found == Examined::Foreign) return true;
+  // Cut short or not fitting, it never changes the file; kept in the open under a name that says
+  // so, never emptied: the next rewrite would write over it.
+  if (found != Examined::Sealed) return SetAside(journalPath, journalFailed);
   if (readOnly) {
-    // Finished but left sealed, it would be finished again over later appends; unsealed or set
-    // aside, it never changes the file.
-    if (found != Examined::Sealed) return true;
+    // Finished but left sealed, it would be finished again over later appends.
     if (journalFailed) *journalFailed = true;
     return Fail(EACCES);
   }
-  if (found == Examined::Sealed) {
-    for (std::size_t at = 0; at < sealed.tail.size(); at += kPiece) {
-      Step("live-write");
-      const std::size_t n = std::min(kPiece, sealed.tail.size() - at);
-      if (!PWriteAll(fd_, sealed.tail.data() + at, n, static_cast<off_t>(sealed.from + at))) return Fail(errno);
+  std::string piece;
+  for (std::uint64_t at = 0; at < sealed.tailLength; at += kPiece) {
+    Step("live-write");
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, sealed.tailLength - at));
+    piece.resize(n);
+    if (!PReadAll(jfd, piece.data(), n, static_cast<off_t>(at))) {
+      if (journalFailed) *journalFailed = true;
+      return Fail(errno);
     }
-    Step("live-truncate");
-    if (!TruncateTo(fd_, static_cast<off_t>(sealed.size))) return Fail(errno);
-    Step("live-sync");
-    if (::fsync(fd_) != 0) return Fail(errno);
+    if (!PWriteAll(fd_, piece.data(), n, static_cast<off_t>(sealed.from + at))) return Fail(errno);
   }
+  Step("live-truncate");
+  if (!TruncateTo(fd_, static_cast<off_t>(sealed.size))) return Fail(errno);
+  Step("live-sync");
+  if (::fsync(fd_) != 0) return Fail(errno);
   // Emptied last: a journal still sealed would be rolled forward again, over later appends.
   Step("journal-clear");
   if (!TruncateTo(jfd, 0) || ::fsync(jfd) != 0) {
@@ -656,19 +806,39 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
 
 JournalFound RecordFile::ApplySealedJournal(const std::string& journalPath, std::string& bytes, int recordLength) {
   journal_ = JournalFound::None;
+  setAsideAs_.clear();
   if (fd_ < 0) return journal_;
   const int jfd = OpenRegular(journalPath, O_RDONLY);
   if (jfd < 0) return journal_;
-  std::string journal;
   Sealed sealed;
-  const Examined found = Examine(jfd, fd_, limit_, recordLength, journal, sealed);
-  ::close(jfd);
+  const Examined found = Examine(jfd, fd_, limit_, recordLength, sealed);
   journal_ = FoundOf(found);
+  std::string tail;
+  bool read = found == Examined::Sealed;
+  if (read) {
+    try {
+      tail.resize(static_cast<std::size_t>(sealed.tailLength));
+      read = PReadAll(jfd, tail.data(), tail.size(), 0);
+    } catch (const std::bad_alloc&) {
+      read = false;
+    }
+  }
+  ::close(jfd);
+  if (found == Examined::Unsealed || found == Examined::SetAside) {
+    // No writer is between its steps while this lock is held: what lies there is cut short or
+    // does not fit, and is put aside now (if the folder lets this user) rather than at the next
+    // change, so the teacher reading the file hears of it.
+    const int error = error_;
+    (void)SetAside(journalPath, nullptr);
+    error_ = error;
+    return journal_;
+  }
   if (found != Examined::Sealed) return journal_;
+  if (!read) return journal_ = JournalFound::None;
   // The claims were checked against the file; bytes may be shorter only if it shrank since.
   try {
     if (bytes.size() < sealed.from) bytes.resize(static_cast<std::size_t>(sealed.from), '\0');
-    bytes.replace(static_cast<std::size_t>(sealed.from), std::string::npos, sealed.tail);
+    bytes.replace(static_cast<std::size_t>(sealed.from), std::string::npos, tail);
   } catch (const std::bad_alloc&) {
     journal_ = JournalFound::SetAside;
   }

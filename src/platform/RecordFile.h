@@ -2,9 +2,11 @@
 // Fixed-length record files in the data folder: byte-exact records numbered from 1, names found
 // without regard to case, whole-file locks that several copies of the program honour, and
 // rewrites that every copy sees whole or not at all.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -40,8 +42,15 @@ enum class JournalFound {
   None,      // none, or nothing sealed in it
   Finished,  // sealed, and applied (a reader: applied to its copy)
   Foreign,   // written by someone who may not change the file itself: left untouched, not applied
-  SetAside,  // its claims do not fit the file, or it is too large to be one: not applied
+  SetAside,  // cut short, its claims do not fit the file, or too large to be one: not applied, and
+             // moved aside (SetAsideName) where the folder lets it be
 };
+
+// Where a journal that was set aside is kept, next to it: "records.tmp.set-aside", then
+// "records.tmp.set-aside-2" and on, so none is written over.
+std::string SetAsideName(const std::string& journalPath, int n = 1);
+// The paths of the journals set aside from journalPath that lie in its folder, in name order.
+std::vector<std::string> SetAsideJournals(const std::string& journalPath);
 
 // The size of a file as the file manager shows it (decimal units: "2.5 MB", "107.4 GB").
 std::string SizeText(long long bytes);
@@ -108,7 +117,9 @@ class RecordFile {
   // A journal is honoured only when whoever may write it may also write the file (its owner, root,
   // or a group or others the file lets write): anyone else could forge one in a shared folder.
   // One whose claims do not fit the file (it starts beyond its end or between records, or would
-  // make it larger than the size limit) is never applied either. Journal() tells what was found.
+  // make it larger than both the size limit and the file now) is never applied either, nor one
+  // cut short: such a journal is moved aside (SetAsideName), never emptied. Journal() tells what
+  // was found, SetAsideAs() where it went.
 
   // With the file locked exclusively and before holding its whole content: makes after its whole
   // content, then empties the journal. On failure *journalFailed says whether the journal file
@@ -116,11 +127,17 @@ class RecordFile {
   // journal file of someone else's (Journal() Foreign) is neither written nor used: EPERM.
   bool Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
                bool* journalFailed = nullptr);
+  // With the file locked exclusively: keeps only the whole records keep accepts, in their order (a
+  // trailing partial record goes), through the journal as Rewrite does; the file and the journal
+  // are streamed in pieces, so the memory used does not grow with the file.
+  bool RewriteKeeping(const std::function<bool(std::string_view record)>& keep, const std::string& journalPath,
+                      bool* journalFailed = nullptr);
   // After the last Rewrite: whether its journal was sealed, so that every copy sees the change made
   // even when a later step (writing the file, its sync, emptying the journal) failed.
   bool RewriteSealed() const { return sealed_; }
   // With the file locked exclusively: finishes the rewrite a sealed journal holds and empties the
-  // journal; an unsealed one, or one set aside, is emptied without touching the file. A journal
+  // journal; an unsealed one, or one whose claims do not fit, is moved aside without touching the
+  // file (false when it cannot be moved: the next rewrite would write over it). A journal
   // path that is missing or is not a regular file holds no rewrite of ours, and a foreign one is
   // left as it is. True when nothing is left to do.
   bool RollForward(const std::string& journalPath, bool* journalFailed = nullptr);
@@ -128,7 +145,10 @@ class RecordFile {
   // a sealed journal holds will leave them, so a reader sees the file as after that rewrite. The
   // journal's rewrite starts at a multiple of recordLength. Returns what was found (also Journal()).
   JournalFound ApplySealedJournal(const std::string& journalPath, std::string& bytes, int recordLength);
+  // A reader also moves aside a journal cut short or not fitting, where the folder lets it.
   JournalFound Journal() const { return journal_; }
+  // Where the last look at the journal moved it; empty when it stayed.
+  const std::string& SetAsideAs() const { return setAsideAs_; }
 
   int Error() const { return error_; }
   int RecordLength() const { return length_; }
@@ -137,9 +157,18 @@ class RecordFile {
 
  private:
   bool Fail(int error);
+  // Clears what the last rewrite left to tell; the file's length, or -1.
+  long long BeginRewrite(bool* journalFailed);
+  int OpenJournal(const std::string& journalPath, bool* journalFailed, bool& created);
+  // Writes the journal of a rewrite whose new bytes from offset from on are the pieces next gives
+  // (1: a piece, 0: no more, -1: the file could not be read, errno set), seals it and rolls it forward.
+  bool JournalAndApply(const std::string& journalPath, std::uint64_t from,
+                       const std::function<int(std::string_view& piece)>& next, bool* journalFailed);
+  bool SetAside(const std::string& journalPath, bool* journalFailed);
   int length_;
   long long limit_;
   JournalFound journal_ = JournalFound::None;
+  std::string setAsideAs_;
   int fd_ = -1;
   int closer_ = 0;
   int error_ = 0;

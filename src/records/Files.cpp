@@ -65,16 +65,32 @@ bool OpenLocked(RecordFile& f, const char* name, const char** failedFile) {
   return false;
 }
 
-// What the teacher is told of a file too large to be read: its size against the most it may be.
-std::string TooLarge(long long size, long long limit) {
-  return "is " + platform::SizeText(size) + ", far larger than such a file can be (at most " +
-         platform::SizeText(limit) + ")";
+// A file up to this many times its limit is still streamed to erase one student's records or delete
+// one student, so that what an older copy wrote past the limit can be brought back under it; one
+// beyond that (no honest file) is left to erasing everything, which reads nothing.
+constexpr long long kStreamedLimits = 2;
+
+bool FarPastLimit(long long size, long long limit) { return size > kStreamedLimits * limit; }
+
+// What the teacher can do to bring a file of size bytes under its limit, as a sentence after the
+// file's size; empty for the teacher tool's files, which this program never changes.
+std::string BackUnderLimit(const char* name, long long size, long long limit) {
+  const bool far = FarPastLimit(size, limit);
+  if (std::string_view(name) == kRecordsDat)
+    return far ? " Only erasing the records of all students (in Managing Student Records) can bring it under that."
+               : " Erase old records (in Managing Student Records) to bring it under that.";
+  if (std::string_view(name) == kStudentsDat)
+    return far ? " Only deleting all students (in Managing Student Names) can bring it under that."
+               : " Delete students (in Managing Student Names) to bring it under that.";
+  return {};
 }
 
-FileResult TooLargeToChange(const char* what, const char* name, long long size, long long limit) {
+FileResult TooLargeToChange(const char* what, const char* name, long long size, int length) {
+  const long long most = MaxRecordsOf(name);
   FileResult r;
   r.ok = false;
-  r.message = std::string(what) + ": " + KnownFileName(name) + " " + TooLarge(size, limit) + ".";
+  r.message = std::string(what) + ": " + FileLimitText(KnownFileName(name), size, length, most) + "." +
+              BackUnderLimit(name, size, most * length);
   return r;
 }
 
@@ -119,14 +135,36 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
   if (!f.Lock(LockKind::Shared, gFileLockWaitMs, LockWaitYield())) return failed(f.Error());
   if (!f.ReadAll(bytes)) {
     if (f.Error() != EFBIG) return failed(f.Error());
-    return fail("The file " + KnownFileName(name) + " was not read: it " + TooLarge(f.Size(), f.SizeLimit()) +
-                ". It was left as it is.");
+    const long long size = f.Size();
+    return fail("The file " + KnownFileName(name) + " was not read: " +
+                FileLimitText("it", size, length, MaxRecordsOf(name)) + ". It was left as it is." +
+                BackUnderLimit(name, size, f.SizeLimit()));
   }
-  if (scratch && f.ApplySealedJournal(PathOf(scratch), bytes, length) == platform::JournalFound::Foreign && notice) {
+  if (!scratch) return true;
+  std::vector<std::string> told;
+  if (f.ApplySealedJournal(PathOf(scratch), bytes, length) == platform::JournalFound::Foreign) {
     std::string text = ForeignJournal(name);
     text[0] = 'T';
-    *notice = text + ". Remove " + StoredName(scratch) + " once you have looked at it.";
+    told.push_back(text + ". Remove " + StoredName(scratch) + " once you have looked at it.");
   }
+  // Journals set aside, by this reader or a writer before it: each told once a run.
+  for (const std::string& aside : notice ? platform::SetAsideJournals(PathOf(scratch)) : std::vector<std::string>{}) {
+    const std::string stored = aside.substr(aside.rfind('/') + 1);
+    if (!gRecordsState.toldOnce.insert(aside).second) continue;
+    told.push_back("The file " + stored + " in the data folder holds a change of " + KnownFileName(name) +
+                   " that was cut short or does not fit it; it was not applied and was set aside under that name. "
+                   "Remove " + stored + " once you have looked at it.");
+  }
+  // A records file that is full takes no new result until old records are erased: told once a run,
+  // not at every sort of the display.
+  const long long most = MaxRecordsOf(name);
+  if (notice && std::string_view(name) == kRecordsDat && static_cast<long long>(bytes.size()) / length >= most &&
+      gRecordsState.toldOnce.insert("full " + path).second)
+    told.push_back("The file " + FileLimitText(KnownFileName(name), static_cast<long long>(bytes.size()), length, most) +
+                   ", so no new result can be saved in it. Erase old records (in Managing Student Records) to make "
+                   "room.");
+  if (notice)
+    for (const std::string& text : told) *notice += (notice->empty() ? "" : "\r\n\r\n") + text;
   return true;
 }
 
@@ -172,22 +210,12 @@ bool IsListName(std::string_view name) {
 
 namespace {
 
-// Gives a file of the data folder the content change(before) under its exclusive lock, through
-// its scratch file's journal, so that no interruption leaves it half changed. what says what
-// failed, done what was done: once the journal is sealed every copy sees the change made, so a
-// later step that fails leaves it made but not confirmed by the disk.
-FileResult Rewrite(const char* what, const char* done, const char* liveName, int length,
-                   const std::function<std::string(const std::string&)>& change) {
-  RecordFile live(length);
-  const char* failedFile = liveName;
-  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
-  std::string before;
-  if (!live.ReadAll(before)) {
-    if (live.Error() == EFBIG) return TooLargeToChange(what, liveName, live.Size(), live.SizeLimit());
-    return Failed(what, liveName, live.Error(), "read");
-  }
-  bool journalFailed = false;
-  if (live.Rewrite(before, change(before), PathOf(ScratchOf(liveName)), &journalFailed)) return {};
+// What the teacher is told once a rewrite of liveName was tried: what says what failed, done what
+// was done. Once the journal is sealed every copy sees the change made, so a later step that fails
+// leaves it made but not confirmed by the disk.
+FileResult AfterRewrite(const RecordFile& live, const char* what, const char* done, const char* liveName,
+                        bool rewritten, bool journalFailed) {
+  if (rewritten) return {};
   FileResult r;
   if (live.Journal() == platform::JournalFound::Foreign) {
     r.ok = false;
@@ -203,16 +231,49 @@ FileResult Rewrite(const char* what, const char* done, const char* liveName, int
   return r;
 }
 
-// The whole records of bytes whose key does not read as number, in their order.
-std::string KeptRecords(const std::string& bytes, int length, std::size_t keyAt, int number) {
-  std::string kept;
-  kept.reserve(bytes.size());
-  const std::size_t len = static_cast<std::size_t>(length);
-  for (std::size_t at = 0; at + len <= bytes.size(); at += len) {
-    const std::string_view rec = std::string_view(bytes).substr(at, len);
-    if (FieldValue(rec.substr(keyAt, 2)) != number) kept.append(rec);
+// Gives a file of the data folder the content change(before) under its exclusive lock, through
+// its scratch file's journal, so that no interruption leaves it half changed.
+FileResult Rewrite(const char* what, const char* done, const char* liveName, int length,
+                   const std::function<std::string(const std::string&)>& change) {
+  RecordFile live(length);
+  const char* failedFile = liveName;
+  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
+  std::string before;
+  if (!live.ReadAll(before)) {
+    if (live.Error() == EFBIG) return TooLargeToChange(what, liveName, live.Size(), length);
+    return Failed(what, liveName, live.Error(), "read");
   }
-  return kept;
+  bool journalFailed = false;
+  const bool rewritten = live.Rewrite(before, change(before), PathOf(ScratchOf(liveName)), &journalFailed);
+  return AfterRewrite(live, what, done, liveName, rewritten, journalFailed);
+}
+
+// Empties a file of the data folder as Rewrite would, reading nothing: a file of any size can be.
+FileResult Empty(const char* what, const char* done, const char* liveName, int length) {
+  RecordFile live(length);
+  const char* failedFile = liveName;
+  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
+  bool journalFailed = false;
+  const bool rewritten = live.Rewrite({}, {}, PathOf(ScratchOf(liveName)), &journalFailed);
+  return AfterRewrite(live, what, done, liveName, rewritten, journalFailed);
+}
+
+// Removes every whole record of a file of the data folder whose key (2 bytes at keyAt) reads as
+// number, keeping the others in order, as Rewrite would; streamed, so a file past its limit (but
+// not far past) can be brought back under it.
+FileResult Remove(const char* what, const char* done, const char* liveName, int length, std::size_t keyAt,
+                  int number) {
+  RecordFile live(length);
+  const char* failedFile = liveName;
+  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
+  const long long size = live.Size();
+  if (size < 0) return Failed(what, liveName, live.Error(), "read");
+  if (FarPastLimit(size, live.SizeLimit())) return TooLargeToChange(what, liveName, size, length);
+  bool journalFailed = false;
+  const bool rewritten = live.RewriteKeeping(
+      [&](std::string_view rec) { return FieldValue(rec.substr(keyAt, 2)) != number; }, PathOf(ScratchOf(liveName)),
+      &journalFailed);
+  return AfterRewrite(live, what, done, liveName, rewritten, journalFailed);
 }
 
 }  // namespace
@@ -255,10 +316,10 @@ std::string GetStudentName(int number) {
   return std::string(kNameWidth, ' ');
 }
 
-std::vector<std::string> LoadStudentNames() {
+std::vector<std::string> LoadStudentNames(std::string* error) {
   std::vector<std::string> names(kMaxStudents + 1);
   std::vector<bool> found(kMaxStudents + 1, false);
-  for (const auto& rec : ReadStudentRecords()) {
+  for (const auto& rec : ReadStudentRecords(error)) {
     const int n = FieldValue(std::string_view(rec).substr(kRosterKeyAt, 2));
     if (n >= 0 && n <= kMaxStudents && !found[static_cast<std::size_t>(n)]) {
       found[static_cast<std::size_t>(n)] = true;
@@ -278,8 +339,17 @@ FileResult FileAddStudent(const std::string& studentnam) {
   const long long count = f.RecordCount();
   std::string bytes;
   if (count < 0 || !f.ReadRecords(1, count, bytes)) {
-    if (f.Error() == EFBIG) return TooLargeToChange(what, kStudentsDat, f.Size(), f.SizeLimit());
+    if (f.Error() == EFBIG) return TooLargeToChange(what, kStudentsDat, f.Size(), kStudentRecordLength);
     return Failed(what, kStudentsDat, f.Error());
+  }
+  // Never a record past the limit, where no reader would find the roster again.
+  if (count >= kMaxListRecords) {
+    FileResult r;
+    r.ok = false;
+    r.message = std::string(what) + ": " +
+                FileLimitText(KnownFileName(kStudentsDat), f.Size(), kStudentRecordLength, kMaxListRecords) +
+                ". Delete students (in Managing Student Names) to make room.";
+    return r;
   }
   bool used[kMaxStudents + 1] = {};
   for (long long i = 0; i < count; ++i) {
@@ -328,23 +398,18 @@ FileResult FileEditStudent(int studentnum, const std::string& newStudentnam) {
 
 FileResult FileDeleteStudent(int studentnum, int deletecase) {
   if (deletecase == 1)
-    return Rewrite(
-        "The student could not be deleted", "The student was deleted", kStudentsDat, kStudentRecordLength,
-        [&](const std::string& before) { return KeptRecords(before, kStudentRecordLength, kRosterKeyAt, studentnum); });
+    return Remove("The student could not be deleted", "The student was deleted", kStudentsDat, kStudentRecordLength,
+                  kRosterKeyAt, studentnum);
   if (deletecase == 2)
-    return Rewrite("The students could not be deleted", "The students were deleted", kStudentsDat, kStudentRecordLength,
-                   [](const std::string&) { return std::string(); });
+    return Empty("The students could not be deleted", "The students were deleted", kStudentsDat, kStudentRecordLength);
   return {};
 }
 
 FileResult FileEraseRecords(int student, int mode) {
   if (mode == 1)
-    return Rewrite(
-        "The records could not be erased", "The records were erased", kRecordsDat, kRecordLength,
-        [&](const std::string& before) { return KeptRecords(before, kRecordLength, kResultKeyAt, student); });
-  if (mode == 2)
-    return Rewrite("The records could not be erased", "The records were erased", kRecordsDat, kRecordLength,
-                   [](const std::string&) { return std::string(); });
+    return Remove("The records could not be erased", "The records were erased", kRecordsDat, kRecordLength,
+                  kResultKeyAt, student);
+  if (mode == 2) return Empty("The records could not be erased", "The records were erased", kRecordsDat, kRecordLength);
   return {};
 }
 

@@ -63,8 +63,9 @@ bool StudentNumberExists(int number);
 // The 21-byte name of the first roster record with that number; 21 blanks when none has it.
 std::string GetStudentName(int number);
 // The GetStudentName answer for every number 0..99 from one read of the roster (index = number),
-// for loaders that name many records.
-std::vector<std::string> LoadStudentNames();
+// for loaders that name many records. A roster that cannot be read names nobody, and *error (when
+// given) says why.
+std::vector<std::string> LoadStudentNames(std::string* error = nullptr);
 
 // ---- Roster and records operations ----
 
@@ -75,7 +76,8 @@ struct FileResult {
 };
 
 // Appends a student with the smallest free number 1..99 (name as passed, cut to 21 bytes).
-// Refused with a message when 1..99 are all taken.
+// Refused with a message when 1..99 are all taken, or when the roster already holds the most
+// records any reader takes in.
 FileResult FileAddStudent(const std::string& studentnam);
 // Renames every roster record whose number reads as studentnum, in place; the number and class
 // fields stay as they are.
@@ -88,6 +90,8 @@ FileResult FileDeleteStudent(int studentnum, int deletecase);
 // Every rewrite of the roster and of the records file goes through its scratch file's journal
 // under the exclusive lock: interrupted at any step, every copy finds the file as before or as
 // after, never in between, and no other copy's append is lost. The scratch file ends empty.
+// Emptying reads nothing, so a file of any size can be emptied; removing one student's (or one
+// roster number's) records streams the file in pieces, and refuses only a file far past its limit.
 FileResult FileEraseRecords(int student, int mode);
 
 // ---- Whole-file readers (shared lock) ----

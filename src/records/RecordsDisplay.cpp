@@ -399,8 +399,12 @@ int LoadRecordLines(int student, KeyRule rule, std::string* error, std::string* 
     gRecordBytes.shrink_to_fit();
   }
   const std::size_t n = gRecordBytes.size() / len;
-  // One read of the roster names every record.
-  gRecordNames = n == 0 ? std::vector<std::string>{} : LoadStudentNames();
+  // One read of the roster names every record; rows without names are told, never shown as if
+  // the students had none.
+  std::string rosterError;
+  gRecordNames = n == 0 ? std::vector<std::string>{} : LoadStudentNames(&rosterError);
+  if (!rosterError.empty() && notice)
+    *notice += (notice->empty() ? "" : "\r\n\r\n") + ("The records are listed without the students' names. " + rosterError);
   gRecordOrder.resize(n);
   std::iota(gRecordOrder.begin(), gRecordOrder.end(), 0u);
   if (n < 2) return static_cast<int>(n);

@@ -28,6 +28,7 @@ struct Stored {
   int error = 0;
   const char* failedTo = "used";
   int written = 0;  // pending results that went into the file
+  long long fullAt = -1;  // refused since the file holds as many records as it may: its size
   // All went into the file, but the disk did not confirm it.
   bool unconfirmed() const { return !ok && std::string_view(failedTo) == "synced"; }
 };
@@ -47,6 +48,13 @@ Stored AppendPending(int lockWaitMs) {
   // Other copies wait while this holds the lock: find the end, write, let go, nothing more.
   Stored result;
   while (!gPendingRecords.empty()) {
+    // Never a record past the limit, where no reader would show it: refused before it is written.
+    const long long size = file.Size();
+    if (size >= 0 && (size > file.SizeLimit() || size / kRecordLength >= platform::kMaxRecordsRead)) {
+      result.ok = false;
+      result.fullAt = size;
+      break;
+    }
     if (file.WriteAfterLast(gPendingRecords.front()) == 0) {
       result.ok = false;
       result.error = file.Error();
@@ -66,6 +74,16 @@ Stored AppendPending(int lockWaitMs) {
   }
   return result;
 }
+
+// Why the pending results were not stored, ready to show.
+std::string ReasonOf(const Stored& s) {
+  if (s.fullAt >= 0) return FileLimitText(kRecordsFileName, s.fullAt, kRecordLength, platform::kMaxRecordsRead);
+  return FileProblem(kRecordsFileName, s.error, s.failedTo);
+}
+
+// What the one at the computer can do about a file that is full.
+constexpr const char* kMakeRoom =
+    " The teacher can make room by erasing old records (in Managing Student Records).";
 
 // That earlier results, count of them, are now in the records file.
 std::string StoredLater(int count) {
@@ -110,6 +128,29 @@ std::string FileProblem(const std::string& name, int error, const char* failedTo
   return platform::FileErrorText(KnownFileName(name), error, failedTo);
 }
 
+namespace {
+
+// A count as people write it: "1,000,001".
+std::string Grouped(long long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return (n < 0 ? "-" : "") + out;
+}
+
+std::string Records(long long n) { return Grouped(n) + (n == 1 ? " record" : " records"); }
+
+}  // namespace
+
+std::string FileLimitText(const std::string& subject, long long bytes, int recordLength, long long maxRecords) {
+  const long long whole = bytes / recordLength, rest = bytes % recordLength;
+  if (rest == 0) return subject + " holds " + Records(whole) + "; such a file holds at most " + Grouped(maxRecords);
+  return subject + " is " + Grouped(bytes) + " bytes, " + Records(whole) + " and " + Grouped(rest) +
+         (rest == 1 ? " byte" : " bytes") + " more; such a file holds at most " + Records(maxRecords);
+}
+
 std::string MissingDataFolder() {
   constexpr const char* kMissing = "The data folder, where the student list and the records are kept, cannot be found";
   if (gDataPath.empty()) return std::string(kMissing) + ": the program could not find its own folder.";
@@ -135,7 +176,7 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   const int earlier = static_cast<int>(gPendingRecords.size());
   gPendingRecords.push_back(record);
   const Stored s = AppendPending(lockWaitMs < 0 ? gFileLockWaitMs : lockWaitMs);
-  const std::string reason = FileProblem(kRecordsFileName, s.error, s.failedTo);
+  const std::string reason = ReasonOf(s);
   if (s.ok) return {true, earlier > 0 ? StoredLater(earlier) : ""};
   // Written, but perhaps not yet on the disk: never written again.
   if (s.unconfirmed()) {
@@ -147,9 +188,9 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   // Kept back, busy file or refused one alike: a full disk may have room and a folder may be
   // writable again by the end.
   if (!earlier) StoreAtEnd();
-  const std::string next = s.error == ETIMEDOUT
-                               ? " It will be saved as soon as the file is free: the program tries again"
-                               : " The program tries again to save it";
+  const std::string next = s.fullAt >= 0          ? std::string(kMakeRoom) + " The program tries again to save it"
+                           : s.error == ETIMEDOUT ? " It will be saved as soon as the file is free: the program tries again"
+                                                  : " The program tries again to save it";
   return {false, NotSaved(reason) + next + kTriedAgain + " Until then it is " + kOnlyInList};
 }
 
@@ -165,7 +206,7 @@ void StorePendingRecords(int lockWaitMs, bool atEnd) {
   } else if (atEnd && !gPendingRecords.empty()) {
     // What is still pending now goes with the program; what was written stays.
     const std::size_t lost = gPendingRecords.size();
-    const std::string reason = FileProblem(kRecordsFileName, s.error, s.failedTo);
+    const std::string reason = ReasonOf(s);
     platform::MsgBox(lost == 1 ? NotSaved(reason) + " It is lost now that the program ends."
                                : std::to_string(lost) + " of your results could not be saved in the records file (" +
                                      reason + "). They are lost now that the program ends.");

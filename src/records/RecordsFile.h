@@ -21,6 +21,10 @@ std::string KnownFileName(const std::string& name);
 // Why a file of the data folder could not be used, ready to show: the file named as the teacher
 // knows it, and a missing data folder with the place it was looked for.
 std::string FileProblem(const std::string& name, int error, const char* failedTo = "used");
+// How a file of bytes bytes stands against its limit of maxRecords records of recordLength, after
+// subject (its name, or "it"): "records.dat holds 1,000,001 records; such a file holds at most
+// 1,000,000", with the size in bytes where the file is not whole records.
+std::string FileLimitText(const std::string& subject, long long bytes, int recordLength, long long maxRecords);
 // Empty while the data folder is there; otherwise says that it cannot be found and where it was
 // looked for.
 std::string MissingDataFolder();
@@ -39,7 +43,8 @@ struct AppendResult {
 // Appends the pending results and then this one after the last whole record, under an exclusive
 // lock held for the writes only (a rewrite cut short is finished first); waits a bounded time
 // for the lock while the event loop keeps running (-1: the records side's usual wait). A record
-// that could not be written stays pending.
+// that could not be written stays pending, as does one that would carry the file past the most
+// records any reader takes in (refused before anything is written, with what to do about it).
 AppendResult AppendRecord(const std::string& record, int lockWaitMs = -1);
 // Appends the pending results, waiting up to lockWaitMs for the file, and tells the student once
 // they are stored. atEnd: the program is ending, so results that still cannot be stored are

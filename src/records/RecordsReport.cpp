@@ -101,8 +101,9 @@ std::string ReportTitleLine(const std::string& reportName, int page) {
 
 void PrintStudentRecords(int student) {
   const std::string reportName = student == -1 ? std::string("All Students") : GetStudentName(student);
-  std::string error;
-  const int count = LoadRecordLines(student, KeyRule::WholeLine, &error);
+  std::string error, notice;
+  const int count = LoadRecordLines(student, KeyRule::WholeLine, &error, &notice);
+  if (!notice.empty()) platform::MsgBox(notice);
   if (count == 0) {
     platform::MsgBox(error.empty() ? "No records found." : error);
     return;

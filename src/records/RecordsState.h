@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct RecordsState {
   std::string studentRecordBuf;
   std::vector<std::string> pendingRecords;
   int endLockWaitMs = kEndLockWaitMs;
+  // What the teacher has been told once a run where the files are read: each journal set aside
+  // (its path), a records file that is full ("full " and its path).
+  std::set<std::string> toldOnce;
   // What runs between tries of a lock; empty: the event loop.
   std::function<void()> lockWaitYield;
 
