@@ -34,10 +34,11 @@ test: build
 	@echo "Every test in a process of its own, $(JOBS) at a time"
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen bash $(CURDIR)/scripts/heartbeat.sh testing ctest --output-on-failure -j $(JOBS)
 	@echo "Whole suite in one process, shuffled with seed $(SEED) (make test SEED=$(SEED) repeats it)"
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/canvas/kwcanvastests --gtest_shuffle --gtest_random_seed=$(SEED) --gtest_brief=1
 	@KW_PROGRESS=1 QT_QPA_PLATFORM=offscreen bash scripts/heartbeat.sh testing $(BUILD_DIR)/tests/kwtests --gtest_shuffle \
 		--gtest_random_seed=$(SEED) --gtest_brief=1
 
-# The whole suite under the sanitizers, shuffled, in four shards per processor with one process
+# The canvas's tests, then the whole suite under the sanitizers, shuffled, in four shards per processor with one process
 # per processor at a time: any memory error, undefined behaviour or leak of ours fails it (the font
 # and main-loop libraries' own leaks at exit are suppressed in the tests' own code, so no child
 # needs to read a file of the tree).
@@ -45,7 +46,10 @@ sanitize: deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKW_SANITIZE=ON -DKW_BUILD_BENCH=OFF >/dev/null
 	@echo "Building the tests with AddressSanitizer and UndefinedBehaviorSanitizer in $(ASAN_DIR)/"
-	@$(SANITIZER_ENV) bash scripts/heartbeat.sh building cmake --build $(ASAN_DIR) -j $(JOBS) --target kwtests
+	@$(SANITIZER_ENV) bash scripts/heartbeat.sh building cmake --build $(ASAN_DIR) -j $(JOBS) --target kwtests kwcanvastests
+	@echo "The canvas's tests under the sanitizers, shuffled with seed $(SEED)"
+	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen $(ASAN_DIR)/tests/canvas/kwcanvastests --gtest_shuffle --gtest_random_seed=$(SEED) \
+		--gtest_brief=1
 	@echo "Whole suite under the sanitizers in $(SHARDS) shards, $(JOBS) at a time, shuffled with seed $(SEED)"
 	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen bash scripts/heartbeat.sh testing bash scripts/run-shards.sh $(ASAN_DIR)/tests/kwtests $(SHARDS) $(SEED) \
 		$(ASAN_DIR)/shard-logs $(JOBS)

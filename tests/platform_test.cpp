@@ -1,5 +1,6 @@
 // The platform layer: number texts and parsing, rounding, the 1252 table, the random generator,
-// the program seams and the picture box's drawing basics.
+// the program seams and the picture box around its canvas (the canvas's own drawing is tested
+// with the canvas, tests/canvas/).
 #include "support/TestSupport.h"
 
 #include "platform/Numbers.h"
@@ -9,7 +10,6 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 
-#include <QColor>
 #include <QDir>
 #include <QObject>
 #include <QTemporaryDir>
@@ -323,34 +323,6 @@ class SurfaceTest : public ::testing::Test {
   Surface box{nullptr, "box"};
 };
 
-// ---- Colours ---------------------------------------------------------------------------------
-
-// Colours are &HBBGGRR longs: Rgb puts red in the low byte, and the classic 16-colour table keeps
-// its values.
-TEST(Palette, NamesAreClassicBgrLongs) {
-  EXPECT_EQ(platform::Rgb(0x12, 0x34, 0x56), 0x563412);
-  EXPECT_EQ(platform::kBlue, 0xFF0000);
-  EXPECT_EQ(platform::kRed, 0x0000FF);
-  const long classic[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                            0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-  for (int n = 0; n < 16; ++n) EXPECT_EQ(platform::QBColor(n), classic[n]) << n;
-  EXPECT_EQ(platform::FromBgr(platform::kSkyBlue), QColor(1, 145, 255));
-  EXPECT_EQ(platform::ToBgr(QColor(255, 255, 128)), platform::kLightYellow);
-}
-
-TEST_F(SurfaceTest, FillRectIsExclusiveAndBoxFilledInclusive) {
-  ASSERT_EQ(box.InnerWidthPx(), 40);
-  ASSERT_EQ(box.InnerHeightPx(), 30);
-  box.FillRectPx(2, 3, 5, 7, kRed);
-  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kRed), 3 * 4);
-  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 2, 3, 4, 6, kRed));
-
-  box.Cls();
-  box.BoxFilled(2, 3, 5, 7, kBlue);
-  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kBlue), 4 * 5);
-  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 2, 3, 5, 7, kBlue));
-}
-
 TEST_F(SurfaceTest, DrawingSurvivesHidingAndCopiesFromAHiddenBox) {
   box.FillRectPx(0, 0, 10, 10, kGreen);
   box.setVisible(false);
@@ -373,40 +345,6 @@ TEST_F(SurfaceTest, DrawingSurvivesHidingAndCopiesFromAHiddenBox) {
   target.BitBlt(0, 0, 10, 10, box, 5, 5);
   EXPECT_TRUE(kwtest::AllPixels(target.Image(), 0, 0, 4, 4, kGreen));
   EXPECT_TRUE(kwtest::AllPixels(target.Image(), 5, 0, 9, 9, kBlue));
-}
-
-TEST_F(SurfaceTest, ClsKeepsTheStoredPicture) {
-  QImage picture(6, 5, QImage::Format_RGB32);
-  picture.fill(platform::FromBgr(kGreen));
-  box.SetPicture(picture);
-  box.FillRectPx(0, 0, 40, 30, kRed);
-  box.SetCurrentX(12);
-  box.TextOutPx(20, 10, "x");
-  box.Cls();
-  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 0, 0, 5, 4, kGreen));
-  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kWhite), 40 * 30 - 30);
-  EXPECT_EQ(box.CurrentX(), 0);
-  EXPECT_TRUE(box.Transcript().empty());
-}
-
-TEST_F(SurfaceTest, TextOutPlacesTheCellTopLeftAndRecordsTheText) {
-  box.SetBounds(0, 0, 120 * platform::TwipsPerPixel, 60 * platform::TwipsPerPixel);
-  box.SetFontName("Courier New");
-  box.SetFontBold(true);
-  box.SetFontSize(20);
-  EXPECT_EQ(box.FontSize(), 20.25);
-  EXPECT_EQ(box.TextWidthPx("MMMM"), 64);
-  box.SetForeColor(kBlack);
-  box.TextOutPx(10, 12, "MM");
-  ASSERT_EQ(box.Transcript().size(), 1u);
-  EXPECT_EQ(box.Transcript()[0].x, 10);
-  EXPECT_EQ(box.Transcript()[0].y, 12);
-  EXPECT_EQ(box.Transcript()[0].text, "MM");
-  // The ink of capitals lies between the cell's top and its baseline, inside the two cells.
-  const QImage& img = box.Image();
-  const int ink = kwtest::CountPixels(img, 0, 0, 119, 59, kBlack);
-  EXPECT_GT(ink, 0);
-  EXPECT_EQ(kwtest::CountPixels(img, 10, 13, 41, 12 + box.FontAscentPx(), kBlack), ink);
 }
 
 // ---- A page that grows downward ------------------------------------------------------------

@@ -256,8 +256,7 @@ void Canvas::Cls() {
   }
   currentX_ = 0;
   currentY_ = 0;
-  transcript_.clear();
-  speech_.clear();
+  said_.Clear();
   steps_.clear();
   stepsKept_ = true;
   Changed();

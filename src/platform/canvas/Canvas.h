@@ -1,9 +1,9 @@
 #pragma once
 // What a picture box draws, apart from the widget that shows it: an image of the drawing area
 // that persists while the box is covered or hidden, drawing in the box's scale (twips, pixels or
-// a user scale), device-context operations in pixels, copies, a stored picture, and the two
-// transcripts of what was printed (the plain one tests read, the speakable one a screen reader
-// reads). Needs Qt's GUI module only.
+// a user scale), device-context operations in pixels, copies, a stored picture, and, kept by a
+// Transcript it owns, the two transcripts of what was printed (the plain one tests read, the
+// speakable one a screen reader reads). Needs Qt's GUI module only.
 //
 // A canvas reasons in logical pixels and draws at a device pixel ratio: its image is ratio times
 // the logical size, so text, lines and fills come out at the screen's own density, while every
@@ -11,6 +11,7 @@
 // kept as a list of drawing steps, so that a change of ratio can draw it again at the new one.
 #include "platform/Palette.h"
 #include "platform/canvas/Colours.h"
+#include "platform/canvas/Transcript.h"
 #include "platform/canvas/Units.h"
 
 #include <QFont>
@@ -132,56 +133,33 @@ class Canvas {
   // What the picture shows, in words a screen reader says: a line for each row of the picture that
   // holds one, at the row's top (pixels). The words go with the picture through every Cls, and
   // into the speakable transcript only, never the plain one.
-  struct PictureLine {
-    int y;
-    std::string words;
-  };
+  using PictureLine = platform::Transcript::PictureLine;
   void SetPicture(PictureSet pictures, std::vector<PictureLine> words);
-  const std::vector<PictureLine>& PictureWords() const { return pictureWords_; }
+  const std::vector<PictureLine>& PictureWords() const { return said_.PictureWords(); }
   void ClearPicture();
   bool HasPicture() const { return !pictures_.empty(); }
   // The 1x picture; Pictures() every density of it.
   const QImage& Picture() const;
   const PictureSet& Pictures() const { return pictures_; }
 
-  // What was printed since the last Cls, in drawing order. A piece painted over in the back colour
-  // stays in this transcript, marked erased: it is what was printed, not what is shown.
-  struct TranscriptEntry {
-    int x;
-    int y;
-    std::string text;
-    int end = 0;     // the pixel column where the piece ends
-    int height = 0;  // the height of a line of the font it was printed in
-    bool erased = false;
-  };
-  const std::vector<TranscriptEntry>& Transcript() const { return transcript_; }
-  // The transcript as lines, entries on one pixel row joined in x order, rows top to bottom.
-  std::string TranscriptText() const;
-  // Records a drawn figure (a symbol code) in the transcript without drawing text.
-  void AddTranscript(int x, int y, const std::string& text) { Record(x, y, x + TextWidthPx(text), text); }
-
-  // What a screen reader reads. Beside the plain transcript each canvas keeps a speakable one:
-  // text drawn plainly is said as it is written, and a routine that knows what it draws (a
-  // fraction, a power, a root) holds the speech of its pieces and says their structure instead,
-  // at its place, in the speech markup of platform/MathSpeech.h. Entries read by rows, top to
-  // bottom, then left to right; each row is put into words by the one reader of mathematics.
-  struct SpeechEntry {
-    int x;
-    int y;
-    int end;  // the pixel column where the piece ends
-    std::string text;
-    bool exponent;   // one character of an exponent: a run of them is read as one exponent
-    int height = 0;  // the height of a line of the font it was said in
-  };
+  // The two transcripts (platform/canvas/Transcript.h) of what was drawn since the last Cls: the
+  // plain one in drawing order, and the speakable one a screen reader reads. A piece painted over
+  // in the back colour stays in the plain one, marked erased, and is no longer said. Text drawn
+  // plainly goes into both; a routine that knows what it draws (a fraction, a power, a root) holds
+  // the speech of its pieces and says their structure instead, at its place.
+  using TranscriptEntry = platform::Transcript::Entry;
+  using SpeechEntry = platform::Transcript::Spoken;
+  const std::vector<TranscriptEntry>& Transcript() const { return said_.Printed(); }
+  std::string TranscriptText() const { return said_.Text(); }
+  // Records a drawn figure (a symbol code) in the plain transcript without drawing text.
+  void AddTranscript(int x, int y, const std::string& text);
   void Say(int x, int y, int end, const std::string& text);
   void SayExponent(int x, int y, int end, const std::string& text);
-  void HoldSpeech() { ++speechHeld_; }
-  void ReleaseSpeech() { speechHeld_ = speechHeld_ > 0 ? speechHeld_ - 1 : 0; }
-  const std::vector<SpeechEntry>& Speech() const { return speech_; }
-  // The speakable transcript as lines in words, rows top to bottom; of the rows from top to
-  // bottom (pixels, bottom excluded) only.
-  std::vector<std::string> SpokenLines() const;
-  std::vector<std::string> SpokenLines(int top, int bottom) const;
+  void HoldSpeech() { said_.HoldSpeech(); }
+  void ReleaseSpeech() { said_.ReleaseSpeech(); }
+  const std::vector<SpeechEntry>& Speech() const { return said_.Speech(); }
+  std::vector<std::string> SpokenLines() const { return said_.SpokenLines(); }
+  std::vector<std::string> SpokenLines(int top, int bottom) const { return said_.SpokenLines(top, bottom); }
 
  protected:
   // What the widget around the canvas supplies: the ratio it is shown at, a repaint when the
@@ -230,10 +208,6 @@ class Canvas {
   void LinePx(int x1, int y1, int x2, int y2, long color);
   // A copy of a piece of src; pixels outside src read as ground.
   void CopyIn(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, long ground, bool self);
-  void Record(int x, int y, int end, const std::string& text);
-  // The rectangle (pixels, right and bottom exclusive) is painted in the back colour: a piece that
-  // lies under it is no longer shown, so it is no longer said, and is marked erased.
-  void PaintedOver(int left, int top, int right, int bottom);
   // Ink whose lowest pixel row is bottom - 1 is about to be drawn.
   void ReachDown(int bottom);
   // The logical row below the lowest pixel of img that differs from the back colour (0: none does).
@@ -245,7 +219,6 @@ class Canvas {
   int innerW_ = 0, innerH_ = 0;
   double ratio_ = 1.0;
   PictureSet pictures_;
-  std::vector<PictureLine> pictureWords_;
   QImage picture_;  // the one of pictures_ drawn at this ratio
   std::vector<std::function<void()>> steps_;
   bool stepsKept_ = true;  // false once a page drew more steps than are kept
@@ -262,9 +235,7 @@ class Canvas {
   ScaleMode scaleMode_ = ScaleMode::Pixels;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;  // user scale
   double currentX_ = 0, currentY_ = 0;
-  std::vector<TranscriptEntry> transcript_;
-  std::vector<SpeechEntry> speech_;
-  int speechHeld_ = 0;
+  platform::Transcript said_;
   int inkMargin_ = -1;
 };
 

@@ -62,9 +62,20 @@ void Canvas::TextOutPx(int x, int y, const std::string& text, bool record) {
   });
   if (record) {
     const int end = x + TextWidthPx(text);
-    Record(x, y, end, text);
-    Say(x, y, end, text);
+    const int height = Glyphs().height;
+    said_.Record(x, y, end, height, text);
+    said_.Say(x, y, end, height, text);
   }
+}
+
+void Canvas::AddTranscript(int x, int y, const std::string& text) {
+  said_.Record(x, y, x + TextWidthPx(text), Glyphs().height, text);
+}
+
+void Canvas::Say(int x, int y, int end, const std::string& text) { said_.Say(x, y, end, Glyphs().height, text); }
+
+void Canvas::SayExponent(int x, int y, int end, const std::string& text) {
+  said_.Say(x, y, end, Glyphs().height, text, true);
 }
 
 void Canvas::PaintText(int x, int y, const std::string& text, FontGlyphs& e, long color, const QFont& font,
@@ -109,7 +120,7 @@ void Canvas::FillRectPx(int left, int top, int right, int bottom, long bgr) {
   if (bgr != backColor_)
     ReachDown(bottom);
   else
-    PaintedOver(left, top, right, bottom);
+    said_.PaintedOver(left, top, right, bottom);
   if (image_.isNull()) return;
   Draw([=, this] { PaintRect(left, top, right, bottom, bgr); });
 }

@@ -37,7 +37,7 @@ void Canvas::SetPicture(const QImage& picture) { SetPicture(PictureSet{picture})
 void Canvas::SetPicture(PictureSet pictures) { SetPicture(std::move(pictures), {}); }
 
 void Canvas::SetPicture(PictureSet pictures, std::vector<PictureLine> words) {
-  pictureWords_ = std::move(words);
+  said_.SetPictureWords(std::move(words));
   pictures_.clear();
   for (const QImage& p : pictures)
     if (!p.isNull()) pictures_.push_back(p.convertToFormat(QImage::Format_RGB32));
@@ -56,7 +56,7 @@ const QImage& Canvas::Picture() const {
 
 void Canvas::ClearPicture() {
   pictures_.clear();
-  pictureWords_.clear();
+  said_.SetPictureWords({});
   picture_ = QImage();
   Changed();
 }

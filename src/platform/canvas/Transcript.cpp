@@ -1,9 +1,8 @@
 // The two transcripts of a canvas: the plain one, what was printed where, and the speakable one,
 // read in rows as a screen reader says it.
-#include "platform/canvas/Canvas.h"
+#include "platform/canvas/Transcript.h"
 
 #include "platform/MathSpeech.h"
-#include "platform/canvas/FontGlyphs.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,8 +10,8 @@
 
 namespace platform {
 
-void Canvas::Record(int x, int y, int end, const std::string& text) {
-  transcript_.push_back({x, y, text, end, Glyphs().height, false});
+void Transcript::Record(int x, int y, int end, int height, const std::string& text) {
+  printed_.push_back({x, y, text, end, height, false});
 }
 
 namespace {
@@ -26,19 +25,23 @@ bool Covers(int left, int top, int right, int bottom, int x, int y, int end, int
 }
 }  // namespace
 
-void Canvas::PaintedOver(int left, int top, int right, int bottom) {
-  for (TranscriptEntry& e : transcript_)
+void Transcript::PaintedOver(int left, int top, int right, int bottom) {
+  for (Entry& e : printed_)
     if (!e.erased && Covers(left, top, right, bottom, e.x, e.y, e.end, e.height)) e.erased = true;
-  std::erase_if(speech_, [=](const SpeechEntry& e) {
+  std::erase_if(speech_, [=](const Spoken& e) {
     return Covers(left, top, right, bottom, e.x, e.y, std::max(e.end, e.x), e.height);
   });
 }
 
-std::string Canvas::TranscriptText() const {
-  std::vector<TranscriptEntry> entries = transcript_;
-  std::stable_sort(entries.begin(), entries.end(), [](const TranscriptEntry& a, const TranscriptEntry& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  });
+void Transcript::Clear() {
+  printed_.clear();
+  speech_.clear();
+}
+
+std::string Transcript::Text() const {
+  std::vector<Entry> entries = printed_;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   std::string out;
   int lastY = 0;
   bool first = true;
@@ -56,28 +59,23 @@ namespace {
 constexpr int kGapPx = 6;
 }  // namespace
 
-void Canvas::Say(int x, int y, int end, const std::string& text) {
-  if (speechHeld_ > 0 || text.empty()) return;
-  speech_.push_back({x, y, end, text, false, Glyphs().height});
+void Transcript::Say(int x, int y, int end, int height, const std::string& text, bool exponent) {
+  if (held_ > 0 || text.empty()) return;
+  speech_.push_back({x, y, end, text, exponent, height});
 }
 
-void Canvas::SayExponent(int x, int y, int end, const std::string& text) {
-  if (speechHeld_ > 0 || text.empty()) return;
-  speech_.push_back({x, y, end, text, true, Glyphs().height});
-}
-
-std::vector<std::string> Canvas::SpokenLines() const {
+std::vector<std::string> Transcript::SpokenLines() const {
   return SpokenLines(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
-std::vector<std::string> Canvas::SpokenLines(int top, int bottom) const {
-  std::vector<SpeechEntry> entries;
+std::vector<std::string> Transcript::SpokenLines(int top, int bottom) const {
+  std::vector<Spoken> entries;
   std::copy_if(speech_.begin(), speech_.end(), std::back_inserter(entries),
-               [top, bottom](const SpeechEntry& e) { return e.y >= top && e.y < bottom; });
+               [top, bottom](const Spoken& e) { return e.y >= top && e.y < bottom; });
   for (const PictureLine& line : pictureWords_)
     if (line.y >= top && line.y < bottom) entries.push_back({0, line.y, 0, line.words, false, 0});
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const SpeechEntry& a, const SpeechEntry& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+                   [](const Spoken& a, const Spoken& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   std::vector<std::string> lines;
   size_t i = 0;
   while (i < entries.size()) {
@@ -86,7 +84,7 @@ std::vector<std::string> Canvas::SpokenLines(int top, int bottom) const {
     std::string row;
     int end = entries[i].x;
     while (i < entries.size() && entries[i].y == y) {
-      const SpeechEntry& e = entries[i];
+      const Spoken& e = entries[i];
       if (e.x > end + kGapPx && !row.empty()) row += kApart;
       if (e.exponent) {
         std::string run;
