@@ -11,17 +11,39 @@ one=$(mktemp)
 two=$(mktemp)
 trap 'rm -f "$one" "$two"' EXIT
 
-# "BM_NextProblem/7/iterations:25/manual_time ... max_ms=2.1 median_ms=1.7 ratio=1" -> "7 1.7 2.1"
+out=$(mktemp)
+trap 'rm -f "$one" "$two" "$out"' EXIT
+
+# Every type the bench has, as listed by it: "BM_NextProblem/7/iterations:25/manual_time" -> "7".
+types=$("$bench" --benchmark_list_tests --benchmark_filter='^BM_NextProblem/' 2>/dev/null | cut -d/ -f2 | sort -un)
+if [ -z "$types" ]; then
+  echo "next_problem.sh: $bench lists no BM_NextProblem types" >&2
+  exit 1
+fi
+
+# "BM_NextProblem/7/iterations:25/manual_time ... max_ms=2.1 median_ms=1.7 ratio=1" -> "7 1.7 2.1".
+# A type without its figures did not finish: the script fails naming it.
 figures() {
-  "$bench" --ratio="$1" --benchmark_filter='^BM_NextProblem/' 2>/dev/null | awk '
+  status=0
+  "$bench" --ratio="$1" --benchmark_filter='^BM_NextProblem/' >"$out" 2>&1 || status=$?
+  awk '
     /^BM_NextProblem\// {
       split($1, part, "/"); med = ""; max = ""
       for (i = 2; i <= NF; i++) {
         if ($i ~ /^median_ms=/) med = substr($i, 11)
         if ($i ~ /^max_ms=/) max = substr($i, 8)
       }
-      print part[2], med, max
-    }' >"$2"
+      if (med != "" && max != "") print part[2], med, max
+    }' "$out" >"$2"
+  missing=""
+  for t in $types; do
+    awk -v t="$t" '$1 == t { found = 1 } END { exit !found }' "$2" || missing="$missing $t"
+  done
+  if [ -n "$missing" ]; then
+    grep -E 'ERROR|did not' "$out" >&2 || true
+    echo "next_problem.sh: at ratio $1 these types did not finish:$missing (kwbench exit status $status)" >&2
+    exit 1
+  fi
 }
 
 figures 1 "$one"

@@ -21,11 +21,14 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -34,6 +37,9 @@ namespace {
 
 constexpr int kProblems = 25;
 constexpr qint64 kGiveUpMs = 120000;
+// After giving up, the time the student has to leave the run by keys and clicks before the bench
+// ends, saying which type did not finish.
+constexpr qint64 kLeaveMs = 20000;
 
 // A left click at the middle of a widget, delivered to whatever lies there, a while after the
 // last one so no two clicks make a double click.
@@ -56,7 +62,7 @@ bool AnswerAwaited() {
 // to the main menu.
 class Student : public QObject {
  public:
-  Student() {
+  explicit Student(int type) : type_(type) {
     qApp->installEventFilter(this);
     connect(&tick_, &QTimer::timeout, this, [this] { Tick(); });
     tick_.start(1);
@@ -91,9 +97,21 @@ class Student : public QObject {
         },
         Qt::QueuedConnection);
   }
+  // Past its time the student gives up in whatever state the run is in: a problem waiting, a
+  // timed problem that never painted, a message in front. It answers by key, takes the way back to
+  // the main menu, and when even that does not end the run, the bench ends naming the type.
   void Tick() {
+    if (!gaveUp && sinceStart_.elapsed() > kGiveUpMs) {
+      gaveUp = true;
+      clicked_.invalidate();
+    }
+    if (gaveUp && sinceStart_.elapsed() > kGiveUpMs + kLeaveMs) {
+      std::fprintf(stderr, "BM_NextProblem/%d: the practice run did not end; the bench stops\n", type_);
+      std::fflush(stdout);
+      std::_Exit(3);
+    }
     if (busy_ || clicked_.isValid()) return;
-    if (sinceStart_.elapsed() > kGiveUpMs) gaveUp = true;
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
     if (shell::FrmCorrect* d = shell::FrmCorrect::Current(); d && d->isVisible()) {
       const bool more = static_cast<int>(ms.size()) < kProblems && !gaveUp;
       Act([this, d, more] {
@@ -106,9 +124,17 @@ class Student : public QObject {
     } else if (display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden()) {
       Act([] { ClickMiddle(display::frmVNK().cmdProceed); });
     } else if (AnswerAwaited()) {
-      Act([] { ClickMiddle(display::frmVNK().picAnswer[1]); });
+      if (gaveUp)
+        Act([] { QTest::keyClick(&display::frmVNK(), Qt::Key_1); });
+      else
+        Act([] { ClickMiddle(display::frmVNK().picAnswer[1]); });
+    } else if (gaveUp && modal) {
+      Act([modal] {
+        if (modal) QTest::keyClick(modal, Qt::Key_Escape);
+      });
     }
   }
+  int type_;
   QTimer tick_;
   QElapsedTimer sinceStart_;
   QElapsedTimer clicked_;
@@ -126,7 +152,7 @@ void BM_NextProblem(benchmark::State& state) {
   shell::SetDispatcher(problems::DispatchProblemType);
   platform::DefaultRandom rng(2024 + type);
   platform::SetRandomSource(&rng);
-  Student student;
+  Student student(type);
   shell::RunPractice(type);
   platform::SetRandomSource(nullptr);
   shell::SetDispatcher(nullptr);

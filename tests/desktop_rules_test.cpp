@@ -335,29 +335,93 @@ TEST(ListBoxes, EveryListBoxOfEveryFormShowsWholeRowsOnly) {
 
 class CounterLine : public kwtest::ModuleTest {};
 
-// The counter is one line of its label, also with two-digit counts.
+// The counter is one line of its label, from two-digit counts to 9,999 problems, and lies within
+// the form.
 TEST_F(CounterLine, TheCounterStaysOnOneLine) {
-  shell::gProblemType = 2;
-  random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});  // key 1, boxes 3, 1, 4, 2
-  kwtest::IndexTestModule module;
-  kwtest::ScriptedStudent student;
-  display::FrmVNK& f = display::frmVNK();
-  QString text;
-  int need = 0, room = 0;
-  student.AnswerBox(2)
-      .When([] { return shell::FrmCorrect::Current() != nullptr && shell::FrmCorrect::Current()->isVisible(); },
-            [&] {
-              text = f.lblPracticeResults->text();
-              need = f.lblPracticeResults->fontMetrics().horizontalAdvance(text);
-              room = f.lblPracticeResults->contentsRect().width();
-              f.grab().save(QString::fromStdString(kwtest::ArtefactPath("counter-line.png")));
-            })
-      .Choose(4);
-  shell::gProbsAttempted = 9;
-  shell::gProbsCorrect = 9;
-  module.Run();
-  EXPECT_EQ(text.toStdString(), " Practice Probs Attempted: 10  Correct: 10 ");
-  EXPECT_LE(need, room) << text.toStdString();
+  struct Case {
+    long before;  // problems attempted and correct before the one answered
+    const char* shown;
+  };
+  const Case cases[] = {
+      {9, " Practice Probs Attempted: 10  Correct: 10 "},
+      {99, " Practice Probs Attempted: 100  Correct: 100 "},
+      {196, " Practice Probs Attempted: 197  Correct: 197 "},
+      {9998, " Practice Probs Attempted: 9999  Correct: 9999 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    shell::gProblemType = 2;
+    random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});  // key 1, boxes 3, 1, 4, 2
+    kwtest::IndexTestModule module;
+    kwtest::ScriptedStudent student;
+    display::FrmVNK& f = display::frmVNK();
+    QString text;
+    int need = 0, room = 0, lines = 0;
+    QRect at;
+    student.AnswerBox(2)
+        .When([] { return shell::FrmCorrect::Current() != nullptr && shell::FrmCorrect::Current()->isVisible(); },
+              [&] {
+                QLabel* l = f.lblPracticeResults;
+                text = l->text();
+                need = l->fontMetrics().horizontalAdvance(text);
+                // A framed label indents its text by half an x unless told otherwise.
+                const int indent = l->indent() >= 0         ? l->indent()
+                                   : l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance('x') / 2
+                                                         : 0;
+                const QRect textRoom = l->contentsRect().adjusted(indent, 0, 0, 0);
+                room = textRoom.width();
+                // The lines the label lays its text out in, as it draws it.
+                lines = l->fontMetrics()
+                            .boundingRect(textRoom, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+                            .height() /
+                        l->fontMetrics().lineSpacing();
+                at = l->geometry();
+                f.grab().save(QString::fromStdString(
+                    kwtest::ArtefactPath("counter-line-" + std::to_string(c.before + 1) + ".png")));
+              })
+        .Choose(4);
+    shell::gProbsAttempted = c.before;
+    shell::gProbsCorrect = c.before;
+    module.Run();
+    EXPECT_EQ(text.toStdString(), c.shown);
+    EXPECT_LE(need, room) << text.toStdString();
+    EXPECT_EQ(lines, 1);
+    EXPECT_LE(at.right(), f.lblPracticeResults->parentWidget()->width());
+  }
+}
+
+// ---- The verdict pictures ----------------------------------------------------------------------
+
+// Pixels of a picture other than its ground (the colour of its top left corner).
+int Ink(const QImage& picture) {
+  const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+  const QRgb ground = img.pixel(0, 0);
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != ground;
+  return n;
+}
+
+// Both verdict pictures show whole in the dialog's picture box: at every density each is no larger
+// than the box, and the box drawn on the screen holds every pixel of the picture's ink.
+TEST(VerdictPictures, EachShowsWholeInItsBox) {
+  kwtest::Seams seams;
+  shell::FrmCorrect dlg;
+  for (const platform::Surface* source : {dlg.picCorrect, dlg.picIncorrect}) {
+    SCOPED_TRACE(source->objectName().toStdString());
+    ASSERT_FALSE(source->Pictures().empty());
+    for (const QImage& density : source->Pictures()) {
+      const QSizeF logical = QSizeF(density.size()) / density.devicePixelRatio();
+      EXPECT_LE(logical.width(), dlg.picResult->width()) << "at " << density.devicePixelRatio() << "x";
+      EXPECT_LE(logical.height(), dlg.picResult->height()) << "at " << density.devicePixelRatio() << "x";
+    }
+    dlg.picResult->SetPicture(source->Pictures());
+    dlg.show();
+    const QImage shown = dlg.picResult->grab().toImage();
+    dlg.grab().save(QString::fromStdString(kwtest::ArtefactPath("verdict-" + source->objectName().toStdString() + ".png")));
+    EXPECT_EQ(Ink(shown), Ink(source->Picture()));
+    dlg.hide();
+  }
 }
 
 // ---- Message box titles -----------------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include "shell/Menus.h"
 #include "shell/StartUp.h"
 #include "shell/frmCorrect.h"
+#include "shell/frmDPIAlert.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -97,6 +99,88 @@ TEST(ScreenFit, WhereItDoesNotItScrollsWithinTheScreenAndFollowsTheFocus) {
   EXPECT_EQ(f.size(), layout);
   EXPECT_EQ(f.Client()->parentWidget(), &f);
   EXPECT_EQ(bottom->parentWidget(), f.Client());
+}
+
+// Where a window scrolls it opens at its top, though the program put the focus on a control below
+// the view; the view follows the focus as the student moves it with Tab, and opens at the top again.
+TEST(ScreenFit, AScrolledWindowOpensAtItsTopAndFollowsOnlyTheStudentsMoves) {
+  kwtest::Seams seams;
+  platform::SetScreenOverride(platform::ScreenSize{1024, 600});
+  platform::Form f;
+  f.SetFormBounds(0, 0, 13380, 10635);
+  auto* top = new QPushButton("top", f.Client());
+  top->setGeometry(10, 10, 80, 20);
+  auto* bottom = new QPushButton("bottom", f.Client());
+  bottom->setGeometry(780, 640, 80, 20);
+  bottom->setFocus();
+  f.show();
+  QApplication::setActiveWindow(&f);
+  QScrollArea* area = FitArea(&f);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(kwtest::WaitFor([&f] { return QApplication::activeWindow() == &f; }));
+  bottom->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(area->viewport()->rect().contains(top->mapTo(area->viewport(), top->rect().topLeft())));
+  // The student's Tab to the control below brings it into view.
+  ASSERT_TRUE(kwtest::TabTo(top));
+  ASSERT_TRUE(kwtest::TabTo(bottom));
+  EXPECT_TRUE(area->viewport()->rect().contains(bottom->mapTo(area->viewport(), bottom->rect().bottomRight())));
+  EXPECT_GT(area->verticalScrollBar()->value(), 0);
+  // Shown again, it starts at its top once more.
+  f.hide();
+  f.show();
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+}
+
+// Whether w shows whole in its window: inside every scrolled area around it and the window.
+bool ShownWhole(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    const QRect in = QRect(w->mapTo(p, QPoint(0, 0)), w->size());
+    if (!p->rect().contains(in)) return false;
+    if (p->isWindow()) break;
+  }
+  return w->isVisible();
+}
+
+// The screen warning comes up first on a screen too small for the lessons: wherever it opens, its
+// buttons show whole without scrolling, and Return closes it.
+TEST(ScreenWarning, ReturnClosesItAndItsButtonsShowOnEverySmallScreen) {
+  struct Case {
+    const char* screen;
+    platform::ScreenSize logical;
+  };
+  const Case cases[] = {
+      {"800x600", {800, 600}},
+      {"1024x600", {1024, 600}},
+      {"1366x768 at 125 %", {1093, 614}},
+      {"1280x720 at 150 %", {853, 480}},
+      {"1920x1080 at 200 %", {960, 540}},
+      {"1024x768", {1024, 768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    kwtest::Seams seams;
+    platform::SetScreenOverride(c.logical);
+    shell::FrmDPIAlert f;
+    bool closed = false;
+    QObject::connect(&f, &QDialog::accepted, [&closed] { closed = true; });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(kwtest::WaitFor([&f] { return QApplication::activeWindow() == &f; }));
+    EXPECT_LE(f.height(), c.logical.heightPx);
+    EXPECT_TRUE(ShownWhole(f.cmdClose));
+    EXPECT_TRUE(ShownWhole(f.cmdPrint));
+    // What a student reads first is in view: the warning's opening.
+    EXPECT_TRUE(ShownWhole(f.picAlert));
+    f.grab().save(QString::fromStdString(kwtest::ArtefactPath(std::string("screen-warning-") +
+                                                              std::to_string(c.logical.widthPx) + "x" +
+                                                              std::to_string(c.logical.heightPx) + ".png")));
+    kwtest::PressKey(Qt::Key_Return);
+    EXPECT_TRUE(kwtest::WaitFor([&closed] { return closed; }, 2000));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(seams.messages.empty()) << "Return asked " << seams.messages.front().text;
+  }
 }
 
 // ---- Under openbox on the screens of today -----------------------------------------------------
@@ -190,6 +274,14 @@ bool Shown(QWidget* w) {
   return w->window()->rect().contains(w->mapTo(w->window(), c));
 }
 
+// Whether the top left corner of w (its first line) shows in its window.
+bool TopShown(QWidget* w) {
+  const QPoint corner(2, 2);
+  for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    if (!p->rect().contains(w->mapTo(p, corner))) return false;
+  return w->window()->rect().contains(w->mapTo(w->window(), corner));
+}
+
 // As a student would: the real wheel over the window's scroll bars until w shows, then a real
 // click at its centre.
 void Reach(QWidget* w) {
@@ -258,7 +350,10 @@ int RunSmallScreen() {
   for (int box = 1; box <= 5; ++box) {
     when(AnswerAwaited, [box] {
       display::FrmVNK& f = display::frmVNK();
-      if (box == 1) CheckWhere([&f] { return WithinScreen(&f); }, "the problem form lies within the screen", &f);
+      if (box == 1) {
+        CheckWhere([&f] { return WithinScreen(&f); }, "the problem form lies within the screen", &f);
+        Check(TopShown(f.pnlLesson), "the problem form opens at its heading");
+      }
       Reach(f.picAnswer[static_cast<size_t>(box)]);
     });
     when(DialogOpen, [box] {
@@ -267,7 +362,15 @@ int RunSmallScreen() {
       Reach(FrmCorrect::Current()->cmdOption[box < 5 ? 0 : 2]);
     });
   }
-  when(ProceedShown, [] { Reach(display::frmVNK().cmdProceed); });
+  when(ProceedShown, [] {
+    display::FrmVNK& f = display::frmVNK();
+    Check(TopShown(f.pnlLesson), "the explanation opens at its first line");
+    // The screen as the X server shows it, for the eye.
+    const QSize screen = f.screen()->geometry().size() * f.devicePixelRatio();
+    f.screen()->grabWindow(0).save(QString::fromStdString(ArtefactPath(
+        "small-screen-explanation-" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + ".png")));
+    Reach(f.cmdProceed);
+  });
   when(DialogOpen, [] { Reach(FrmCorrect::Current()->cmdOption[4]); });
   when([&m] { return m.isVisible() && !display::FrmVNKLoaded(); }, [&m] { Reach(m.cmdExit); });
   return RunProgramToItsEnd(student, gFailures, "End Program ended the program");

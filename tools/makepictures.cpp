@@ -177,8 +177,9 @@ QImage AnswerLetter(QChar letter) {
   return img;
 }
 
-// The verdict pictures sit on the dialog's own ground colour, so their corners blend in.
-constexpr int kVerdictSize = 50;
+// The verdict pictures sit on the dialog's own ground colour, so their corners blend in. They are
+// as large as the dialog's picture box, so they show whole in it.
+constexpr int kVerdictWidth = 44, kVerdictHeight = 50;
 const QColor kDialogGround(231, 231, 231);
 
 // The shape grown outward by `by` pixels on every side, with rounded corners; filling the grown
@@ -218,15 +219,15 @@ void DrawCentred(QPainter& p, const QImage& glyph, double cx, double cy) {
 
 // An information bubble: a light-blue rounded bubble with a tail, holding a blue "i".
 QImage CorrectPicture() {
-  QImage img = art::Canvas(kVerdictSize, kVerdictSize, kDialogGround);
+  QImage img = art::Canvas(kVerdictWidth, kVerdictHeight, kDialogGround);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
 
   QPainterPath body;
-  body.addRoundedRect(QRectF(5, 5, 40, 30), 9, 9);
+  body.addRoundedRect(QRectF(4, 5, 36, 30), 9, 9);
   QPainterPath tail;
-  tail.addPolygon(QPolygonF({QPointF(13, 30), QPointF(24, 30), QPointF(10, 44)}));
+  tail.addPolygon(QPolygonF({QPointF(10, 30), QPointF(21, 30), QPointF(7, 44)}));
   tail.closeSubpath();
   const QPainterPath bubble = body.united(tail).simplified();
 
@@ -236,20 +237,20 @@ QImage CorrectPicture() {
   p.drawPath(bubble);
 
   const QImage letter = InkGlyph('i', PixelFont("Liberation Serif", 30, true), QColor(0, 70, 200));
-  DrawCentred(p, letter, 25.0, 20.0);
+  DrawCentred(p, letter, 22.0, 20.0);
   return img;
 }
 
 // A warning sign: a yellow triangle with a dark rim, holding a black "!".
 QImage IncorrectPicture() {
-  QImage img = art::Canvas(kVerdictSize, kVerdictSize, kDialogGround);
+  QImage img = art::Canvas(kVerdictWidth, kVerdictHeight, kDialogGround);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
 
-  // Symmetric about x = 25, the line between the two middle pixel columns.
+  // Symmetric about x = 22, the line between the two middle pixel columns.
   QPainterPath core;
-  core.addPolygon(QPolygonF({QPointF(25, 7), QPointF(44, 43), QPointF(6, 43)}));
+  core.addPolygon(QPolygonF({QPointF(22, 8), QPointF(38, 43), QPointF(6, 43)}));
   core.closeSubpath();
 
   p.setBrush(QColor(48, 40, 16));
@@ -260,8 +261,8 @@ QImage IncorrectPicture() {
   // Drawn as shapes rather than a font glyph: the glyph's taper comes out one pixel lopsided.
   p.setBrush(Qt::black);
   p.drawPolygon(QPolygonF(
-      {QPointF(23, 19), QPointF(27, 19), QPointF(27, 28), QPointF(26, 33), QPointF(24, 33), QPointF(23, 28)}));
-  p.drawRect(QRect(23, 36, 4, 4));
+      {QPointF(20, 19), QPointF(24, 19), QPointF(24, 28), QPointF(23, 33), QPointF(21, 33), QPointF(20, 28)}));
+  p.drawRect(QRect(20, 36, 4, 4));
   return img;
 }
 

@@ -3,10 +3,12 @@
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QChildEvent>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,9 +17,11 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRegion>
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -103,6 +107,7 @@ class ClassicStyle : public QProxyStyle {
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
+    if (element == CE_ItemViewItem && DrawListRow(option, painter, widget)) return;
     if (element == CE_ShapedFrame && DrawPlainBox(option, painter)) return;
     if (element == CE_PushButton && (option->state & (State_Active | State_HasFocus))) {
       // A classic button looks the same in an active and an inactive window, and shows its focus
@@ -132,6 +137,33 @@ class ClassicStyle : public QProxyStyle {
   }
 
  private:
+  // A list row with the focus is drawn without the toolkit's mark, which a list always shows and
+  // which lies over the tops of the letters; the program's own mark shows once the keyboard has
+  // moved the focus or the row, as on a button, and only where the row's text has no ink.
+  bool DrawListRow(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+    const auto* row = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+    if (!row || !(row->state & State_HasFocus)) return false;
+    QStyleOptionViewItem plain(*row);
+    plain.state &= ~State_HasFocus;
+    QProxyStyle::drawControl(CE_ItemViewItem, &plain, painter, widget);
+    if (!widget || !widget->window()->testAttribute(Qt::WA_KeyboardFocusChange)) return true;
+    QRegion around(row->rect);
+    if (!row->text.isEmpty()) {
+      const QFontMetrics fm(row->font);
+      const int margin = proxy()->pixelMetric(PM_FocusFrameHMargin, row, widget) + 1;
+      const QRect text = proxy()->subElementRect(SE_ItemViewItemText, row, widget).adjusted(margin, 0, -margin, 0);
+      const QRect line = QStyle::alignedRect(row->direction, row->displayAlignment,
+                                             QSize(fm.horizontalAdvance(row->text), fm.height()), text);
+      const QRect ink = fm.tightBoundingRect(row->text).translated(line.left(), line.top() + fm.ascent());
+      around -= ink.adjusted(-1, -1, 1, 1);
+    }
+    painter->save();
+    painter->setClipRegion(around, Qt::IntersectClip);
+    DrawFocusMark(*painter, row->rect);
+    painter->restore();
+    return true;
+  }
+
   // A plain box (a bordered label) as four filled strips: lines drawn on a screen scaled by a
   // fraction can fall just outside the control and lose its right or bottom side.
   static bool DrawPlainBox(const QStyleOption* option, QPainter* painter) {
@@ -375,6 +407,37 @@ class InputGuard : public QObject {
 // Enter presses the focused command button, as Space does, in every window: a dialog's default
 // button takes Enter only while no other button has the focus. Buttons that already take Enter
 // themselves are left to it.
+// A key that moves within a list (or any view of rows) is keyboard use: the focus mark shows from
+// then on, as after Tab.
+class ListKeysShowFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (!view || !view->hasFocus()) return false;
+    switch (static_cast<QKeyEvent*>(e)->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        if (!view->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+          view->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+          view->viewport()->update();
+        }
+        break;
+      default: break;
+    }
+    return false;
+  }
+};
+
 class EnterPressesFocusedButton : public QObject {
  public:
   using QObject::QObject;
@@ -422,6 +485,7 @@ void InstallDesktopRules() {
   qApp->installEventFilter(new LabelStacking(qApp));
   // Installed before the guard, so the guard sees a key first (the last filter installed runs first).
   qApp->installEventFilter(new EnterPressesFocusedButton(qApp));
+  qApp->installEventFilter(new ListKeysShowFocus(qApp));
   gInputGuard = new InputGuard(qApp);
   qApp->installEventFilter(gInputGuard);
 }

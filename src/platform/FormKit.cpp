@@ -347,7 +347,7 @@ void ReadingLine::keyPressEvent(QKeyEvent* e) {
   if (next < 0 || next >= lines.size()) return;
   // The keyboard moved the focus: its mark shows.
   window()->setAttribute(Qt::WA_KeyboardFocusChange);
-  lines[next]->setFocus(Qt::OtherFocusReason);
+  lines[next]->setFocus(Qt::TabFocusReason);
 }
 
 void ReadAsDialog(QWidget* window) {

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
@@ -132,13 +134,15 @@ QMargins FrameOf(const QWidget* window) {
 }
 
 constexpr const char* kScreenFitName = "screenFit";
+constexpr const char* kKeepInView = "screenFitKeepInView";
+// The room kept above the controls held in view, as between a form's last lines and its buttons.
+constexpr int kKeptMarginPx = 8;
 
 class ScreenFit : public QObject {
  public:
-  explicit ScreenFit(QWidget* window) : QObject(window), window_(window) {
+  explicit ScreenFit(QWidget* window) : QObject(window), window_(window), follower_(this) {
     setObjectName(kScreenFitName);
     window->installEventFilter(this);
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now); });
   }
 
   // Fits the window to the area, or gives it back its own size where it fits.
@@ -159,7 +163,9 @@ class ScreenFit : public QObject {
     const int w = std::min(room.width(), design.width() + (down ? bar : 0));
     const int h = std::min(room.height(), design.height() + (across ? bar : 0));
     window_->setFixedSize(w, h);
-    area_->setGeometry(0, top_, w, h - top_);
+    const int foot = foot_ ? design.height() - footTop_ : 0;
+    area_->setGeometry(0, top_, w, h - top_ - foot);
+    if (foot_) foot_->setGeometry(0, h - foot, w, foot);
     // The window itself is placed, not its frame: the frame is the window manager's, known late.
     const QRect now = window_->geometry();
     const QPoint at(std::clamp(now.x(), room.left(), room.left() + room.width() - w),
@@ -167,13 +173,27 @@ class ScreenFit : public QObject {
     if (at != now.topLeft()) window_->setGeometry(QRect(at, QSize(w, h)));
   }
 
+  // Shows the layout from its top left.
+  void ScrollToTop() const {
+    if (!area_) return;
+    area_->verticalScrollBar()->setValue(0);
+    area_->horizontalScrollBar()->setValue(0);
+  }
+
   // Gives the window its controls and its own size back.
   void Release() {
     if (!sheet_) return;
+    qApp->removeEventFilter(&follower_);
+    for (QWidget* w : order_)
+      if (w && (w->parentWidget() == sheet_ || (foot_ && w->parentWidget() == foot_)))
+        MoveOne(w, window_, w->parentWidget() == sheet_ ? top_ : footTop_);
+    order_.clear();
     Move(sheet_, window_, top_);
     delete area_;
+    delete foot_;
     area_ = nullptr;
     sheet_ = nullptr;
+    foot_ = nullptr;
     window_->setFixedSize(design_);
   }
 
@@ -193,6 +213,7 @@ class ScreenFit : public QObject {
     }
     if (watched == window_ && e->type() == QEvent::Show) {
       Fit();
+      ScrollToTop();
       if (QWindow* handle = window_->windowHandle(); handle && !handle_) {
         handle_ = handle;
         handle->installEventFilter(this);
@@ -210,6 +231,20 @@ class ScreenFit : public QObject {
     design_ = design;
     const auto* menu = window_->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     top_ = menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0;
+    // The controls to keep in view, and the strip below the scrolled part that holds them: from a
+    // little above the highest of them to the window's bottom.
+    std::vector<QWidget*> kept;
+    int keptTop = design.height();
+    for (QObject* o : window_->children())
+      if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->property(kKeepInView).toBool()) {
+        kept.push_back(w);
+        keptTop = std::min(keptTop, w->y());
+      }
+    if (!kept.empty()) {
+      footTop_ = std::max(top_, keptTop - kKeptMarginPx);
+      foot_ = new QWidget(window_);
+      foot_->setObjectName("screenFitFoot");
+    }
     area_ = new QScrollArea(window_);
     area_->setObjectName("screenFitArea");
     area_->setFrameShape(QFrame::NoFrame);
@@ -217,8 +252,23 @@ class ScreenFit : public QObject {
     area_->setFocusPolicy(Qt::NoFocus);
     sheet_ = new QWidget;
     sheet_->setObjectName("screenFitSheet");
-    sheet_->setFixedSize(design.width(), design.height() - top_);
-    Move(window_, sheet_, -top_);
+    sheet_->setFixedSize(design.width(), (foot_ ? footTop_ : design.height()) - top_);
+    // In the order they were made, so the Tab order stays as it was.
+    std::vector<QWidget*> controls;
+    for (QObject* o : window_->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w->isWindow() || w == area_ || w == foot_ || qobject_cast<QMenuBar*>(w)) continue;
+      controls.push_back(w);
+    }
+    order_.assign(controls.begin(), controls.end());
+    for (QWidget* w : controls) {
+      if (std::find(kept.begin(), kept.end(), w) != kept.end())
+        MoveOne(w, foot_, -footTop_);
+      else
+        MoveOne(w, sheet_, -top_);
+    }
+    if (foot_) foot_->show();
+    qApp->installEventFilter(&follower_);
     area_->setWidget(sheet_);
     sheet_->show();
     area_->show();
@@ -230,27 +280,52 @@ class ScreenFit : public QObject {
     std::vector<QWidget*> controls;
     for (QObject* o : from->children()) {
       auto* w = qobject_cast<QWidget*>(o);
-      if (!w || w->isWindow() || w == area_ || qobject_cast<QMenuBar*>(w)) continue;
+      if (!w || w->isWindow() || w == area_ || w == foot_ || qobject_cast<QMenuBar*>(w)) continue;
       controls.push_back(w);
     }
-    for (QWidget* w : controls) {
-      const bool shown = !w->isHidden();
-      const QPoint at = w->pos();
-      w->setParent(to);
-      w->move(at.x(), at.y() + dy);
-      w->setVisible(shown);
-    }
+    for (QWidget* w : controls) MoveOne(w, to, dy);
   }
 
-  void Follow(QWidget* now) {
-    if (sheet_ && now && sheet_->isAncestorOf(now)) area_->ensureWidgetVisible(now, 0, 0);
+  static void MoveOne(QWidget* w, QWidget* to, int dy) {
+    const bool shown = !w->isHidden();
+    const QPoint at = w->pos();
+    w->setParent(to);
+    w->move(at.x(), at.y() + dy);
+    w->setVisible(shown);
   }
+
+
+  // The view follows the focus where the student moved it (Tab, a shortcut, an arrow that moves
+  // between controls), never where the program put it as a window or page opened: the page then
+  // shows from its top.
+  class Follower : public QObject {
+   public:
+    explicit Follower(ScreenFit* fit) : fit_(fit) {}
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+      if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+        return false;
+      auto* now = static_cast<QWidget*>(watched);
+      if (fit_->sheet_ && fit_->sheet_->isAncestorOf(now)) fit_->area_->ensureWidgetVisible(now, 0, 0);
+      return false;
+    }
+
+   private:
+    ScreenFit* fit_;
+  };
 
   QWidget* window_;
   QScrollArea* area_ = nullptr;
   QWidget* sheet_ = nullptr;
+  QWidget* foot_ = nullptr;
+  int footTop_ = 0;
   QSize design_;
   int top_ = 0;
+  Follower follower_;
+  std::vector<QPointer<QWidget>> order_;
   QPointer<QWindow> handle_;
   bool refitQueued_ = false;
 };
@@ -261,6 +336,12 @@ ScreenFit* FitOf(QWidget* window) { return window->findChild<ScreenFit*>(kScreen
 
 void KeepWithinScreen(QWidget* window) {
   if (!FitOf(window)) new ScreenFit(window);
+}
+
+void KeepInView(QWidget* control) { control->setProperty(kKeepInView, true); }
+
+void ScrollToTop(QWidget* window) {
+  if (const ScreenFit* fit = FitOf(window)) fit->ScrollToTop();
 }
 
 bool FitsWithinScreen(int width, int height, const QWidget* window) {

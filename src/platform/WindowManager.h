@@ -16,9 +16,16 @@ void MakeFixedDialog(QWidget* dialog, bool closeBox);
 
 // Keeps a top-level window of fixed size within the available area of its screen: where its
 // layout would not fit, it is shown at the size that fits, its controls (all but a menu bar) in a
-// scroll area that follows the keyboard focus, and moved within the area. Where it fits, nothing
+// scroll area, moved within the area. It opens scrolled to its top, and the view follows the focus
+// as the student moves it (Tab, a shortcut), not where the program puts it. Where it fits, nothing
 // changes. Fitted again each time it is shown and when it moves to another screen.
 void KeepWithinScreen(QWidget* window);
+// A control of a window kept within its screen that stays in view where the window scrolls (a
+// dialog's closing buttons): it lies in a strip below the scrolled part, as far from the window's
+// bottom as in its layout. Before the window is first shown.
+void KeepInView(QWidget* control);
+// A window kept within its screen that scrolls shows its top again (a new page in it).
+void ScrollToTop(QWidget* window);
 // Whether a window of this size, with its window manager's frame (the classic frame while none is
 // known), fits the available area of its screen (the primary screen when window is null); tests fix
 // the area with the screen size.

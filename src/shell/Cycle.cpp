@@ -5,10 +5,12 @@
 #include "display/frmVNK.h"
 #include "platform/Desktop.h"
 #include "platform/Form.h"
+#include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 #include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <string>
 
 namespace shell {
@@ -82,6 +85,24 @@ void Form_QueryUnload() {
     mnuFileExit_Click();
 }
 
+constexpr platform::Bounds kPracticeCounter = {3990, 9175, 4000, 650};
+
+// The practice counter keeps to one line: where its text is wider than the label, as from a
+// hundred problems on, the label is widened to it.
+void ShowPracticeCount(const std::string& text) {
+  QLabel* l = frmVNK().lblPracticeResults;
+  l->setText(QString::fromStdString(text));
+  platform::SetBounds(l, kPracticeCounter);
+  // A classic label breaks a caption that is wider than itself at its blanks, from the top left.
+  l->setWordWrap(true);
+  constexpr int kWide = 10000;
+  if (l->heightForWidth(l->width()) <= l->heightForWidth(kWide)) return;
+  l->setWordWrap(false);
+  const int oneLine = l->sizeHint().width();
+  l->setWordWrap(true);
+  l->resize(std::max(oneLine, l->width()), l->height());
+}
+
 void Form_Load() {
   FrmVNK& f = frmVNK();
   InitProblemWindow();
@@ -95,12 +116,9 @@ void Form_Load() {
   f.pnlLesson->SetScaleMode(platform::ScaleMode::Pixels);
   f.picGraph->SetBounds(340, 40, 200, 200);
   f.picGraph->setVisible(false);
-  platform::SetBounds(f.lblPracticeResults, {3990, 9175, 4000, 650});
-  // A classic label breaks a caption that is wider than itself at its blanks, from the top left.
-  f.lblPracticeResults->setWordWrap(true);
   f.lblPracticeResults->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   f.lblPracticeResults->setVisible(true);
-  f.lblPracticeResults->setText(" Practice Probs Attempted: 0  Correct: 0 ");
+  ShowPracticeCount(" Practice Probs Attempted: 0  Correct: 0 ");
   f.lblSelectBest->setText("\nClick\nthe box\ncontaining\nthe best\nanswer");
   f.pnlLesson->Cls();
   for (int i = 1; i <= 5; ++i) {
@@ -202,6 +220,8 @@ void ClearProblemWindow() {
   f.picGraph->setVisible(false);
   f.PicGraph2->setVisible(false);
   f.picGraphExp->setVisible(false);
+  // A new problem or page shows from its top on a screen where the form scrolls.
+  platform::ScrollToTop(&f);
   // The window is painted once the new problem is drawn, not once more blank before.
   platform::DoEventsHoldingPaint(f);
   display::SetTextPos(3, 1);
@@ -325,8 +345,8 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
     platform::ApplyColors(dlg.lblInfo2, -1, platform::kRed);
     if (gRetryProblem != 1) ++gProbsAttempted;
   }
-  f.lblPracticeResults->setText(QString::fromStdString(" Practice Probs Attempted: " + std::to_string(gProbsAttempted) +
-                                                       "  Correct: " + std::to_string(gProbsCorrect) + " "));
+  ShowPracticeCount(" Practice Probs Attempted: " + std::to_string(gProbsAttempted) + "  Correct: " +
+                    std::to_string(gProbsCorrect) + " ");
   dlg.exec();
   f.lblSelectBest->setVisible(false);
 }

@@ -9,6 +9,7 @@
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 #include "shell/App.h"
 #include "shell/Dialogs.h"
 #include "shell/Dpi.h"
@@ -124,8 +125,13 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
                                  {.points = 12, .bold = true, .wrap = true});
   QObject::connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
-  cmdClose = platform::NewButton(this, "cmdClose", "Close", {7500, 8100, 1815, 735}, {.points = 12, .bold = true});
+  // Return closes the warning, wherever the focus is in it.
+  cmdClose = platform::NewButton(this, "cmdClose", "Close", {7500, 8100, 1815, 735},
+                                 {.points = 12, .bold = true, .isDefault = true});
   QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+  // On a screen too small for the warning, its buttons stay in view below the scrolled text.
+  platform::KeepInView(cmdPrint);
+  platform::KeepInView(cmdClose);
 
   // The stored pictures wait below the visible area.
   picWinXP = HiddenPicture(this, "picWinXP", "dpixp", 9600);
