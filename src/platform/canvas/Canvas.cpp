@@ -258,6 +258,7 @@ void Canvas::Cls() {
   currentY_ = 0;
   transcript_.clear();
   speech_.clear();
+  places_.clear();
   steps_.clear();
   stepsKept_ = true;
   Changed();

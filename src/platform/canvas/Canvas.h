@@ -178,6 +178,13 @@ class Canvas {
   void HoldSpeech() { ++speechHeld_; }
   void ReleaseSpeech() { speechHeld_ = speechHeld_ > 0 ? speechHeld_ - 1 : 0; }
   const std::vector<SpeechEntry>& Speech() const { return speech_; }
+  // Where a figure's parts stand, said as it draws them ("P is between -14 and -7, nearer -7",
+  // "right angle at B"): sentences in the speech markup, read after the figure's name and labels,
+  // in the order drawn, until the next Cls.
+  void SayPlace(const std::string& words) {
+    if (speechHeld_ == 0 && !words.empty()) places_.push_back(words);
+  }
+  const std::vector<std::string>& Places() const { return places_; }
   // The speakable transcript as lines in words, rows top to bottom; of the rows from top to
   // bottom (pixels, bottom excluded) only.
   std::vector<std::string> SpokenLines() const;
@@ -264,6 +271,7 @@ class Canvas {
   double currentX_ = 0, currentY_ = 0;
   std::vector<TranscriptEntry> transcript_;
   std::vector<SpeechEntry> speech_;
+  std::vector<std::string> places_;
   int speechHeld_ = 0;
   int inkMargin_ = -1;
 };
