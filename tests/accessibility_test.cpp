@@ -63,7 +63,7 @@ TEST(SpokenExponent, SaysSquaredCubedOrThePower) {
       {"n", "to the power n"},
       {"n+1", "to the power n plus 1, end of power"},
       {"-2", "to the power negative 2"},
-      {"1/2", "to the power 1 over 2"},
+      {"1/2", "to the power 1 over 2, end of power"},
       {"23", "to the power 23"},
   };
   for (const auto& [exponent, spoken] : cases) EXPECT_EQ(platform::SpokenExponent(exponent), spoken) << exponent;
@@ -129,6 +129,8 @@ TEST(SpokenMath, GroupingIsClosedInWords) {
       {"x^6 z", "x to the power 6, end of power, z"},
       {"x^3z^6", "x cubed z to the power 6"},
       {"x^6 + 1", "x to the power 6 plus 1"},
+      {"C^(11/9)", "C to the power 11 over 9, end of power"},
+      {"y^-2", "y to the power negative 2"},
       {"2^n", "2 to the power n"},
       // Fractions.
       {FractionMarkup("-3x^3z^6", "x^3z^6"),

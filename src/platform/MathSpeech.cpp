@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -349,16 +350,20 @@ int Factors(const Seq& q) {
   return n;
 }
 
-// An exponent that is more than one term is closed in words; so is one of a single term that a
-// factor follows, which it would otherwise seem to take in ("x to the power 6, end of power, z").
-// Squared and cubed need no close.
+// An exponent that is more than a number or a letter (a sum, a product, a fraction) is closed in
+// words; so is one that a factor follows, which it would otherwise seem to take in ("x to the power
+// 6, end of power, z"). Squared and cubed need no close.
 std::string ExponentWords(const Seq& q, bool factorFollows = false) {
   Seq e = q;
   while (!e.empty() && e.front().kind == Kind::Space) e.erase(e.begin());
   while (!e.empty() && e.back().kind == Kind::Space) e.pop_back();
   if (e.size() == 1 && e[0].kind == Kind::Num && e[0].text == "2") return "squared";
   if (e.size() == 1 && e[0].kind == Kind::Num && e[0].text == "3") return "cubed";
-  const bool closed = Terms(e) > 1 || Factors(e) > 1 || factorFollows;
+  Seq said;
+  std::copy_if(e.begin(), e.end(), std::back_inserter(said), [](const Item& it) { return it.kind != Kind::Space; });
+  if (!said.empty() && IsOp(said.front(), "-")) said.erase(said.begin());
+  const bool single = said.size() == 1 && (said[0].kind == Kind::Num || said[0].kind == Kind::Word);
+  const bool closed = !single || factorFollows;
   return "to the power " + Speak(e) + (closed ? ", end of power" : "");
 }
 

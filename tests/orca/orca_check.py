@@ -119,7 +119,7 @@ def figures_and_grouping():
         (26, r"profits\b.*bar graph of profits\b.*1978 \d+, 1979 \d+, 1980 \d+, 1981 \d+, 1982 \d+, 1983 \d+"),
         (4, r"You are given the equation\b.*C equals the fraction K \(F minus G\), over L, end of fraction"),
         (18, r"the same as\b.*end of power"),
-        (33, r"Evaluate\b.*\b(end of power|end of fraction|eh|point \d)\b"),
+        (33, r"Evaluate\b.*\bwhen eh equals"),
         (34, r"equivalent to\b.*end of (fraction|power)"),
     ]:
         rows += [*practice(type_number, question), *back_to_practice_menu()]

@@ -278,7 +278,7 @@ void Vnk16::DrawRightTriangleFigure() {
   g.Line(0, 5, 3, 0);
   g.Line(0, 5, 5.2, 0);
   g.Line(0, 0, 5.2, 0);
-  display::SayOnGraph("A straight above B; C and D to the right of B on the bottom side, C between B and D; "
+  display::SayOnGraph("B straight below A; C and D to the right of B on the bottom side, C between B and D; "
                       "lines from A to B, C and D");
   g.Line(0, 0.3, 0.3, 0.3);
   g.Line(0.3, 0.3, 0.3, 0);
