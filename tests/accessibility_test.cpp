@@ -61,9 +61,9 @@ TEST(SpokenExponent, SaysSquaredCubedOrThePower) {
       {"2", "squared"},
       {" 3 ", "cubed"},
       {"n", "to the power n"},
-      {"n+1", "to the power n plus 1"},
+      {"n+1", "to the power n plus 1, end of power"},
       {"-2", "to the power negative 2"},
-      {"1/2", "to the power 1 over 2"},
+      {"1/2", "to the power 1 over 2, end of power"},
       {"23", "to the power 23"},
   };
   for (const auto& [exponent, spoken] : cases) EXPECT_EQ(platform::SpokenExponent(exponent), spoken) << exponent;
@@ -79,15 +79,15 @@ TEST(SpokenMath, AMinusAfterATermIsMinusAndElsewhereNegative) {
   const std::string apart(1, platform::kApart);
   const std::vector<std::pair<std::string, std::string>> cases = {
       // After a term: a number, a letter, a power, a bracket, a fraction, a root, pi, degrees.
-      {"a^2 -4b", "a squared minus 4 b"},
-      {"a^2 - 4b", "a squared minus 4 b"},
-      {"a^2-4b", "a squared minus 4 b"},
-      {"a" + ExponentMarkup("2") + " -4b", "a squared minus 4 b"},
+      {"a^2 -4b", "eh squared minus 4 b"},
+      {"a^2 - 4b", "eh squared minus 4 b"},
+      {"a^2-4b", "eh squared minus 4 b"},
+      {"a" + ExponentMarkup("2") + " -4b", "eh squared minus 4 b"},
       {"7 -3", "7 minus 3"},
       {"x -3", "x minus 3"},
       {"AB -2", "AB minus 2"},
       {"(x+1) -2", "(x plus 1) minus 2"},
-      {"x^(n+1) -1", "x to the power n plus 1, minus 1"},
+      {"x^(n+1) -1", "x to the power n plus 1, end of power, minus 1"},
       {"3/4 -1", "3 over 4 minus 1"},
       {FractionMarkup("1", "2") + " -x", "1 over 2 minus x"},
       {RootMarkup("5") + " -1", "square root of 5 minus 1"},
@@ -111,6 +111,49 @@ TEST(SpokenMath, AMinusAfterATermIsMinusAndElsewhereNegative) {
       // Pieces drawn apart on one row each begin anew; one piece's blanks do not.
       {"-16" + apart + "-8" + apart + "0", "negative 16 negative 8 0"},
       {"-16 -8 0", "negative 16 minus 8 0"},
+  };
+  for (const auto& [line, spoken] : cases) EXPECT_EQ(platform::SpokenMath(line), spoken) << line;
+}
+
+// Where a power or a fraction ends is heard: a part of more than one term or factor is closed in
+// words, so is a fraction of letters that a sum goes on from, and a power that a factor follows;
+// "a" as a letter is never the article, and a decimal with no digit before its point is read with
+// "point".
+TEST(SpokenMath, GroupingIsClosedInWords) {
+  using platform::FractionMarkup;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // Powers.
+      {"C^(B-A)", "C to the power B minus eh, end of power"},
+      {"11^(B-A) + 2", "11 to the power B minus eh, end of power, plus 2"},
+      {"x^(2n)", "x to the power 2 n, end of power"},
+      {"x^6 z", "x to the power 6, end of power, z"},
+      {"x^3z^6", "x cubed z to the power 6"},
+      {"x^6 + 1", "x to the power 6 plus 1"},
+      {"C^(11/9)", "C to the power 11 over 9, end of power"},
+      {"y^-2", "y to the power negative 2"},
+      {"2^n", "2 to the power n"},
+      // Fractions.
+      {FractionMarkup("-3x^3z^6", "x^3z^6"),
+       "the fraction negative 3 x cubed z to the power 6, over x cubed z to the power 6, end of fraction"},
+      {"CL/K + G", "the fraction CL over K, end of fraction, plus G"},
+      {"2x/3", "the fraction 2 x, over 3, end of fraction"},
+      {"x/y", "x over y"},
+      {"3/4 + 1", "3 over 4 plus 1"},
+      {"C=K(F-G)/L", "C equals the fraction K (F minus G), over L, end of fraction"},
+      // The letter a, and the article.
+      {"9a - 5b", "9 eh minus 5 b"},
+      {"a + b = c", "eh plus b equals c"},
+      {"A jar contains a red ball", "A jar contains a red ball"},
+      {"A at the top left", "eh at the top left"},
+      {"between a and b", "between eh and b"},
+      {"a bag of 5", "a bag of 5"},
+      {"it is a 5 pound bag", "it is a 5 pound bag"},
+      {"angle A.", "angle eh."},
+      // Decimals.
+      {".25", "point 2 5"},
+      {"-.705", "negative point 7 0 5"},
+      {"x = .5", "x equals point 5"},
+      {"1.25", "1.25"},
   };
   for (const auto& [line, spoken] : cases) EXPECT_EQ(platform::SpokenMath(line), spoken) << line;
 }
@@ -144,14 +187,14 @@ TEST_F(Speech, TheLessonSaysItsMathematicsInWords) {
        [] { PrintText("y = "); PrintFraction("2", "x-1"); PrintText(" + 1"); },
        "y equals the fraction 2, over x minus 1, end of fraction plus 1"},
       {"a linear fraction", [] { PrintText("C=K(F-G)/L and 23/6"); },
-       "C equals K (F minus G) over L and 23 over 6"},
+       "C equals the fraction K (F minus G), over L, end of fraction and 23 over 6"},
       {"a negative lead", [] { PrintText("-3x + 5 = -7"); }, "negative 3 x plus 5 equals negative 7"},
       {"signs against numbers drawn apart",
        [] { for (int k = 0; k < 5; ++k) { display::SetTextPos(5, 1 + 5 * k); PrintText(std::to_string(8 * (k - 2))); } },
        "negative 16 negative 8 0 8 16"},
       {"squared and cubed", [] { PrintRichText("x^2^ + y^3^"); }, "x squared plus y cubed"},
       {"a letter power", [] { PrintRichText("2^n^"); }, "2 to the power n"},
-      {"a sum as a power", [] { PrintRichText("x^n+1^ - 1"); }, "x to the power n plus 1, minus 1"},
+      {"a sum as a power", [] { PrintRichText("x^n+1^ - 1"); }, "x to the power n plus 1, end of power, minus 1"},
       {"a negative power", [] { PrintRichText("y^-2^"); }, "y to the power negative 2"},
       {"a power in linear notation", [] { PrintText("1.9 x 10^1"); }, "1.9 times 10 to the power 1"},
       {"a root", [] { PrintRadicalExpression("`5x`"); }, "square root of 5 x"},
@@ -159,7 +202,7 @@ TEST_F(Speech, TheLessonSaysItsMathematicsInWords) {
        "3 square root of 5 times 3 square root of 2"},
       {"a sum under a root", [] { PrintRadicalExpression("`x^2^+9`"); },
        "the square root of x squared plus 9, end of root"},
-      {"pi", [] { PrintRichText("A = " + Chr(249) + "r^2^."); }, "A equals pi r squared."},
+      {"pi", [] { PrintRichText("A = " + Chr(249) + "r^2^."); }, "eh equals pi r squared."},
       {"inequalities",
        [] { PrintRichText("x " + Chr(132) + " 5, y" + Chr(131) + "0, z " + Chr(221) + " 1, Q1<Q2"); },
        "x is less than or equal to 5, y is greater than or equal to 0, z is not equal to 1, Q1 is less than Q2"},
@@ -209,9 +252,9 @@ TEST_F(Speech, EveryPathReadsADifferenceAsMinus) {
   // clang-format off
   const std::vector<Case> cases = {
       {"lesson, a blank before the minus", [&]() -> platform::Surface& {
-         auto& s = lessonRow(); PrintRichText("a^2^ -4b"); return s; }, "a squared minus 4 b"},
+         auto& s = lessonRow(); PrintRichText("a^2^ -4b"); return s; }, "eh squared minus 4 b"},
       {"lesson, the minus against the exponent", [&]() -> platform::Surface& {
-         auto& s = lessonRow(); PrintRichText("a^2^-4b"); return s; }, "a squared minus 4 b"},
+         auto& s = lessonRow(); PrintRichText("a^2^-4b"); return s; }, "eh squared minus 4 b"},
       {"lesson fraction", [&]() -> platform::Surface& {
          auto& s = lessonRow(); PrintFraction("x^2^ -1", "2"); return s; }, "x squared minus 1, all over 2"},
       {"lesson root", [&]() -> platform::Surface& {
@@ -219,9 +262,9 @@ TEST_F(Speech, EveryPathReadsADifferenceAsMinus) {
        "the square root of b squared minus 4 ac, end of root"},
       {"explanation page", [&]() -> platform::Surface& {
          ShowExplanationPage(); ExpvqPrintExponentExpression("a^2^ -4b", 14); return page(); },
-       "a squared minus 4 b"},
+       "eh squared minus 4 b"},
       {"answer box", [&]() -> platform::Surface& {
-         auto& s = box(1); vqPrintExponentExpression(1, "a^2^ -4b", 14); return s; }, "A: a squared minus 4 b"},
+         auto& s = box(1); vqPrintExponentExpression(1, "a^2^ -4b", 14); return s; }, "A: eh squared minus 4 b"},
       {"answer box, the minus against the exponent", [&]() -> platform::Surface& {
          auto& s = box(2); vqPrintExponentExpression(2, "x^3^-8", 14); return s; }, "B: x cubed minus 8"},
       {"answer box fraction", [&]() -> platform::Surface& {
@@ -293,7 +336,7 @@ TEST_F(Speech, AnAnswerBoxIsNamedByItsLetterAndWhatItShows) {
   };
   EXPECT_EQ(name(1), "A: y to the power negative 2 plus square root of y to the power negative 2");
   EXPECT_EQ(name(2), "B: 3 over 10");
-  EXPECT_EQ(name(3), "C: x to the power n plus 1");
+  EXPECT_EQ(name(3), "C: x to the power n plus 1, end of power");
   EXPECT_EQ(name(4), "D: 2 square root of 3");
   EXPECT_EQ(name(5), "E: None of the above");
   // Cleared, a box says nothing but its letter.
@@ -308,6 +351,26 @@ TEST_F(Speech, AFigureSaysWhatItIsAndItsLabels) {
   QAccessibleInterface* i = QAccessible::queryAccessibleInterface(form().picGraph);
   EXPECT_EQ(i->role(), QAccessible::Graphic);
   EXPECT_EQ(i->text(QAccessible::Name).toStdString(), "coordinate grid, marked y, x");
+}
+
+// Where the figure's parts stand is said as they are drawn, after its labels, and a new figure
+// forgets them.
+TEST_F(Speech, AFigureSaysWhereItsPartsStand) {
+  display::PlaceGraph(5, 24, 14, 9.5);
+  platform::Surface& g = *form().picGraph;
+  g.setVisible(true);
+  g.Scale(-12, 12, 12, -12);
+  display::PrintCornerOnGraph(-10.5, 11.5, "A");
+  display::PrintCornerOnGraph(9.5, 11.5, "B");
+  display::PrintCornerOnGraph(-0.5, 0.5, "E");
+  display::PrintCornerOnGraph(9.5, -10.5, "C");
+  display::SayOnGraph("P is between -14 and -7, nearer -7");
+  QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&g);
+  EXPECT_EQ(i->text(QAccessible::Name).toStdString(),
+            "figure, marked eh B, E, C. eh at the top left. B at the top right. E in the middle. C at the bottom "
+            "right. P is between negative 14 and negative 7, nearer negative 7.");
+  display::PlaceGraph(5, 24, 14, 9.5);
+  EXPECT_EQ(i->text(QAccessible::Name).toStdString(), "figure");
 }
 
 TEST_F(Speech, TheQuestionIsStaticTextWithItsTextInterface) {
@@ -342,19 +405,23 @@ std::set<Mark> MarksOf(const Surface& box) {
     // Painted over: no longer shown, so not to be said.
     if (piece.erased) continue;
     std::string digits;
+    bool barePoint = false;  // the run follows a point with no digit before it: ".25" is "point 2 5"
     const std::string t = " " + piece.text + " ";
     for (size_t i = 1; i < t.size(); ++i) {
       const char ch = t[i];
       const int code = static_cast<unsigned char>(ch);
       if (std::isdigit(code)) {
+        if (digits.empty()) barePoint = t[i - 1] == '.' && !std::isdigit(static_cast<unsigned char>(t[i - 2]));
         digits += ch;
         continue;
       }
+      std::string spelt = "point";
+      for (char d : digits) spelt += std::string(" ") + d;
       // An exponent 2 or 3 is said as a word.
       if (digits == "2" || digits == "3")
         marks.insert({digits, digits == "2" ? "squared" : "cubed"});
       else if (!digits.empty())
-        marks.insert({digits});
+        marks.insert(barePoint ? Mark{spelt} : Mark{digits});
       digits.clear();
       const bool hyphen = ch == '-' && std::isalpha(static_cast<unsigned char>(t[i - 1])) &&
                           std::isalpha(static_cast<unsigned char>(t[i + 1]));
@@ -490,6 +557,8 @@ TEST_F(EveryType, TheQuestionBoxesAndFiguresSayEveryNumberAndSymbolTheyShow) {
     for (Surface* figure : s.figures) {
       const std::string name = NameOf(figure);
       EXPECT_EQ(Missing(*figure, name), "") << figure->TranscriptText() << "\nheard: " << name;
+      // The keys that reach the question reach the figure: it is read after the question's lines.
+      EXPECT_NE(question.find("\n" + name), std::string::npos) << "question: " << question << "\nfigure: " << name;
     }
   };
   // Every explanation page says what it shows.

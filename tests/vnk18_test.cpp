@@ -161,9 +161,9 @@ TEST_F(Vnk18, ThePowerAndItsChoicesAreSpokenInWords) {
   const std::vector<Heard> cases = {
       {0, "(X plus Y) cubed",
        {"A: X cubed times Y cubed", "B: X cubed plus Y cubed", "C: X cubed over Y cubed", "D: None of the above"}},
-      {1, "C to the power A plus B",
-       {"A: C to the power A times C to the power B", "B: C to the power A over C to the power B",
-        "C: (C to the power A) to the power B", "D: None of the above"}},
+      {1, "C to the power eh plus B, end of power",
+       {"A: C to the power eh times C to the power B", "B: C to the power eh over C to the power B",
+        "C: (C to the power eh) to the power B", "D: None of the above"}},
       {2, "negative 1 over (negative X) to the power negative Y",
        {"A: 1 over X to the power Y", "B: X to the power Y", "C: negative X to the power Y", "D: None of the above"}},
   };

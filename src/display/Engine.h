@@ -149,6 +149,10 @@ void PlaceGalleryImage(int i, int galleryIndex, double row, double col, int bord
                        std::optional<long> coverColor = std::nullopt);
 void ShowGalleryImage(int i);
 void PrintOnGraph(double x, double y, const std::string& text);
+// A letter at a corner of the graph box's figure, said with where it stands ("A at the top left").
+void PrintCornerOnGraph(double x, double y, const std::string& letter);
+// Says where a part of the graph box's figure stands, as it is drawn ("right angle at B").
+void SayOnGraph(const std::string& words);
 void PrintOnExpGraph(double x, double y, const std::string& text);
 void PrintOnGraph2D(int i, double x, double y, const std::string& text);
 void DrawCoordinatePlane(double x1, double y1, double x2, double y2, int axisLabels, int tickLabels);

@@ -7,6 +7,7 @@
 #include "platform/Palette.h"
 #include "platform/Program.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace display {
@@ -29,6 +30,8 @@ void PlaceOverLesson(Surface& box, double row, double col, double widthCols, dou
   double left, top;
   CellToTwips(row, col, left, top);
   box.SetBounds(left, top, gCellWidth * widthCols * TwipsPerPixelX, gCellHeight * heightRows * TwipsPerPixelY);
+  // A new figure: what the last one was is not said of it.
+  box.SetFigureDescription({});
   box.Cls();
   box.Refresh();
 }
@@ -77,6 +80,22 @@ void PlaceGalleryImage(int i, int galleryIndex, double row, double col, int bord
 void ShowGalleryImage(int i) { frmVNK().picGalleryImage.at(static_cast<size_t>(i))->setVisible(true); }
 
 void PrintOnGraph(double x, double y, const std::string& text) { PrintAt(*frmVNK().picGraph, x, y, text); }
+
+void PrintCornerOnGraph(double x, double y, const std::string& letter) {
+  Surface& g = *frmVNK().picGraph;
+  // The letter's middle, in thirds of the box across and down.
+  const double px = g.ToPxX(x) + g.TextWidthPx(letter) / 2.0, py = g.ToPxY(y) + g.FontAscentPx() / 2.0;
+  const int across = std::clamp(static_cast<int>(3 * px / std::max(1, g.InnerWidthPx())), 0, 2);
+  const int down = std::clamp(static_cast<int>(3 * py / std::max(1, g.InnerHeightPx())), 0, 2);
+  static const char* const kRows[] = {"the top", "the middle", "the bottom"};
+  static const char* const kColumns[] = {" left", "", " right"};
+  const std::string where = down == 1 ? (across == 1 ? "in the middle" : across == 0 ? "at the left" : "at the right")
+                                      : "at " + std::string(kRows[down]) + kColumns[across];
+  PrintOnGraph(x, y, letter);
+  g.SayPlace(letter + " " + where);
+}
+
+void SayOnGraph(const std::string& words) { frmVNK().picGraph->SayPlace(words); }
 
 void PrintOnExpGraph(double x, double y, const std::string& text) { PrintAt(*frmVNK().picGraphExp, x, y, text); }
 

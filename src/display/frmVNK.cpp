@@ -388,6 +388,16 @@ void AnnounceFrmVNK() {
     for (const std::string& line : gForm->picExpWindowHeading->SpokenLines()) heading += "\n" + line;
   platform::Surface* page = gForm->picExpWindowScrolling;
   page->SetSpokenHeading(heading);
+  // The figures a question points at are read with it, after its last line.
+  QString figures;
+  if (!page->isVisible()) {
+    std::vector<platform::Surface*> shown = {gForm->picGraph};
+    for (size_t i = 1; i < gForm->picGraph2D.size(); ++i) shown.push_back(gForm->picGraph2D[i]);
+    for (size_t i = 1; i < gForm->picGalleryImage.size(); ++i) shown.push_back(gForm->picGalleryImage[i]);
+    for (platform::Surface* figure : shown)
+      if (figure != nullptr && figure->isVisible()) figures += (figures.isEmpty() ? "" : "\n") + figure->SpokenName();
+  }
+  gForm->pnlLesson->SetSpokenAfter(figures);
   QString pageNews;
   for (QWidget* w : gForm->findChildren<QWidget*>())
     if (auto* s = dynamic_cast<platform::Surface*>(w)) {

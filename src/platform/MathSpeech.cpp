@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -341,13 +342,29 @@ int Terms(const Seq& q) {
 
 std::string Speak(const Seq& q);
 
-std::string ExponentWords(const Seq& q) {
+// How many factors a term has: its atoms, a power counted with its base ("3 x cubed z" is three).
+int Factors(const Seq& q) {
+  int n = 0;
+  for (const Item& it : q)
+    if (IsAtom(it) && it.kind != Kind::Exp) ++n;
+  return n;
+}
+
+// An exponent that is more than a number or a letter (a sum, a product, a fraction) is closed in
+// words; so is one that a factor follows, which it would otherwise seem to take in ("x to the power
+// 6, end of power, z"). Squared and cubed need no close.
+std::string ExponentWords(const Seq& q, bool factorFollows = false) {
   Seq e = q;
   while (!e.empty() && e.front().kind == Kind::Space) e.erase(e.begin());
   while (!e.empty() && e.back().kind == Kind::Space) e.pop_back();
   if (e.size() == 1 && e[0].kind == Kind::Num && e[0].text == "2") return "squared";
   if (e.size() == 1 && e[0].kind == Kind::Num && e[0].text == "3") return "cubed";
-  return "to the power " + Speak(e);
+  Seq said;
+  std::copy_if(e.begin(), e.end(), std::back_inserter(said), [](const Item& it) { return it.kind != Kind::Space; });
+  if (!said.empty() && IsOp(said.front(), "-")) said.erase(said.begin());
+  const bool single = said.size() == 1 && (said[0].kind == Kind::Num || said[0].kind == Kind::Word);
+  const bool closed = !single || factorFollows;
+  return "to the power " + Speak(e) + (closed ? ", end of power" : "");
 }
 
 // Whether something is said after item i: a compound part then ends with a pause.
@@ -356,17 +373,63 @@ bool MoreFollows(const Seq& q, size_t i) {
   return next != nullptr && next->kind != Kind::Punct;
 }
 
+bool IsNumber(const Seq& part) {
+  const auto said = std::count_if(part.begin(), part.end(), [](const Item& it) { return it.kind != Kind::Space; });
+  return said == 1 && std::any_of(part.begin(), part.end(), [](const Item& it) { return it.kind == Kind::Num; });
+}
+
 std::string FractionWords(const Seq& q, size_t i) {
   const Item& f = q[i];
   const std::string num = Speak(f.a), den = Speak(f.b);
   const bool wideNum = Terms(f.a) > 1, wideDen = Terms(f.b) > 1;
-  if (!wideNum && !wideDen) return num + " over " + den;
+  if (!wideNum && !wideDen) {
+    // A part that is a product ("3 x cubed z") is closed, as is a fraction of letters that a sum
+    // goes on from ("CL over K plus G"): the bar would seem to take in what follows it.
+    if (Factors(f.a) > 1 || Factors(f.b) > 1) return "the fraction " + num + ", over " + den + ", end of fraction";
+    const Item* next = After(q, i);
+    const bool sumFollows = next != nullptr && (IsOp(*next, "+") || IsOp(*next, "-"));
+    if (sumFollows && !(IsNumber(f.a) && IsNumber(f.b)))
+      return "the fraction " + num + " over " + den + ", end of fraction,";
+    return num + " over " + den;
+  }
   // A sum over a single term, where nothing before it would be taken in: "..., all over 6 x".
   const Item* before = Before(q, i);
   const bool starts = before == nullptr || before->kind == Kind::Punct || before->kind == Kind::Word ||
                       IsRelation(*before);
   if (!wideDen && starts) return num + ", all over " + den + (MoreFollows(q, i) ? "," : "");
   return "the fraction " + num + ", over " + den + ", end of fraction";
+}
+
+// A single letter is a variable or a point, said as the letter: "a" and "A" then read as the
+// article, so they are spelt as the synthesiser says the letter's name. Before a word of prose
+// that is not a little joining word, "a" is the article ("a profit", "A jar").
+bool IsArticle(const Seq& q, size_t i) {
+  const Item *before = Before(q, i), *next = After(q, i);
+  // "is a 5-pound bag": after a word of prose, a number is what it counts.
+  if (before != nullptr && before->kind == Kind::Word && before->text.size() >= 2 && IsLower(before->text) &&
+      next != nullptr && next->kind == Kind::Num)
+    return true;
+  if (next == nullptr || next->kind != Kind::Word || next->text.size() < 2 || !IsLower(next->text)) return false;
+  static constexpr std::string_view kJoining[] = {"is",   "at",   "and", "or", "to", "of",   "on",
+                                                  "in",   "are",  "was", "be", "as", "from", "by",
+                                                  "with", "than", "if",  "has"};
+  std::string w = next->text;
+  std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::find(std::begin(kJoining), std::end(kJoining), w) == std::end(kJoining);
+}
+
+std::string WordWords(const Seq& q, size_t i) {
+  const std::string& w = q[i].text;
+  if ((w == "a" || w == "A") && !IsArticle(q, i)) return "eh";
+  return w;
+}
+
+// A number with no digit before its point: "point 2 5", as its digits are read after a point.
+std::string NumberWords(const std::string& n) {
+  if (n.empty() || n[0] != '.') return n;
+  std::string out = "point";
+  for (size_t k = 1; k < n.size(); ++k) out += std::string(" ") + n[k];
+  return out;
 }
 
 std::string RootWords(const Seq& radicand) {
@@ -414,8 +477,9 @@ std::string Speak(const Seq& q) {
         else
           // A number against the letters before it stays with them ("Q1"); a letter after a
           // number is a factor ("30 x").
-          put(it.text, !blankBefore && i > 0 &&
-                           (q[i - 1].kind == Kind::Punct || (it.kind == Kind::Num && q[i - 1].kind == Kind::Word)));
+          put(it.kind == Kind::Num ? NumberWords(it.text) : WordWords(q, i),
+              !blankBefore && i > 0 &&
+                  (q[i - 1].kind == Kind::Punct || (it.kind == Kind::Num && q[i - 1].kind == Kind::Word)));
         break;
       }
       case Kind::Sym: put(it.sym->words, false); break;
@@ -433,10 +497,13 @@ std::string Speak(const Seq& q) {
         break;
       case Kind::Frac: put(FractionWords(q, i), false); break;
       case Kind::Root: put(RootWords(it.a), false); break;
-      case Kind::Exp:
-        put(ExponentWords(it.a), false);
-        if (Terms(it.a) > 1 && MoreFollows(q, i)) out += ",";
+      case Kind::Exp: {
+        const Item* next = After(q, i);
+        const std::string words = ExponentWords(it.a, next != nullptr && IsAtom(*next) && next->kind != Kind::Exp);
+        put(words, false);
+        if (words.ends_with("end of power") && MoreFollows(q, i)) out += ",";
         break;
+      }
     }
   }
   return out;

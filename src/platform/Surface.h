@@ -54,6 +54,9 @@ class Surface : public QWidget, public Canvas {
   // A line a text box says before what it shows: its heading ("Test problem 3 of 10").
   void SetSpokenHeading(std::string heading) { heading_ = std::move(heading); }
   const std::string& SpokenHeading() const { return heading_; }
+  // Lines a text box says after what it shows: the figures that stand beside the question, so
+  // that the keys that reach the question reach them too.
+  void SetSpokenAfter(QString after) { after_ = std::move(after); }
   // Tells a screen reader that what the box says has changed; called once a drawing is complete.
   // Returns what is new since the last call: what was added below what it said, or all it says
   // now (empty when nothing changed).
@@ -109,6 +112,7 @@ class Surface : public QWidget, public Canvas {
   std::string label_;
   std::string figure_;
   std::string heading_;
+  QString after_;
   QString announced_;
   unsigned newsId_ = 0;
   int growStep_ = 0;

@@ -59,19 +59,24 @@ void Surface::SetPresentation(Presentation p, std::string label) {
 }
 
 QString Surface::SpokenText() const {
-  if (presentation_ == Presentation::Text) return HeadedText(heading_, SpokenLines());
+  if (presentation_ == Presentation::Text) return SpokenName();
   return Decode1252(Joined(SpokenLines(), " "));
 }
 
 QString Surface::SpokenName() const {
   const std::vector<std::string> lines = SpokenLines();
   switch (presentation_) {
-    case Presentation::Text: return HeadedText(heading_, lines);
+    case Presentation::Text: {
+      const QString text = HeadedText(heading_, lines);
+      return after_.isEmpty() ? text : text + (text.isEmpty() ? "" : "\n") + after_;
+    }
     case Presentation::Choice: return QString::fromStdString(label_) + ": " + Decode1252(Joined(lines, " "));
     case Presentation::Figure: {
       std::string name = figure_.empty() ? "figure" : SpokenMath(figure_);
       if (!lines.empty()) name += ", marked " + Joined(lines, ", ");
-      return Decode1252(name);
+      // Where its parts stand, each a sentence of its own.
+      for (const std::string& place : Places()) name += ". " + SpokenMath(place);
+      return Decode1252(name + (Places().empty() ? "" : "."));
     }
     case Presentation::Picture:
     default:

@@ -105,6 +105,27 @@ def test_problems(length, questions):
     return rows
 
 
+def figures_and_grouping():
+    """A figure a question points at is read with the question, in words that place its parts; and
+    where a power or a fraction ends is heard in words. Each question is matched by words of its own."""
+    rows = []
+    for type_number, question in [
+        (6, r"number line shown above\b.*\b[PQRS] is (between (negative )?\d+ and (negative )?\d+, "
+            r"(nearer (negative )?\d+|halfway)|at (negative )?\d+)"),
+        (8, r"graph at the right\b.*coordinate grid with a line through \(.*\) and \("),
+        (16, r"distance\b.*right triangle\b.*\bD at the bottom right\b.*right angle at B"),
+        (21, r"Find the coordinates\b.*\beh at the top left\b.*\bC at the bottom right\b.*E where the diagonals"),
+        (24, r"statements is correct\b.*angle 1 is angle [A-E]{3}, at [A-E]\b.*angle 2 is angle [A-E]{3}, at"),
+        (26, r"profits\b.*bar graph of profits\b.*1978 \d+, 1979 \d+, 1980 \d+, 1981 \d+, 1982 \d+, 1983 \d+"),
+        (4, r"You are given the equation\b.*C equals the fraction K \(F minus G\), over L, end of fraction"),
+        (18, r"the same as\b.*end of power"),
+        (33, r"Evaluate\b.*\bwhen eh equals"),
+        (34, r"equivalent to\b.*end of (fraction|power)"),
+    ]:
+        rows += [*practice(type_number, question), *back_to_practice_menu()]
+    return rows
+
+
 # One row, one assertion: what it checks, the keys, what Orca must say. Questions are matched on
 # plain words, not on how their mathematics is worded.
 SCRIPT = [
@@ -150,6 +171,7 @@ SCRIPT = [
     Seek("Click to Proceed goes through the rest", "Return", r"Please select one of the choices", most=10,
          last=False),
     *to_practice_menu(),
+    *figures_and_grouping(),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
     *test_problems(3, [r"\w", r"\w", r"\w"]),

@@ -160,6 +160,11 @@ class Canvas {
   const std::vector<SpeechEntry>& Speech() const { return said_.Speech(); }
   std::vector<std::string> SpokenLines() const { return said_.SpokenLines(); }
   std::vector<std::string> SpokenLines(int top, int bottom) const { return said_.SpokenLines(top, bottom); }
+  // Where a figure's parts stand, said as it draws them ("P is between -14 and -7, nearer -7",
+  // "right angle at B"): sentences in the speech markup, read after the figure's name and labels,
+  // in the order drawn, until the next Cls.
+  void SayPlace(const std::string& words) { said_.SayPlace(words); }
+  const std::vector<std::string>& Places() const { return said_.Places(); }
 
  protected:
   // What the widget around the canvas supplies: the ratio it is shown at, a repaint when the

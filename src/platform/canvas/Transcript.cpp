@@ -36,6 +36,7 @@ void Transcript::PaintedOver(int left, int top, int right, int bottom) {
 void Transcript::Clear() {
   printed_.clear();
   speech_.clear();
+  places_.clear();
 }
 
 std::string Transcript::Text() const {

@@ -45,6 +45,10 @@ class Transcript {
   void Say(int x, int y, int end, int height, const std::string& text, bool exponent = false);
   void HoldSpeech() { ++held_; }
   void ReleaseSpeech() { held_ = held_ > 0 ? held_ - 1 : 0; }
+  // A sentence placing a part of a figure, said after the figure's name; none while speech is held.
+  void SayPlace(const std::string& words) {
+    if (held_ == 0 && !words.empty()) places_.push_back(words);
+  }
   // The rectangle (pixels, right and bottom exclusive) is painted in the ground colour: a piece
   // that lies under it is no longer shown, so it is no longer said, and is marked erased.
   void PaintedOver(int left, int top, int right, int bottom);
@@ -55,6 +59,7 @@ class Transcript {
   const std::vector<Entry>& Printed() const { return printed_; }
   const std::vector<Spoken>& Speech() const { return speech_; }
   const std::vector<PictureLine>& PictureWords() const { return pictureWords_; }
+  const std::vector<std::string>& Places() const { return places_; }
   // The plain transcript as lines, entries on one pixel row joined in x order, rows top to bottom.
   std::string Text() const;
   // The speakable transcript as lines in words, rows top to bottom, each put into words by the one
@@ -66,6 +71,7 @@ class Transcript {
   std::vector<Entry> printed_;
   std::vector<Spoken> speech_;
   std::vector<PictureLine> pictureWords_;
+  std::vector<std::string> places_;
   int held_ = 0;
 };
 

@@ -269,16 +269,20 @@ void Vnk16::DrawRightTriangleFigure() {
   g.Cls();
   g.Refresh();
   g.Scale(-1, 6, 6, -1);
-  display::PrintOnGraph(-0.6, 5.3, "A");
-  display::PrintOnGraph(-0.6, 0, "B");
-  display::PrintOnGraph(2.9, -0.2, "C");
-  display::PrintOnGraph(5, -0.2, "D");
+  g.SetFigureDescription("right triangle");
+  display::PrintCornerOnGraph(-0.6, 5.3, "A");
+  display::PrintCornerOnGraph(-0.6, 0, "B");
+  display::PrintCornerOnGraph(2.9, -0.2, "C");
+  display::PrintCornerOnGraph(5, -0.2, "D");
   g.Line(0, 5, 0, 0);
   g.Line(0, 5, 3, 0);
   g.Line(0, 5, 5.2, 0);
   g.Line(0, 0, 5.2, 0);
+  display::SayOnGraph("B straight below A; C and D to the right of B on the bottom side, C between B and D; "
+                      "lines from A to B, C and D");
   g.Line(0, 0.3, 0.3, 0.3);
   g.Line(0.3, 0.3, 0.3, 0);
+  display::SayOnGraph("right angle at B");
   g.Refresh();
 }
 

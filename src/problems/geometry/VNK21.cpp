@@ -152,14 +152,16 @@ void Vnk21::DrawRectangleFigure() {
   g.Cls();
   g.Refresh();
   g.Scale(-12, 12, 12, -12);
+  g.SetFigureDescription("rectangle ABCD with its diagonals");
   g.Box(-10, 10, 10, -10);
   g.Line(-10, 10, 10, -10);
   g.Line(-10, -10, 10, 10);
-  display::PrintOnGraph(-10.5, 11.5, "A");
-  display::PrintOnGraph(9.5, 11.5, "B");
-  display::PrintOnGraph(9.5, -10.5, "C");
-  display::PrintOnGraph(-10.5, -10.5, "D");
+  display::PrintCornerOnGraph(-10.5, 11.5, "A");
+  display::PrintCornerOnGraph(9.5, 11.5, "B");
+  display::PrintCornerOnGraph(9.5, -10.5, "C");
+  display::PrintCornerOnGraph(-10.5, -10.5, "D");
   display::PrintOnGraph(-0.5, 2.2, "E");
+  display::SayOnGraph("E where the diagonals AC and BD cross");
   g.setVisible(true);
 }
 

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace problems {
 
@@ -27,23 +28,29 @@ struct MarkedAngle {
   int rank;
   int code1, code2;
   double x, y;
+  const char* name;  // the angle's three letters, its vertex in the middle
 };
 const std::array<MarkedAngle, 9> MarkedAngleTable = {{
-    {0, 0, 0, 0, 0},
-    {1, 15, 68, 6.3, -5.3},   // ACB
-    {1, 9, 53, -8, 6.7},      // DAC
-    {2, 8, 55, -6.7, 7.8},    // CAB
-    {2, 16, 65, 4.9, -6.3},   // DCA
-    {3, 8, 68, 6.3, 7.1},     // CBE
-    {3, 10, 59, -2, 3.2},     // CEB
-    {4, 16, 53, -7.7, -6.5},  // ADC
-    {5, 9, 57, -3.4, 5},      // AEB
+    {0, 0, 0, 0, 0, ""},
+    {1, 15, 68, 6.3, -5.3, "ACB"},
+    {1, 9, 53, -8, 6.7, "DAC"},
+    {2, 8, 55, -6.7, 7.8, "CAB"},
+    {2, 16, 65, 4.9, -6.3, "DCA"},
+    {3, 8, 68, 6.3, 7.1, "CBE"},
+    {3, 10, 59, -2, 3.2, "CEB"},
+    {4, 16, 53, -7.7, -6.5, "ADC"},
+    {5, 9, 57, -3.4, 5, "AEB"},
 }};
 
-// Prints a label at the position of the angle with this code pair.
+// Prints a label at the position of the angle with this code pair, and says which angle it marks.
 void PrintAngleLabel(int code1, int code2, const std::string& label) {
   for (const MarkedAngle& m : MarkedAngleTable)
-    if (m.code1 == code1 && m.code2 == code2 && m.rank > 0) display::PrintOnGraph(m.x, m.y, label);
+    if (m.code1 == code1 && m.code2 == code2 && m.rank > 0) {
+      display::PrintOnGraph(m.x, m.y, label);
+      const std::string name = m.name;
+      display::SayOnGraph("angle " + label + " is angle " + name + ", at " + name.substr(1, 1) + ", between " +
+                          name.substr(1, 1) + name.substr(0, 1) + " and " + name.substr(1, 1) + name.substr(2, 1));
+    }
 }
 
 // The rectangle, its diagonal AC and the segment BE, with the vertex letters in black.
@@ -126,8 +133,16 @@ void Vnk24::PoseQuestion() {
         std::string("statements is correct?"), std::string("")})
     display::PrintLine(line);
   display::PlaceGraph(6, 26.5, 13, 10);
-  DrawRectangleFigure(*display::frmVNK().picGraph,
-                      [](double x, double y, const char* t) { display::PrintOnGraph(x, y, t); });
+  display::frmVNK().picGraph->SetFigureDescription("rectangle ABCD with diagonal AC and segment BE");
+  DrawRectangleFigure(*display::frmVNK().picGraph, [](double x, double y, const char* t) {
+    // E stands inside, on the diagonal; the others at the corners.
+    if (std::string_view(t) == "E") {
+      display::PrintOnGraph(x, y, t);
+      display::SayOnGraph("E on AC, nearer A, joined to B");
+    } else {
+      display::PrintCornerOnGraph(x, y, t);
+    }
+  });
   const MarkedAngle& a = MarkedAngleTable[static_cast<size_t>(first)];
   const MarkedAngle& b = MarkedAngleTable[static_cast<size_t>(second)];
   PrintAngleLabel(a.code1, a.code2, platform::Str(1));

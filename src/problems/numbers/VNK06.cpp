@@ -12,6 +12,7 @@
 #include "shell/Contract.h"
 #include "shell/Frames.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -37,6 +38,9 @@ class Vnk06 final : public shell::IndexAnswerFrame {
  private:
   // Where a number sits on the figure's scale.
   float PlaceOf(float v) const { return 21 + 9 * v / a; }
+  // A lettered point as it stands among the labels -2a .. 2a: at one, or between two, nearer one.
+  std::string PlaceWords(const std::string& letter, float v) const;
+  void MarkPoint(const std::string& letter, float v) const;
   void DrawFigure();
   // The first (i, j) of the scan whose N(j) is too close to N(i) or off the line; 0 when none.
   int FirstCrowded() const;
@@ -91,6 +95,27 @@ void Vnk06::NewProblem() {
   shuffleChoices = form != 0;
 }
 
+std::string Vnk06::PlaceWords(const std::string& letter, float v) const {
+  const double steps = v / a;
+  const double low = std::clamp(std::floor(steps + 1e-6), -2.0, 2.0);
+  const auto label = [this](double k) { return display::NumToText(static_cast<float>(k * a)); };
+  if (std::fabs(steps - low) < 1e-3) return letter + " is at " + label(low);
+  const double high = low + 1;
+  const double toLow = steps - low, toHigh = high - steps;
+  const std::string nearer = std::fabs(toLow - toHigh) < 1e-3 ? "halfway"
+                             : toLow < toHigh                ? "nearer " + label(low)
+                                                             : "nearer " + label(high);
+  return letter + " is between " + label(low) + " and " + label(high) + ", " + nearer;
+}
+
+void Vnk06::MarkPoint(const std::string& letter, float v) const {
+  platform::Surface& g = *display::frmVNK().picGraph;
+  g.SetForeColor(platform::kRed);
+  display::PrintOnGraph(PlaceOf(v), 2.3, letter);
+  display::SayOnGraph(PlaceWords(letter, v));
+  g.SetForeColor(platform::kBlack);
+}
+
 void Vnk06::DrawFigure() {
   display::PlaceGraph(4, 3, 34, 3);
   platform::Surface& g = *display::frmVNK().picGraph;
@@ -111,7 +136,6 @@ void Vnk06::DrawFigure() {
 void Vnk06::PoseQuestion() {
   // This frame keeps the student's option in gFeedbackChoice.
   const bool retry = shell::gFeedbackChoice == shell::Option::TryAgain;
-  platform::Surface& g = *display::frmVNK().picGraph;
   display::SetTextPos(8, 1);
   if (form == 0) {
     display::PrintRichTextNarrow("On the number line shown above, which letter could represent the number " + textX +
@@ -130,9 +154,7 @@ void Vnk06::PoseQuestion() {
     }
     for (size_t i = 1; i <= 4; ++i) {
       const std::string letter(1, static_cast<char>('O' + i));
-      g.SetForeColor(platform::kRed);
-      display::PrintOnGraph(PlaceOf(N[i]), 2.3, letter);
-      g.SetForeColor(platform::kBlack);
+      MarkPoint(letter, N[i]);
       choiceText[i] = letter;
     }
     rowValue = 16;
@@ -140,9 +162,7 @@ void Vnk06::PoseQuestion() {
     display::PrintRichTextNarrow("On the number line shown above, the point P approximates what number?");
     rowValue = 8;
     DrawFigure();
-    g.SetForeColor(platform::kRed);
-    display::PrintOnGraph(PlaceOf(N[1]), 2.3, "P");
-    g.SetForeColor(platform::kBlack);
+    MarkPoint("P", N[1]);
     // X's own text leaves the boxes when box E is to be right.
     if (!retry && keyIndex == 5) display::SwapStrings(choiceText[1], choiceText[5]);
     rowValue = 13;
