@@ -114,7 +114,6 @@ class ProceedAfterExplanation : public kwtest::ModuleTest {};
 
 // The counter line lies across "Click to Proceed"; the button must still take the click.
 TEST_F(ProceedAfterExplanation, TheMiddleOfClickToProceedIsTheButtonAndAClickThereGoesOn) {
-  shell::gProblemType = 2;
   random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});  // key 1, boxes 3, 1, 4, 2
   kwtest::IndexTestModule module;
   kwtest::ScriptedStudent student;
@@ -335,7 +334,6 @@ class CounterLine : public kwtest::ModuleTest {};
 
 // The counter is one line of its label, also with two-digit counts.
 TEST_F(CounterLine, TheCounterStaysOnOneLine) {
-  shell::gProblemType = 2;
   random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});  // key 1, boxes 3, 1, 4, 2
   kwtest::IndexTestModule module;
   kwtest::ScriptedStudent student;
