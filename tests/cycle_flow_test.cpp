@@ -22,13 +22,7 @@ using namespace shell;
 
 namespace {
 
-class CycleFlow : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    gProblemType = 2;
-  }
-};
+class CycleFlow : public kwtest::ModuleTest {};
 
 // Key 1; the boxes are shuffled to 3, 1, 4, 2, so box 2 shows the key.
 TEST_F(CycleFlow, RightAnswerCountsThenRetryDoesNotCount) {

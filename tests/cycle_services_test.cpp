@@ -8,6 +8,7 @@
 #include "platform/Surface.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
+#include "shell/Frames.h"
 #include "shell/frmCorrect.h"
 
 #include <QApplication>
@@ -133,7 +134,7 @@ TEST_F(CycleServices, ProceedButtonShowsOnlyDuringTheWait) {
 }
 
 TEST_F(CycleServices, ScrollBarSlidesThePageUp) {
-  SetUpExplanationWindow(2, 26, 4);
+  SetUpExplanationWindow(ExplanationWindow::Scrolling, 26, 4);
   Surface& page = *f().picExpWindowScrolling;
   const int y0 = page.geometry().y();
   f().vScrollExpWindow->setValue(50);
@@ -144,7 +145,7 @@ TEST_F(CycleServices, ScrollBarSlidesThePageUp) {
 }
 
 TEST_F(CycleServices, ClearHidesFiguresAndPutsTheCursorUnderTheHeading) {
-  SetUpExplanationWindow(3, 20, 4);
+  SetUpExplanationWindow(ExplanationWindow::HeadedScrolling, 20, 4);
   for (QWidget* w : Figures(f())) w->setVisible(true);
   display::SetLessonFont("Arial", false, 12);
   display::SetTextPos(10, 7);
@@ -238,7 +239,7 @@ TEST_F(CycleServices, ProblemFormLoadSetsMetricsAndAnswerBoxFonts) {
 }
 
 TEST_F(CycleServices, HideExplanationWindowHidesEveryPartAndWhitensTheFigure) {
-  SetUpExplanationWindow(3, 20, 4);
+  SetUpExplanationWindow(ExplanationWindow::HeadedScrolling, 20, 4);
   f().picGraphExp->SetBackColor(platform::kGreen);
   f().picGraphExp->setVisible(true);
   HideExplanationWindow();
@@ -255,7 +256,8 @@ struct Rect {
 };
 
 struct LayoutCase {
-  int layout, lines, headingLines;
+  ExplanationWindow layout;
+  int lines, headingLines;
   bool heading;
   Rect headingBox;
   Rect viewport;
@@ -274,13 +276,13 @@ void ExpectRect(const Rect& want, double left, double top, double width, double 
 
 TEST_F(CycleServices, ExplanationLayoutsPlaceWindowPageAndScrollBar) {
   const LayoutCase cases[] = {
-      {2, 26, 4, false, {}, {20, 45, 615, 520}, 615, 675, true, {635, 45, 17, 520}, 155},
-      {3, 20, 4, true, {20, 45, 632, 108}, {20, 153, 615, 412}, 615, 525, true, {635, 153, 17, 412}, 113},
-      {5, 20, 4, true, {20, 45, 632, 108}, {20, 153, 632, 412}, 632, 412, false, {}, 0},
-      {1, 26, 4, false, {}, {20, 45, 632, 520}, 632, 520, false, {}, 0},
+      {ExplanationWindow::Scrolling, 26, 4, false, {}, {20, 45, 615, 520}, 615, 675, true, {635, 45, 17, 520}, 155},
+      {ExplanationWindow::HeadedScrolling, 20, 4, true, {20, 45, 632, 108}, {20, 153, 615, 412}, 615, 525, true, {635, 153, 17, 412}, 113},
+      {ExplanationWindow::HeadedPage, 20, 4, true, {20, 45, 632, 108}, {20, 153, 632, 412}, 632, 412, false, {}, 0},
+      {ExplanationWindow::Page, 26, 4, false, {}, {20, 45, 632, 520}, 632, 520, false, {}, 0},
   };
   for (const LayoutCase& c : cases) {
-    SCOPED_TRACE("layout " + std::to_string(c.layout));
+    SCOPED_TRACE("layout " + std::to_string(static_cast<int>(c.layout)));
     // Start each layout from a hidden window, as every explanation does.
     HideExplanationWindow();
     f().vScrollExpWindow->setValue(f().vScrollExpWindow->maximum());
@@ -329,17 +331,20 @@ TEST_F(CycleServices, ExplanationLayoutsPlaceWindowPageAndScrollBar) {
 
 TEST_F(CycleServices, ScrollingPageGrowsToTheLastLineWrittenAndTheBarReachesIt) {
   struct Case {
-    int layout, lines, headingLines;
+    ExplanationWindow layout;
+    int lines, headingLines;
     double row;         // the row the module writes last
     double pageHeight;  // the page then
   };
+  constexpr ExplanationWindow kScrolling = ExplanationWindow::Scrolling, kHeaded = ExplanationWindow::HeadedScrolling;
   // A page holds the lines it was set up for; a line written further down adds a line of page
   // under it, one written further still as many as it needs.
   const Case cases[] = {
-      {2, 26, 4, 26, 675}, {2, 26, 4, 27, 700}, {2, 26, 4, 30, 775}, {3, 20, 4, 20, 525}, {3, 20, 4, 24, 625},
+      {kScrolling, 26, 4, 26, 675}, {kScrolling, 26, 4, 27, 700}, {kScrolling, 26, 4, 30, 775},
+      {kHeaded, 20, 4, 20, 525},    {kHeaded, 20, 4, 24, 625},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("layout " + std::to_string(c.layout) + ", row " + std::to_string(c.row));
+    SCOPED_TRACE("layout " + std::to_string(static_cast<int>(c.layout)) + ", row " + std::to_string(c.row));
     ClearProblemWindow();
     SetUpExplanationWindow(c.layout, c.lines, c.headingLines);
     Surface& page = *f().picExpWindowScrolling;
@@ -369,7 +374,7 @@ TEST_F(CycleServices, ViewportAloneLayoutLeavesPageAndCursor) {
   HideExplanationWindow();
   display::ExpSetTextPos(7, 3);
   const int x = display::gExpX, y = display::gExpY;
-  SetUpExplanationWindow(4, 0, 0);
+  SetUpExplanationWindow(ExplanationWindow::Viewport, 0, 0);
   const Surface& viewport = *f().picExpWindowMain;
   EXPECT_TRUE(viewport.Shown());
   ExpectRect({20, 45, 632, 520}, viewport.Left(), viewport.Top(), viewport.Width(), viewport.Height());

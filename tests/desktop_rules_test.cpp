@@ -115,7 +115,6 @@ class ProceedAfterExplanation : public kwtest::ModuleTest {};
 
 // The counter line lies across "Click to Proceed"; the button must still take the click.
 TEST_F(ProceedAfterExplanation, TheMiddleOfClickToProceedIsTheButtonAndAClickThereGoesOn) {
-  shell::gProblemType = 2;
   random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});  // key 1, boxes 3, 1, 4, 2
   kwtest::IndexTestModule module;
   kwtest::ScriptedStudent student;
@@ -350,7 +349,6 @@ TEST_F(CounterLine, TheCounterStaysOnOneLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    shell::gProblemType = 2;
     random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});  // key 1, boxes 3, 1, 4, 2
     kwtest::IndexTestModule module;
     kwtest::ScriptedStudent student;

@@ -87,7 +87,6 @@ class DoubleClickOnTryADifferentProblem : public DoubleClick, public ::testing::
 TEST_P(DoubleClickOnTryADifferentProblem, TakesNoAnswerForTheProblemThatCameUp) {
   const int type = GetParam().type;
   if (GetParam().seed != 0) platform::Randomize(static_cast<std::uint64_t>(GetParam().seed));
-  gProblemType = type;
   display::FrmVNK& f = display::frmVNK();
   QPoint at;
   int t0 = 0;
@@ -145,7 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Types, DoubleClickOnTryADifferentProblem,
 // Type 14's explanation has a page per move: a double click on "Click to Proceed" turns one, and
 // a later click the next, so every page is seen.
 TEST_F(DoubleClick, OnClickToProceedTurnsOnePage) {
-  gProblemType = 14;
   display::FrmVNK& f = display::frmVNK();
   QPoint at;
   int t0 = 0;

@@ -155,7 +155,6 @@ class LetterFrames : public kwtest::ModuleTest {
 };
 
 TEST_F(LetterFrames, KeyWordAllShowsTheFiveValuesInOrderAndKeyThreeIsC) {
-  gProblemType = 5;
   AsTestProblem(1, 1);
   random.Push(Same(2));
   kwtest::LetterTestModuleA module;  // values 0..4, key 3, key word "ALL"
@@ -180,7 +179,6 @@ TEST_F(LetterFrames, KeyWordAllShowsTheFiveValuesInOrderAndKeyThreeIsC) {
 }
 
 TEST_F(LetterFrames, KeyWordEIsTheKeyLetterWhateverTheBoxOrder) {
-  gProblemType = 11;
   // The true value 12 sits at position 1, 2, 3 and 4 of the drawn order.
   const std::vector<std::vector<int>> orders = {{1, 2, 3, 4}, {2, 1, 3, 4}, {3, 4, 1, 2}, {4, 3, 2, 1}};
   for (const auto& order : orders) {
@@ -207,7 +205,6 @@ TEST_F(LetterFrames, KeyWordEIsTheKeyLetterWhateverTheBoxOrder) {
 }
 
 TEST_F(LetterFrames, GenerationAAcceptsLowerCaseKeyWords) {
-  gProblemType = 5;
   struct Case {
     std::string keyWord;
     std::string keyLetter;
@@ -263,7 +260,6 @@ TEST_F(LetterFrames, SeparationPassesOfBothGenerations) {
     std::array<double, 6> values{0, c.values[0], c.values[1], c.values[2], c.values[3], 9};
     std::unique_ptr<kwtest::ProbedLetterModule> module;
     if (c.generationA) {
-      gProblemType = 5;
       random.Push(Join({Same(2), OrderDrawsA(1, 2, 3)}));
       auto m = std::make_unique<kwtest::LetterTestModuleA>();
       m->keyWordToUse = c.keyWord;
@@ -272,7 +268,6 @@ TEST_F(LetterFrames, SeparationPassesOfBothGenerations) {
       m->values = values;
       module = std::move(m);
     } else {
-      gProblemType = 11;
       random.Push(Join({Same(8), ArrangementDraws({1, 2, 3, 4}, 4)}));
       auto m = std::make_unique<kwtest::LetterTestModuleB>();
       m->keyWordToUse = c.keyWord;
@@ -303,7 +298,6 @@ TEST_F(LetterFrames, ZeroSeparationStepStillSeparatesRepeatedValues) {
     gProblemSeed = 0;  // no seeding draw
     std::unique_ptr<kwtest::ProbedLetterModule> module;
     if (generationA) {
-      gProblemType = 5;
       random.Push(Join({Same(2), OrderDrawsA(1, 2, 3)}));
       auto m = std::make_unique<kwtest::LetterTestModuleA>();
       m->keyWordToUse = " ";
@@ -312,7 +306,6 @@ TEST_F(LetterFrames, ZeroSeparationStepStillSeparatesRepeatedValues) {
       m->values = {0, 2, 2, 2, 3, 9};
       module = std::move(m);
     } else {
-      gProblemType = 11;
       random.Push(Join({Same(8), ArrangementDraws({1, 2, 3, 4}, 4)}));
       auto m = std::make_unique<kwtest::LetterTestModuleB>();
       m->stepToUse = 0;
@@ -338,7 +331,6 @@ TEST_F(LetterFrames, TryAgainKeepsValuesBoxOrderAndKeyLetter) {
     std::unique_ptr<kwtest::ProbedLetterModule> module;
     if (generationA) {
       // Values 0..4 with key 2 in the order 3, 2, 4, 1: box B shows the key.
-      gProblemType = 5;
       random.Push(Join({Same(2), OrderDrawsA(3, 2, 4)}));
       auto m = std::make_unique<kwtest::LetterTestModuleA>();
       m->keyWordToUse = " ";
@@ -346,7 +338,6 @@ TEST_F(LetterFrames, TryAgainKeepsValuesBoxOrderAndKeyLetter) {
       module = std::move(m);
     } else {
       // 12, 12, 30, 40: the repeat is moved to 19; order 3, 1, 4, 2 puts the key in box B.
-      gProblemType = 11;
       random.Push(Join({Same(8), ArrangementDraws({3, 1, 4, 2}, 4)}));
       module = std::make_unique<kwtest::LetterTestModuleB>();
     }
@@ -371,7 +362,6 @@ TEST_F(LetterFrames, TryAgainKeepsValuesBoxOrderAndKeyLetter) {
 }
 
 TEST_F(LetterFrames, GenerationBRetryDoesNotMoveTheTrueValueAgain) {
-  gProblemType = 11;
   random.Push(Join({Same(8), ArrangementDraws({1, 2, 3, 4}, 4)}));
   kwtest::LetterTestModuleB module;
   module.keyWordToUse = "E";
@@ -387,7 +377,6 @@ TEST_F(LetterFrames, GenerationBRetryDoesNotMoveTheTrueValueAgain) {
 
 // Generation A takes only letters as answers; a stray response makes it wait again.
 TEST_F(LetterFrames, GenerationAWaitsAgainOnAResponseThatIsNoLetter) {
-  gProblemType = 5;
   AsTestProblem(1, 1);
   random.Push(Same(2));
   kwtest::LetterTestModuleA module;
@@ -431,11 +420,9 @@ TEST_F(LetterFrames, SeedCodesLeftForTheNextLetterModule) {
     random.Push(0.5f);  // the seeding draw
     std::unique_ptr<kwtest::ProbedLetterModule> module;
     if (c.generationA) {
-      gProblemType = 5;
       random.Push(Same(2));
       module = std::make_unique<kwtest::LetterTestModuleA>();
     } else {
-      gProblemType = 11;
       random.Push(Join({Same(8), ArrangementDraws({1, 2, 3, 4}, 4)}));
       module = std::make_unique<kwtest::LetterTestModuleB>();
     }
@@ -454,7 +441,6 @@ TEST_F(LetterFrames, SeedCodesLeftForTheNextLetterModule) {
 // After a practice run that ended with -3, a test of three letter problems: the first continues
 // the running sequence, the second and third restart the fixed sequence of -3.
 TEST_F(LetterFrames, TestProblemsAfterTheFirstRestartTheFixedSequence) {
-  gProblemType = 11;
   gProblemSeed = -3;
   for (int number = 1; number <= 3; ++number) {
     AsTestProblem(number, 3);
@@ -475,7 +461,6 @@ TEST_F(LetterFrames, TestProblemsAfterTheFirstRestartTheFixedSequence) {
 TEST_F(LetterFrames, SameSeedGivesTheSameProblem) {
   platform::DefaultRandom real(20240611);
   platform::SetRandomSource(&real);
-  gProblemType = 11;
   struct Problem {
     std::array<double, 11> draws;
     std::array<int, 6> order;

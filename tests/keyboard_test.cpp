@@ -494,15 +494,22 @@ TEST_F(KeyGuard, AHeldOrTappedKeyAnswersOneTestProblemOnly) {
   };
   std::vector<std::string> unanswered;
   std::vector<bool> marked;
+  // The hurried keys of problem n are judged once all of them are in; the deliberate press on the
+  // next problem waits for that, however long sending them took (each key lets the event loop run,
+  // where the student's next step could otherwise start).
+  int judged = 0;
+  auto afterJudged = [&judged, awaiting](int number) {
+    return [&judged, number, ready = awaiting(number)] { return judged == number - 1 && ready(); };
+  };
   for (int n = 1; n <= length - 1; ++n) {
     const Case& c = cases[n - 1];
     student
-        .When(awaiting(n),
+        .When(afterJudged(n),
               [&c] {
                 kwtest::DoubleClickInterval deliberate(0);
                 c.first();
               })
-        .When(awaiting(n + 1), [&c, &unanswered, &marked, n] {
+        .When(awaiting(n + 1), [&c, &unanswered, &marked, &judged, n] {
           // Long enough for the next problem to come up on a busy machine.
           kwtest::DoubleClickInterval hurried(60000);
           c.rest();
@@ -510,9 +517,10 @@ TEST_F(KeyGuard, AHeldOrTappedKeyAnswersOneTestProblemOnly) {
           if (!(kwtest::AnswerAwaited() && shell::gTestProblemNumber == n + 1 && shell::gTestResultCount == n))
             unanswered.push_back(c.name);
           marked.push_back(display::frmVNK().FocusedAnswerBox() != 0);
+          judged = n;
         });
   }
-  student.When(awaiting(length), [] {
+  student.When(afterJudged(length), [] {
     kwtest::DoubleClickInterval deliberate(0);
     kwtest::PressKey(Qt::Key_C);
   });

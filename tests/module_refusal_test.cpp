@@ -20,10 +20,9 @@ TEST_F(ModuleRefusal, EveryEntryEndsTheProgramForATypeItDoesNotServe) {
     for (int type = 0; type <= records::kProblemTypeCount + 1; ++type) {
       if (type == served) continue;
       SCOPED_TRACE("the entry of type " + std::to_string(served) + " called for type " + std::to_string(type));
-      shell::gProblemType = type;
       bool ended = false;
       try {
-        entry();
+        entry(type);
       } catch (const platform::ProgramEnded& end) {
         ended = true;
         EXPECT_FALSE(end.closedFiles);

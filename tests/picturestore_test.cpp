@@ -79,10 +79,16 @@ TEST(PictureStores, IndexesOutsideTheRangesHoldNothing) {
   EXPECT_EQ(display::LastIndex(E), 31);
 }
 
-TEST(PictureStores, ASecondRequestGivesTheSameLoadedPicture) {
+// A picture handed out is the store's own: it stays whole while every other picture of its store
+// is loaded after it, and a second request gives the same pixels.
+TEST(PictureStores, APictureHandedOutStaysWholeWhileOthersAreLoaded) {
   const QImage& a = display::ExpPicture(28);
-  const QImage& b = display::ExpPicture(28);
-  EXPECT_EQ(&a, &b);
+  ASSERT_FALSE(a.isNull());
+  const QImage before = a.copy();
+  for (int i = display::FirstIndex(PictureStoreId::Exp); i <= display::LastIndex(PictureStoreId::Exp); ++i)
+    display::ExpPicture(i);
+  EXPECT_EQ(a, before);
+  EXPECT_EQ(display::ExpPicture(28), before);
 }
 
 // Pixels of the picture within `inset` of an edge that are not the ground.

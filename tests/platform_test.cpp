@@ -323,6 +323,26 @@ class SurfaceTest : public ::testing::Test {
   Surface box{nullptr, "box"};
 };
 
+// A circle is an outline in its colour with the box showing through, unless the fill style is
+// solid: then its inside is filled black, even where the outline is in the back colour.
+TEST_F(SurfaceTest, ACircleIsAnOutlineUnlessTheFillStyleIsSolid) {
+  box.Circle(20, 15, 8, kRed);
+  EXPECT_GT(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kRed), 30);
+  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 16, 11, 24, 19, kWhite));
+
+  box.Cls();
+  box.SetFillStyle(0);
+  box.Circle(20, 15, 8, kRed);
+  EXPECT_GT(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kRed), 30);
+  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 16, 11, 24, 19, kBlack));
+  EXPECT_EQ(kwtest::ColorAt(box.Image(), 2, 2), kWhite);
+
+  box.Cls();
+  box.Circle(20, 15, 8, kWhite);
+  EXPECT_TRUE(kwtest::AllPixels(box.Image(), 16, 11, 24, 19, kBlack));
+  EXPECT_EQ(kwtest::CountPixels(box.Image(), 0, 0, 39, 29, kBlack), kwtest::CountPixels(box.Image(), 11, 6, 29, 24, kBlack));
+}
+
 TEST_F(SurfaceTest, DrawingSurvivesHidingAndCopiesFromAHiddenBox) {
   box.FillRectPx(0, 0, 10, 10, kGreen);
   box.setVisible(false);

@@ -223,7 +223,6 @@ TEST_P(Recording, EveryProblemTypeShowsWhatItShowed) {
   {
     RecordingRandom rng(20261213 + type, practice);
     platform::SetRandomSource(&rng);
-    shell::gProblemType = type;
     shell::gTestLength = 0;
     shell::gProblemSeed = 0;
     // A second run of the same type starts from what the first left behind.
@@ -241,7 +240,6 @@ TEST_P(Recording, EveryProblemTypeShowsWhatItShowed) {
   {
     RecordingRandom rng(91 * type + 7, test);
     platform::SetRandomSource(&rng);
-    shell::gProblemType = type;
     shell::gTestLength = 3;
     shell::gProblemSeed = 0;
     Recorder student(test, 0, false);

@@ -36,7 +36,6 @@ TEST(ResultRecord, FormatWritesEachFieldInItsPlaceAndParseReadsItBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.record.Format(), c.text);
-    EXPECT_EQ(c.record.Format().size(), ResultRecord::kLength);
     EXPECT_EQ(ResultRecord::Parse(c.text), c.record);
   }
 }

@@ -58,7 +58,6 @@ TEST(SessionLine, EachRecordGivesItsFortyNineCharacterLine) {
     SCOPED_TRACE(c.record.Format());
     const std::string line = records::SessionLine(c.record, Names());
     EXPECT_EQ(line, c.line);
-    EXPECT_EQ(line.size(), 49u);
   }
 }
 

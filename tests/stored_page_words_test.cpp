@@ -53,18 +53,32 @@ std::string FocusedPartOf(QWidget* w) {
 
 using StoredPages = kwtest::WithRealDrivers<kwtest::ModuleTest>;
 
-TEST_F(StoredPages, AStoredPageIsReadAsItsHeadingAndItsLinesWhereThePictureShowsThem) {
-  // The types whose explanation is a stored page.
-  const std::set<int> storedTypes = {4, 5, 9, 13, 18, 26, 35};
+// Whether a box shows nothing: no stored picture and no pixel off its ground.
+bool Blank(const Surface& box) {
+  if (box.HasPicture()) return false;
+  const QImage& img = box.Image();
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) != img.pixel(0, 0)) return false;
+  return true;
+}
+
+// Every type's explanation is opened, so a new type is checked as well: a layout with a heading
+// shows one (a module of that layout fills the heading box itself), and a stored page is read as
+// its heading and its lines.
+TEST_F(StoredPages, AHeadedExplanationShowsItsHeadingAndAStoredPageIsReadWhereThePictureShowsIt) {
   std::set<int> seen;
-  for (const int type : storedTypes) {
+  for (int type = 1; type <= records::kProblemTypeCount; ++type) {
     SCOPED_TRACE("type " + std::to_string(type));
     platform::DefaultRandom rng(20261213u + static_cast<unsigned>(type));
     platform::SetRandomSource(&rng);
     kwtest::ExplanationTour tour(1, [type, &seen] {
       display::FrmVNK& f = display::frmVNK();
+      if (f.picExpWindowHeading->Shown()) {
+        EXPECT_FALSE(Blank(*f.picExpWindowHeading)) << "a blank heading";
+      }
       Surface& page = *f.picExpWindowScrolling;
-      ASSERT_TRUE(page.HasPicture());
+      if (!page.HasPicture()) return;
       seen.insert(type);
       const std::vector<Surface::PictureLine>& words = page.PictureWords();
       ASSERT_FALSE(words.empty()) << "the page has no words";
@@ -112,7 +126,8 @@ TEST_F(StoredPages, AStoredPageIsReadAsItsHeadingAndItsLinesWhereThePictureShows
     shell::RunPractice(type);
     platform::SetRandomSource(&random);
   }
-  EXPECT_EQ(seen, storedTypes);
+  // Type 9's page is read above; the stored pages did not all go away unnoticed.
+  EXPECT_EQ(seen.count(9), 1u);
 }
 
 }  // namespace

@@ -40,18 +40,17 @@ std::vector<float> Script(const Draws& d, const std::vector<int>& order = {1, 2,
                NumbersDraws({0, 0}, 9, {d.coin, 0, 0}), ArrangementDraws(order, 4)});
 }
 
-class Vnk01 : public kwtest::ModuleTest {
+class Vnk01 : public kwtest::TypeTest<1> {
  protected:
   void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 1;
+    TypeTest::SetUp();
     gTestLength = 1;
     gTestProblemNumber = 1;
     problems::gProblemsState.previousGivenDimension = 0;
   }
   kwtest::ScriptedStudent::AnswerSeen Answer(const std::vector<float>& draws, int box = 5) {
     problems::gProblemsState.previousGivenDimension = 0;
-    return kwtest::AnswerTestProblem(random, draws, box, problems::GenerateProblemType01);
+    return kwtest::AnswerTestProblem(random, draws, box, kwtest::ModuleOfType(1));
   }
 };
 
@@ -123,7 +122,7 @@ TEST_F(Vnk01, AllFiveBoxTextsSitThreePixelsHigher) {
                 for (const auto& e : display::frmVNK().picAnswer[k]->Transcript()) ys.push_back(e.y);
             })
       .AnswerBox(1);
-  problems::GenerateProblemType01();
+  kwtest::RunModuleOfType(1);
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(ys.empty());
   for (int y : ys) EXPECT_EQ(y, 9);
@@ -140,7 +139,7 @@ TEST_F(Vnk01, TheGivenDimensionNeverRepeats) {
   gProblemSeed = 0;
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
-  problems::GenerateProblemType01();
+  kwtest::RunModuleOfType(1);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_NE(kwtest::Joined(student.answers.at(0).lesson).find("The radius of the circle is 2."), std::string::npos);
@@ -178,7 +177,7 @@ TEST_F(Vnk01, ThePicturesAndTheExplanation) {
       })
       .Proceed()
       .Choose(4);
-  problems::GenerateProblemType01();
+  kwtest::RunModuleOfType(1);
   ASSERT_TRUE(student.Finished());
   EXPECT_TRUE(problemPicture);
   EXPECT_TRUE(explanationPicture);
@@ -222,7 +221,7 @@ TEST_F(Vnk01, EachWorkedTextEndsWithTheKey) {
         .AtExplanation([&] { text = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
         .Proceed()
         .Choose(4);
-    problems::GenerateProblemType01();
+    kwtest::RunModuleOfType(1);
     ASSERT_TRUE(student.Finished());
     const std::vector<std::string> lines = kwtest::NonBlankLines(text);
     ASSERT_GE(lines.size(), 2u);
@@ -260,7 +259,7 @@ TEST_F(Vnk01, EveryDrawnProblemHasOneRightBoxAndANewDimension) {
         shown, [&](const std::string& box) { return std::fabs(platform::Val(box) - area) < 0.0015; });
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType01, .seed = 101, .right = right, .practice = 0, .typeText = "1"});
+      {.entry = kwtest::ModuleOfType(1), .seed = 101, .right = right, .practice = 0, .typeText = "1"});
   kwtest::ExpectEveryBoxRight(keys, 4);
   EXPECT_EQ(keys[5], 0);
 }

@@ -83,13 +83,7 @@ int RightBoxShown() {
   return count == 1 ? right : 0;
 }
 
-class Vnk02 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 2;
-  }
-};
+using Vnk02 = kwtest::TypeTest<2>;
 
 struct WorkedCase {
   const char* what;
@@ -144,7 +138,7 @@ TEST_F(Vnk02, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType02,
+        kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(2),
                                      .draws = kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}),
                                      .box = c.keyBox,
                                      .shot = "vnk02-" + std::to_string(&c - WorkedCases().data() + 1)});
@@ -189,7 +183,7 @@ TEST_F(Vnk02, RepeatedValuesOrTextsDrawAgain) {
     gTestResultCount = 0;
     kwtest::ScriptedStudent student;
     student.AnswerBox(1);
-    problems::GenerateProblemType02();
+    kwtest::RunModuleOfType(2);
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(student.answers[0].boxes, kept.boxes);
@@ -207,7 +201,7 @@ TEST_F(Vnk02, TestRecordsBoxNumbersAndTheType) {
   gTestResultCount = 1;
   kwtest::ScriptedStudent student;
   student.AnswerBox(5);
-  problems::GenerateProblemType02();
+  kwtest::RunModuleOfType(2);
   ASSERT_TRUE(student.Finished());
   EXPECT_TRUE(student.dialogs.empty());
   EXPECT_EQ(student.answers[0].boxes[3], "75%");
@@ -219,8 +213,7 @@ TEST_F(Vnk02, TestRecordsBoxNumbersAndTheType) {
 }
 
 TEST_F(Vnk02, AnotherProblemTypeEndsTheProgram) {
-  gProblemType = 12;
-  EXPECT_THROW(problems::GenerateProblemType02(), platform::ProgramEnded);
+  EXPECT_THROW(problems::GenerateProblemType02(12), platform::ProgramEnded);
 }
 
 // Problems drawn by the real generator: five distinct box texts, box 5 "None of the above" and
@@ -245,7 +238,7 @@ TEST_F(Vnk02, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
     }
     return box;
   };
-  kwtest::Sweep({.entry = problems::GenerateProblemType02, .seed = 20240602, .right = right});
+  kwtest::Sweep({.entry = kwtest::ModuleOfType(2), .seed = 20240602, .right = right});
   // Every question form met both other forms as its key.
   EXPECT_EQ(forms.size(), 6u);
 }

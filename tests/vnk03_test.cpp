@@ -43,13 +43,7 @@ std::vector<float> Script(const Draws& d, bool withKey = true) {
   return r;
 }
 
-class Vnk03 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 3;
-  }
-};
+using Vnk03 = kwtest::TypeTest<3>;
 
 struct WorkedCase {
   const char* what;
@@ -101,7 +95,7 @@ TEST_F(Vnk03, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
     random.Push(Script(c.draws));
     random.Push(kwtest::ArrangementDraws(c.order, 4));
     const std::string shot = "vnk03-" + std::to_string(&c - WorkedCases().data() + 1);
-    kwtest::ExpectWorked(random, problems::GenerateProblemType03, c.keyBox, shot, c.question, c.boxes, c.explanation);
+    kwtest::ExpectWorked(random, kwtest::ModuleOfType(3), c.keyBox, shot, c.question, c.boxes, c.explanation);
   }
 }
 
@@ -115,7 +109,7 @@ TEST_F(Vnk03, RepeatedFractionsDrawTheWholeProblemAgain) {
     random.Push(Script(d, false));
     random.Push(Script(kept.draws));
     random.Push(kwtest::ArrangementDraws(kept.order, 4));
-    EXPECT_EQ(kwtest::AnswerTestProblem(problems::GenerateProblemType03, 1).boxes, kept.boxes);
+    EXPECT_EQ(kwtest::AnswerTestProblem(kwtest::ModuleOfType(3), 1).boxes, kept.boxes);
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(gTestCorrectAnswers[1], "3");
     EXPECT_EQ(gTestProblemTypes[1], 3);
@@ -123,8 +117,7 @@ TEST_F(Vnk03, RepeatedFractionsDrawTheWholeProblemAgain) {
 }
 
 TEST_F(Vnk03, AnotherProblemTypeEndsTheProgram) {
-  gProblemType = 30;
-  EXPECT_THROW(problems::GenerateProblemType03(), platform::ProgramEnded);
+  EXPECT_THROW(problems::GenerateProblemType03(30), platform::ProgramEnded);
 }
 
 // The number after words in text, or -1.
@@ -184,7 +177,7 @@ TEST_F(Vnk03, EveryDrawnProblemKeysTheProbabilityOfTheLesson) {
     return RightBoxShown();
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType03, .seed = 3031, .right = right});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(3), .seed = 3031, .right = right});
   EXPECT_EQ(events.size(), 6u);
   // "None of the above" is right about one time in five.
   EXPECT_GT(keys[5], 300);

@@ -114,13 +114,7 @@ Seen ReadProblem(const std::string& transcript, const std::array<std::string, 6>
   return s;
 }
 
-class Vnk04 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 4;
-  }
-};
+using Vnk04 = kwtest::TypeTest<4>;
 
 struct WorkedCase {
   const char* what;
@@ -184,7 +178,7 @@ TEST_F(Vnk04, WorkedProblemsShowQuestionBoxesAndRecordTheirKey) {
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType04,
+        kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(4),
                                      .draws = c.draws,
                                      .box = 2,
                                      .shot = "vnk04-" + std::to_string(&c - WorkedCases().data() + 1),
@@ -220,7 +214,7 @@ TEST_F(Vnk04, EveryDrawnProblemHasOneRightBox) {
     return rightShown(shown.lesson, shown.boxes);
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType04, .seed = 20240604, .right = right, .problems = 3000, .typeText = "4"});
+      {.entry = kwtest::ModuleOfType(4), .seed = 20240604, .right = right, .problems = 3000, .typeText = "4"});
   kwtest::ExpectEveryBoxRight(keys);
   // Four letters asked symbolically, five numerically, each with and without the key "E".
   EXPECT_EQ(kinds.size(), 18u);

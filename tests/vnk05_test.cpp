@@ -81,13 +81,7 @@ std::string RightLetterSeen(const Question& q) {
   return std::string(1, static_cast<char>('A' + greater));
 }
 
-class Vnk05 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 5;
-  }
-};
+using Vnk05 = kwtest::TypeTest<5>;
 
 struct WorkedCase {
   const char* name;
@@ -144,7 +138,7 @@ TEST_F(Vnk05, WorkedProblemsShowTheirListAndRecordTheirKey) {
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.name);
     Question shown;
-    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType05,
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(5),
                                                                .draws = Script(c.draws),
                                                                .box = 2,
                                                                .inTest = true,
@@ -194,7 +188,7 @@ TEST_F(Vnk05, FormDrawOfThreeStartsOverFromTheSeedingStep) {
     gTestResultCount = 0;
     kwtest::ScriptedStudent student;
     student.AnswerBox(3);
-    problems::GenerateProblemType05();
+    kwtest::RunModuleOfType(5);
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(random.restarts, c.restarts);
@@ -205,8 +199,7 @@ TEST_F(Vnk05, FormDrawOfThreeStartsOverFromTheSeedingStep) {
 }
 
 TEST_F(Vnk05, AnotherProblemTypeEndsTheProgram) {
-  gProblemType = 6;
-  EXPECT_THROW(problems::GenerateProblemType05(), platform::ProgramEnded);
+  EXPECT_THROW(problems::GenerateProblemType05(6), platform::ProgramEnded);
 }
 
 // Problems drawn by the real generator, in a test and in practice: the boxes read 0 to 4, the
@@ -238,7 +231,7 @@ TEST_F(Vnk05, EveryDrawnProblemCountsTheGreaterNumbers) {
     return RightLetterSeen(q)[0] - 'A' + 1;
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType05, .seed = 20240605, .right = right});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(5), .seed = 20240605, .right = right});
   kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(forms.size(), 5u);  // .nn%, d.d%, nn%, /10 and /100
 }

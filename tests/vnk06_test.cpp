@@ -91,7 +91,7 @@ int RightBoxSeen() {
   return found > 1 ? 0 : right;
 }
 
-class Vnk06 : public kwtest::ModuleTest {};
+using Vnk06 = kwtest::TypeTest<6>;
 
 struct WorkedCase {
   const char* name;
@@ -164,7 +164,7 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
   display::FrmVNK& f = display::frmVNK();
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.name);
-    gProblemType = 6;
+    moduleType = 6;
     gTestLength = 0;
     random.Push(Script(c.draws));
     kwtest::ScriptedStudent student;
@@ -182,7 +182,7 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
               })
         .Proceed()
         .Choose(4);
-    problems::GenerateProblemType06();
+    kwtest::RunModuleOfType(6);
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
     ASSERT_EQ(student.answers.size(), 1u);
@@ -220,7 +220,7 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
     const int wrong = c.right % 5 + 1;
     kwtest::ScriptedStudent tester;
     tester.AnswerBox(wrong);
-    problems::GenerateProblemType06();
+    kwtest::RunModuleOfType(6);
     ASSERT_TRUE(tester.Finished());
     EXPECT_TRUE(tester.dialogs.empty());
     EXPECT_EQ(random.Remaining(), 0u);
@@ -234,15 +234,14 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
 }
 
 TEST_F(Vnk06, AnotherProblemTypeEndsTheProgram) {
-  gProblemType = 2;
-  EXPECT_THROW(problems::GenerateProblemType06(), platform::ProgramEnded);
+  EXPECT_THROW(problems::GenerateProblemType06(2), platform::ProgramEnded);
 }
 
 // Problems drawn by the real generator, in a test and in practice: every problem shows four
 // distinct texts besides "None of the above", and exactly one box is right by what the figure
 // shows, which is the box recorded as correct and the box the verdict calls right.
 TEST_F(Vnk06, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
-  gProblemType = 6;
+  moduleType = 6;
   std::map<std::pair<bool, int>, int> seen;  // (letter question, right box) -> count
   auto right = [&](const kwtest::Shown& shown) -> int {
     EXPECT_EQ(shown.boxes[5], "None of the above");
@@ -256,7 +255,7 @@ TEST_F(Vnk06, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
     ++seen[{letters, box}];
     return box;
   };
-  kwtest::Sweep({.entry = problems::GenerateProblemType06, .seed = 20240606, .right = right});
+  kwtest::Sweep({.entry = kwtest::ModuleOfType(6), .seed = 20240606, .right = right});
   // Both questions, every letter box and box E came up.
   for (bool letters : {true, false})
     for (int k = 1; k <= 5; ++k) EXPECT_GT((seen[{letters, k}]), 0) << letters << " " << k;

@@ -42,16 +42,15 @@ std::vector<float> Script(const Draws& d, const std::vector<int>& order = {1, 2,
   return Join({s, ArrangementDraws(order, 4)});
 }
 
-class Vnk07 : public kwtest::ModuleTest {
+class Vnk07 : public kwtest::TypeTest<7> {
  protected:
   void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 7;
+    TypeTest::SetUp();
     gTestLength = 1;
     gTestProblemNumber = 1;
   }
   kwtest::ScriptedStudent::AnswerSeen Answer(const std::vector<float>& draws, int box = 1) {
-    return kwtest::AnswerTestProblem(random, draws, box, problems::GenerateProblemType07);
+    return kwtest::AnswerTestProblem(random, draws, box, kwtest::ModuleOfType(7));
   }
 };
 
@@ -171,7 +170,7 @@ TEST_F(Vnk07, TheFiguresShowTheCircleAndTheTriangle) {
       })
       .Proceed()
       .Choose(4);
-  problems::GenerateProblemType07();
+  kwtest::RunModuleOfType(7);
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(figure.isNull());
   for (const QPoint& p : onCircle) EXPECT_TRUE(kwtest::InkNear(figure, p.x(), p.y())) << p.x() << "," << p.y();
@@ -234,7 +233,7 @@ TEST_F(Vnk07, EveryDrawnProblemHasOneRightAnswer) {
       return platform::Val(t) == m;
     });
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType07,
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::ModuleOfType(7),
                                                   .seed = 707,
                                                   .right = right,
                                                   .problems = 3000,

@@ -43,16 +43,15 @@ std::vector<float> LineScript(std::pair<int, int> first, std::pair<int, int> sec
   return d;
 }
 
-class Vnk08 : public kwtest::ModuleTest {
+class Vnk08 : public kwtest::TypeTest<8> {
  protected:
   void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 8;
+    TypeTest::SetUp();
     gTestLength = 1;
     gTestProblemNumber = 1;
   }
   kwtest::ScriptedStudent::AnswerSeen Answer(const std::vector<float>& draws, int box = 1) {
-    return kwtest::AnswerTestProblem(random, draws, box, kwtest::RunModuleOfType);
+    return kwtest::AnswerTestProblem(random, draws, box, Module());
   }
 };
 
@@ -109,7 +108,7 @@ TEST_F(Vnk08, UnusablePairsAreDrawnAgain) {
   gProblemSeed = 4;
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(random.restarts, std::vector<double>({-4}));
@@ -161,7 +160,7 @@ TEST_F(Vnk08, TheFigureShowsTheGridTheAxesAndTheLine) {
       .Proceed()
       .Choose(4);
   gProblemSeed = 0;
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(figure.isNull());
   ASSERT_FALSE(page.isNull());
@@ -186,7 +185,7 @@ TEST_F(Vnk08, TheExplanationWorksTheSlopeOut) {
       .AtExplanation([&] { pageText = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
       .Proceed()
       .Choose(4);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(kwtest::NonBlankLines(pageText),
             (std::vector<std::string>{"Two points that are", "on the line are", "(-4, 4) and ( 4, 0).",
@@ -247,7 +246,7 @@ TEST_F(Vnk08, EveryDrawnLineHasExactlyOneEquationOnIt) {
     return letters.size() == 1 ? letters[0] - 'A' + 1 : 0;
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = kwtest::RunModuleOfType, .seed = 808, .right = right, .problems = 1500, .practice = 0, .boxes = 4});
+      {.entry = Module(), .seed = 808, .right = right, .problems = 1500, .practice = 0, .boxes = 4});
   kwtest::ExpectEveryBoxRight(keys, 4);
 }
 
@@ -282,7 +281,7 @@ class Vnk16 : public Vnk08 {
  protected:
   void SetUp() override {
     Vnk08::SetUp();
-    gProblemType = 16;
+    moduleType = 16;
   }
 };
 
@@ -368,7 +367,7 @@ TEST_F(Vnk16, TheExplanationWorksTheDistanceOut) {
         })
         .Proceed()
         .Choose(4);
-    kwtest::RunModuleOfType();
+    Run();
     ASSERT_TRUE(student.Finished());
     const std::string all = kwtest::Joined(pageText);
     for (const std::string& line : c.tail) EXPECT_NE(all.find(line), std::string::npos) << line;
@@ -434,7 +433,7 @@ TEST_F(Vnk16, EveryDrawnTriangleHasOneRightBox) {
                                       [&](const std::string& box) { return std::fabs(platform::Val(box) - d) < 0.01; });
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 1616, .right = right, .practice = 0, .typeText = "16"});
+      kwtest::Sweep({.entry = Module(), .seed = 1616, .right = right, .practice = 0, .typeText = "16"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

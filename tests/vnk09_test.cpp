@@ -133,13 +133,7 @@ int RightBox(const std::string& lesson, const std::array<std::string, 6>& shown)
   return count > 1 ? 0 : right;
 }
 
-class Vnk09 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 9;
-  }
-};
+using Vnk09 = kwtest::TypeTest<9>;
 
 struct WorkedCase {
   const char* what;
@@ -204,7 +198,7 @@ TEST_F(Vnk09, WorkedProblemsShowTheListsBoxesAndRecordTheirKey) {
     SCOPED_TRACE(c.what);
     std::array<std::string, 6> boxes;
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType09,
+        kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(9),
                                      .draws = c.draws,
                                      .box = 1,
                                      .shot = "vnk09-" + std::to_string(&c - WorkedCases().data() + 1),
@@ -245,7 +239,7 @@ TEST_F(Vnk09, EveryDrawnProblemHasOneRightFormula) {
     return rightShown(shown.lesson, shown.boxes);
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType09, .seed = 20240609, .right = right, .problems = 3000, .typeText = "9"});
+      {.entry = kwtest::ModuleOfType(9), .seed = 20240609, .right = right, .problems = 3000, .typeText = "9"});
   kwtest::ExpectEveryBoxRight(keys);
   // Four forms, each with and without the key "E".
   EXPECT_EQ(kinds.size(), 8u);

@@ -69,7 +69,7 @@ std::vector<float> WageDraws(const Wages& w) {
 }
 
 // The seed is left at 0, so the seeding step draws nothing.
-class Vnk11 : public kwtest::ModuleTest {
+class Vnk11 : public kwtest::TypeTest<11> {
  protected:
   void AsLastTestProblem() {
     gTestLength = 1;
@@ -86,7 +86,7 @@ class Vnk11 : public kwtest::ModuleTest {
   };
   Practised PractiseWithExplanation(const std::vector<float>& draws, int box) {
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType, .draws = draws, .box = box});
+        kwtest::WorkProblem(random, {.entry = Module(), .draws = draws, .box = box});
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(gProblemSeed, -3);
     return {run.lesson, run.boxes, run.verdict, kwtest::Lines(run.LastPage())};
@@ -96,7 +96,7 @@ class Vnk11 : public kwtest::ModuleTest {
 // ---- Type 11 ---------------------------------------------------------------------------------
 
 TEST_F(Vnk11, SequenceOfTheFirstFormulaQuestionBoxesAndExplanation) {
-  gProblemType = 11;
+  moduleType = 11;
   const Practised p = PractiseWithExplanation(Join({SequenceDraws({1, 3, -4}), PermutationDraws({2, 3, 1, 4}, 4)}), 3);
   EXPECT_EQ(QuestionLines(p.lesson),
             (Lines{"Consider the following sequence of", "numbers:", " 1:  3", " 2: -1", " 3: -5", " 4: -9", " 5: -13",
@@ -171,7 +171,7 @@ TEST_F(Vnk11, SequenceChoicesKeysAndFormulas) {
   // clang-format on
   for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    gProblemType = 11;
+    moduleType = 11;
     const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
     const Practised p = PractiseWithExplanation(Join({SequenceDraws(c.draws), PermutationDraws(c.order, 4)}), keyBox);
     const Lines q = QuestionLines(p.lesson);
@@ -192,7 +192,7 @@ TEST_F(Vnk11, SequenceChoicesKeysAndFormulas) {
 // A term too long or not whole sends the problem back to the seeding step, which draws one
 // number of the running sequence each time.
 TEST_F(Vnk11, RefusedTermsAreDrawnAgainFromTheSeedingStep) {
-  gProblemType = 11;
+  moduleType = 11;
   AsLastTestProblem();
   gProblemSeed = -3;
   random.Push(Join({{0.5f},
@@ -206,7 +206,7 @@ TEST_F(Vnk11, RefusedTermsAreDrawnAgainFromTheSeedingStep) {
                     PermutationDraws({1, 2, 3, 4}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(random.restarts.empty());
@@ -291,7 +291,7 @@ TEST_F(Vnk11, WageProblemsOfEachVariant) {
   };
   for (const WagesCase& c : cases) {
     SCOPED_TRACE(c.name);
-    gProblemType = 10;
+    moduleType = 10;
     const int keyBox = c.key == "E" ? 5 : c.key[0] - 'A' + 1;
     const Practised p = PractiseWithExplanation(Join({WageDraws(c.draws), PermutationDraws({1, 2, 3, 4}, 4)}), keyBox);
     EXPECT_EQ(QuestionLines(p.lesson), c.question);
@@ -315,13 +315,13 @@ TEST_F(Vnk11, WageBoxesPrintHigherThanSequenceBoxes) {
                         {11, SequenceDraws({1, 3, -4}), 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    gProblemType = c.type;
+    moduleType = c.type;
     gProblemSeed = 0;
     AsLastTestProblem();
     random.Push(Join({c.draws, PermutationDraws({1, 2, 3, 4}, 4)}));
     kwtest::ScriptedStudent student;
     student.AnswerBox(2);
-    kwtest::RunModuleOfType();
+    Run();
     ASSERT_TRUE(student.Finished());
     const auto& f = display::frmVNK();
     for (size_t k = 1; k <= 4; ++k) EXPECT_EQ(f.picAnswer[k]->Transcript().at(0).y, c.letteredY) << k;
@@ -331,7 +331,7 @@ TEST_F(Vnk11, WageBoxesPrintHigherThanSequenceBoxes) {
 
 // A last-period wage below 0 makes no problem: it is drawn again from the seeding step.
 TEST_F(Vnk11, NegativeWageIsDrawnAgain) {
-  gProblemType = 10;
+  moduleType = 10;
   AsLastTestProblem();
   gProblemSeed = -2;
   // 280 for 4 weeks and 270 for 3, an average of 210 over 9 weeks: the last 2 would pay -20.
@@ -343,7 +343,7 @@ TEST_F(Vnk11, NegativeWageIsDrawnAgain) {
                     PermutationDraws({1, 2, 3, 4}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(1);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(random.restarts.empty());
@@ -354,11 +354,11 @@ TEST_F(Vnk11, NegativeWageIsDrawnAgain) {
 
 // A retry shows the same problem: variant 4 does not add the raise again, nothing is drawn.
 TEST_F(Vnk11, RetryOfAWageProblemKeepsItsAnswers) {
-  gProblemType = 10;
+  moduleType = 10;
   random.Push(Join({WageDraws({4, false, {3, 5, 6, 7, 8}, {2, 3, 1, 3, 1}, 1}), PermutationDraws({3, 1, 4, 2}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(2).Choose(1).AnswerBox(5).Choose(5);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(student.answers.size(), 2u);
@@ -440,8 +440,7 @@ double WageAnswer(const std::string& lesson) {
 using Vnk11Sweep = Vnk11;
 
 void ExpectEveryLetterKeyed(int type, const std::function<int(const kwtest::Shown&)>& right) {
-  gProblemType = type;
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::RunModuleOfType,
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::ModuleOfType(type),
                                                   .seed = 20110303 + static_cast<std::uint64_t>(type),
                                                   .right = right,
                                                   .typeText = std::to_string(type)});

@@ -61,13 +61,7 @@ std::vector<float> StoryDraws(const Story& s) {
   return Join({out, ValueDraws({s.asked}, 3), LetterOrderDraws(s.order)});
 }
 
-class Vnk13 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    gProblemType = 13;
-  }
-};
+using Vnk13 = kwtest::TypeTest<13>;
 
 struct StoryCase {
   const char* name;
@@ -161,7 +155,7 @@ TEST_F(Vnk13, ProblemsOfEachStory) {
     SCOPED_TRACE(c.name);
     const kwtest::WorkedRun run = kwtest::WorkProblem(
         random,
-        {.entry = problems::GenerateProblemType13, .draws = StoryDraws(c.draws), .box = c.keyBox, .proceeds = 0});
+        {.entry = kwtest::ModuleOfType(13), .draws = StoryDraws(c.draws), .box = c.keyBox, .proceeds = 0});
     ASSERT_TRUE(run.finished);
     kwtest::ExpectRightOfFour(run, c.question, c.boxes);
   }
@@ -180,7 +174,7 @@ TEST_F(Vnk13, NoteIsYellowAndRaisedHalfARow) {
             })
       .AnswerBox(1)
       .Choose(4);
-  problems::GenerateProblemType13();
+  kwtest::RunModuleOfType(13);
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(lesson.isNull());
   // Rows 4..13 hold the four lines before it (two of them wrapped, one going on over two rows)
@@ -246,7 +240,7 @@ TEST_F(Vnk13, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
     return kwtest::BoxShowingNumber(shown, v, 1e-6, R"(\d+)");
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType13, .seed = 13130513, .right = right, .typeText = "13"});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(13), .seed = 13130513, .right = right, .typeText = "13"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

@@ -51,13 +51,7 @@ std::vector<float> Script(const Draws& d) {
   return r;
 }
 
-class Vnk14 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 14;
-  }
-};
+using Vnk14 = kwtest::TypeTest<14>;
 
 struct WorkedCase {
   const char* what;
@@ -144,7 +138,7 @@ TEST_F(Vnk14, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
     random.Push(Script(c.draws));
     random.Push(kwtest::ArrangementDraws(c.order, 4));
     const std::string shot = "vnk14-" + std::to_string(&c - WorkedCases().data() + 1);
-    const kwtest::WorkedRun run = kwtest::ExpectWorked(random, problems::GenerateProblemType14, c.keyBox, shot,
+    const kwtest::WorkedRun run = kwtest::ExpectWorked(random, kwtest::ModuleOfType(14), c.keyBox, shot,
                                                        c.question, c.boxes, c.pages.back(),
                                                        static_cast<int>(c.pages.size()));
     ASSERT_EQ(run.pages.size(), c.pages.size());
@@ -165,7 +159,7 @@ TEST_F(Vnk14, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
 TEST_F(Vnk14, TheMoveLineWrittenOverLeavesNothingOfTheOnesBefore) {
   const WorkedCase& c = WorkedCases().front();
   const kwtest::WorkedRun run =
-      kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType14,
+      kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(14),
                                    .draws = kwtest::Join({Script(c.draws), kwtest::ArrangementDraws(c.order, 4)}),
                                    .box = c.keyBox,
                                    .shot = "vnk14-overwrite",
@@ -200,7 +194,7 @@ TEST_F(Vnk14, OnlyTheFirstBoxTextStandsThreePixelsHigher) {
             })
       .AnswerBox(1)
       .Choose(4);
-  problems::GenerateProblemType14();
+  kwtest::RunModuleOfType(14);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(y, (std::array<int, 6>{0, 9, 12, 12, 12, 12}));
 }
@@ -216,7 +210,7 @@ TEST_F(Vnk14, TestRecordsBoxNumbersAndTheType) {
     const WorkedCase& w = WorkedCases()[static_cast<size_t>(c.worked)];
     random.Push(Script(w.draws));
     random.Push(kwtest::ArrangementDraws(w.order, 4));
-    const kwtest::TestProblemSeen seen = kwtest::AnswerTestProblem(problems::GenerateProblemType14, c.click, 2);
+    const kwtest::TestProblemSeen seen = kwtest::AnswerTestProblem(kwtest::ModuleOfType(14), c.click, 2);
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(seen.boxes, w.boxes);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
@@ -226,8 +220,7 @@ TEST_F(Vnk14, TestRecordsBoxNumbersAndTheType) {
 }
 
 TEST_F(Vnk14, AnotherProblemTypeEndsTheProgram) {
-  gProblemType = 13;
-  EXPECT_THROW(problems::GenerateProblemType14(), platform::ProgramEnded);
+  EXPECT_THROW(problems::GenerateProblemType14(13), platform::ProgramEnded);
 }
 
 // The box that shows where the moves the lesson tells leave the dog (5 when none), checking the
@@ -280,7 +273,7 @@ TEST_F(Vnk14, EveryDrawnProblemKeysTheSumOfTheMoves) {
     return RightBoxShown();
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType14, .seed = 1414, .right = right});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(14), .seed = 1414, .right = right});
   EXPECT_EQ(kinds.size(), 4u);
   EXPECT_GT(keys[5], 300);
   EXPECT_LT(keys[5], 500);

@@ -74,11 +74,10 @@ int Relation(int q1, int q2, int domain) {
   return greater ? 1 : less ? 2 : equal ? 3 : 4;
 }
 
-class Vnk15 : public kwtest::ModuleTest {
+class Vnk15 : public kwtest::TypeTest<15> {
  protected:
   void SetUp() override {
-    ModuleTest::SetUp();
-    gProblemType = 15;
+    TypeTest::SetUp();
   }
   void AsTestProblem(int number, int length, double seed) {
     gTestLength = length;
@@ -123,7 +122,7 @@ TEST_F(Vnk15, ComparisonsOnEachDomain) {
     bool fifthShown = true;
     student.When(kwtest::AnswerAwaited, [&] { fifthShown = display::frmVNK().picAnswer[5]->isVisible(); });
     student.AnswerBox(c.key[0] - 'A' + 1).Choose(4);
-    problems::GenerateProblemType15();
+    kwtest::RunModuleOfType(15);
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
     const std::string w = where[static_cast<size_t>(c.domain)];
@@ -173,7 +172,7 @@ TEST_F(Vnk15, Explanation) {
       .When([] { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); },
             [&] { lessonAfter = display::frmVNK().pnlLesson->TranscriptText(); })
       .Choose(4);
-  problems::GenerateProblemType15();
+  kwtest::RunModuleOfType(15);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(student.dialogs.at(0).verdict, "Correct");
   EXPECT_TRUE(heading);
@@ -226,7 +225,7 @@ TEST_F(Vnk15, EveryProblemShowsTheFourStatementsAndRecordsTheTrueOne) {
     EXPECT_EQ(shown.boxes[4], "None of the above.");
     return Relation(q1, q2, domains.at(w));
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType15,
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::ModuleOfType(15),
                                                   .seed = 15151015,
                                                   .right = right,
                                                   .problems = 1000,
@@ -256,7 +255,7 @@ TEST_F(Vnk15, ExitCodes) {
     student.AnswerBox(1);
     if (c.explain) student.Choose(3).Proceed();
     student.Choose(c.option);
-    problems::GenerateProblemType15();
+    kwtest::RunModuleOfType(15);
     ASSERT_TRUE(student.Finished());
     EXPECT_TRUE(random.restarts.empty());
     EXPECT_EQ(gProblemSeed, c.seedAfter);
@@ -267,7 +266,7 @@ TEST_F(Vnk15, ExitCodes) {
     random.Push(ComparisonDraws(6, 8, 2));
     kwtest::ScriptedStudent student;
     student.AnswerBox(1);
-    problems::GenerateProblemType15();
+    kwtest::RunModuleOfType(15);
     ASSERT_TRUE(student.Finished());
     EXPECT_TRUE(student.dialogs.empty());
     EXPECT_EQ(gProblemSeed, -2);
@@ -298,7 +297,7 @@ TEST_F(Vnk15, TheSeedLeftForTheNextTestProblem) {
     for (int burn : {0, 5, 17}) {
       for (int i = 0; i < burn; ++i) platform::Rnd();
       AsTestProblem(1, 3, seed);
-      problems::GenerateProblemType15();
+      kwtest::RunModuleOfType(15);
       left.push_back(gProblemSeed);
     }
     SCOPED_TRACE(seed);
@@ -323,9 +322,9 @@ TEST_F(Vnk15, TheSameSeedGivesTheSameNextProblem) {
   for (int burn : {3, 11}) {
     for (int i = 0; i < burn; ++i) platform::Rnd();
     AsTestProblem(1, 3, 4321);
-    problems::GenerateProblemType15();
+    kwtest::RunModuleOfType(15);
     AsTestProblem(2, 3, gProblemSeed);
-    problems::GenerateProblemType15();
+    kwtest::RunModuleOfType(15);
     second.push_back(student.seen.back());
     seeds.push_back(gProblemSeed);
   }

@@ -68,13 +68,7 @@ std::vector<float> ExamDraws(const Exam& x) {
 }
 
 // The seed is left at 0, so the seeding step draws nothing.
-class Vnk17 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    gProblemType = 17;
-  }
-};
+using Vnk17 = kwtest::TypeTest<17>;
 
 struct ExamCase {
   const char* name;
@@ -178,7 +172,7 @@ TEST_F(Vnk17, ProblemsOfEachVariant) {
   for (const ExamCase& c : cases) {
     SCOPED_TRACE(c.name);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType17,
+        kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(17),
                                      .draws = Join({ExamDraws(c.draws), PermutationDraws(c.order, 4)}),
                                      .box = c.key == "E" ? 5 : c.key[0] - 'A' + 1,
                                      .shot = "vnk17-" + std::to_string(&c - cases + 1)});
@@ -195,7 +189,7 @@ TEST_F(Vnk17, RetryKeepsTheProblem) {
   random.Push(Join({ExamDraws({2, 1, 1, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1, 0}), PermutationDraws({3, 1, 4, 2}, 4)}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(2).Choose(1).AnswerBox(5).Choose(4);
-  problems::GenerateProblemType17();
+  kwtest::RunModuleOfType(17);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(student.answers.size(), 2u);
@@ -259,7 +253,7 @@ TEST_F(Vnk17, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
     return box;
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType17, .seed = 19990517, .right = right, .typeText = "17"});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(17), .seed = 19990517, .right = right, .typeText = "17"});
   kwtest::ExpectEveryBoxRight(keys);
   EXPECT_GT(aboveHundred, 0);
 }
@@ -287,7 +281,7 @@ TEST_F(Vnk17, TheExplanationSaysWhenTheScoreCannotBeReached) {
                  " questions, first part " + std::to_string(exam.firstPart) + ", percent " +
                  std::to_string(exam.percent) + ", count " + std::to_string(exam.countFirst));
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType17,
+        kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(17),
                                      .draws = Join({ExamDraws(exam), PermutationDraws({1, 2, 3, 4}, 4)}),
                                      .box = 5});
     ASSERT_TRUE(run.finished);

@@ -32,7 +32,7 @@ using platform::DrawFor;
 
 namespace {
 
-class Vnk18 : public kwtest::ModuleTest {};
+using Vnk18 = kwtest::TypeTest<18>;
 
 TEST(SplitExponentLines, RaisesDigitRunsAndBracketsAboveBlanks) {
   struct Case {
@@ -124,11 +124,11 @@ const std::vector<PowerCase>& PowerCases() {
 }
 
 TEST_F(Vnk18, WorkedPowerProblemsShowTwoLineBoxesAndTheirKey) {
-  gProblemType = 18;
+  moduleType = 18;
   for (const PowerCase& c : PowerCases()) {
     SCOPED_TRACE(c.what);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType,
+        kwtest::WorkProblem(random, {.entry = Module(),
                                      .draws = c.draws,
                                      .box = 4,
                                      .shot = "vnk18-" + std::to_string(&c - PowerCases().data() + 1),
@@ -151,7 +151,7 @@ TEST_F(Vnk18, WorkedPowerProblemsShowTwoLineBoxesAndTheirKey) {
 // A screen reader hears the power and each box in words: exponents and reciprocals as they are
 // said, the signs before a base or an exponent as "negative".
 TEST_F(Vnk18, ThePowerAndItsChoicesAreSpokenInWords) {
-  gProblemType = 18;
+  moduleType = 18;
   struct Heard {
     size_t powerCase;
     std::string question;
@@ -173,7 +173,7 @@ TEST_F(Vnk18, ThePowerAndItsChoicesAreSpokenInWords) {
     std::vector<std::string> lesson;
     std::array<std::string, 4> boxes;
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType,
+        kwtest::WorkProblem(random, {.entry = Module(),
                                      .draws = PowerCases()[c.powerCase].draws,
                                      .box = 4,
                                      .inTest = true,
@@ -192,7 +192,7 @@ TEST_F(Vnk18, ThePowerAndItsChoicesAreSpokenInWords) {
 // the key was turned into a box number then: arrangement (2, 1, 3) with the key index 2. The
 // explanation is two stored pictures.
 TEST_F(Vnk18, RetryKeepsTheBoxesAndTheKey) {
-  gProblemType = 18;
+  moduleType = 18;
   random.Push(PowerCases()[1].draws);
   random.Push(PowerCases()[0].draws);
   kwtest::ScriptedStudent student;
@@ -209,7 +209,7 @@ TEST_F(Vnk18, RetryKeepsTheBoxesAndTheKey) {
       .Choose(2)
       .AnswerBox(4)
       .Choose(5);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_TRUE(pictures);
@@ -279,12 +279,12 @@ int RightPowerBox(const std::string& lesson, const std::array<std::string, 6>& b
 // "None of the above", three different expressions, at most one equal to the question; the key
 // recorded in a test and the practice verdicts agree with it.
 TEST_F(Vnk18, EveryDrawnPowerProblemHasOneRightBox) {
-  gProblemType = 18;
+  moduleType = 18;
   auto right = [](const kwtest::Shown& shown) {
     EXPECT_EQ(shown.boxes[4], "None of the above");
     return RightPowerBox(shown.lesson, shown.boxes);
   };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::RunModuleOfType,
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = Module(),
                                                   .seed = 20240618,
                                                   .right = right,
                                                   .problems = 3000,
@@ -336,11 +336,11 @@ const std::vector<RadicalCase>& RadicalCases() {
 }
 
 TEST_F(Vnk18, WorkedRadicalProblemsShowQuestionBoxesKeyAndExplanation) {
-  gProblemType = 25;
+  moduleType = 25;
   for (const RadicalCase& c : RadicalCases()) {
     SCOPED_TRACE(c.what);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType,
+        kwtest::WorkProblem(random, {.entry = Module(),
                                      .draws = c.draws,
                                      .box = c.key[0] - 'A' + 1,
                                      .shot = "vnk25-" + std::to_string(&c - RadicalCases().data() + 1)});
@@ -393,7 +393,7 @@ int RightRadicalBox(const std::string& lesson, const std::array<std::string, 6>&
 // Problems drawn by the real generator: only sums and products, each box a radical term, five
 // distinct texts, the value of the question in exactly one box or none (then E).
 TEST_F(Vnk18, EveryDrawnRadicalProblemHasOneRightBox) {
-  gProblemType = 25;
+  moduleType = 25;
   std::map<std::string, int> kinds;
   auto right = [&](const kwtest::Shown& shown) {
     EXPECT_EQ(shown.boxes[5], "None of the above");
@@ -404,7 +404,7 @@ TEST_F(Vnk18, EveryDrawnRadicalProblemHasOneRightBox) {
     return box;
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = kwtest::RunModuleOfType, .seed = 20240625, .right = right, .problems = 3000, .typeText = "25"});
+      {.entry = Module(), .seed = 20240625, .right = right, .problems = 3000, .typeText = "25"});
   kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(kinds.size(), 4u);
 }

@@ -67,16 +67,15 @@ std::vector<float> Script(const Draws& d, const std::array<int, 3>& order = {1, 
   return kwtest::Join({WithoutOrder(d), kwtest::LetterOrderDraws(order)});
 }
 
-class Vnk19 : public kwtest::ModuleTest {
+class Vnk19 : public kwtest::TypeTest<19> {
  protected:
   void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 19;
+    TypeTest::SetUp();
     gTestLength = 1;
     gTestProblemNumber = 1;
   }
   kwtest::ScriptedStudent::AnswerSeen Answer(const std::vector<float>& draws, int box = 1) {
-    return kwtest::AnswerTestProblem(random, draws, box, problems::GenerateProblemType19);
+    return kwtest::AnswerTestProblem(random, draws, box, kwtest::ModuleOfType(19));
   }
 };
 
@@ -154,7 +153,7 @@ TEST_F(Vnk19, DrawsThatCannotBeShownAreDrawnAgain) {
     gProblemSeed = 4;
     kwtest::ScriptedStudent student;
     student.AnswerBox(1);
-    problems::GenerateProblemType19();
+    kwtest::RunModuleOfType(19);
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(random.restarts, std::vector<double>({-4}));
@@ -166,8 +165,7 @@ TEST_F(Vnk19, DrawsThatCannotBeShownAreDrawnAgain) {
 }
 
 TEST_F(Vnk19, AnotherProblemTypeEndsTheProgram) {
-  gProblemType = 18;
-  EXPECT_THROW(problems::GenerateProblemType19(), platform::ProgramEnded);
+  EXPECT_THROW(problems::GenerateProblemType19(18), platform::ProgramEnded);
 }
 
 // ---- The sweep: every box checked against L with the sweep's own arithmetic ---------------
@@ -239,7 +237,7 @@ TEST_F(Vnk19, EveryDrawnProblemHasExactlyOneRightAnswer) {
     return BoxOf(RightLettersSeen(shown.lesson, shown.boxes));
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType19, .seed = 1919, .right = right, .problems = 3000, .typeText = "19"});
+      {.entry = kwtest::ModuleOfType(19), .seed = 1919, .right = right, .problems = 3000, .typeText = "19"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

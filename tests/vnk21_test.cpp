@@ -42,16 +42,15 @@ std::vector<float> Script(const ProfitDraws& d, const std::array<int, 3>& order 
   return r;
 }
 
-class Vnk26 : public kwtest::ModuleTest {
+class Vnk26 : public kwtest::TypeTest<26> {
  protected:
   void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 26;
+    TypeTest::SetUp();
     gTestLength = 1;
     gTestProblemNumber = 1;
   }
   kwtest::ScriptedStudent::AnswerSeen Answer(const std::vector<float>& draws, int box = 1) {
-    return kwtest::AnswerTestProblem(random, draws, box, kwtest::RunModuleOfType);
+    return kwtest::AnswerTestProblem(random, draws, box, Module());
   }
 };
 
@@ -160,7 +159,7 @@ TEST_F(Vnk26, TheBarsStandAsHighAsTheProfits) {
               kwtest::SaveScreenshot("vnk26-question.png");
             })
       .AnswerBox(1);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(image.isNull());
   const long black = platform::kBlack, white = platform::kWhite;
@@ -217,7 +216,7 @@ TEST_F(Vnk26, EachYearStandsUnderItsBar) {
                 axis = static_cast<int>(g.ToPxX(0));
               })
         .AnswerBox(1);
-    kwtest::RunModuleOfType();
+    Run();
     ASSERT_TRUE(student.Finished());
     ASSERT_FALSE(image.isNull());
     // Right of the axis, clear of the amounts printed left of it.
@@ -289,7 +288,7 @@ TEST_F(Vnk26, EveryDrawnProblemHasOneRightBox) {
     return BoxOf(RightLetterSeen(shown.lesson, shown.boxes));
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 2626, .right = right, .typeText = "26"});
+      kwtest::Sweep({.entry = Module(), .seed = 2626, .right = right, .typeText = "26"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 
@@ -356,7 +355,7 @@ class Vnk21 : public Vnk26 {
  protected:
   void SetUp() override {
     Vnk26::SetUp();
-    gProblemType = 21;
+    moduleType = 21;
   }
 };
 
@@ -435,7 +434,7 @@ TEST_F(Vnk21, TheFigureAndTheExplanation) {
       })
       .Proceed()
       .Choose(4);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(figure.isNull());
   const int x0 = 16 * 27, y0 = 25;
@@ -488,7 +487,7 @@ TEST_F(Vnk21, EveryDrawnRectangleHasOneRightBox) {
     return kwtest::OnlyRightBoxOrNone(shown, [&](const std::string& box) { return box == point; });
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 2121, .right = right, .typeText = "21"});
+      kwtest::Sweep({.entry = Module(), .seed = 2121, .right = right, .typeText = "21"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

@@ -62,7 +62,7 @@ std::vector<float> WorkersDraws(const Workers& w) {
                PermutationDraws({w.asked}, w.set == 1 ? 4 : 3), PermutationDraws(w.order, 4)});
 }
 
-class Vnk22 : public kwtest::ModuleTest {};
+using Vnk22 = kwtest::TypeTest<22>;
 
 // The page's lines read as one text with single blanks, so that sentences compare whatever the
 // wrapping.
@@ -83,7 +83,6 @@ struct Shown {
 // One problem of type: the student clicks box, asks for the explanation and leaves.
 Shown Practise(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
                const std::string& screenshot = "") {
-  gProblemType = type;
   gProblemSeed = 0;  // the seeding step draws nothing
   random.Push(draws);
   kwtest::ScriptedStudent student;
@@ -96,7 +95,7 @@ Shown Practise(platform::ScriptedRandom& random, int type, const std::vector<flo
       })
       .Proceed()
       .Choose(4);
-  kwtest::RunModuleOfType();
+  kwtest::RunModuleOfType(type);
   EXPECT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   if (student.answers.empty() || student.dialogs.empty()) return shown;
@@ -371,22 +370,22 @@ double FactoryAnswer(const std::string& lesson) {
 }
 
 TEST_F(Vnk22, EveryMixtureHasDistinctBoxesAndOneRightAnswer) {
-  gProblemType = 20;
+  moduleType = 20;
   auto right = [](const kwtest::Shown& shown) {
     return kwtest::BoxShowingNumber(shown, MixtureAnswer(shown.lesson), 0.0006, kPlain);
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 20200520, .right = right, .typeText = "20"});
+      kwtest::Sweep({.entry = Module(), .seed = 20200520, .right = right, .typeText = "20"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 
 TEST_F(Vnk22, EveryFactoryProblemHasDistinctBoxesAndOneRightAnswer) {
-  gProblemType = 22;
+  moduleType = 22;
   auto right = [](const kwtest::Shown& shown) {
     return kwtest::BoxShowingNumber(shown, FactoryAnswer(shown.lesson), 0.0006, kPlain);
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = kwtest::RunModuleOfType, .seed = 22220522, .right = right, .typeText = "22"});
+      kwtest::Sweep({.entry = Module(), .seed = 22220522, .right = right, .typeText = "22"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

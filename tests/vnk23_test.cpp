@@ -44,13 +44,7 @@ std::vector<float> FigureDraws(const Figure& f) {
                LetterOrderDraws(f.order)});
 }
 
-class Vnk23 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    gProblemType = 23;
-  }
-};
+using Vnk23 = kwtest::TypeTest<23>;
 
 struct FigureCase {
   const char* name;
@@ -125,7 +119,7 @@ TEST_F(Vnk23, ProblemsQuestionsBoxesKeysAndExplanations) {
   for (const FigureCase& c : cases) {
     SCOPED_TRACE(c.name);
     const kwtest::WorkedRun run = kwtest::WorkProblem(
-        random, {.entry = problems::GenerateProblemType23, .draws = FigureDraws(c.draws), .box = c.keyBox});
+        random, {.entry = kwtest::ModuleOfType(23), .draws = FigureDraws(c.draws), .box = c.keyBox});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.answers, 1u);
     EXPECT_EQ(QuestionLines(run.lesson), c.question);
@@ -143,7 +137,7 @@ TEST_F(Vnk23, EachNewProblemFindsItsOwnKey) {
   random.Push(FigureDraws({{2, 4, 5, 6, 3, 9}, 1, 2, 1, 1}));  // the base in slot 1, box A
   kwtest::ScriptedStudent student;
   student.AnswerBox(5).Choose(2).AnswerBox(5).Choose(1).AnswerBox(1).Choose(4);
-  problems::GenerateProblemType23();
+  kwtest::RunModuleOfType(23);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(student.dialogs.size(), 3u);
@@ -196,7 +190,7 @@ TEST_F(Vnk23, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
     return kwtest::BoxShowingNumber(shown, AskedDimension(shown.lesson), 1e-6, R"(\d+)");
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType23, .seed = 23230523, .right = right, .typeText = "23"});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(23), .seed = 23230523, .right = right, .typeText = "23"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

@@ -42,16 +42,15 @@ const std::array<LabelPlace, 9> kPlaces = {{{0, 0, ""},
                                             {-7.7, -6.5, "ADC"},
                                             {-3.4, 5, "AEB"}}};
 
-class Vnk24 : public kwtest::ModuleTest {
+class Vnk24 : public kwtest::TypeTest<24> {
  protected:
   void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 24;
+    TypeTest::SetUp();
     gTestLength = 1;
     gTestProblemNumber = 1;
   }
   kwtest::ScriptedStudent::AnswerSeen Answer(int a, int b, int box = 4) {
-    return kwtest::AnswerTestProblem(random, ArrangementDraws({a, b}, 8), box, problems::GenerateProblemType24);
+    return kwtest::AnswerTestProblem(random, ArrangementDraws({a, b}, 8), box, kwtest::ModuleOfType(24));
   }
 };
 
@@ -99,7 +98,7 @@ TEST_F(Vnk24, TheQuestionAndTheFigure) {
               kwtest::SaveScreenshot("vnk24-question.png");
             })
       .AnswerBox(2);
-  problems::GenerateProblemType24();
+  kwtest::RunModuleOfType(24);
   ASSERT_TRUE(student.Finished());
   ASSERT_FALSE(image.isNull());
   // The vertex letters and the two labels, where the table puts them.
@@ -161,7 +160,7 @@ std::string RightLetterSeen() {
 
 TEST_F(Vnk24, EveryDrawnPairHasTheKeyOfItsSizes) {
   auto right = [](const kwtest::Shown&) { return RightLetterSeen()[0] - 'A' + 1; };
-  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = problems::GenerateProblemType24,
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::ModuleOfType(24),
                                                   .seed = 2424,
                                                   .right = right,
                                                   .problems = 1000,

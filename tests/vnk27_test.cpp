@@ -52,13 +52,7 @@ std::vector<float> FractionDraws(const Fraction& x) {
   return Join({out, LetterOrderDraws(x.order)});
 }
 
-class Vnk27 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    gProblemType = 27;
-  }
-};
+using Vnk27 = kwtest::TypeTest<27>;
 
 struct FractionCase {
   const char* name;
@@ -149,7 +143,7 @@ TEST_F(Vnk27, ProblemsStatementsBoxesAndExplanations) {
   for (const FractionCase& c : cases) {
     SCOPED_TRACE(c.name);
     const kwtest::WorkedRun run = kwtest::WorkProblem(
-        random, {.entry = problems::GenerateProblemType27, .draws = FractionDraws(c.draws), .box = c.keyBox});
+        random, {.entry = kwtest::ModuleOfType(27), .draws = FractionDraws(c.draws), .box = c.keyBox});
     ASSERT_TRUE(run.finished);
     Lines question = {"You are to find a fraction:"};
     question.insert(question.end(), c.statements.begin(), c.statements.end());
@@ -216,7 +210,7 @@ TEST_F(Vnk27, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
     return kwtest::BoxShowingNumber(shown, FractionValue(shown.lesson), 0.00006, R"(-?\d+(\.\d{1,4})?)");
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType27, .seed = 27270527, .right = right, .typeText = "27"});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(27), .seed = 27270527, .right = right, .typeText = "27"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

@@ -45,13 +45,7 @@ std::vector<float> Draws(const PartyDraws& p) {
                PermutationDraws(p.order, 4)});
 }
 
-class Vnk28 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    gProblemType = 28;
-  }
-};
+using Vnk28 = kwtest::TypeTest<28>;
 
 const Lines kIntro = {"The guests at a party consist of a", "number of men, women, and children."};
 
@@ -116,7 +110,7 @@ TEST_F(Vnk28, PartiesOfEveryFormAndAskedQuantity) {
   for (const PartyCase& c : cases) {
     SCOPED_TRACE(c.name);
     const kwtest::WorkedRun run = kwtest::WorkProblem(
-        random, {.entry = problems::GenerateProblemType28, .draws = Draws(c.draws), .box = c.keyBox, .shot = "vnk28"});
+        random, {.entry = kwtest::ModuleOfType(28), .draws = Draws(c.draws), .box = c.keyBox, .shot = "vnk28"});
     ASSERT_TRUE(run.finished);
     Lines question = kIntro;
     question.insert(question.end(), c.facts.begin(), c.facts.end());
@@ -138,7 +132,7 @@ TEST_F(Vnk28, RetryKeepsTheProblemAndItsKey) {
   random.Push(Draws({3, 2, 1, 4, 1, 4, 0, {4, 1, 3, 2}}));
   kwtest::ScriptedStudent student;
   student.AnswerBox(1).Choose(1).AnswerBox(5).Choose(4);
-  problems::GenerateProblemType28();
+  kwtest::RunModuleOfType(28);
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(student.answers.size(), 2u);
@@ -223,7 +217,7 @@ TEST_F(Vnk28, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
     return kwtest::BoxShowingNumber(shown, PartyAnswer(shown.lesson), 1e-9, R"(\d+)");
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType28, .seed = 28280628, .right = right, .practice = 0, .typeText = "28"});
+      {.entry = kwtest::ModuleOfType(28), .seed = 28280628, .right = right, .practice = 0, .typeText = "28"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

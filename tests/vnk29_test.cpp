@@ -102,13 +102,7 @@ int RightBox(const std::string& lesson, const std::array<std::string, 6>& boxes)
   return count > 1 ? 0 : right;
 }
 
-class Vnk29 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 29;
-  }
-};
+using Vnk29 = kwtest::TypeTest<29>;
 
 struct WorkedCase {
   const char* what;
@@ -158,7 +152,7 @@ TEST_F(Vnk29, WorkedProblemsShowTrinomialBoxesKeyAndExplanation) {
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.what);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = problems::GenerateProblemType29,
+        kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(29),
                                      .draws = c.draws,
                                      .box = c.key[0] - 'A' + 1,
                                      .shot = "vnk29-" + std::to_string(&c - WorkedCases().data() + 1)});
@@ -194,7 +188,7 @@ TEST_F(Vnk29, EveryDrawnProblemHasOneFactorAmongTheBoxes) {
     return rightShown(shown.lesson, shown.boxes);
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = problems::GenerateProblemType29, .seed = 20240629, .right = right, .problems = 3000, .typeText = "29"});
+      {.entry = kwtest::ModuleOfType(29), .seed = 20240629, .right = right, .problems = 3000, .typeText = "29"});
   kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(kinds.size(), 4u);
 }

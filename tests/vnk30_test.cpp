@@ -43,13 +43,7 @@ std::vector<float> Script(const Draws& d) {
                        {DrawFor(d.third - 1, 2), DrawFor(d.coin, 2), DrawFor(d.askedPlace, 2)}});
 }
 
-class Vnk30 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 30;
-  }
-};
+using Vnk30 = kwtest::TypeTest<30>;
 
 TEST(Vnk30Prices, CentsAreWrittenWithTwoDecimalsAndNoLeadingZero) {
   const std::vector<std::pair<long, const char*>> cases = {{1400, "$14.00"}, {75, "$.75"},     {25, "$.25"},
@@ -143,7 +137,7 @@ TEST_F(Vnk30, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
     random.Push(Script(c.draws));
     random.Push(kwtest::ArrangementDraws(c.order, 4));
     const std::string shot = "vnk30-" + std::to_string(&c - WorkedCases().data() + 1);
-    const kwtest::WorkedRun run = kwtest::ExpectWorked(random, problems::GenerateProblemType30, c.keyBox, shot,
+    const kwtest::WorkedRun run = kwtest::ExpectWorked(random, kwtest::ModuleOfType(30), c.keyBox, shot,
                                                        c.question, c.boxes, c.explanation);
     EXPECT_NE(kwtest::Joined(run.pages.back()).find("P = 100\xF8(S - R)/S.  Since P is the same for both rackets"),
               std::string::npos)
@@ -167,7 +161,7 @@ TEST_F(Vnk30, AskedPercentagesAndNearCandidatesDrawAgain) {
     random.Push(Script(draws));
     random.Push(Script(kept.draws));
     random.Push(kwtest::ArrangementDraws(kept.order, 4));
-    EXPECT_EQ(kwtest::AnswerTestProblem(problems::GenerateProblemType30, 5).boxes, kept.boxes);
+    EXPECT_EQ(kwtest::AnswerTestProblem(kwtest::ModuleOfType(30), 5).boxes, kept.boxes);
     EXPECT_EQ(random.Remaining(), 0u);
   }
 }
@@ -183,7 +177,7 @@ TEST_F(Vnk30, TestRecordsBoxNumbersAndTheType) {
   for (const Case& c : std::vector<Case>{{0, {2, 4, 1, 3}, 5, "3"}, {1, {4, 3, 2, 1}, 2, "5"}}) {
     random.Push(Script(WorkedCases()[static_cast<size_t>(c.worked)].draws));
     random.Push(kwtest::ArrangementDraws(c.order, 4));
-    const kwtest::TestProblemSeen seen = kwtest::AnswerTestProblem(problems::GenerateProblemType30, c.click, 2);
+    const kwtest::TestProblemSeen seen = kwtest::AnswerTestProblem(kwtest::ModuleOfType(30), c.click, 2);
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
     EXPECT_EQ(gTestProblemTypes[1], 30);
     EXPECT_NE(seen.lesson.find("TEST PROBLEM NUMBER 2"), std::string::npos);
@@ -191,8 +185,7 @@ TEST_F(Vnk30, TestRecordsBoxNumbersAndTheType) {
 }
 
 TEST_F(Vnk30, AnotherProblemTypeEndsTheProgram) {
-  gProblemType = 3;
-  EXPECT_THROW(problems::GenerateProblemType30(), platform::ProgramEnded);
+  EXPECT_THROW(problems::GenerateProblemType30(3), platform::ProgramEnded);
 }
 
 // ---- Working the price out from what the lesson says ---------------------------------------
@@ -275,7 +268,7 @@ TEST_F(Vnk30, EveryDrawnProblemKeysThePriceTheLessonGives) {
     return RightBoxShown();
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType30, .seed = 20261213, .right = right});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(30), .seed = 20261213, .right = right});
   // The four prices are asked, never the percentage; "None of the above" about one time in five.
   EXPECT_EQ(asked.size(), 4u);
   EXPECT_GT(keys[5], 300);
@@ -297,7 +290,7 @@ TEST_F(Vnk30, EveryExplanationWorksPOutFromAKindWhosePricesAreGiven) {
         .AtExplanation([&pages] { pages.push_back(display::frmVNK().picExpWindowScrolling->TranscriptText()); })
         .Proceed()
         .Choose(i < kProblems ? 2 : 4);
-  problems::GenerateProblemType30();
+  kwtest::RunModuleOfType(30);
   platform::SetRandomSource(&random);
   ASSERT_TRUE(student.Finished());
   ASSERT_EQ(pages.size(), kProblems);

@@ -52,13 +52,7 @@ std::vector<float> Script(const Draws& d) {
   return r;
 }
 
-class Vnk31 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    kwtest::ModuleTest::SetUp();
-    gProblemType = 31;
-  }
-};
+using Vnk31 = kwtest::TypeTest<31>;
 
 struct WorkedCase {
   const char* what;
@@ -126,7 +120,7 @@ TEST_F(Vnk31, WorkedProblemsShowTheirQuestionBoxesKeyAndExplanation) {
     SCOPED_TRACE(c.what);
     Push(random, c, true);
     const std::string shot = "vnk31-" + std::to_string(&c - WorkedCases().data() + 1);
-    kwtest::ExpectWorked(random, problems::GenerateProblemType31, c.keyBox, shot, c.question, c.boxes, c.explanation);
+    kwtest::ExpectWorked(random, kwtest::ModuleOfType(31), c.keyBox, shot, c.question, c.boxes, c.explanation);
   }
 }
 
@@ -141,7 +135,7 @@ TEST_F(Vnk31, RepeatedFormsAndReversedPairsDrawAgain) {
   reversedFirst.secondsTried.insert(reversedFirst.secondsTried.begin(), {1, 2, 4, 3, 5});  // (2,1) and (1,2)
   random.Push(Script(reversedFirst));
   random.Push(kwtest::ArrangementDraws(kept.order, 4));
-  EXPECT_EQ(kwtest::AnswerTestProblem(problems::GenerateProblemType31, 2).boxes, kept.boxes);
+  EXPECT_EQ(kwtest::AnswerTestProblem(kwtest::ModuleOfType(31), 2).boxes, kept.boxes);
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(gTestCorrectAnswers[1], "3");
   EXPECT_EQ(gTestProblemTypes[1], 31);
@@ -167,7 +161,7 @@ TEST_F(Vnk31, BoxTextsStandWhereTheirFormPutsThem) {
               })
         .AnswerBox(1)
         .Choose(4);
-    problems::GenerateProblemType31();
+    kwtest::RunModuleOfType(31);
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(y, want[c]) << WorkedCases()[c].what;
   }
@@ -217,7 +211,7 @@ TEST_F(Vnk31, TheWidestStockListsKeepTheirColumnsApart) {
                 })
           .AnswerBox(1)
           .Choose(4);
-      problems::GenerateProblemType31();
+      kwtest::RunModuleOfType(31);
       ASSERT_TRUE(student.Finished());
       EXPECT_EQ(random.Remaining(), 0u);
       using display::gCellHeight, display::gCellWidth;
@@ -246,8 +240,7 @@ TEST_F(Vnk31, TheWidestStockListsKeepTheirColumnsApart) {
 }
 
 TEST_F(Vnk31, AnotherProblemTypeEndsTheProgram) {
-  gProblemType = 30;
-  EXPECT_THROW(problems::GenerateProblemType31(), platform::ProgramEnded);
+  EXPECT_THROW(problems::GenerateProblemType31(30), platform::ProgramEnded);
 }
 
 // ---- Reading a drawn problem -----------------------------------------------------------------
@@ -347,7 +340,7 @@ TEST_F(Vnk31, EveryDrawnProblemKeysTheAskedPair) {
     return RightBoxShown();
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType31, .seed = 3131, .right = right});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(31), .seed = 3131, .right = right});
   EXPECT_EQ(forms.size(), 4u);
   EXPECT_GT(keys[5], 300);
   EXPECT_LT(keys[5], 500);

@@ -32,7 +32,7 @@ namespace {
 constexpr float kNone = 0.1f;  // a key draw below 0.2: "None of the above"
 constexpr float kOne = 0.9f;
 
-class Vnk33 : public kwtest::ModuleTest {};
+using Vnk33 = kwtest::TypeTest<33>;
 
 // ---- Type 33 -----------------------------------------------------------------------------
 
@@ -181,11 +181,11 @@ const std::vector<ExpressionCase>& ExpressionCases() {
 }
 
 TEST_F(Vnk33, WorkedExpressionsShowQuestionBoxesKeyAndExplanation) {
-  gProblemType = 33;
+  moduleType = 33;
   for (const ExpressionCase& c : ExpressionCases()) {
     SCOPED_TRACE(c.what);
     const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType,
+        kwtest::WorkProblem(random, {.entry = Module(),
                                      .draws = c.draws,
                                      .box = c.keyBox,
                                      .shot = "vnk33-" + std::to_string(&c - ExpressionCases().data() + 1)});
@@ -202,7 +202,7 @@ TEST_F(Vnk33, WorkedExpressionsShowQuestionBoxesKeyAndExplanation) {
 // Form 6 in a test: the key index 5 makes box 5 the recorded key whatever the order; a key of 1
 // records the box that shows it. Every test answer raises the list index.
 TEST_F(Vnk33, TestRecordsTheKeyBoxAndRaisesTheListIndex) {
-  gProblemType = 33;
+  moduleType = 33;
   struct Case {
     bool none;
     std::vector<int> order;
@@ -217,7 +217,7 @@ TEST_F(Vnk33, TestRecordsTheKeyBoxAndRaisesTheListIndex) {
     gTestProblemNumber = gTestResultCount + 1;
     kwtest::ScriptedStudent student;
     student.AnswerBox(c.clicked);
-    kwtest::RunModuleOfType();
+    Run();
     ASSERT_TRUE(student.Finished());
     EXPECT_TRUE(student.dialogs.empty());
     const auto n = static_cast<size_t>(gTestResultCount);
@@ -357,7 +357,7 @@ const std::vector<PowerCase>& PowerCases() {
 }
 
 TEST_F(Vnk33, WorkedPowerFractionsShowQuestionBoxesKeyAndExplanation) {
-  gProblemType = 34;
+  moduleType = 34;
   for (const PowerCase& c : PowerCases()) {
     SCOPED_TRACE(c.what);
     random.Push(c.draws);
@@ -375,7 +375,7 @@ TEST_F(Vnk33, WorkedPowerFractionsShowQuestionBoxesKeyAndExplanation) {
         })
         .Proceed()
         .Choose(4);
-    kwtest::RunModuleOfType();
+    Run();
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
     ASSERT_EQ(student.answers.size(), 2u);
@@ -398,7 +398,7 @@ TEST_F(Vnk33, WorkedPowerFractionsShowQuestionBoxesKeyAndExplanation) {
 // Type 33: the expression evaluated independently; every form met, with and without the key
 // None of the above.
 TEST_F(Vnk33, EveryDrawnExpressionHasOneRightBox) {
-  gProblemType = 33;
+  moduleType = 33;
   std::map<std::string, int> seen;
   auto right = [&](const kwtest::Shown& shown) {
     const Evaluation e = ReadEvaluation(shown.lesson);
@@ -410,7 +410,7 @@ TEST_F(Vnk33, EveryDrawnExpressionHasOneRightBox) {
     return box;
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = kwtest::RunModuleOfType, .seed = 20240633, .right = right, .problems = 3000, .typeText = "33"});
+      {.entry = Module(), .seed = 20240633, .right = right, .problems = 3000, .typeText = "33"});
   kwtest::ExpectEveryBoxRight(keys);
   // One letter, two letters, parentheses; each with and without the key None of the above.
   EXPECT_EQ(seen.size(), 6u);
@@ -419,7 +419,7 @@ TEST_F(Vnk33, EveryDrawnExpressionHasOneRightBox) {
 // Type 34: every fraction evaluated at two points; both questions, both kinds, and the key None
 // of the above met.
 TEST_F(Vnk33, EveryDrawnPowerFractionHasOneRightBox) {
-  gProblemType = 34;
+  moduleType = 34;
   std::map<std::string, int> seen;
   auto right = [&](const kwtest::Shown& shown) {
     EXPECT_EQ(shown.boxes[5], "None of\nthe above");
@@ -430,7 +430,7 @@ TEST_F(Vnk33, EveryDrawnPowerFractionHasOneRightBox) {
     return box;
   };
   const kwtest::SweepCounts keys = kwtest::Sweep(
-      {.entry = kwtest::RunModuleOfType, .seed = 20240634, .right = right, .problems = 3000, .typeText = "34"});
+      {.entry = Module(), .seed = 20240634, .right = right, .problems = 3000, .typeText = "34"});
   kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(seen.size(), 8u);
 }
@@ -440,18 +440,18 @@ TEST_F(Vnk33, EveryDrawnPowerFractionHasOneRightBox) {
 TEST_F(Vnk33, ExpressionAfterPowerFractionsDrawsItsBoxOrder) {
   gTestLength = 2;
   gTestProblemNumber = 1;
-  gProblemType = 34;
+  moduleType = 34;
   random.Push(PowerCases()[0].draws);
   kwtest::ScriptedStudent first;
   first.AnswerBox(1);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(first.Finished());
-  gProblemType = 33;
+  moduleType = 33;
   gTestProblemNumber = 2;
   random.Push(Expression(false, 6, {-3, 2, 5, 5, 4, -1}, {}, {4, 3, 2, 1}));
   kwtest::ScriptedStudent second;
   second.AnswerBox(1);
-  kwtest::RunModuleOfType();
+  Run();
   ASSERT_TRUE(second.Finished());
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(second.answers.at(0).boxes[4], "-42");
@@ -459,8 +459,7 @@ TEST_F(Vnk33, ExpressionAfterPowerFractionsDrawsItsBoxOrder) {
 }
 
 TEST_F(Vnk33, AnotherProblemTypeEndsTheProgram) {
-  gProblemType = 32;
-  EXPECT_THROW(problems::GenerateProblemType33(), platform::ProgramEnded);
+  EXPECT_THROW(problems::GenerateProblemType33(32), platform::ProgramEnded);
 }
 
 class Vnk33Runs : public kwtest::WithRealDrivers<Vnk33> {};

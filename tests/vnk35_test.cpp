@@ -49,13 +49,7 @@ std::vector<float> WalkDraws(const Walk& w) {
   return Join({out, {DrawFor(w.current, 2), DrawFor(w.away, 2)}, LetterOrderDraws(w.order)});
 }
 
-class Vnk35 : public kwtest::ModuleTest {
- protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    gProblemType = 35;
-  }
-};
+using Vnk35 = kwtest::TypeTest<35>;
 
 struct WalkCase {
   const char* name;
@@ -100,7 +94,7 @@ TEST_F(Vnk35, ProblemsQuestionsAndChoices) {
     SCOPED_TRACE(c.name);
     const kwtest::WorkedRun run = kwtest::WorkProblem(
         random,
-        {.entry = problems::GenerateProblemType35, .draws = WalkDraws(c.draws), .box = c.keyBox, .proceeds = 0});
+        {.entry = kwtest::ModuleOfType(35), .draws = WalkDraws(c.draws), .box = c.keyBox, .proceeds = 0});
     ASSERT_TRUE(run.finished);
     kwtest::ExpectRightOfFour(run, c.question, c.boxes);
   }
@@ -145,7 +139,7 @@ TEST_F(Vnk35, EveryProblemHasDistinctBoxesAndOneRightAnswer) {
     });
   };
   const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = problems::GenerateProblemType35, .seed = 35350535, .right = right, .typeText = "35"});
+      kwtest::Sweep({.entry = kwtest::ModuleOfType(35), .seed = 35350535, .right = right, .typeText = "35"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 

@@ -57,7 +57,7 @@ bool InOrder(const std::string& transcript, const std::vector<std::string>& want
   return true;
 }
 
-class Vnk40 : public kwtest::ModuleTest {};
+using Vnk40 = kwtest::TypeTest<12>;
 
 // One worked problem: its draws, what the lesson and the boxes show, the key and the
 // explanation's lines.
@@ -73,9 +73,8 @@ struct WorkedCase {
 // Runs a worked problem in practice: answers the key, reads the explanation, goes back.
 void RunWorked(platform::ScriptedRandom& random, int type, const WorkedCase& c, const std::string& shot) {
   SCOPED_TRACE(c.what);
-  gProblemType = type;
   const kwtest::WorkedRun run =
-      kwtest::WorkProblem(random, {.entry = kwtest::RunModuleOfType, .draws = c.draws, .box = c.keyBox, .shot = shot});
+      kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(type), .draws = c.draws, .box = c.keyBox, .shot = shot});
   ASSERT_TRUE(run.finished);
   ASSERT_EQ(run.answers, 1u);
   EXPECT_TRUE(InOrder(run.lesson, c.question)) << run.lesson;
@@ -262,7 +261,7 @@ TEST_F(Vnk40, TenPercentAndTenTimesNeverShowTogether) {
                      kwtest::ArrangementDraws({1, 2, 3, 4}, 4)}),
        {"", ".10X = Y ", ".10(X+Y) = X ", ".10(X+Y) = Y ", ".10Y = X ", "None of the above"}},
   };
-  gProblemType = 32;
+  moduleType = 32;
   gTestLength = 1;
   gTestProblemNumber = 1;
   for (const Case& c : cases) {
@@ -271,7 +270,7 @@ TEST_F(Vnk40, TenPercentAndTenTimesNeverShowTogether) {
     gTestResultCount = 0;
     kwtest::ScriptedStudent student;
     student.AnswerBox(1);
-    kwtest::RunModuleOfType();
+    Run();
     ASSERT_TRUE(student.Finished());
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(student.answers[0].boxes, c.boxes);
@@ -442,14 +441,13 @@ std::vector<int> RightBoxesShown(int type) {
 TEST_F(Vnk40, EveryDrawnProblemHasDistinctBoxesAndOneRightBox) {
   for (int type : {12, 32}) {
     SCOPED_TRACE(type);
-    gProblemType = type;
     auto right = [type](const kwtest::Shown& shown) -> int {
       EXPECT_EQ(shown.boxes[5], "None of the above");
       const std::vector<int> boxes = RightBoxesShown(type);
       EXPECT_TRUE(boxes.size() <= 1 && (boxes.empty() || boxes[0] > 0)) << Flat(shown.lesson);
       return boxes.size() == 1 ? boxes[0] : 5;
     };
-    const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::RunModuleOfType,
+    const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::ModuleOfType(type),
                                                     .seed = 20240640 + static_cast<std::uint64_t>(type),
                                                     .right = right,
                                                     .practice = 200,
@@ -475,13 +473,13 @@ TEST_F(Vnk40, TestRecordsBoxNumbersAndTheType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     random.Push(c.worked.draws);
-    gProblemType = c.type;
+    moduleType = c.type;
     gTestLength = 4;
     gTestProblemNumber = 3;
     gTestResultCount = 2;
     kwtest::ScriptedStudent student;
     student.AnswerBox(c.clicked);
-    kwtest::RunModuleOfType();
+    Run();
     ASSERT_TRUE(student.Finished());
     EXPECT_TRUE(student.dialogs.empty());
     EXPECT_EQ(random.Remaining(), 0u);

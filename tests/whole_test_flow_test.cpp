@@ -57,7 +57,6 @@ TEST_F(WholeTest, ATestOfEveryTypeShowsEachOnceAndLeavesOneRecord) {
 TEST_F(WholeTest, ATypeOutsideTheCatalogueEndsTheProgramSilently) {
   for (int type : {0, records::kProblemTypeCount + 1, -1, 99}) {
     SCOPED_TRACE(type);
-    shell::gProblemType = type;
     EXPECT_THROW(problems::DispatchProblemType(type), platform::ProgramEnded);
   }
   shell::SetDispatcher(nullptr);

@@ -38,8 +38,8 @@ class Form : public QWidget {
   static QSize ClientSize(double widthTwips, double heightTwips);
 
   // The frame the classic window manager drew around the client area, in pixels.
-  static constexpr int kFrameWidthPx = 8;
-  static constexpr int kFrameHeightPx = 30;
+  static constexpr int kFrameWidthPx = kClassicFrameWidthPx;
+  static constexpr int kFrameHeightPx = kClassicFrameHeightPx;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -1,7 +1,6 @@
 #include "platform/Geometry.h"
 
 #include "platform/Numbers.h"
-#include "platform/Surface.h"
 #include "platform/Text.h"
 
 #include <QColor>
@@ -37,14 +36,14 @@ void ApplyColors(QWidget* w, long backColor, long foreColor) {
 }
 
 double ContainerUnitsPerPixel(const QWidget* w) {
-  if (const auto* s = dynamic_cast<const Surface*>(w->parentWidget())) return s->UnitsPerPixel();
+  if (const auto* s = dynamic_cast<const PlacesChildren*>(w->parentWidget())) return s->ChildUnitsPerPixel();
   return TwipsPerPixel;
 }
 
 namespace {
 // A child of a bordered box is placed in the box's drawing area, inside the border.
 int ContainerBorderPx(const QWidget* w) {
-  if (const auto* s = dynamic_cast<const Surface*>(w->parentWidget())) return s->BorderPx();
+  if (const auto* s = dynamic_cast<const PlacesChildren*>(w->parentWidget())) return s->ChildBorderPx();
   return 0;
 }
 }  // namespace

@@ -25,4 +25,19 @@ Bounds GetBounds(const QWidget* w);
 // Units of the container per pixel (15 for a form, 1 for a pixel-scaled picture box).
 double ContainerUnitsPerPixel(const QWidget* w);
 
+// The frame the classic window manager drew around a form's client area, in pixels.
+inline constexpr int kClassicFrameWidthPx = 8;
+inline constexpr int kClassicFrameHeightPx = 30;
+
+// A container that places its children in units of its own, inside a border of its own (a picture
+// box); any other container places them in twips from its edge.
+class PlacesChildren {
+ public:
+  virtual double ChildUnitsPerPixel() const = 0;
+  virtual int ChildBorderPx() const = 0;
+
+ protected:
+  ~PlacesChildren() = default;
+};
+
 }  // namespace platform

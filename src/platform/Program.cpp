@@ -370,7 +370,7 @@ Steps PaintOffScreenSteps(QWidget& window) {
 }
 
 ScreenSize Screen() {
-  if (gPlatformState.screenOverride) return *gPlatformState.screenOverride;
+  if (const auto& o = gPlatformState.screenOverride) return {o->first, o->second};
   if (auto* s = QGuiApplication::primaryScreen()) {
     const QSize size = s->size();
     return {size.width(), size.height()};
@@ -378,7 +378,10 @@ ScreenSize Screen() {
   return {1024, 768};
 }
 
-void SetScreenOverride(std::optional<ScreenSize> size) { gPlatformState.screenOverride = size; }
+void SetScreenOverride(std::optional<ScreenSize> size) {
+  gPlatformState.screenOverride.reset();
+  if (size) gPlatformState.screenOverride = std::pair(size->widthPx, size->heightPx);
+}
 
 void SetPixelRatioOverride(std::optional<double> ratio) { gPlatformState.pixelRatioOverride = ratio; }
 

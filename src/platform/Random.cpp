@@ -71,7 +71,11 @@ float DrawFor(int i, int k) {
 void SetRandomSource(RandomSource* source) { gPlatformState.randomSource = source; }
 
 RandomSource& CurrentRandomSource() {
-  return gPlatformState.randomSource ? *gPlatformState.randomSource : gPlatformState.defaultRandom;
+  PlatformState& s = gPlatformState;
+  if (s.randomSource) return *s.randomSource;
+  // A fresh run state starts the default generator again at its first seed.
+  if (!s.defaultRandom) s.defaultRandom = std::make_shared<DefaultRandom>();
+  return *s.defaultRandom;
 }
 
 float Rnd() {

@@ -2,7 +2,6 @@
 
 #include "platform/Desktop.h"
 #include "platform/PlatformState.h"
-#include "platform/SurfaceAccessible.h"
 
 #include <QEvent>
 #include <QMouseEvent>

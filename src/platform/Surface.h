@@ -12,7 +12,7 @@
 
 namespace platform {
 
-class Surface : public QWidget, public Canvas {
+class Surface : public QWidget, public Canvas, public PlacesChildren {
  public:
   Surface(QWidget* parent, std::string name);
   ~Surface() override;
@@ -34,6 +34,9 @@ class Surface : public QWidget, public Canvas {
   int BorderStyle() const { return borderStyle_; }
   int BorderPx() const { return borderStyle_ == 1 ? kBorderPx : 0; }
   static constexpr int kBorderPx = 2;
+  // Its children stand in its scale's units, inside the border.
+  double ChildUnitsPerPixel() const override { return UnitsPerPixel(); }
+  int ChildBorderPx() const override { return BorderPx(); }
 
   // Visibility as the program set it, whatever the visibility of the window around it.
   void setVisible(bool visible) override;
@@ -118,5 +121,12 @@ class Surface : public QWidget, public Canvas {
   int growStep_ = 0;
   int growMargin_ = 0;
 };
+
+// How a picture box presents itself to assistive technology (private to the platform,
+// SurfaceAccessible.cpp): every picture box known to the accessibility framework as the box it is,
+// once a program; and a box whose plain widget's interface a screen reader got while it was being
+// made, dropped so that the box's own is made when next asked.
+void InstallSurfaceAccessibility();
+void RenewSurfaceAccessible(Surface& box);
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 // What a picture box is to assistive technology: its name, role and text from the canvas's
 // speakable transcript, and the press of a choice.
-#include "platform/SurfaceAccessible.h"
-
 #include "platform/MathSpeech.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"

@@ -1,6 +1,6 @@
 #include "platform/WindowManager.h"
 
-#include "platform/Form.h"
+#include "platform/Geometry.h"
 #include "platform/PlatformState.h"
 
 #include <QApplication>
@@ -113,8 +113,7 @@ class FixedDialogKeeper : public QObject {
 // The area windows may take on the window's screen, in logical pixels: what the desktop leaves free
 // of its panels, or the whole screen a test fixed.
 QRect AvailableArea(const QWidget* window) {
-  if (gPlatformState.screenOverride)
-    return QRect(0, 0, gPlatformState.screenOverride->widthPx, gPlatformState.screenOverride->heightPx);
+  if (const auto& o = gPlatformState.screenOverride) return QRect(0, 0, o->first, o->second);
   const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return QRect(0, 0, 1024, 768);
   return screen->availableGeometry();
@@ -123,8 +122,8 @@ QRect AvailableArea(const QWidget* window) {
 // The window manager's frame around the window: as drawn once it is up, at least the classic frame
 // before.
 QMargins FrameOf(const QWidget* window) {
-  constexpr int side = Form::kFrameWidthPx / 2;
-  QMargins m(side, Form::kFrameHeightPx - side, side, side);
+  constexpr int side = kClassicFrameWidthPx / 2;
+  QMargins m(side, kClassicFrameHeightPx - side, side, side);
   if (const QWindow* handle = window ? window->windowHandle() : nullptr) {
     const QMargins drawn = handle->frameMargins();
     m = QMargins(std::max(m.left(), drawn.left()), std::max(m.top(), drawn.top()), std::max(m.right(), drawn.right()),

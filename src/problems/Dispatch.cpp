@@ -24,7 +24,7 @@ void DispatchProblemType(int problemType) {
   // Any other type ends the program at once, without a message.
   const ModuleEntry entry = EntryOf(problemType);
   if (!entry) platform::EndProgram(false);
-  entry();
+  entry(problemType);
 }
 
 }  // namespace problems

@@ -115,22 +115,33 @@ std::string MakeRecordLine(std::string_view record, const std::vector<std::strin
   return line;
 }
 
-std::string FormatRecordLine(std::string_view line) {
+namespace {
+// The columns of a row, in order: name, date, lesson, a gap, the three counts (attempted, correct,
+// percent), the grade with two blanks after it, the minutes. The display and the printed report
+// give them their own widths.
+struct RowWidths {
+  int name, date, lesson, gap, count, minutes;
+};
+constexpr RowWidths kDisplayRow{.name = 18, .date = 7, .lesson = 22, .gap = 1, .count = 5, .minutes = 5};
+constexpr RowWidths kReportRow{.name = 22, .date = 7, .lesson = 22, .gap = 0, .count = 4, .minutes = 4};
+
+std::string FormatRow(std::string_view line, const RowWidths& w) {
   const Counts c = CountsOf(line);
   std::string row;
-  row.reserve(71);
-  row += PadField(Field(line, kName, kNameWidth), 18);
-  row += PadField(DateOf(line), 7);
-  row += PadField(LessonOf(line), 22);
-  row += ' ';
-  row += PadField(std::to_string(c.attempted), 5);
-  row += PadField(std::to_string(c.correct), 5);
-  row += PadField(std::to_string(c.percent), 5);
+  row.reserve(72);
+  row += PadField(Field(line, kName, kNameWidth), w.name);
+  row += PadField(DateOf(line), w.date);
+  row += PadField(LessonOf(line), w.lesson);
+  row.append(static_cast<std::size_t>(w.gap), ' ');
+  for (const int n : {c.attempted, c.correct, c.percent}) row += PadField(std::to_string(n), w.count);
   row += c.grade;
   row += "  ";
-  row += PadField(std::to_string(c.minutes), 5);
+  row += PadField(std::to_string(c.minutes), w.minutes);
   return row;
 }
+}  // namespace
+
+std::string FormatRecordLine(std::string_view line) { return FormatRow(line, kDisplayRow); }
 
 std::string SpokenRecordLine(std::string_view line) {
   const Counts c = CountsOf(line);
@@ -147,21 +158,7 @@ std::string SpokenRecordLine(std::string_view line) {
          said(std::string(1, c.grade)) + ", minutes " + std::to_string(c.minutes);
 }
 
-std::string FormatReportLine(std::string_view line) {
-  const Counts c = CountsOf(line);
-  std::string row;
-  row.reserve(70);
-  row += PadField(Field(line, kName, kNameWidth), 22);
-  row += PadField(DateOf(line), 7);
-  row += PadField(LessonOf(line), 22);
-  row += PadField(std::to_string(c.attempted), 4);
-  row += PadField(std::to_string(c.correct), 4);
-  row += PadField(std::to_string(c.percent), 4);
-  row += c.grade;
-  row += "  ";
-  row += PadField(std::to_string(c.minutes), 4);
-  return row;
-}
+std::string FormatReportLine(std::string_view line) { return FormatRow(line, kReportRow); }
 
 std::string SortKey(std::string_view line, int sortType) {
   const std::string nameDate = PadField(line, static_cast<int>(kMonthDay + 4));  // name, year, month and day

@@ -1,7 +1,8 @@
 #pragma once
-// The problem-module contract: the module-level variables through which the drivers hand a
-// problem type to a module and take its results back, and the identity and per-run state. Each
-// name reaches its member of the shell's run state (shell/ShellState.h).
+// The problem-module contract: the module-level variables a module reads and through which the
+// drivers take its results back (the type itself is handed to the module's entry), and the
+// identity and per-run state. Each name reaches its member of the shell's run state
+// (shell/ShellState.h).
 #include "shell/ShellState.h"
 
 #include <array>
@@ -9,7 +10,6 @@
 
 namespace shell {
 
-inline int& gProblemType = gShellState.problemType;
 // The number of problems of the running test; 0 outside a test.
 inline int& gTestLength = gShellState.testLength;
 // Whether the problem being run is one of a test: what both frames go by.

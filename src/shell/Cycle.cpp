@@ -14,6 +14,7 @@
 #include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
+#include "shell/Frames.h"
 #include "shell/frmCorrect.h"
 
 #include <QAction>
@@ -266,7 +267,7 @@ void SetAnswerBoxFontSize(int reduction) {
     SetControlFont("Courier New", true, 20 - reduction, *frmVNK().picAnswerBox[static_cast<size_t>(i)]);
 }
 
-void SetUpExplanationWindow(int layout, int lines, int headingLines) {
+void SetUpExplanationWindow(ExplanationWindow layout, int lines, int headingLines) {
   FrmVNK& f = frmVNK();
   Surface& heading = *f.picExpWindowHeading;
   Surface& viewport = *f.picExpWindowMain;
@@ -286,9 +287,10 @@ void SetUpExplanationWindow(int layout, int lines, int headingLines) {
     s.setVisible(true);
   };
   const double hh = headingLines * 25.0 + 8;
-  const bool hasHeading = layout == 3 || layout == 5;
-  const bool scrolls = layout == 2 || layout == 3;
-  const bool placed = layout >= 1 && layout <= 5;
+  using W = ExplanationWindow;
+  const bool hasHeading = layout == W::HeadedScrolling || layout == W::HeadedPage;
+  const bool scrolls = layout == W::Scrolling || layout == W::HeadedScrolling;
+  const bool placed = layout >= W::Page && layout <= W::HeadedPage;
   if (hasHeading) {
     heading.SetBounds(left, top, totalW, hh);
     dress(heading);
@@ -298,7 +300,7 @@ void SetUpExplanationWindow(int layout, int lines, int headingLines) {
     const double vpH = hasHeading ? totalH - hh : totalH;
     viewport.SetBounds(left, vpTop, scrolls ? totalW - barW : totalW, vpH);
     dress(viewport);
-    if (layout != 4) {
+    if (layout != W::Viewport) {
       const double pageH = scrolls ? (lines + 1) * 25.0 : viewport.Height();
       page.SetBounds(0, 0, viewport.Width(), pageH);
       dress(page);
@@ -320,7 +322,7 @@ void SetUpExplanationWindow(int layout, int lines, int headingLines) {
       vScrollExpWindow_Change(0);
     }
   }
-  if (layout != 4) display::ExpSetTextPos(2, 1);
+  if (layout != W::Viewport) display::ExpSetTextPos(2, 1);
   display::gExpTextColor = page.ForeColor();
   display::gExpCharWidth = 16;
   display::gExpLineHeight = 25;

@@ -4,6 +4,9 @@
 
 namespace shell {
 
+// How the explanation window is laid out (shell/Frames.h names the layouts).
+enum class ExplanationWindow;
+
 // Loads the problem form (its load handler included) and attaches its handlers.
 void LoadProblemForm();
 void UnloadProblemForm();
@@ -19,7 +22,7 @@ void PrintProblemHeading(int mode, int problemType, int testNumber);
 void PrintExplanationHeading(int problemType);
 void HideExplanationWindow();
 void SetAnswerBoxFontSize(int reduction);
-void SetUpExplanationWindow(int layout, int lines, int headingLines);
+void SetUpExplanationWindow(ExplanationWindow layout, int lines, int headingLines);
 
 // The verdict and options dialog; isCorrect is kAnswerRight or kAnswerWrong.
 inline constexpr int kAnswerRight = -1, kAnswerWrong = 0;

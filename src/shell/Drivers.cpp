@@ -88,7 +88,6 @@ records::ResultRecord EndOfRunRecord() {
 }  // namespace
 
 void RunPractice(int problemType, const std::function<void()>& shown) {
-  gProblemType = problemType;
   LoadProblemForm();
   platform::ShowPainted(display::frmVNK());
   if (shown) shown();
@@ -115,14 +114,14 @@ void RunTest(int length) {
   gStartTime = platform::CLngHalfEven(platform::SecondsSinceMidnight());
   for (int i = 1; i <= gTestLength; ++i) {
     gTestProblemNumber = i;
-    gProblemType = types[static_cast<size_t>(i) - 1];
+    const int problemType = types[static_cast<size_t>(i) - 1];
     LoadProblemForm();
     platform::ShowPainted(display::frmVNK());
     display::frmVNK().pnlLesson->Cls();
     gRetryProblem = 0;
     gProbsAttempted = 0;
     gProbsCorrect = 0;
-    DispatchProblemType(gProblemType);
+    DispatchProblemType(problemType);
     UnloadProblemForm();
   }
   do {

@@ -84,7 +84,7 @@ void ProblemHeading(bool testProblem, int type) {
 void ExplanationHeading(int type, const ExplanationLayout& e) {
   ClearProblemWindow();
   PrintExplanationHeading(type);
-  SetUpExplanationWindow(static_cast<int>(e.layout), e.lines, e.headingLines);
+  SetUpExplanationWindow(e.layout, e.lines, e.headingLines);
 }
 
 }  // namespace shell

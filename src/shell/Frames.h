@@ -81,6 +81,7 @@ class ProblemCycle {
   explicit ProblemCycle(int servedType) : servedType_(servedType) {}
   // Ends the program unless `type` is the one this frame serves.
   void EndUnlessServed(int type) const;
+  int TypeServed() const { return servedType_; }
   // Prints the question (the heading is already there); a letter-answer module whose key word is
   // ModulesOwnBoxes also lays out and fills its boxes here.
   virtual void PoseQuestion() = 0;
@@ -116,8 +117,9 @@ class IndexAnswerFrame : public ProblemCycle {
   // The frame serves one type; called for any other, it ends the program.
   explicit IndexAnswerFrame(ServedType<kAnswerBy> served) : ProblemCycle(served.type) {}
   virtual ~IndexAnswerFrame() = default;
-  // The module's entry: runs problems until the student leaves, or one test answer.
-  void Run();
+  // The module's entry, handed the type to run: runs problems until the student leaves, or one
+  // test answer; any type but the one served ends the program.
+  void Run(int problemType);
 
  protected:
   // Called once at entry, after the window is cleared: the module's own start values.
@@ -201,7 +203,8 @@ class LetterAnswerFrame : public ProblemCycle {
   // The frame serves one type; called for any other, it ends the program.
   LetterAnswerFrame(ServedType<records::AnswerBy::Letter> served, Generation generation);
   virtual ~LetterAnswerFrame() = default;
-  void Run();
+  // The module's entry, as the index-answer frame's.
+  void Run(int problemType);
 
  protected:
   virtual void TypeSetUp() = 0;

@@ -20,8 +20,8 @@ void IndexAnswerFrame::PrintChoice(int box, int choice) {
 
 void IndexAnswerFrame::PrintNoneOfTheAbove() { NoneOfTheAboveText(); }
 
-void IndexAnswerFrame::Run() {
-  typeValue = gProblemType;
+void IndexAnswerFrame::Run(int problemType) {
+  typeValue = problemType;
   gFeedbackChoice = Option::PracticeMenu;
   ClearProblemWindow();
   Start();

@@ -225,8 +225,8 @@ void LetterAnswerFrame::Keep(bool store) {
   }
 }
 
-void LetterAnswerFrame::Run() {
-  typeValue = gProblemType;
+void LetterAnswerFrame::Run(int problemType) {
+  typeValue = problemType;
   ClearProblemWindow();
   gProblemSeed = -gProblemSeed;
   EndUnlessServed(typeValue);

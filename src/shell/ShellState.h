@@ -35,7 +35,6 @@ struct ShellState {
   int testCorrect = 0;
 
   // The problem-module contract.
-  int problemType = 0;
   int testLength = 0;
   int testProblemNumber = 0;
   int testResultCount = 0;

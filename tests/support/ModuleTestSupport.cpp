@@ -62,7 +62,11 @@ void UseRealDrivers(const QTemporaryDir& dir) {
   SetDispatcher(problems::DispatchProblemType);
 }
 
-void RunModuleOfType() { problems::DispatchProblemType(shell::gProblemType); }
+void RunModuleOfType(int type) { problems::DispatchProblemType(type); }
+
+std::function<void()> ModuleOfType(int type) {
+  return [type] { RunModuleOfType(type); };
+}
 
 void LeaveRealDrivers() { shell::SetDispatcher(nullptr); }
 
@@ -175,7 +179,7 @@ QPoint PixelOf(const platform::Surface& box, double x, double y) {
 }
 
 ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
-                                              int box, void (*entry)()) {
+                                              int box, const std::function<void()>& entry) {
   const WorkedRun run = WorkProblem(random, {.entry = entry, .draws = draws, .box = box, .inTest = true});
   EXPECT_TRUE(run.finished);
   return run.answers == 0 ? ScriptedStudent::AnswerSeen{} : ScriptedStudent::AnswerSeen{box, run.boxes, run.lesson};

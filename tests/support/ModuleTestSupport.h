@@ -44,8 +44,20 @@ class ModuleTest : public ::testing::Test {
   platform::ScriptedRandom random;
 };
 
-// Runs the module of the type in gProblemType through the dispatch table, as the drivers do.
-void RunModuleOfType();
+// Runs the module of a type through the dispatch table, handed its type, as the drivers do.
+void RunModuleOfType(int type);
+// The same run, for the runners below that take a module to run.
+std::function<void()> ModuleOfType(int type);
+
+// A module test of one problem type: the module fixture, and the module of its type at hand. A
+// test of a module's second type sets moduleType.
+template <int Type>
+class TypeTest : public ModuleTest {
+ protected:
+  int moduleType = Type;
+  void Run() const { RunModuleOfType(moduleType); }
+  std::function<void()> Module() const { return ModuleOfType(moduleType); }
+};
 
 void UseRealDrivers(const QTemporaryDir& dir);
 void LeaveRealDrivers();
@@ -186,7 +198,7 @@ class QuickStudent : public QObject {
 //
 //   TEST_F(Vnk30, EveryDrawnProblemKeysThePriceTheLessonGives) {
 //     const kwtest::SweepCounts right = kwtest::Sweep({
-//         .entry = problems::GenerateProblemType30, .seed = 20261213,
+//         .entry = Module(), .seed = 20261213,
 //         .right = [](const kwtest::Shown& shown) { return BoxOfPrice(PriceAsked(shown.lesson), shown); }});
 //     EXPECT_GT(right[5], 300);  // "None of the above" about one time in five
 //   }
@@ -194,8 +206,7 @@ class QuickStudent : public QObject {
 // The checker reads what the student sees (the lesson's transcript, the five box texts), works
 // the answer out without the module's code, checks what else it likes with EXPECT_*, and
 // returns the right box 1..5 (0: no box or two boxes right, a failure). Sweep seeds the real
-// generator with seed, sets nothing else (a module serving several types reads gProblemType:
-// set it first), and runs `problems` one-problem tests, the student clicking boxes 1..5 in turn
+// generator with seed, sets nothing else, and runs `problems` one-problem tests, the student clicking boxes 1..5 in turn
 // (1..4 for a type of four boxes, whose box 5 must stay hidden): each must show different box
 // texts (unless distinctBoxes is false) and record the checker's box as key (a letter or a
 // number, as the type answers), the clicked box as answer, and typeText as type when given. Then
@@ -233,11 +244,11 @@ bool InkNear(const QImage& image, int x, int y);
 // A figure box's pixel for a point of its scale.
 QPoint PixelOf(const platform::Surface& box, double x, double y);
 
-// One problem of the current gProblemType as the one problem of a test (the seed 0, so it draws
+// One problem of the module as the one problem of a test (the seed 0, so it draws
 // nothing), with these draws, answered by clicking box; what the form showed. All draws must be
 // used.
 ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
-                                              int box, void (*entry)());
+                                              int box, const std::function<void()>& entry);
 
 // ---- Runs through the real windows --------------------------------------------------------
 

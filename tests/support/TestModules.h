@@ -16,6 +16,9 @@ namespace kwtest {
 class IndexTestModule : public shell::IndexAnswerFrame {
  public:
   IndexTestModule() : IndexAnswerFrame(2) {}
+  using IndexAnswerFrame::Run;
+  // Runs for the type it was made for, as the dispatcher hands it.
+  void Run() { IndexAnswerFrame::Run(TypeServed()); }
   bool shuffleChoicesToUse = true;
   int problemsGenerated = 0;
   std::vector<std::string> explanationLines = {"First part of the explanation.", "Second part."};
@@ -37,6 +40,9 @@ class ProbedLetterModule : public shell::LetterAnswerFrame {
   using shell::LetterAnswerFrame::DrawDistinctNumbers;
   using shell::LetterAnswerFrame::DrawNumbers;
   using shell::LetterAnswerFrame::LetterAnswerFrame;
+  using shell::LetterAnswerFrame::Run;
+  // Runs for the type it was made for, as the dispatcher hands it.
+  void Run() { LetterAnswerFrame::Run(TypeServed()); }
   const std::array<double, 6>& Values() const { return V; }
   const std::array<int, 6>& BoxOrder() const { return boxOrder; }
   const std::string& KeyLetter() const { return keyLetter; }
@@ -80,14 +86,14 @@ class LetterTestModuleB : public ProbedLetterModule {
 
 // A letter-answer module of any version and type whose every frame value a test sets: setUp runs
 // in TypeSetUp, generate in Generate, pose after the question line, printBox (when set) instead
-// of the frame's box printing, explain as the explanation. Made, it sets gProblemType to its type
-// as a driver would before the call.
+// of the frame's box printing, explain as the explanation.
 class OpenLetterModule : public shell::LetterAnswerFrame {
  public:
   OpenLetterModule(Generation generation, int type)
-      : LetterAnswerFrame(shell::ServedType<kAnswerBy>::Checked(type), generation), generation_(generation) {
-    shell::gProblemType = type;
-  }
+      : LetterAnswerFrame(shell::ServedType<kAnswerBy>::Checked(type), generation), generation_(generation) {}
+  using LetterAnswerFrame::Run;
+  // Runs for the type it was made for, as the dispatcher hands it.
+  void Run() { LetterAnswerFrame::Run(TypeServed()); }
   using LetterAnswerFrame::answerLayout;
   using LetterAnswerFrame::boxCount;
   using LetterAnswerFrame::boxOrder;
@@ -138,9 +144,10 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
 // module's working values.
 class OpenIndexModule : public shell::IndexAnswerFrame {
  public:
-  explicit OpenIndexModule(int type = 14) : IndexAnswerFrame(shell::ServedType<kAnswerBy>::Checked(type)) {
-    shell::gProblemType = type;
-  }
+  explicit OpenIndexModule(int type = 14) : IndexAnswerFrame(shell::ServedType<kAnswerBy>::Checked(type)) {}
+  using IndexAnswerFrame::Run;
+  // Runs for the type it was made for, as the dispatcher hands it.
+  void Run() { IndexAnswerFrame::Run(TypeServed()); }
   using IndexAnswerFrame::answerLayout;
   using IndexAnswerFrame::boxOrder;
   using IndexAnswerFrame::choiceText;

@@ -59,7 +59,7 @@ WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& pro
   return run;
 }
 
-WorkedRun ExpectWorked(platform::ScriptedRandom& random, void (*entry)(), int keyBox, const std::string& shot,
+WorkedRun ExpectWorked(platform::ScriptedRandom& random, const std::function<void()>& entry, int keyBox, const std::string& shot,
                        const std::vector<std::string>& question, const std::array<std::string, 6>& boxes,
                        const std::vector<std::string>& explanation, int proceeds) {
   WorkedRun run = WorkProblem(random, {.entry = entry, .box = keyBox, .shot = shot, .proceeds = proceeds});
@@ -97,7 +97,7 @@ bool LinesInOrder(const std::vector<std::string>& lines, const std::vector<std::
   return at == want.size();
 }
 
-TestProblemSeen AnswerTestProblem(void (*entry)(), int box, int number) {
+TestProblemSeen AnswerTestProblem(const std::function<void()>& entry, int box, int number) {
   shell::gTestLength = 3;
   shell::gTestProblemNumber = number;
   shell::gTestResultCount = 0;

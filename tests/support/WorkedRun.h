@@ -33,7 +33,7 @@ struct WorkedRun {
 
 // What a worked problem is and how the student goes through it.
 struct WorkedProblem {
-  void (*entry)() = nullptr;
+  std::function<void()> entry;
   std::vector<float> draws;  // queued before the run; every one must be used
   int box = 1;               // the answer box the student clicks
   // Screenshots of the question and of the last explanation page are saved as
@@ -56,7 +56,7 @@ WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& pro
 // WorkProblem does, then checks the question lines below the heading, the boxes, the verdict
 // "Correct", and that the last explanation page shows explanation's lines in order (trimmed,
 // others between).
-WorkedRun ExpectWorked(platform::ScriptedRandom& random, void (*entry)(), int keyBox, const std::string& shot,
+WorkedRun ExpectWorked(platform::ScriptedRandom& random, const std::function<void()>& entry, int keyBox, const std::string& shot,
                        const std::vector<std::string>& question, const std::array<std::string, 6>& boxes,
                        const std::vector<std::string>& explanation, int proceeds = 1);
 
@@ -78,7 +78,7 @@ struct TestProblemSeen {
   std::array<std::string, 6> boxes;
   std::string lesson;
 };
-TestProblemSeen AnswerTestProblem(void (*entry)(), int box, int number = 1);
+TestProblemSeen AnswerTestProblem(const std::function<void()>& entry, int box, int number = 1);
 
 // Practice of type through the real practice driver, the draws of two problems queued: the
 // right box, the same problem again answered with a wrong box, its explanation, a different

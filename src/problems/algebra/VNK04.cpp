@@ -138,6 +138,6 @@ void Vnk04::Explain() {
 
 }  // namespace
 
-void GenerateProblemType04() { Vnk04().Run(); }
+void GenerateProblemType04(int problemType) { Vnk04().Run(problemType); }
 
 }  // namespace problems

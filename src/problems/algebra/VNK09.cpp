@@ -263,6 +263,6 @@ void Vnk09::Explain() {
 
 }  // namespace
 
-void GenerateProblemType09() { Vnk09().Run(); }
+void GenerateProblemType09(int problemType) { Vnk09().Run(problemType); }
 
 }  // namespace problems

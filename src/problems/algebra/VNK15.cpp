@@ -129,6 +129,6 @@ int ComparisonKey(int q1, int q2, int domain) {
   return CodeForQ1(code, q1, q2);
 }
 
-void GenerateProblemType15() { Vnk15().Run(); }
+void GenerateProblemType15(int problemType) { Vnk15().Run(problemType); }
 
 }  // namespace problems

@@ -523,8 +523,8 @@ void Vnk25::Explain() {
 
 }  // namespace
 
-void GenerateProblemType18() { Vnk18().Run(); }
+void GenerateProblemType18(int problemType) { Vnk18().Run(problemType); }
 
-void GenerateProblemType25() { Vnk25().Run(); }
+void GenerateProblemType25(int problemType) { Vnk25().Run(problemType); }
 
 }  // namespace problems

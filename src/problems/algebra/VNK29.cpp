@@ -187,6 +187,6 @@ void Vnk29::Explain() {
 
 }  // namespace
 
-void GenerateProblemType29() { Vnk29().Run(); }
+void GenerateProblemType29(int problemType) { Vnk29().Run(problemType); }
 
 }  // namespace problems

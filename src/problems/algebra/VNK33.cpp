@@ -432,8 +432,8 @@ void Vnk34::Explain() {
 
 }  // namespace
 
-void GenerateProblemType33() { Vnk33().Run(); }
+void GenerateProblemType33(int problemType) { Vnk33().Run(problemType); }
 
-void GenerateProblemType34() { Vnk34().Run(); }
+void GenerateProblemType34(int problemType) { Vnk34().Run(problemType); }
 
 }  // namespace problems

@@ -372,6 +372,6 @@ std::vector<Item> Vnk01::SquareAboutTriangle() const {
 
 }  // namespace
 
-void GenerateProblemType01() { Vnk01().Run(); }
+void GenerateProblemType01(int problemType) { Vnk01().Run(problemType); }
 
 }  // namespace problems

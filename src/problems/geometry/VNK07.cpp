@@ -213,6 +213,6 @@ void Vnk07::Explain() {
 
 }  // namespace
 
-void GenerateProblemType07() { Vnk07().Run(); }
+void GenerateProblemType07(int problemType) { Vnk07().Run(problemType); }
 
 }  // namespace problems

@@ -495,8 +495,8 @@ void Vnk16::Explain() {
 
 }  // namespace
 
-void GenerateProblemType08() { Vnk08().Run(); }
+void GenerateProblemType08(int problemType) { Vnk08().Run(problemType); }
 
-void GenerateProblemType16() { Vnk16().Run(); }
+void GenerateProblemType16(int problemType) { Vnk16().Run(problemType); }
 
 }  // namespace problems

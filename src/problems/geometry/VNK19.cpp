@@ -203,6 +203,6 @@ void Vnk19::Explain() {
 
 }  // namespace
 
-void GenerateProblemType19() { Vnk19().Run(); }
+void GenerateProblemType19(int problemType) { Vnk19().Run(problemType); }
 
 }  // namespace problems

@@ -364,8 +364,8 @@ void Vnk26::DrawProfitGraph() {
 
 }  // namespace
 
-void GenerateProblemType21() { Vnk21().Run(); }
+void GenerateProblemType21(int problemType) { Vnk21().Run(problemType); }
 
-void GenerateProblemType26() { Vnk26().Run(); }
+void GenerateProblemType26(int problemType) { Vnk26().Run(problemType); }
 
 }  // namespace problems

@@ -176,6 +176,6 @@ void Vnk24::Explain() {
 
 }  // namespace
 
-void GenerateProblemType24() { Vnk24().Run(); }
+void GenerateProblemType24(int problemType) { Vnk24().Run(problemType); }
 
 }  // namespace problems

@@ -181,6 +181,6 @@ void Vnk02::Explain() {
 
 }  // namespace
 
-void GenerateProblemType02() { Vnk02().Run(); }
+void GenerateProblemType02(int problemType) { Vnk02().Run(problemType); }
 
 }  // namespace problems

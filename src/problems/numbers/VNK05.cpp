@@ -143,6 +143,6 @@ void Vnk05::Explain() {
 
 }  // namespace
 
-void GenerateProblemType05() { Vnk05().Run(); }
+void GenerateProblemType05(int problemType) { Vnk05().Run(problemType); }
 
 }  // namespace problems

@@ -232,6 +232,6 @@ void Vnk06::Explain() {
 
 }  // namespace
 
-void GenerateProblemType06() { Vnk06().Run(); }
+void GenerateProblemType06(int problemType) { Vnk06().Run(problemType); }
 
 }  // namespace problems

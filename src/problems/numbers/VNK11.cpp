@@ -365,8 +365,8 @@ void Vnk10::Explain() {
 
 }  // namespace
 
-void GenerateProblemType10() { Vnk10().Run(); }
+void GenerateProblemType10(int problemType) { Vnk10().Run(problemType); }
 
-void GenerateProblemType11() { Vnk11().Run(); }
+void GenerateProblemType11(int problemType) { Vnk11().Run(problemType); }
 
 }  // namespace problems

@@ -247,6 +247,6 @@ void Vnk17::Explain() {
 
 }  // namespace
 
-void GenerateProblemType17() { Vnk17().Run(); }
+void GenerateProblemType17(int problemType) { Vnk17().Run(problemType); }
 
 }  // namespace problems

@@ -343,8 +343,8 @@ void Vnk32::Explain() {
 
 }  // namespace
 
-void GenerateProblemType12() { Vnk12().Run(); }
+void GenerateProblemType12(int problemType) { Vnk12().Run(problemType); }
 
-void GenerateProblemType32() { Vnk32().Run(); }
+void GenerateProblemType32(int problemType) { Vnk32().Run(problemType); }
 
 }  // namespace problems

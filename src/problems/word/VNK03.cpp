@@ -175,6 +175,6 @@ void Vnk03::Explain() {
 
 }  // namespace
 
-void GenerateProblemType03() { Vnk03().Run(); }
+void GenerateProblemType03(int problemType) { Vnk03().Run(problemType); }
 
 }  // namespace problems

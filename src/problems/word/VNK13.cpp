@@ -258,6 +258,6 @@ void Vnk13::Explain() {
 
 }  // namespace
 
-void GenerateProblemType13() { Vnk13().Run(); }
+void GenerateProblemType13(int problemType) { Vnk13().Run(problemType); }
 
 }  // namespace problems

@@ -170,6 +170,6 @@ void Vnk14::Explain() {
 
 }  // namespace
 
-void GenerateProblemType14() { Vnk14().Run(); }
+void GenerateProblemType14(int problemType) { Vnk14().Run(problemType); }
 
 }  // namespace problems

@@ -363,8 +363,8 @@ void Vnk22::Explain() {
 
 }  // namespace
 
-void GenerateProblemType20() { Vnk20().Run(); }
+void GenerateProblemType20(int problemType) { Vnk20().Run(problemType); }
 
-void GenerateProblemType22() { Vnk22().Run(); }
+void GenerateProblemType22(int problemType) { Vnk22().Run(problemType); }
 
 }  // namespace problems

@@ -180,6 +180,6 @@ void Vnk23::Explain() {
 
 }  // namespace
 
-void GenerateProblemType23() { Vnk23().Run(); }
+void GenerateProblemType23(int problemType) { Vnk23().Run(problemType); }
 
 }  // namespace problems

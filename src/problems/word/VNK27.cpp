@@ -192,6 +192,6 @@ void Vnk27::Explain() {
 
 }  // namespace
 
-void GenerateProblemType27() { Vnk27().Run(); }
+void GenerateProblemType27(int problemType) { Vnk27().Run(problemType); }
 
 }  // namespace problems

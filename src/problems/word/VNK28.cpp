@@ -233,6 +233,6 @@ std::array<double, 6> PartyChoiceValues(const Party& p) {
   return {0, v, v + 10, std::fabs(v - 10), v + 50, 0};
 }
 
-void GenerateProblemType28() { Vnk28().Run(); }
+void GenerateProblemType28(int problemType) { Vnk28().Run(problemType); }
 
 }  // namespace problems

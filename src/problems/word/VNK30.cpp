@@ -203,6 +203,6 @@ void Vnk30::Explain() {
 
 }  // namespace
 
-void GenerateProblemType30() { Vnk30().Run(); }
+void GenerateProblemType30(int problemType) { Vnk30().Run(problemType); }
 
 }  // namespace problems

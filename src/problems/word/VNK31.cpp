@@ -245,6 +245,6 @@ void Vnk31::Explain() {
 
 }  // namespace
 
-void GenerateProblemType31() { Vnk31().Run(); }
+void GenerateProblemType31(int problemType) { Vnk31().Run(problemType); }
 
 }  // namespace problems

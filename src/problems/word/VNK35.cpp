@@ -120,6 +120,6 @@ void Vnk35::Explain() {
 
 }  // namespace
 
-void GenerateProblemType35() { Vnk35().Run(); }
+void GenerateProblemType35(int problemType) { Vnk35().Run(problemType); }
 
 }  // namespace problems
