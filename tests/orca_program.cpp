@@ -7,6 +7,8 @@
 
 #include "platform/Form.h"
 #include "platform/Random.h"
+#include "records/Identity.h"
+#include "records/SignIn.h"
 #include "shell/Menus.h"
 
 #include <QApplication>
@@ -29,6 +31,33 @@ class FixedSeed final : public platform::RandomSource {
   platform::DefaultRandom inner_;
 };
 
+void ShowMainMenu() {
+  // The main menu as its load places it (its sign-in and screen check are not this run's business).
+  shell::FrmMainMenu& menu = shell::frmMainMenu();
+  menu.SetFormBounds(0, 0, 13005, 10395);
+  platform::CenterForm(menu);
+  menu.show();
+}
+
+// The network edition's password prompt for a student whose password is AB12; the right password
+// brings the main menu.
+int RunOrcaPassword() {
+  FreshRun();
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 2;
+  UseSingleUserRun(dir, [] { return 36000.0; });
+  QApplication::setQuitOnLastWindowClosed(false);
+  records::gStudentName = "Ann Lee";
+  records::gStudentPassword = "AB12";
+  {
+    records::FrmPassword prompt;
+    prompt.Form_Load();
+    prompt.exec();
+  }
+  ShowMainMenu();
+  return QApplication::exec();
+}
+
 int RunOrcaStudent() {
   FreshRun();
   QTemporaryDir dir;
@@ -37,11 +66,7 @@ int RunOrcaStudent() {
   FixedSeed rng(qEnvironmentVariableIntValue("KW_SEED"));
   platform::SetRandomSource(&rng);
   QApplication::setQuitOnLastWindowClosed(false);
-  // The main menu as its load places it (its sign-in and screen check are not this run's business).
-  shell::FrmMainMenu& menu = shell::frmMainMenu();
-  menu.SetFormBounds(0, 0, 13005, 10395);
-  platform::CenterForm(menu);
-  menu.show();
+  ShowMainMenu();
   // The harness ends the run: End Program, or the end of the process.
   const int code = QApplication::exec();
   platform::SetRandomSource(nullptr);
@@ -49,6 +74,7 @@ int RunOrcaStudent() {
 }
 
 [[maybe_unused]] const bool orcaStudentRegistered = RegisterChildEntry("orca-student", RunOrcaStudent);
+[[maybe_unused]] const bool orcaPasswordRegistered = RegisterChildEntry("orca-password", RunOrcaPassword);
 
 }  // namespace
 

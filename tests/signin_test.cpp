@@ -11,6 +11,7 @@
 #include "records/SignIn.h"
 #include "records/frmStudents.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputDialog>
@@ -715,10 +716,9 @@ TEST_F(PasswordPrompt, TheKeyFilterTakesLettersAndDigitsOnlyUpToSix) {
          QTest::keyClicks(b, "b");
        },
        "ABC"},
-      {"enter and esc type nothing",
+      {"esc types nothing",
        [](auto* b) {
          QTest::keyClicks(b, "AB");
-         QTest::keyClick(b, Qt::Key_Return);
          QTest::keyClick(b, Qt::Key_Escape);
        },
        "AB"},
@@ -801,6 +801,46 @@ TEST_F(PasswordPrompt, EachWrongAnswerCountsAndTheThirdEndsTheProgram) {
   EXPECT_EQ(seams.messages[1].text, "Password is incorrect.");
   EXPECT_EQ(seams.messages[2].text, "3 Password attempts have failed.");
   for (const auto& m : seams.messages) EXPECT_EQ(m.title, "Password");
+  EXPECT_TRUE(records::gStudentPassword.empty());
+}
+
+// To a screen reader the box is a password field named by its prompt, so none echoes a typed key;
+// what it can read of the box is the stars. Return in the box acts as OK, a held Return once.
+TEST_F(PasswordPrompt, TheBoxIsAPasswordFieldNamedByItsPromptAndReturnActsAsOK) {
+  records::gStudentName = Pad("Lee", 21);
+  records::gStudentPassword = "AB1";
+  records::FrmPassword p;
+  p.Form_Load();
+  p.show();
+  QApplication::setActiveWindow(&p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+  QWidget* box = QApplication::focusWidget();
+  ASSERT_EQ(box, p.txtPassword);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::EditableText);
+  EXPECT_TRUE(iface->state().passwordEdit);
+  EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), "Enter Password For: Lee");
+  QTest::keyClicks(box, "ab2");
+  EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), "***");
+  // Its text, to a reader, is at most the stars.
+  if (QAccessibleTextInterface* text = iface->textInterface()) {
+    const QString read = text->text(0, text->characterCount());
+    EXPECT_TRUE(read.isEmpty() || read == "***") << read.toStdString();
+  }
+  // Drawn as before: one "*" a character.
+  EXPECT_EQ(p.txtPassword->displayText().toStdString(), "***");
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClick(box, Qt::Key_Return, Qt::NoModifier);
+  QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+  QApplication::sendEvent(box, &held);
+  EXPECT_EQ(p.attempts, 2);
+  ASSERT_EQ(seams.messages.size(), 2u);
+  EXPECT_EQ(seams.messages[0].text, "Password is incorrect.");
+  QTest::keyClicks(box, "ab1");
+  QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(p.isVisible());
+  EXPECT_EQ(seams.messages.size(), 2u);
   EXPECT_TRUE(records::gStudentPassword.empty());
 }
 

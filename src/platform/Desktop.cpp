@@ -95,6 +95,14 @@ class ClassicStyle : public QProxyStyle {
     return QProxyStyle::subElementRect(element, option, widget);
   }
 
+  // A password box masks each character with "*", as classic ones do.
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    if (hint == SH_LineEdit_PasswordMaskDelay) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+
   // The focus shows as a bold mark once the keyboard has moved it; before that, as before.
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {

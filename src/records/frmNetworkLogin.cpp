@@ -51,6 +51,9 @@ PasswordBox::PasswordBox(QWidget* parent) : QLineEdit(parent) {
   setDragEnabled(false);
   setContextMenuPolicy(Qt::NoContextMenu);
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  // A password field to assistive technology too, so no screen reader echoes a typed key. The
+  // style masks with "*", so the box shows what it showed.
+  setEchoMode(QLineEdit::Password);
 }
 
 PasswordBox::~PasswordBox() {
@@ -114,6 +117,11 @@ void PasswordBox::keyPressEvent(QKeyEvent* e) {
       }
       return;
     case Qt::Key_Backspace: KeyPress(8); return;
+    // Return acts as OK does; a held key acts once.
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!e->isAutoRepeat()) Q_EMIT returnPressed();
+      return;
     default: break;
   }
   // Only a plain typed character goes through the filter; shortcuts (paste, undo) do nothing.
@@ -156,15 +164,18 @@ FrmPassword::FrmPassword() {
   txtPassword->setObjectName("txtPassword");
   platform::SetBounds(txtPassword, {240, 1380, 2175, 375});
   platform::ApplyFont(txtPassword, "MS Sans Serif", 9.75, false);
-  // Neither the default nor the cancel button: Enter and Esc do nothing, and there is no way out
-  // but a right password or the end of the program.
+  // Neither the default nor the cancel button: Esc does nothing, and there is no way out but a
+  // right password or the end of the program. Return in the box acts as OK.
   cmdOK = NewButton(this, "cmdOK", "OK", {2655, 1380, 1200, 375});
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  QObject::connect(txtPassword, &QLineEdit::returnPressed, cmdOK, &QPushButton::click);
 }
 
 void FrmPassword::Form_Load() {
   PlaceForm(this, 4095, 2325);
   Label1->setText(ShownText("Enter Password For:\r" + gStudentName));
+  // The box is named by its prompt.
+  txtPassword->setAccessibleName(platform::SpokenCaption(Label1->text()));
   txtPassword->setFocus();
 }
 

@@ -10,10 +10,11 @@ window (real key events, xdotool) and waits until Orca says what the row expects
     tests/orca/orca_check.py [--keep] PROGRAM ARTEFACT_DIR
 
 PROGRAM is build/tests/kwtests; Orca's transcript lands in ARTEFACT_DIR/orca-transcript.txt (the
-speech, step by step) and ARTEFACT_DIR/orca-debug.log (the whole log). Orca runs once at a time on
-this machine (an exclusive lock on /tmp/kwmath-orca.lock), and never beside another Orca of the
-same user, which it refuses. Exit status 0: every row held; 1: one did not; 77: Orca or what it
-needs is not installed (scripts/install-deps.sh installs it).
+speech, step by step) and ARTEFACT_DIR/orca-debug*.log (the whole logs). The check's own Orca runs
+in its own home, session bus, accessibility bus and X display, under a process name of its own, so
+it runs beside a screen reader the user runs, neither waiting for it nor seen by it; only copies of
+the check take turns (an exclusive lock on /tmp/kwmath-orca.lock). Exit status 0: every row held;
+1: one did not; 77: Orca or what it needs is not installed (scripts/install-deps.sh installs it).
 """
 import fcntl
 import os
@@ -190,6 +191,26 @@ SCRIPT = [
 ]
 
 
+# The password prompt of the network edition, heard with Orca's key echo on, as a student has it: no
+# typed character is said, the box is named by its prompt, and Return acts as OK.
+PASSWORD_SCRIPT = [
+    Hear("the password prompt opens on its box, named by its prompt, as a password field", "",
+         r"Enter Password For: Ann Lee\b.*\bpassword"),
+    Hear("no typed character is said, and Return acts as OK", "a b 1 3 Return",
+         r"\A(?:(?!\b[ab13]\b).)*Password is incorrect"),
+    Hear("the message's OK goes back to the empty box", "Return", r"Enter Password For: Ann Lee|password"),
+    Hear("the right password, typed unheard, lets the student in", "a b 1 2 Return",
+         r"\A(?:(?!\b[ab12]\b).)*Practice Mode"),
+]
+
+# Each run: the test program's entry, its rows, and how Orca is started. Without key echo, what a
+# key brings is all Orca says after it; the password prompt is heard with it on.
+RUNS = [
+    ("orca-password", PASSWORD_SCRIPT, [], "orca-debug-password.log"),
+    ("orca-student", SCRIPT, ["--disable=key-echo"], "orca-debug.log"),
+]
+
+
 class Transcript:
     """Orca's debug log, read as it grows: what it said, one utterance at a time."""
 
@@ -276,9 +297,9 @@ def press(keys, env):
         subprocess.run(["xdotool", "key", "--delay", "30", *keys.split()], env=env, check=True)
 
 
-def run_script(transcript, env, out):
+def run_script(script, transcript, env, out):
     failures = 0
-    for row in SCRIPT:
+    for row in script:
         tries = row.most if isinstance(row, Seek) else 1
         found = False
         if row.keys:
@@ -313,29 +334,31 @@ def run_script(transcript, env, out):
 
 
 def inner(program, root, artefacts):
-    """In the private session bus: Orca, the program, the script."""
+    """In the private session bus: each run's Orca, the program, the script."""
     env = dict(os.environ)
-    log = os.path.join(root, "orca-debug.log")
+    with open(os.path.join(artefacts, "orca-transcript.txt"), "w") as out:
+        for entry, script, orca_args, log_name in RUNS:
+            code = run_once(program, root, artefacts, env, entry, script, orca_args, log_name, out)
+            if code:
+                return code
+    return 0
+
+
+def run_once(program, root, artefacts, env, entry, script, orca_args, log_name, out):
+    log = os.path.join(root, log_name)
     transcript = Transcript(log)
-    program_env = dict(env, KW_CHILD_ENTRY="orca-student", KW_SEED=str(SEED), QT_QPA_PLATFORM="xcb",
+    program_env = dict(env, KW_CHILD_ENTRY=entry, KW_SEED=str(SEED), QT_QPA_PLATFORM="xcb",
                        QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     prog = orca = None
     failures = 1
     try:
-        # Orca refuses to start beside another Orca of this user, which may have started since the
-        # lock was taken (by hand, without the lock): wait for it to end and try again.
-        for _ in range(3):
-            # Without key echo, what a key brings is all Orca says after it.
-            orca = subprocess.Popen(["/usr/bin/python3", os.path.join(root, "orca"), "--disable=key-echo",
-                                     "--debug-file", log], env=env, stdout=open(os.path.join(root, "orca-out.txt"), "w"),
-                                    stderr=subprocess.STDOUT)
-            deadline = time.monotonic() + 60
-            while orca.poll() is None and time.monotonic() < deadline:
-                if transcript.wait_for(r"Screen reader on", 0, 1):
-                    break
-            if orca.poll() is None:
+        orca = subprocess.Popen(["/usr/bin/python3", os.path.join(root, "orca"), *orca_args, "--debug-file", log],
+                                env=env, stdout=open(os.path.join(root, "orca-out.txt"), "w"),
+                                stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 60
+        while orca.poll() is None and time.monotonic() < deadline:
+            if transcript.wait_for(r"Screen reader on", 0, 1):
                 break
-            wait_for_no_other_orca(time.monotonic() + LOCK_WAIT_S)
         if not transcript.wait_for(r"Screen reader on", 0, 1):
             with open(os.path.join(root, "orca-out.txt")) as f:
                 print("FAILED Orca did not come up: " + f.read(), flush=True)
@@ -343,9 +366,8 @@ def inner(program, root, artefacts):
             print(f"  DISPLAY={env.get('DISPLAY')}; GTK on it: {problem or 'opens'}", flush=True)
             return 77 if problem else 1
         prog = subprocess.Popen([program], env=program_env)
-        with open(os.path.join(artefacts, "orca-transcript.txt"), "w") as out:
-            out.write("== Orca starts\n" + transcript.since(0) + "\n\n")
-            failures = run_script(transcript, env, out)
+        out.write(f"== Orca starts ({entry})\n" + transcript.since(0) + "\n\n")
+        failures = run_script(script, transcript, env, out)
     finally:
         for p in (prog, orca):
             if p is not None and p.poll() is None:
@@ -356,36 +378,22 @@ def inner(program, root, artefacts):
                     p.kill()
                     p.wait()
         transcript.read()
-        shutil.copyfile(log, os.path.join(artefacts, "orca-debug.log")) if os.path.exists(log) else None
+        shutil.copyfile(log, os.path.join(artefacts, log_name)) if os.path.exists(log) else None
     return 1 if failures else 0
 
 
-def other_orcas():
-    r = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
-    return r.stdout.split()
-
-
 def take_lock():
-    """The machine's one Orca run at a time; then no other Orca of this user may be running."""
+    """One copy of the check at a time on this machine; any other Orca is no concern of it."""
     fd = os.open(LOCK, os.O_CREAT | os.O_RDWR, 0o666)
     deadline = time.monotonic() + LOCK_WAIT_S
     while True:
         try:
             fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            break
+            return fd
         except BlockingIOError:
             if time.monotonic() > deadline:
                 raise TimeoutError(f"{LOCK} stayed taken for {LOCK_WAIT_S} s")
             time.sleep(0.5)
-    wait_for_no_other_orca(deadline)
-    return fd
-
-
-def wait_for_no_other_orca(deadline):
-    while other_orcas():
-        if time.monotonic() > deadline:
-            raise TimeoutError("another Orca of this user kept running")
-        time.sleep(0.5)
 
 
 def private_home(root):
@@ -404,6 +412,14 @@ def private_home(root):
     launcher = launcher.replace("open(args.debug_file, 'w')", "open(args.debug_file, 'w', buffering=1)")
     # Speech and what leads to it, not every event.
     launcher = launcher.replace("debug.LEVEL_ALL", "debug.LEVEL_INFO")
+    # Beside a user's own Orca: this one neither refuses to start because of it (its launcher looks
+    # for any Orca of the user by process name), nor is found by it (nor ended by its --replace).
+    launcher = launcher.replace("setProcessName('orca')", "setProcessName('kwmath-orca')")
+    launcher = launcher.replace("    if otherOrcas():\n        print(messages.CLI_OTHER_ORCAS_ERROR)",
+                                "    if False:\n        print(messages.CLI_OTHER_ORCAS_ERROR)")
+    for old in ["setProcessName('orca')", "if otherOrcas():\n"]:
+        if old in launcher:
+            raise RuntimeError(f"Orca's launcher changed: {old!r} is still in it")
     with open(os.path.join(root, "orca"), "w") as f:
         f.write(launcher)
     env = dict(os.environ)
