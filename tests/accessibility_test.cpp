@@ -14,6 +14,7 @@
 #include "platform/MathSpeech.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
+#include "platform/Symbols.h"
 #include "platform/Text.h"
 #include "records/ProblemTypes.h"
 #include "records/RecordsDisplay.h"

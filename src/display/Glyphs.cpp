@@ -4,10 +4,10 @@
 #include "display/Internal.h"
 #include "display/PictureStore.h"
 #include "display/Surfaces.h"
-#include "platform/MathSpeech.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
+#include "platform/Symbols.h"
 #include "platform/Text.h"
 
 #include <QPainter>

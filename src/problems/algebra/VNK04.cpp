@@ -14,6 +14,7 @@
 
 namespace problems {
 
+namespace vnk04 {
 namespace {
 
 // The letters of the equation, in the order the module numbers them.
@@ -137,7 +138,8 @@ void Vnk04::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk04
 
-void GenerateProblemType04(int problemType) { Vnk04().Run(problemType); }
+void GenerateProblemType04(int problemType) { vnk04::Vnk04().Run(problemType); }
 
 }  // namespace problems

@@ -18,6 +18,7 @@
 
 namespace problems {
 
+namespace vnk09 {
 namespace {
 
 using platform::Str;
@@ -262,7 +263,8 @@ void Vnk09::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk09
 
-void GenerateProblemType09(int problemType) { Vnk09().Run(problemType); }
+void GenerateProblemType09(int problemType) { vnk09::Vnk09().Run(problemType); }
 
 }  // namespace problems

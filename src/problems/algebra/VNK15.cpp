@@ -17,6 +17,7 @@
 
 namespace problems {
 
+namespace vnk15 {
 namespace {
 
 // The relation codes of the 28 pairs (1,2), (1,3) .. (7,8) of functions, by domain.
@@ -123,12 +124,13 @@ void Vnk15::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk15
 
 int ComparisonKey(int q1, int q2, int domain) {
-  const int code = kComparisonKeys[static_cast<size_t>(domain)][PairNumber(q1, q2) - 1] - '0';
-  return CodeForQ1(code, q1, q2);
+  const int code = vnk15::kComparisonKeys[static_cast<size_t>(domain)][vnk15::PairNumber(q1, q2) - 1] - '0';
+  return vnk15::CodeForQ1(code, q1, q2);
 }
 
-void GenerateProblemType15(int problemType) { Vnk15().Run(problemType); }
+void GenerateProblemType15(int problemType) { vnk15::Vnk15().Run(problemType); }
 
 }  // namespace problems

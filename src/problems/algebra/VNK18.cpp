@@ -58,6 +58,7 @@ ExponentLines SplitExponentLines(const std::string& s) {
   }
 }
 
+namespace vnk18 {
 namespace {
 
 using platform::Replace;
@@ -522,9 +523,10 @@ void Vnk25::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk18
 
-void GenerateProblemType18(int problemType) { Vnk18().Run(problemType); }
+void GenerateProblemType18(int problemType) { vnk18::Vnk18().Run(problemType); }
 
-void GenerateProblemType25(int problemType) { Vnk25().Run(problemType); }
+void GenerateProblemType25(int problemType) { vnk18::Vnk25().Run(problemType); }
 
 }  // namespace problems

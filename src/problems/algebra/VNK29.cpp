@@ -17,6 +17,7 @@
 
 namespace problems {
 
+namespace vnk29 {
 namespace {
 
 using platform::Str;
@@ -186,7 +187,8 @@ void Vnk29::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk29
 
-void GenerateProblemType29(int problemType) { Vnk29().Run(problemType); }
+void GenerateProblemType29(int problemType) { vnk29::Vnk29().Run(problemType); }
 
 }  // namespace problems

@@ -19,6 +19,7 @@
 
 namespace problems {
 
+namespace vnk33 {
 namespace {
 
 using display::ExpandExponentCodes;
@@ -431,9 +432,10 @@ void Vnk34::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk33
 
-void GenerateProblemType33(int problemType) { Vnk33().Run(problemType); }
+void GenerateProblemType33(int problemType) { vnk33::Vnk33().Run(problemType); }
 
-void GenerateProblemType34(int problemType) { Vnk34().Run(problemType); }
+void GenerateProblemType34(int problemType) { vnk33::Vnk34().Run(problemType); }
 
 }  // namespace problems

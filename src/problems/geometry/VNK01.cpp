@@ -19,6 +19,7 @@
 
 namespace problems {
 
+namespace vnk01 {
 namespace {
 
 using platform::Format;
@@ -371,7 +372,8 @@ std::vector<Item> Vnk01::SquareAboutTriangle() const {
 }
 
 }  // namespace
+}  // namespace vnk01
 
-void GenerateProblemType01(int problemType) { Vnk01().Run(problemType); }
+void GenerateProblemType01(int problemType) { vnk01::Vnk01().Run(problemType); }
 
 }  // namespace problems

@@ -16,6 +16,7 @@
 
 namespace problems {
 
+namespace vnk07 {
 namespace {
 
 using namespace platform::palette;
@@ -212,7 +213,8 @@ void Vnk07::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk07
 
-void GenerateProblemType07(int problemType) { Vnk07().Run(problemType); }
+void GenerateProblemType07(int problemType) { vnk07::Vnk07().Run(problemType); }
 
 }  // namespace problems

@@ -20,6 +20,7 @@
 
 namespace problems {
 
+namespace vnk08 {
 namespace {
 
 using platform::Format;
@@ -494,9 +495,10 @@ void Vnk16::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk08
 
-void GenerateProblemType08(int problemType) { Vnk08().Run(problemType); }
+void GenerateProblemType08(int problemType) { vnk08::Vnk08().Run(problemType); }
 
-void GenerateProblemType16(int problemType) { Vnk16().Run(problemType); }
+void GenerateProblemType16(int problemType) { vnk08::Vnk16().Run(problemType); }
 
 }  // namespace problems

@@ -17,21 +17,20 @@
 
 namespace problems {
 
-namespace {
-using platform::Format;
-}  // namespace
-
 LineTexts FormatLineEquation(double A, double B, double C) {
   LineTexts t;
   t.standard = std::string(A < 0 ? "-" : "") + (std::fabs(A) == 1 ? "" : Digits(A)) + "X" + (B < 0 ? "-" : "+") +
-               (std::fabs(B) == 1 ? "" : Digits(RoundThousandths(B))) + "Y =" + Format(RoundThousandths(C));
+               (std::fabs(B) == 1 ? "" : Digits(RoundThousandths(B))) + "Y =" + platform::Format(RoundThousandths(C));
   const double M = -A / B, K = C / B;
   t.slopeIntercept = std::string("Y = ") + (M < 0 ? "-" : "") + (std::fabs(M) == 1 ? "" : Digits(RoundThousandths(M))) +
                      "X" + (K < 0 ? "-" : "+") + Digits(RoundThousandths(K));
   return t;
 }
 
+namespace vnk19 {
 namespace {
+
+using platform::Format;
 
 struct Line {
   double A = 0, B = 0, C = 0;
@@ -202,7 +201,8 @@ void Vnk19::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk19
 
-void GenerateProblemType19(int problemType) { Vnk19().Run(problemType); }
+void GenerateProblemType19(int problemType) { vnk19::Vnk19().Run(problemType); }
 
 }  // namespace problems

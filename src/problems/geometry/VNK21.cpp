@@ -16,6 +16,7 @@
 
 namespace problems {
 
+namespace vnk21 {
 namespace {
 
 using platform::Format;
@@ -363,9 +364,10 @@ void Vnk26::DrawProfitGraph() {
 }
 
 }  // namespace
+}  // namespace vnk21
 
-void GenerateProblemType21(int problemType) { Vnk21().Run(problemType); }
+void GenerateProblemType21(int problemType) { vnk21::Vnk21().Run(problemType); }
 
-void GenerateProblemType26(int problemType) { Vnk26().Run(problemType); }
+void GenerateProblemType26(int problemType) { vnk21::Vnk26().Run(problemType); }
 
 }  // namespace problems

@@ -19,6 +19,7 @@
 
 namespace problems {
 
+namespace vnk24 {
 namespace {
 
 using namespace platform::palette;
@@ -175,7 +176,8 @@ void Vnk24::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk24
 
-void GenerateProblemType24(int problemType) { Vnk24().Run(problemType); }
+void GenerateProblemType24(int problemType) { vnk24::Vnk24().Run(problemType); }
 
 }  // namespace problems

@@ -14,6 +14,7 @@
 
 namespace problems {
 
+namespace vnk02 {
 namespace {
 
 using display::ExpPrintParagraph;
@@ -180,7 +181,8 @@ void Vnk02::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk02
 
-void GenerateProblemType02(int problemType) { Vnk02().Run(problemType); }
+void GenerateProblemType02(int problemType) { vnk02::Vnk02().Run(problemType); }
 
 }  // namespace problems

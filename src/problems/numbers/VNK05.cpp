@@ -15,6 +15,7 @@
 
 namespace problems {
 
+namespace vnk05 {
 namespace {
 
 using platform::Str;
@@ -142,7 +143,8 @@ void Vnk05::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk05
 
-void GenerateProblemType05(int problemType) { Vnk05().Run(problemType); }
+void GenerateProblemType05(int problemType) { vnk05::Vnk05().Run(problemType); }
 
 }  // namespace problems

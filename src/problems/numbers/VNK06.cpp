@@ -19,6 +19,7 @@
 
 namespace problems {
 
+namespace vnk06 {
 namespace {
 
 using display::ExpPrintParagraph;
@@ -231,7 +232,8 @@ void Vnk06::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk06
 
-void GenerateProblemType06(int problemType) { Vnk06().Run(problemType); }
+void GenerateProblemType06(int problemType) { vnk06::Vnk06().Run(problemType); }
 
 }  // namespace problems

@@ -16,6 +16,7 @@
 
 namespace problems {
 
+namespace vnk11 {
 namespace {
 
 using platform::Format;
@@ -364,9 +365,10 @@ void Vnk10::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk11
 
-void GenerateProblemType10(int problemType) { Vnk10().Run(problemType); }
+void GenerateProblemType10(int problemType) { vnk11::Vnk10().Run(problemType); }
 
-void GenerateProblemType11(int problemType) { Vnk11().Run(problemType); }
+void GenerateProblemType11(int problemType) { vnk11::Vnk11().Run(problemType); }
 
 }  // namespace problems

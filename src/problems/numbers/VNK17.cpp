@@ -16,6 +16,7 @@
 
 namespace problems {
 
+namespace vnk17 {
 namespace {
 
 using platform::Format;
@@ -246,7 +247,8 @@ void Vnk17::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk17
 
-void GenerateProblemType17(int problemType) { Vnk17().Run(problemType); }
+void GenerateProblemType17(int problemType) { vnk17::Vnk17().Run(problemType); }
 
 }  // namespace problems

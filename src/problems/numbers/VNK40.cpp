@@ -19,6 +19,7 @@
 
 namespace problems {
 
+namespace vnk40 {
 namespace {
 
 using display::ExpPrintParagraph;
@@ -342,9 +343,10 @@ void Vnk32::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk40
 
-void GenerateProblemType12(int problemType) { Vnk12().Run(problemType); }
+void GenerateProblemType12(int problemType) { vnk40::Vnk12().Run(problemType); }
 
-void GenerateProblemType32(int problemType) { Vnk32().Run(problemType); }
+void GenerateProblemType32(int problemType) { vnk40::Vnk32().Run(problemType); }
 
 }  // namespace problems

@@ -13,6 +13,7 @@
 
 namespace problems {
 
+namespace vnk03 {
 namespace {
 
 using display::ExpPrintRichText;
@@ -174,7 +175,8 @@ void Vnk03::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk03
 
-void GenerateProblemType03(int problemType) { Vnk03().Run(problemType); }
+void GenerateProblemType03(int problemType) { vnk03::Vnk03().Run(problemType); }
 
 }  // namespace problems

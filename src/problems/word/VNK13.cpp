@@ -16,6 +16,7 @@
 
 namespace problems {
 
+namespace vnk13 {
 namespace {
 
 using platform::Format;
@@ -257,7 +258,8 @@ void Vnk13::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk13
 
-void GenerateProblemType13(int problemType) { Vnk13().Run(problemType); }
+void GenerateProblemType13(int problemType) { vnk13::Vnk13().Run(problemType); }
 
 }  // namespace problems

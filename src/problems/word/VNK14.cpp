@@ -18,6 +18,7 @@
 
 namespace problems {
 
+namespace vnk14 {
 namespace {
 
 using display::ExpPrintLine;
@@ -169,7 +170,8 @@ void Vnk14::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk14
 
-void GenerateProblemType14(int problemType) { Vnk14().Run(problemType); }
+void GenerateProblemType14(int problemType) { vnk14::Vnk14().Run(problemType); }
 
 }  // namespace problems

@@ -19,6 +19,7 @@
 
 namespace problems {
 
+namespace vnk22 {
 namespace {
 
 using platform::Format;
@@ -362,9 +363,10 @@ void Vnk22::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk22
 
-void GenerateProblemType20(int problemType) { Vnk20().Run(problemType); }
+void GenerateProblemType20(int problemType) { vnk22::Vnk20().Run(problemType); }
 
-void GenerateProblemType22(int problemType) { Vnk22().Run(problemType); }
+void GenerateProblemType22(int problemType) { vnk22::Vnk22().Run(problemType); }
 
 }  // namespace problems

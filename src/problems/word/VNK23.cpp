@@ -15,6 +15,7 @@
 
 namespace problems {
 
+namespace vnk23 {
 namespace {
 
 using platform::Format;
@@ -179,7 +180,8 @@ void Vnk23::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk23
 
-void GenerateProblemType23(int problemType) { Vnk23().Run(problemType); }
+void GenerateProblemType23(int problemType) { vnk23::Vnk23().Run(problemType); }
 
 }  // namespace problems

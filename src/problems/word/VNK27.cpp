@@ -17,6 +17,7 @@
 
 namespace problems {
 
+namespace vnk27 {
 namespace {
 
 using platform::Format;
@@ -191,7 +192,8 @@ void Vnk27::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk27
 
-void GenerateProblemType27(int problemType) { Vnk27().Run(problemType); }
+void GenerateProblemType27(int problemType) { vnk27::Vnk27().Run(problemType); }
 
 }  // namespace problems

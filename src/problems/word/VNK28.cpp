@@ -18,6 +18,7 @@
 
 namespace problems {
 
+namespace vnk28 {
 namespace {
 
 using platform::Format;
@@ -227,12 +228,13 @@ void Vnk28::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk28
 
 std::array<double, 6> PartyChoiceValues(const Party& p) {
-  const double v = AskedValue(p, CountsOf(p));
+  const double v = vnk28::AskedValue(p, vnk28::CountsOf(p));
   return {0, v, v + 10, std::fabs(v - 10), v + 50, 0};
 }
 
-void GenerateProblemType28(int problemType) { Vnk28().Run(problemType); }
+void GenerateProblemType28(int problemType) { vnk28::Vnk28().Run(problemType); }
 
 }  // namespace problems

@@ -30,6 +30,7 @@ std::string CentsPriceText(long cents) {
   return "$" + (dollars > 0 ? std::to_string(dollars) : std::string()) + "." + platform::FormatZeros(cents % 100, 2);
 }
 
+namespace vnk30 {
 namespace {
 
 using display::ExpPrintParagraph;
@@ -202,7 +203,8 @@ void Vnk30::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk30
 
-void GenerateProblemType30(int problemType) { Vnk30().Run(problemType); }
+void GenerateProblemType30(int problemType) { vnk30::Vnk30().Run(problemType); }
 
 }  // namespace problems

@@ -18,6 +18,7 @@
 
 namespace problems {
 
+namespace vnk31 {
 namespace {
 
 using display::ExpPrintParagraph;
@@ -244,7 +245,8 @@ void Vnk31::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk31
 
-void GenerateProblemType31(int problemType) { Vnk31().Run(problemType); }
+void GenerateProblemType31(int problemType) { vnk31::Vnk31().Run(problemType); }
 
 }  // namespace problems

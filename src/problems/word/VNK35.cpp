@@ -15,6 +15,7 @@
 
 namespace problems {
 
+namespace vnk35 {
 namespace {
 
 using platform::Format;
@@ -119,7 +120,8 @@ void Vnk35::Explain() {
 }
 
 }  // namespace
+}  // namespace vnk35
 
-void GenerateProblemType35(int problemType) { Vnk35().Run(problemType); }
+void GenerateProblemType35(int problemType) { vnk35::Vnk35().Run(problemType); }
 
 }  // namespace problems

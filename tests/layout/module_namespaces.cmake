@@ -1,0 +1,43 @@
+# A problem module's file-local names live in a namespace named after its file (VNK04.cpp:
+# problems::vnk04). Each layer compiles its sources in batches, so a helper name two modules share
+# (Fraction, Lowest), or a using-directive, in the layer's own namespace would clash or leak in
+# whichever batch puts the two files together. Fails naming each module that puts an unnamed
+# namespace, a file-scope static or a using-directive anywhere but inside its own namespace.
+# Run as: cmake -DPROBLEMS_DIR=<src/problems> -P module_namespaces.cmake
+cmake_minimum_required(VERSION 3.20)
+file(GLOB modules ${PROBLEMS_DIR}/*/*.cpp)
+if(NOT modules)
+  message(FATAL_ERROR "no problem modules under ${PROBLEMS_DIR}")
+endif()
+set(faults)
+foreach(path IN LISTS modules)
+  get_filename_component(stem ${path} NAME_WE)
+  string(TOLOWER ${stem} own)
+  file(STRINGS ${path} lines)
+  set(stack)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    # Namespaces open and close at the first column in this code's style.
+    if(line MATCHES "^namespace ([A-Za-z_:0-9]*) ?{")
+      set(name "${CMAKE_MATCH_1}")
+      if(name STREQUAL "" AND NOT own IN_LIST stack)
+        list(APPEND faults "${path}:${number}: unnamed namespace outside namespace ${own}")
+      endif()
+      if(name STREQUAL "")
+        set(name "<unnamed>")
+      endif()
+      list(APPEND stack ${name})
+    elseif(line MATCHES "^}  // namespace")
+      list(POP_BACK stack)
+    elseif(line MATCHES "^(static |using namespace )" AND NOT own IN_LIST stack)
+      list(APPEND faults "${path}:${number}: \"${CMAKE_MATCH_1}\" outside namespace ${own}")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "file-local names outside the module's own namespace:\n${text}")
+endif()
+list(LENGTH modules count)
+message(STATUS "${count} modules keep their file-local names in their own namespace")
