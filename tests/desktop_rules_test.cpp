@@ -390,16 +390,6 @@ TEST_F(CounterLine, TheCounterStaysOnOneLine) {
 
 // ---- The verdict pictures ----------------------------------------------------------------------
 
-// Pixels of a picture other than its ground (the colour of its top left corner).
-int Ink(const QImage& picture) {
-  const QImage img = picture.convertToFormat(QImage::Format_RGB32);
-  const QRgb ground = img.pixel(0, 0);
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != ground;
-  return n;
-}
-
 // Both verdict pictures show whole in the dialog's picture box: at every density each is no larger
 // than the box, and the box drawn on the screen holds every pixel of the picture's ink.
 TEST(VerdictPictures, EachShowsWholeInItsBox) {
@@ -417,7 +407,7 @@ TEST(VerdictPictures, EachShowsWholeInItsBox) {
     dlg.show();
     const QImage shown = dlg.picResult->grab().toImage();
     dlg.grab().save(QString::fromStdString(kwtest::ArtefactPath("verdict-" + source->objectName().toStdString() + ".png")));
-    EXPECT_EQ(Ink(shown), Ink(source->Picture()));
+    EXPECT_EQ(kwtest::Ink(shown), kwtest::Ink(source->Picture()));
     dlg.hide();
   }
 }

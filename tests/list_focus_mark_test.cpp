@@ -210,15 +210,6 @@ void SaveScreen(const QWidget* w, const std::string& name) {
       kwtest::ArtefactPath("real-" + name + "-scale" + std::string(factor && *factor ? factor : "1") + ".png")));
 }
 
-int Ink(const QImage& picture) {
-  const QImage img = picture.convertToFormat(QImage::Format_RGB32);
-  const QRgb ground = img.pixel(0, 0);
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != ground;
-  return n;
-}
-
 int RunRealWindowPictures() {
   kwtest::XView x;
   if (!kwtest::CopyIsOnTheDesktop(x)) return 1;
@@ -256,7 +247,7 @@ int RunRealWindowPictures() {
     const QImage* source = nullptr;
     for (const QImage& density : d.picIncorrect->Pictures())
       if (density.devicePixelRatio() == ratio) source = &density;
-    Check(source != nullptr && Ink(shown) == Ink(*source), "the verdict picture shows whole");
+    Check(source != nullptr && kwtest::Ink(shown) == kwtest::Ink(*source), "the verdict picture shows whole");
     d.hide();
   }
   std::printf("real windows looked at\n");

@@ -412,9 +412,6 @@ class InputGuard : public QObject {
   Input last_ = Input::None;
 };
 
-// Enter presses the focused command button, as Space does, in every window: a dialog's default
-// button takes Enter only while no other button has the focus. Buttons that already take Enter
-// themselves are left to it.
 // A key that moves within a list (or any view of rows) is keyboard use: the focus mark shows from
 // then on, as after Tab.
 class ListKeysShowFocus : public QObject {
@@ -446,6 +443,9 @@ class ListKeysShowFocus : public QObject {
   }
 };
 
+// Enter presses the focused command button, as Space does, in every window: a dialog's default
+// button takes Enter only while no other button has the focus. Buttons that already take Enter
+// themselves are left to it.
 class EnterPressesFocusedButton : public QObject {
  public:
   using QObject::QObject;

@@ -167,6 +167,15 @@ int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, long color) {
   return n;
 }
 
+int Ink(const QImage& picture) {
+  const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+  const QRgb ground = img.pixel(0, 0);
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != ground;
+  return n;
+}
+
 std::string ArtefactPath(const std::string& name) {
   QDir().mkpath(KW_ARTEFACT_DIR);
   return std::string(KW_ARTEFACT_DIR) + "/" + name;

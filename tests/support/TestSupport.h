@@ -73,6 +73,8 @@ bool AllPixels(const QImage& img, int x1, int y1, int x2, int y2, int) = delete;
 int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, unsigned) = delete;
 int CountPixels(const QImage& img, int x1, int y1, int x2, int y2, int) = delete;
 // Where the artefacts of a test run go (screenshots).
+// Pixels of a picture other than its ground (the colour of its top left corner).
+int Ink(const QImage& picture);
 std::string ArtefactPath(const std::string& name);
 // The rows a list box shows at its present scroll position; a row shown only in part fails the
 // test.
