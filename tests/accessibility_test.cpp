@@ -385,6 +385,32 @@ TEST_F(Speech, TheQuestionIsReadTextWithItsTextInterface) {
   EXPECT_EQ(i->text(QAccessible::Name).toStdString(), "Find x.");
 }
 
+// News told of a widget whose own interface does not count it (a list, a button) stands at an index
+// of its parent: a reader takes a part at no index for a dead one and says nothing ("nothing
+// selected" unheard). A widget that counts its news (a picture box) is its parent itself.
+TEST_F(Speech, NewsOfAnyWidgetStandsAtAnIndexOfItsParent) {
+  QListWidget list;
+  list.addItem("Ann");
+  list.show();
+  list.activateWindow();
+  list.setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&list] { return list.hasFocus(); }, 5000));
+  unsigned id = platform::TellNews(&list, "nothing selected");
+  QAccessibleInterface* news = QAccessible::accessibleInterface(id);
+  ASSERT_NE(news, nullptr);
+  EXPECT_EQ(news->text(QAccessible::Name).toStdString(), "nothing selected");
+  EXPECT_TRUE(news->state().focused);
+  QAccessibleInterface* holder = news->parent();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->indexOfChild(news), 0);
+  EXPECT_EQ(holder->child(0), news);
+  EXPECT_EQ(holder->parent(), QAccessible::queryAccessibleInterface(&list));
+  const QAccessible::Id holderId = QAccessible::uniqueId(holder);
+  platform::DropNews(id, false);
+  EXPECT_EQ(id, 0u);
+  EXPECT_EQ(QAccessible::accessibleInterface(holderId), nullptr);
+}
+
 // ---- Every type: what the transcript shows, the screen reader hears -------------------------------
 
 // The numbers (as digit runs) and the signs each piece of a transcript shows, as a screen reader

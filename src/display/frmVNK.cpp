@@ -326,7 +326,6 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
-
 bool FrmVNK::eventFilter(QObject* watched, QEvent* e) {
   if (watched == vScrollExpWindow && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)) {
     for (QShortcut* shortcut : scrollKeys_) shortcut->setEnabled(e->type() == QEvent::ShowToParent);

@@ -13,7 +13,8 @@ namespace platform {
 inline constexpr QAccessible::Role kReadText = QAccessible::Client;
 
 // Tells text as news of w (when w is shown and has the focus); the news's id, 0 when none was told.
-unsigned TellNews(QWidget* w, const QString& text);
+// counted: w's own interface counts the news among its children; else a part of w holds it.
+unsigned TellNews(QWidget* w, const QString& text, bool counted = false);
 // Ends the news of that id, if any, and sets it to 0; tell: whether to tell the accessibility
 // framework it went.
 void DropNews(unsigned& id, bool tell);

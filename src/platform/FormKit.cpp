@@ -130,8 +130,8 @@ class ListKeys : public QObject {
       case Qt::Key_PageDown:
         if (!selection->hasSelection() && list->currentIndex().isValid()) {
           selection->select(list->currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-          // The reader's focus was on the list or its "nothing selected": the row is news, read alone.
-          DropNews(news_, true);
+          // The reader's focus was on the list's "nothing selected", within the list: the row is read
+          // alone. That news stays until the list is left, so the reader still finds where it was.
           SpeakMarkedRow(list);
           return true;
         }

@@ -105,7 +105,7 @@ QString Surface::AnnounceSpeech() {
 
 void Surface::AnnounceText(const QString& text) {
   DropNews(true);
-  newsId_ = TellNews(this, text);
+  newsId_ = TellNews(this, text, true);
 }
 
 void Surface::DropNews(bool tell) { platform::DropNews(newsId_, tell); }

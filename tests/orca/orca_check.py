@@ -191,7 +191,7 @@ SCRIPT = [
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
     *test_problems(3, [r"\w", r"\w", r"\w"]),
     # The test results by keys, each row read with its column heads; then the analysis, line by line.
-    Hear("the test results open", "a", r"Test results|Proceed|problem 1,"),
+    Hear("the test results open", "a", r"Test results|Proceed|problem 1,|nothing selected"),
     # Nothing is selected yet, and the list says so as it takes the focus (a row read then would seem
     # chosen); the first Down selects the first row and reads it with its column heads, once, alone.
     Seek("the results list is reached, with nothing selected", "Tab", r"nothing selected", most=4),
