@@ -5,6 +5,7 @@
 // process, and through the real accessibility stack (an X server, a session bus, the AT-SPI
 // registry) by a reader in another process, as a screen reader meets it: with the test results'
 // rows, the analysis and the records display's rows heard as the keyboard reaches them.
+#include "platform/AccessibleNews.h"
 #include "support/ChildProcess.h"
 #include "support/ModuleTestSupport.h"
 #include "support/VirtualDisplay.h"
@@ -374,14 +375,41 @@ TEST_F(Speech, AFigureSaysWhereItsPartsStand) {
   EXPECT_EQ(i->text(QAccessible::Name).toStdString(), "figure");
 }
 
-TEST_F(Speech, TheQuestionIsStaticTextWithItsTextInterface) {
+// Read by its words, with no role word after them ("label").
+TEST_F(Speech, TheQuestionIsReadTextWithItsTextInterface) {
   display::SetTextPos(3, 1);
   display::PrintLine("Find x.");
   QAccessibleInterface* i = QAccessible::queryAccessibleInterface(form().pnlLesson);
-  EXPECT_EQ(i->role(), QAccessible::StaticText);
+  EXPECT_EQ(i->role(), platform::kReadText);
   ASSERT_NE(i->textInterface(), nullptr);
   EXPECT_EQ(i->textInterface()->text(0, -1).toStdString(), "Find x.");
   EXPECT_EQ(i->text(QAccessible::Name).toStdString(), "Find x.");
+}
+
+// News told of a widget whose own interface does not count it (a list, a button) stands at an index
+// of its parent: a reader takes a part at no index for a dead one and says nothing ("nothing
+// selected" unheard). A widget that counts its news (a picture box) is its parent itself.
+TEST_F(Speech, NewsOfAnyWidgetStandsAtAnIndexOfItsParent) {
+  QListWidget list;
+  list.addItem("Ann");
+  list.show();
+  list.activateWindow();
+  list.setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&list] { return list.hasFocus(); }, 5000));
+  unsigned id = platform::TellNews(&list, "nothing selected");
+  QAccessibleInterface* news = QAccessible::accessibleInterface(id);
+  ASSERT_NE(news, nullptr);
+  EXPECT_EQ(news->text(QAccessible::Name).toStdString(), "nothing selected");
+  EXPECT_TRUE(news->state().focused);
+  QAccessibleInterface* holder = news->parent();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->indexOfChild(news), 0);
+  EXPECT_EQ(holder->child(0), news);
+  EXPECT_EQ(holder->parent(), QAccessible::queryAccessibleInterface(&list));
+  const QAccessible::Id holderId = QAccessible::uniqueId(holder);
+  platform::DropNews(id, false);
+  EXPECT_EQ(id, 0u);
+  EXPECT_EQ(QAccessible::accessibleInterface(holderId), nullptr);
 }
 
 // ---- Every type: what the transcript shows, the screen reader hears -------------------------------
@@ -721,8 +749,8 @@ QString LastFocusPath(Reader& reader, const QString& name, int ms = 10000) {
   return last == name ? path : QString();
 }
 
-// The test results by keys: the list's one row is heard when the keyboard enters the list, read with
-// its column heads; the first Down, which selects the row, has it heard again; Proceed opens the
+// The test results by keys: the list says nothing is selected when the keyboard enters it; the first
+// Down, which selects the row, has it heard with its column heads; Proceed opens the
 // analysis on its first line, and Down reads the next.
 void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   shell::gTestAnswers = {};
@@ -740,16 +768,11 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   reader.Ask("events");
   const QString row = "problem 1, type 2, Decimals, fractions, percent, your answer A, correct answer A, right";
   failed.Check(TabTo(f.List1), "Tab reaches the list of results");
-  const QString entered = LastFocusPath(reader, row);
-  failed.Check(!entered.isEmpty(), "the row is heard after the list: " + row.toStdString());
-  // A screen reader says nothing of a focus on the object it is on already: the selected row must
-  // come as an object it has not met.
+  // Nothing is selected: a row heard now would seem chosen.
+  failed.Check(LastFocusHeardIs(reader, "nothing selected"), "the list says nothing is selected as it is entered");
   PressKey(Qt::Key_Down);
   failed.Check(WaitFor([&f] { return f.List1->item(0)->isSelected(); }), "the first Down selects the row");
-  const QString selected = LastFocusPath(reader, row);
-  failed.Check(
-      !selected.isEmpty() && selected != entered,
-      "the first Down has the row heard again: focus on " + selected.toStdString() + " after " + entered.toStdString());
+  failed.Check(!LastFocusPath(reader, row).isEmpty(), "the first Down has the row heard: " + row.toStdString());
   ClickAt(f.cmdProceed);
   failed.Check(WaitFor([&f] { return f.picSkillResults->isVisible(); }), "Proceed opens the analysis");
   const QString first = f.SkillLines[1]->accessibleName(), second = f.SkillLines[2]->accessibleName();
@@ -760,8 +783,8 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   f.done(0);
 }
 
-// The records display by keys: a row is heard with its column heads when the keyboard enters the
-// list, and the first Down has it heard again.
+// The records display by keys: the list says nothing is selected when the keyboard enters it, and
+// the first Down has the first record heard with its column heads.
 void HearTheRecords(Reader& reader, Failures& failed, QFile* artefact) {
   records::LoadLessonNames();
   const std::vector<std::string> names = {"", "Ann Lee", "Bo Diaz"};
@@ -778,11 +801,10 @@ void HearTheRecords(Reader& reader, Failures& failed, QFile* artefact) {
   failed.Check(QTest::qWaitForWindowActive(&d, 10000), "the records display is active");
   reader.Ask("events");
   failed.Check(TabTo(d.lstRecords), "Tab reaches the records");
-  const QString entered = LastFocusPath(reader, first);
-  failed.Check(!entered.isEmpty(), "the first record is heard with its column heads: " + first.toStdString());
+  failed.Check(LastFocusHeardIs(reader, "nothing selected"), "the records list says nothing is selected as it is entered");
   PressKey(Qt::Key_Down);
-  const QString selected = LastFocusPath(reader, first);
-  failed.Check(!selected.isEmpty() && selected != entered, "the first Down has the first record heard again");
+  failed.Check(!LastFocusPath(reader, first).isEmpty(),
+               "the first Down has the first record heard with its column heads: " + first.toStdString());
   if (artefact) artefact->write(("records row: " + first + "\n").toUtf8());
   d.done(0);
 }
@@ -811,7 +833,7 @@ int RunScreenReaderChild() {
     const QJsonObject tree = reader.Ask("tree");
     const QJsonObject question = tree["question"].toObject();
     const std::string text = question["text"].toString().toStdString();
-    failed.Check(question["role"].toString() == "label", t + "the question is read as text");
+    failed.Check(question["role"].toString() == "filler", t + "the question is read as text, with no role word");
     failed.Check(question["name"].toString().toStdString() == text, t + "the question's name is its text");
     failed.Check(Missing(*f.pnlLesson, text).empty(),
                  t + "the question lacks" + Missing(*f.pnlLesson, text) + ": " + text);

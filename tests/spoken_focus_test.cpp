@@ -2,6 +2,7 @@
 // an explanation page when it is shown, each read with its heading; what a scroll brings into view
 // is told to the reader; the keys answer and Tab reaches the boxes from the question. The real
 // screen reader's side is tests/orca/.
+#include "platform/AccessibleNews.h"
 #include "support/Keys.h"
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
@@ -140,7 +141,7 @@ TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsTheLinesItBringsIntoView)
         QAccessibleInterface* news = pageIface->child(pageIface->childCount() - 1);
         ASSERT_NE(news, nullptr);
         EXPECT_EQ(news->text(QAccessible::Name).toStdString(), newLines(0, scrolled));
-        EXPECT_EQ(news->role(), QAccessible::StaticText);
+        EXPECT_EQ(news->role(), platform::kReadText);
         EXPECT_EQ(news->parent(), pageIface);
         EXPECT_EQ(pageIface->indexOfChild(news), pageIface->childCount() - 1);
         EXPECT_TRUE(news->state().focused);

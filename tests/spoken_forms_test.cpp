@@ -3,6 +3,7 @@
 // with their column heads, the analysis read line by line from its first line, the practice menu
 // read as a dialog with its heading and instruction, buttons by their captions without padding, the
 // test-length box by its label. Read through the accessibility interface after real key presses.
+#include "platform/AccessibleNews.h"
 #include "records/SessionResults.h"
 #include "records/SignIn.h"
 #include "records/frmDisplay.h"
@@ -23,11 +24,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,8 +98,9 @@ std::vector<ListCase> EveryList() {
   };
 }
 
-// Tab into each list: the list is named by what it holds, and the row heard last is its marked row:
-// the first when none is selected (also in a list of one row), else the selected one.
+// Tab into each list: the list is named by what it holds, and its marked row is the selected one, or
+// the first when none is (also in a list of one row); a screen reader is then told "nothing
+// selected" (the AT-SPI and Orca checks hear it), and the first arrow selects the marked row.
 TEST_F(SpokenForms, TheKeyboardEntersEveryListAndHearsItsRow) {
   struct Rows {
     std::vector<const char*> rows;
@@ -184,7 +188,7 @@ TEST_F(SpokenResults, TheAnalysisOpensOnItsFirstLineAndIsReadLineByLine) {
   };
   EXPECT_EQ(focusedLine(), 1) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                                               : "none");
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(f.SkillLines[1])->role(), QAccessible::StaticText);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(f.SkillLines[1])->role(), platform::kReadText);
   kwtest::PressKey(Qt::Key_Down);
   EXPECT_EQ(focusedLine(), 2);
   kwtest::PressKey(Qt::Key_Up);
@@ -225,6 +229,20 @@ TEST_F(SpokenForms, ThePracticeMenuIsReadAsADialogWithItsHeadingAndInstruction) 
   EXPECT_EQ(window->text(QAccessible::Name).toStdString(), "Kestrel/Wendle Math");
   EXPECT_EQ(NameOf(menu.lblHeading), "Practice Mode Menu");
   EXPECT_EQ(NameOf(menu.lblInstructions).rfind("To do practice problems, click the check box", 0), 0u);
+  shell::UnloadAllForms();
+}
+
+// Each menu of a menu bar is a menu named by its title, so a screen reader announces it as a menu.
+TEST_F(SpokenForms, EachMenuOfTheMainMenuIsNamedByItsTitle) {
+  shell::FrmMainMenu& main = shell::frmMainMenu();
+  const std::pair<QMenu*, const char*> menus[] = {
+      {main.mnuFile, "File"}, {main.mnuRecords, "Records"}, {main.mnuHelp, "Help"}};
+  for (const auto& [menu, name] : menus) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(iface, nullptr) << name;
+    EXPECT_EQ(iface->role(), QAccessible::PopupMenu) << name;
+    EXPECT_EQ(NameOf(menu), name);
+  }
   shell::UnloadAllForms();
 }
 

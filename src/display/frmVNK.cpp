@@ -2,11 +2,13 @@
 
 #include "display/DisplayState.h"
 #include "display/PictureStore.h"
+#include "platform/AccessibleNews.h"
 #include "platform/Desktop.h"
 #include "platform/FormKit.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -284,6 +286,19 @@ int FrmVNK::ArrowTarget(const QKeyEvent& e, int focused, bool marked) const {
   return best;
 }
 
+namespace {
+
+// Why a key for the boxes did nothing ("no box E"), told to a screen reader at the focus in form.
+unsigned gKeyNews = 0;
+
+void TellKeyDidNothing(QWidget* form, const QString& why) {
+  platform::DropNews(gKeyNews, true);
+  if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == form)
+    gKeyNews = platform::TellNews(focused, why);
+}
+
+}  // namespace
+
 void FrmVNK::keyPressEvent(QKeyEvent* e) {
   // The focused box, once its mark shows.
   const int focused = FocusedAnswerBox();
@@ -293,11 +308,17 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
   } else if ((platform::IsEnterKey(*e) || IsSpace(*e)) && marked) {
     ChooseAnswerBox(focused);
   } else if (const int box = AnswerBoxOfKey(*e)) {
+    // A key naming a box the problem has not: said, while the problem shows boxes.
+    if (!AnswerBoxShown(box) && NextShownAnswerBox(0, 1) != 0) {
+      const bool letter = e->key() >= Qt::Key_A && e->key() <= Qt::Key_E;
+      TellKeyDidNothing(this, QStringLiteral("no box ") + QLatin1Char(static_cast<char>((letter ? 'A' : '1') + box - 1)));
+    }
     ChooseAnswerBox(box);
   } else if (const int target = ArrowTarget(*e, focused, marked)) {
     FocusAnswerBox(target);
   } else if (marked && !ArrowDirection(*e).isNull()) {
-    // No box lies that way: the mark stays where it is.
+    // No box lies that way: the mark stays where it is, and a screen reader says so.
+    TellKeyDidNothing(this, QStringLiteral("no box that way"));
   } else {
     Form::keyPressEvent(e);
     return;

@@ -5,11 +5,33 @@
 #include "platform/Text.h"
 #include "platform/WindowManager.h"
 
+#include <QActionEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <cmath>
 
 namespace platform {
+
+namespace {
+
+// A menu of the bar is named by its title (the window title is what the toolkit gives a screen
+// reader as a menu's name), so it is announced as the menu it is, not by its first item alone.
+class MenuNames : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::ActionAdded || e->type() == QEvent::ActionChanged) {
+      const QAction* a = static_cast<QActionEvent*>(e)->action();
+      if (auto* menu = a->menu<QMenu*>()) menu->setWindowTitle(QString(a->text()).remove(u'&'));
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   client_ = new QWidget(this);
@@ -21,6 +43,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
 QMenuBar* Form::MenuBar() {
   if (!menuBar_) {
     menuBar_ = new QMenuBar(this);
+    menuBar_->installEventFilter(new MenuNames(menuBar_));
     Apply();
   }
   return menuBar_;

@@ -1,5 +1,6 @@
 #include "platform/FormKit.h"
 
+#include "platform/AccessibleNews.h"
 #include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Program.h"
@@ -7,6 +8,7 @@
 #include "platform/WindowManager.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QInputDialog>
@@ -91,8 +93,9 @@ QPushButton* MakeCaptionButton(QWidget* parent, const std::string& caption, cons
 
 // A list that the keyboard enters shows its first row as current but selects nothing; the first
 // arrow key then selects the current row, as a classic list box does, instead of moving past it.
-// The row marked when the keyboard enters is the one a screen reader speaks: the toolkit names
-// the list itself as focused after it has marked the row, so the row is named again after that.
+// As the keyboard enters, a screen reader hears the selected row, or "nothing selected" when none
+// is (a row read then would seem chosen); the first arrow then reads only the row it selects.
+// Any item view, a list widget or a list over a model alike.
 class ListKeys : public QObject {
  public:
   using QObject::QObject;
@@ -102,16 +105,21 @@ class ListKeys : public QObject {
     // A list being destroyed is no list any more: its last events pass by.
     auto* list = qobject_cast<QAbstractItemView*>(watched);
     if (!list || !list->model() || !list->selectionModel()) return false;
+    QItemSelectionModel* selection = list->selectionModel();
+    if (e->type() == QEvent::FocusOut) {
+      DropNews(news_, true);
+      return false;
+    }
     if (e->type() == QEvent::FocusIn) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-      if (reason == Qt::MouseFocusReason || list->model()->rowCount() == 0) return false;
+      if (reason == Qt::MouseFocusReason || list->model()->rowCount(list->rootIndex()) == 0) return false;
       // Only a key marks a row: a list that has the focus as its window opens shows none, as before.
       const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                          reason == Qt::ShortcutFocusReason;
       if (byKey && !list->currentIndex().isValid())
-        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        selection->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()), QItemSelectionModel::NoUpdate);
       QMetaObject::invokeMethod(
-          list, [list] { SpeakMarkedRow(list); }, Qt::QueuedConnection);
+          this, [this, list] { SpeakEntered(list); }, Qt::QueuedConnection);
       return false;
     }
     if (e->type() != QEvent::KeyPress) return false;
@@ -120,9 +128,11 @@ class ListKeys : public QObject {
       case Qt::Key_Down:
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:
-        if (!list->selectionModel()->hasSelection() && list->currentIndex().isValid()) {
-          list->selectionModel()->select(list->currentIndex(), QItemSelectionModel::Select);
-          SpeakSelectedRow(list);
+        if (!selection->hasSelection() && list->currentIndex().isValid()) {
+          selection->select(list->currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          // The reader's focus was on the list's "nothing selected", within the list: the row is read
+          // alone. That news stays until the list is left, so the reader still finds where it was.
+          SpeakMarkedRow(list);
           return true;
         }
         return false;
@@ -131,16 +141,13 @@ class ListKeys : public QObject {
   }
 
  private:
-  // Selecting the marked row moves no focus: the toolkit tells a screen reader only that the row is
-  // selected, which Orca does not say of a list row, and a focus told again on the row it is on
-  // already (since the keyboard entered the list) is not said either. So the rows it knows are made
-  // anew, a "model reset" to the accessibility layer alone, and the selected row takes the focus as
-  // a row it has not met: Orca reads it, with the list it is in.
-  static void SpeakSelectedRow(QAbstractItemView* list) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleTableModelChangeEvent renewed(list, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&renewed);
-    SpeakMarkedRow(list);
+  void SpeakEntered(QAbstractItemView* list) {
+    if (!QAccessible::isActive() || !list->hasFocus() || !list->currentIndex().isValid()) return;
+    DropNews(news_, true);
+    if (list->selectionModel()->hasSelection())
+      SpeakMarkedRow(list);
+    else
+      news_ = TellNews(list, QStringLiteral("nothing selected"));
   }
 
   static void SpeakMarkedRow(QAbstractItemView* list) {
@@ -149,12 +156,14 @@ class ListKeys : public QObject {
     focus.setChild(list->currentIndex().row());
     QAccessible::updateAccessibility(&focus);
   }
+
+  unsigned news_ = 0;
 };
 
 // Who a screen reader meets in the kit's own widgets: a reading line is text, a window marked to
 // be read as a dialog is one.
 QAccessibleInterface* KitFactory(const QString&, QObject* object) {
-  if (auto* line = dynamic_cast<ReadingLine*>(object)) return new QAccessibleWidget(line, QAccessible::StaticText);
+  if (auto* line = dynamic_cast<ReadingLine*>(object)) return new QAccessibleWidget(line, kReadText);
   auto* w = qobject_cast<QWidget*>(object);
   if (w && w->isWindow() && w->property("readAsDialog").toBool()) return new QAccessibleWidget(w, QAccessible::Dialog);
   return nullptr;
@@ -166,7 +175,7 @@ void UseKitAccessible(QWidget* w) {
   std::call_once(once, [] { QAccessible::installFactory(KitFactory); });
   if (!QAccessible::isActive()) return;
   if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-      iface && iface->role() != (dynamic_cast<ReadingLine*>(w) ? QAccessible::StaticText : QAccessible::Dialog))
+      iface && iface->role() != (dynamic_cast<ReadingLine*>(w) ? kReadText : QAccessible::Dialog))
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 

@@ -99,9 +99,9 @@ QPushButton* NewButton(QWidget* parent, const char* name, const std::string& cap
 QString SpokenCaption(const QString& caption);
 
 // A list box, read by a screen reader by the name it is given (what it holds): when the list takes
-// the focus from the keyboard, its marked row (the first when none is) is spoken, so a list of one
-// row is heard too, and the first arrow, which selects that row, has it spoken again. A row is read
-// as its text, or as the words SetSpokenRow gave it.
+// the focus from the keyboard, its selected row is spoken, or "nothing selected" when none is; the
+// first arrow then selects the marked row (the first when none is) and has it spoken alone. A row is
+// read as its text, or as the words SetSpokenRow or FillSpokenRows gave it.
 QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font = "MS Sans Serif",
                      double points = 8.25, bool bold = false);
 void SetSpokenRow(QListWidgetItem* row, const QString& spoken);

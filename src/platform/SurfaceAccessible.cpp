@@ -1,13 +1,12 @@
 // What a picture box is to assistive technology: its name, role and text from the canvas's
 // speakable transcript, and the press of a choice.
+#include "platform/AccessibleNews.h"
 #include "platform/MathSpeech.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -104,73 +103,12 @@ QString Surface::AnnounceSpeech() {
   return added;
 }
 
-namespace {
-
-// What a box has just shown anew, as a part of the box of its own: read-only text that takes the
-// reader's focus while the box has the keyboard's.
-class NewsAccessible : public QAccessibleInterface {
- public:
-  NewsAccessible(Surface* box, QString text) : box_(box), text_(std::move(text)) {}
-  bool isValid() const override { return !box_.isNull(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return box_ ? box_->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override {
-    return box_ ? QAccessible::queryAccessibleInterface(box_.data()) : nullptr;
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
-  void setText(QAccessible::Text, const QString&) override {}
-  // The part of the box in sight.
-  QRect rect() const override {
-    if (!box_ || !box_->isVisible()) return {};
-    const QRect shown = box_->visibleRegion().boundingRect();
-    return {box_->mapToGlobal(shown.topLeft()), shown.size()};
-  }
-  QAccessible::Role role() const override { return QAccessible::StaticText; }
-  QAccessible::State state() const override {
-    QAccessible::State s;
-    s.readOnly = true;
-    s.focusable = true;
-    if (!box_ || !box_->isVisible())
-      s.invisible = true;
-    else
-      s.focused = box_->hasFocus();
-    return s;
-  }
-
- private:
-  QPointer<Surface> box_;
-  QString text_;
-};
-
-}  // namespace
-
 void Surface::AnnounceText(const QString& text) {
   DropNews(true);
-  if (text.isEmpty() || !isVisible() || !hasFocus()) return;
-  // A new object each time: a reader passes over a focus on the object it is reading already.
-  auto* news = new NewsAccessible(this, text);
-  newsId_ = QAccessible::registerAccessibleInterface(news);
-  if (!QAccessible::isActive()) return;
-  QAccessibleEvent created(news, QAccessible::ObjectCreated);
-  QAccessible::updateAccessibility(&created);
-  QAccessibleEvent focus(news, QAccessible::Focus);
-  QAccessible::updateAccessibility(&focus);
+  newsId_ = TellNews(this, text, true);
 }
 
-void Surface::DropNews(bool tell) {
-  const unsigned id = std::exchange(newsId_, 0);
-  QAccessibleInterface* news = id != 0 ? QAccessible::accessibleInterface(id) : nullptr;
-  if (news == nullptr) return;
-  if (tell && QAccessible::isActive()) {
-    QAccessibleEvent gone(news, QAccessible::ObjectDestroyed);
-    QAccessible::updateAccessibility(&gone);
-  }
-  QAccessible::deleteAccessibleInterface(id);
-}
+void Surface::DropNews(bool tell) { platform::DropNews(newsId_, tell); }
 
 namespace {
 
@@ -181,11 +119,11 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
 
   static QAccessible::Role RoleOf(const Surface& s) {
     switch (s.GetPresentation()) {
-      case Surface::Presentation::Text: return QAccessible::StaticText;
+      case Surface::Presentation::Text: return kReadText;
       case Surface::Presentation::Choice: return QAccessible::Button;
       case Surface::Presentation::Figure: return QAccessible::Graphic;
       case Surface::Presentation::Picture:
-      default: return s.Speech().empty() && s.PictureWords().empty() ? QAccessible::Graphic : QAccessible::StaticText;
+      default: return s.Speech().empty() && s.PictureWords().empty() ? QAccessible::Graphic : kReadText;
     }
   }
 
@@ -218,7 +156,7 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   }
 
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface && role() == QAccessible::StaticText)
+    if (t == QAccessible::TextInterface && role() == kReadText)
       return static_cast<QAccessibleTextInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
   }

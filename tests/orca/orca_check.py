@@ -42,6 +42,11 @@ class Hear:
         self.what, self.keys, self.pattern = what, keys, pattern
 
 
+class HearAll(Hear):
+    """As Hear, and the pattern must still hold over all Orca said once it has fallen quiet (for
+    what must not be said twice)."""
+
+
 class Seek(Hear):
     """Presses keys again and again (at most `most` times) until Orca says pattern: in the last
     line it says after a press (where the focus is now), or with last=False anywhere after it."""
@@ -89,6 +94,13 @@ def see_explanation(type_number, page):
 def only_news(pattern):
     """What a key brings into view, heard alone: the page is not read again from its heading."""
     return rf"\A(?!.*Explanation of problem type).*{pattern}"
+
+
+def first_down(row, list_name):
+    """The first Down in a list with nothing selected: the row it selects is heard once, without the
+    dialog or the list's name again."""
+    return [HearAll("the first Down reads the row it selects, once and alone", "Down",
+                 rf"\A(?!.*{list_name})(?!.*(?:{row}).*(?:{row})).*{row}")]
 
 
 def test_problems(length, questions):
@@ -140,6 +152,8 @@ SCRIPT = [
     Hear("Tab reaches box E", "Tab", r"\bE: None of the above"),
     Hear("Shift+Tab goes back to the question", "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab",
          r"Problem type 1\b.*square"),
+    HearAll("the question is read with no role word after it", "Tab shift+Tab",
+            r"\A(?!.*\blabel\b).*Problem type 1\b.*square"),
     *back_to_practice_menu(),
     *practice(3, r"jar contains red balls"),
     *back_to_practice_menu(),
@@ -177,12 +191,11 @@ SCRIPT = [
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
     *test_problems(3, [r"\w", r"\w", r"\w"]),
     # The test results by keys, each row read with its column heads; then the analysis, line by line.
-    Hear("the test results open", "a", r"Test results|Proceed|problem 1,"),
-    Seek("the results list is reached, its marked row read with its column heads", "Tab",
-         r"problem 1, type \d+, .+, your answer \w+, correct answer \w+, (right|wrong)", most=4),
-    # Nothing is selected yet: the first Down selects the marked row, and it is read again.
-    Hear("Down selects the first row and reads it", "Down",
-         r"problem 1, type \d+, .+, your answer \w+, correct answer \w+, (right|wrong)"),
+    Hear("the test results open", "a", r"Test results|Proceed|problem 1,|nothing selected"),
+    # Nothing is selected yet, and the list says so as it takes the focus (a row read then would seem
+    # chosen); the first Down selects the first row and reads it with its column heads, once, alone.
+    Seek("the results list is reached, with nothing selected", "Tab", r"nothing selected", most=4),
+    *first_down(r"problem 1, type \d+, .+, your answer \w+, correct answer \w+, (right|wrong)", r"Test results"),
     Hear("Down reads the next row", "Down", r"problem 2, type \d+, .+, your answer \w+, correct answer \w+"),
     Seek("Proceed is reached", "Tab", r"Proceed"),
     Hear("the analysis opens on its first line", "space", r"Arithmetic expressions: \d+ problems?\b"),
@@ -319,6 +332,9 @@ def run_script(script, transcript, env, out):
                 found = re.search(row.pattern, re.sub(r"[ \t]+", " ", heard), re.I | re.S) is not None
             else:
                 found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S)
+                if found and isinstance(row, HearAll):
+                    transcript.settle(quiet=1.5, seconds=10)
+                    found = re.search(row.pattern, re.sub(r"[ \t]+", " ", transcript.since(mark)), re.I | re.S) is not None
             out.write(f"== {row.what} [{row.keys}]\n{transcript.since(mark)}\n")
             if found:
                 break
