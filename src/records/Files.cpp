@@ -176,7 +176,7 @@ std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, s
   std::string bytes;
   if (!ReadBytes(name, length, bytes, error, notice)) return out;
   const long long size = static_cast<long long>(bytes.size());
-  const long long count = rounded ? (size + length / 2) / length : size / length;
+  const long long count = rounded ? RoundedRecordCount(size, length) : size / length;
   out.reserve(static_cast<std::size_t>(count));
   for (long long i = 0; i < count; ++i)
     out.push_back(PadField(std::string_view(bytes).substr(static_cast<std::size_t>(i * length)), length));

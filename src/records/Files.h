@@ -106,6 +106,9 @@ std::vector<std::string> ReadStudentRecords(std::string* error = nullptr, std::s
 // The single-user sign-in's reading: the count is length / 25 to the nearest whole number, so a
 // trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes.
 std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr, std::string* notice = nullptr);
+// The records the sign-in counts in bytes of a file of length-byte records: to the nearest whole
+// number, so a trailing partial record of more than half a record is one more.
+inline long long RoundedRecordCount(long long bytes, int length) { return (bytes + length / 2) / length; }
 // The roster's bytes as they stand (a trailing partial record too): one read, no record copied,
 // for the sign-in, which lists at most one record of each number.
 std::string ReadStudentBytes(std::string* error = nullptr, std::string* notice = nullptr);

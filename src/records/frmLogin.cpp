@@ -55,12 +55,11 @@ void FrmLogin::ReadStudents() {
   // One entry per student number, as the class sign-in lists them: the records know a student by
   // number alone, so the first record of each number 1..99 with a name is the student.
   std::string error, notice;
-  // The count is the length over 25 to the nearest whole number: a trailing partial record of 13..24
-  // bytes is one more record, blank-filled.
+  // A trailing partial record the rounded count takes in is blank-filled.
   bool taken[kMaxStudents + 1] = {};
   const std::string roster = ReadStudentBytes(&error, &notice);
   constexpr std::size_t len = kStudentRecordLength;
-  const std::size_t count = (roster.size() + len / 2) / len;
+  const auto count = static_cast<std::size_t>(RoundedRecordCount(static_cast<long long>(roster.size()), kStudentRecordLength));
   for (std::size_t i = 0; i < count; ++i) {
     std::string_view rec = std::string_view(roster).substr(i * len, len);
     std::string last;
