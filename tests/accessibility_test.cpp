@@ -51,6 +51,8 @@
 #include <string>
 #include <vector>
 
+namespace accessibility_test {
+
 namespace {
 
 using platform::Chr;
@@ -639,9 +641,13 @@ TEST(AccessibilityStack, AScreenReaderHearsEveryProblemItsFocusedBoxAndTheVerdic
 
 // ---- The program as the screen reader's side reads it ---------------------------------------------
 
+}  // namespace accessibility_test
+
 namespace kwtest {
 
-namespace {
+namespace accessibility_test {
+
+using namespace ::accessibility_test;
 
 // The reader in another process, spoken to a line at a time.
 class Reader {
@@ -945,6 +951,6 @@ int RunScreenReaderChild() {
 // Run by the test above in a copy of the test program on its own X server and session bus.
 [[maybe_unused]] const bool screenReaderChildRegistered = RegisterChildEntry("screen-reader", RunScreenReaderChild);
 
-}  // namespace
+}  // namespace accessibility_test
 
 }  // namespace kwtest

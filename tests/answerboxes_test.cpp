@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+namespace answerboxes_test {
+
 using namespace display;
 using kwtest::AllPixels;
 using kwtest::ColorAt;
@@ -250,3 +252,5 @@ TEST_F(AnswerLayout, PlainTextMovesTheCursorSixteenPixelsPerCharacter) {
 }
 
 }  // namespace
+
+}  // namespace answerboxes_test

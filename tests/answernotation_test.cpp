@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+namespace answernotation_test {
+
 using namespace display;
 using kwtest::AllPixels;
 using kwtest::ColorAt;
@@ -236,3 +238,5 @@ TEST_F(AnswerNotation, SymbolRunsAndPlainRunsShareTheCursor) {
 }
 
 }  // namespace
+
+}  // namespace answernotation_test

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+namespace app_flow_test {
+
 using namespace shell;
 
 namespace {
@@ -148,3 +150,5 @@ TEST_F(AppFlow, WholeTestInTheNetworkEditionAppendsATestRecord) {
 }
 
 }  // namespace
+
+}  // namespace app_flow_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace cycle_flow_test {
+
 using namespace shell;
 
 namespace {
@@ -228,3 +230,5 @@ TEST_F(CycleFlow, TestAnswerIsRecordedAsBoxNumbersWithoutADialog) {
 }
 
 }  // namespace
+
+}  // namespace cycle_flow_test

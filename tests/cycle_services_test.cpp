@@ -24,6 +24,8 @@
 #include <ctime>
 #include <string>
 
+namespace cycle_services_test {
+
 using namespace shell;
 using display::FrmVNK;
 using platform::Surface;
@@ -568,3 +570,5 @@ TEST(VerdictDialog, ADialogDeletedWhileShownIsNoLongerCurrent) {
 }
 
 }  // namespace
+
+}  // namespace cycle_services_test

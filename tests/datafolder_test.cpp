@@ -22,6 +22,8 @@
 #include <iterator>
 #include <set>
 
+namespace datafolder_test {
+
 namespace {
 
 // Runs inside the copied test executable: writes what the data folder resolves to.
@@ -176,3 +178,5 @@ TEST(DataFolder, CopiedExecutableUsesItsOwnFolderAndTheNetworkEditionItsParent) 
 }
 
 }  // namespace
+
+}  // namespace datafolder_test

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace density_test {
+
 namespace {
 
 using platform::Surface;
@@ -264,3 +266,5 @@ TEST_F(Density, FormsWithStoredPicturesDrawThemAtTheRatio) {
 }
 
 }  // namespace
+
+}  // namespace density_test

@@ -36,6 +36,8 @@
 #include <optional>
 #include <string>
 
+namespace desktop_rules_test {
+
 namespace {
 
 // ---- Labels lie beneath windowed controls ----------------------------------------------------
@@ -562,3 +564,5 @@ TEST(SecondPress, APressThatEndsADoubleClickDoesNotReachWhatTheFirstClickBrought
 }
 
 }  // namespace
+
+}  // namespace desktop_rules_test

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace desktop_session_test {
+
 namespace {
 
 TEST(NoDesktopSession, EachEditionSaysItNeedsOneAndFails) {
@@ -41,3 +43,5 @@ TEST(NoDesktopSession, EachEditionSaysItNeedsOneAndFails) {
 }
 
 }  // namespace
+
+}  // namespace desktop_session_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace dialogs_test {
+
 using namespace shell;
 
 namespace {
@@ -203,3 +205,5 @@ TEST_F(FixedTextDialogs, OnlyTheButtonLeavesADialogWithoutACloseBox) {
 }
 
 }  // namespace
+
+}  // namespace dialogs_test

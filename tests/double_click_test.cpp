@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace double_click_test {
+
 using namespace shell;
 
 namespace {
@@ -356,3 +358,5 @@ INSTANTIATE_TEST_SUITE_P(Presses, BurstInATest,
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
+
+}  // namespace double_click_test

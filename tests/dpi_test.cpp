@@ -41,6 +41,8 @@
 #include <utility>
 #include <vector>
 
+namespace dpi_test {
+
 using namespace shell;
 
 namespace {
@@ -461,8 +463,12 @@ TEST(ScaledScreen, UnderXTheProgramStartsToTheMainMenuWarnedOnlyWhereTheFormDoes
 
 }  // namespace
 
+}  // namespace dpi_test
+
 namespace kwtest {
-namespace {
+namespace dpi_test {
+
+using namespace ::dpi_test;
 
 // A left click at the middle of a widget, delivered to whatever lies there.
 void ClickMiddle(QWidget* target) {
@@ -515,8 +521,12 @@ int RunScreenStart() {
 
 [[maybe_unused]] const bool screenStartRegistered = RegisterChildEntry("screen-start", RunScreenStart);
 
-}  // namespace
+}  // namespace dpi_test
 }  // namespace kwtest
+
+namespace dpi_test {
+
+using namespace shell;
 
 namespace {
 
@@ -850,3 +860,5 @@ TEST_F(PrintJobPdf, LineHeightFollowsTheFontSize) {
 }
 
 }  // namespace
+
+}  // namespace dpi_test

@@ -38,6 +38,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace drivers_test {
+
 using namespace shell;
 
 namespace {
@@ -716,3 +718,5 @@ INSTANTIATE_TEST_SUITE_P(Runs, CloseBox, ::testing::Values(false, true),
                          [](const auto& run) { return run.param ? "Test" : "Practice"; });
 
 }  // namespace
+
+}  // namespace drivers_test

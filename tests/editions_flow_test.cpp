@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+namespace editions_flow_test {
+
 using namespace shell;
 
 namespace {
@@ -136,3 +138,5 @@ TEST_P(EditionFlow, SignInPractiseAndLeave) {
 INSTANTIATE_TEST_SUITE_P(Editions, EditionFlow, ::testing::Values(1, 2, 3));
 
 }  // namespace
+
+}  // namespace editions_flow_test

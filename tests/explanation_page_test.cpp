@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace explanation_page_test {
+
 namespace {
 
 using platform::Surface;
@@ -101,3 +103,5 @@ TEST_F(ExplanationPages, EveryTypesExplanationLiesOnItsPageAndScrollsIntoView) {
 }
 
 }  // namespace
+
+}  // namespace explanation_page_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace explanation_scroll_test {
+
 namespace {
 
 using display::FrmVNK;
@@ -193,3 +195,5 @@ TEST_F(ExplanationScroll, OneWheelNotchMovesOneLineOverThePageAndOverTheBar) {
 }
 
 }  // namespace
+
+}  // namespace explanation_scroll_test

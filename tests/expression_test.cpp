@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace expression_test {
+
 namespace {
 
 TEST(ExpressionValue, ReadsTextsAsTheBoxesPrintThem) {
@@ -51,3 +53,5 @@ TEST(ExpressionValue, ReadsTextsAsTheBoxesPrintThem) {
 }
 
 }  // namespace
+
+}  // namespace expression_test

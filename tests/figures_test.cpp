@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+namespace figures_test {
+
 using namespace display;
 using kwtest::AllPixels;
 using kwtest::ColorAt;
@@ -263,3 +265,5 @@ TEST_F(FigureBoxes, GalleryBorderStyleTwoEndsTheProgramBeforeAnythingChanges) {
 }
 
 }  // namespace
+
+}  // namespace figures_test

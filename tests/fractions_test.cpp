@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace fractions_test {
+
 using namespace display;
 using kwtest::AllPixels;
 using kwtest::ColorAt;
@@ -204,3 +206,5 @@ TEST_F(Fractions, SplitFractionTextEndsWithoutTwoOrThreeReturns) {
 }
 
 }  // namespace
+
+}  // namespace fractions_test

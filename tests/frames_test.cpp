@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace frames_test {
+
 using namespace shell;
 using kwtest::ArrangementDraws;
 using kwtest::Join;
@@ -487,3 +489,5 @@ TEST_F(LetterFrames, SameSeedGivesTheSameProblem) {
 }
 
 }  // namespace
+
+}  // namespace frames_test

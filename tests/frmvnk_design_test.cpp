@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <string>
 
+namespace frmvnk_design_test {
+
 using display::FrmVNK;
 using namespace platform::palette;
 using platform::ScaleMode;
@@ -147,3 +149,5 @@ TEST_F(FrmVNKDesign, LabelsButtonsAndHiddenControls) {
 }
 
 }  // namespace
+
+}  // namespace frmvnk_design_test

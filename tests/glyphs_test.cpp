@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+namespace glyphs_test {
+
 namespace {
 
 using namespace display;
@@ -275,3 +277,5 @@ TEST_F(GlyphsTest, GalleryGlyphRefusesCodesAndStylesOutsideItsTable) {
 }
 
 }  // namespace
+
+}  // namespace glyphs_test

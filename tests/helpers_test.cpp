@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace helpers_test {
+
 using namespace display;
 
 namespace {
@@ -170,3 +172,5 @@ TEST(CenterForm, HalvesTheScreenAndTheFormInWholeTwips) {
 }
 
 }  // namespace
+
+}  // namespace helpers_test

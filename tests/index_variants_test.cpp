@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace index_variants_test {
+
 using namespace shell;
 using kwtest::ArrangementDraws;
 using kwtest::OpenIndexModule;
@@ -176,3 +178,5 @@ TEST_F(IndexVariants, ProblemValuesAreClearedUnlessTheProblemGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace index_variants_test

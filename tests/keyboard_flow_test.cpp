@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace keyboard_flow_test {
+
 namespace {
 
 enum class Input { Clicks, Keys };
@@ -295,3 +297,5 @@ TEST_F(KeyboardRun, PracticeOfEveryTypeAndAWholeTestWriteTheSameRecordsAsWithCli
 }
 
 }  // namespace
+
+}  // namespace keyboard_flow_test

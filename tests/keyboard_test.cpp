@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+namespace keyboard_test {
+
 using namespace display;
 
 namespace {
@@ -620,3 +622,5 @@ TEST_F(KeyGuard, InPracticeAHeldKeyAnswersOnceAndAHeldEnterTurnsOnePage) {
 }
 
 }  // namespace
+
+}  // namespace keyboard_test

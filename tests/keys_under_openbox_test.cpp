@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace keys_under_openbox_test {
+
 namespace {
 
 TEST(KeysUnderOpenbox, AHeldOrTappedKeyActsOnceAndTheDialogsTakeEnterAndEsc) {
@@ -38,9 +40,13 @@ TEST(KeysUnderOpenbox, AHeldOrTappedKeyActsOnceAndTheDialogsTakeEnterAndEsc) {
 
 // ---- The copy of the program under openbox ------------------------------------------------------
 
+}  // namespace keys_under_openbox_test
+
 namespace kwtest {
 
-namespace {
+namespace keys_under_openbox_test {
+
+using namespace ::keys_under_openbox_test;
 
 // Keys made by xdotool. Once they are made and a window of the program has the keyboard again, a
 // press of Shift follows: once the program has seen Shift go up, it has handled every key before
@@ -260,6 +266,6 @@ int RunKeysUnderOpenbox() {
 
 [[maybe_unused]] const bool registered = RegisterChildEntry("keys-under-openbox", RunKeysUnderOpenbox);
 
-}  // namespace
+}  // namespace keys_under_openbox_test
 
 }  // namespace kwtest

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace letter_variants_test {
+
 using namespace shell;
 using kwtest::ArrangementDraws;
 using kwtest::Join;
@@ -595,3 +597,5 @@ TEST_F(LetterVariants, GenerationASeedSevenGivesTheSameProblemTwice) {
 }
 
 }  // namespace
+
+}  // namespace letter_variants_test

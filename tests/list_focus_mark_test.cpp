@@ -30,6 +30,8 @@
 #include <memory>
 #include <string>
 
+namespace list_focus_mark_test {
+
 namespace {
 
 struct RowPixels {
@@ -257,3 +259,5 @@ int RunRealWindowPictures() {
 [[maybe_unused]] const bool registered = kwtest::RegisterChildEntry("real-window-pictures", RunRealWindowPictures);
 
 }  // namespace
+
+}  // namespace list_focus_mark_test

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace missing_module_test {
+
 namespace {
 
 class MissingModule : public kwtest::AppRunTest {};
@@ -54,3 +56,5 @@ TEST_F(MissingModule, InATestTheProblemFormIsPaintedBehindTheMessage) {
 }
 
 }  // namespace
+
+}  // namespace missing_module_test

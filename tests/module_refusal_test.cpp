@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace module_refusal_test {
+
 namespace {
 
 class ModuleRefusal : public kwtest::ModuleTest {};
@@ -41,3 +43,5 @@ TEST(Dispatch, NoEntryForANumberOutsideTheTable) {
 }
 
 }  // namespace
+
+}  // namespace module_refusal_test

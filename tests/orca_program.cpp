@@ -17,7 +17,7 @@
 
 namespace kwtest {
 
-namespace {
+namespace orca_program {
 
 // The generator of a fixed seed: the program's own seeding from the clock leaves it as it is.
 class FixedSeed final : public platform::RandomSource {
@@ -76,6 +76,6 @@ int RunOrcaStudent() {
 [[maybe_unused]] const bool orcaStudentRegistered = RegisterChildEntry("orca-student", RunOrcaStudent);
 [[maybe_unused]] const bool orcaPasswordRegistered = RegisterChildEntry("orca-password", RunOrcaPassword);
 
-}  // namespace
+}  // namespace orca_program
 
 }  // namespace kwtest

@@ -12,6 +12,8 @@
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 
+namespace pictures_test {
+
 namespace {
 
 using namespace platform::palette;
@@ -142,3 +144,5 @@ TEST(AnswerLetterPictures, LetterDiscsSitInTheSquareOnTheGround) {
 }
 
 }  // namespace
+
+}  // namespace pictures_test

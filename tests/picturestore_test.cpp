@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+namespace picturestore_test {
+
 using display::PictureStoreId;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(PictureStores, AreaFiguresShowTheInnerFigureInYellowAndTheBandBetweenInCyan
 }
 
 }  // namespace
+
+}  // namespace picturestore_test

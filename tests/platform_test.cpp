@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace platform_test {
+
 namespace {
 
 using platform::Chr;
@@ -514,3 +516,5 @@ TEST(PathText, ShowsTheRealPlaceWithEveryByteReadable) {
 }
 
 }  // namespace
+
+}  // namespace platform_test

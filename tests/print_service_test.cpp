@@ -28,6 +28,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace print_service_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -283,3 +285,5 @@ TEST_F(PrintService, APrintoutIsPrintedOrSavedWithAMessageThatSaysWhatHappened) 
 }
 
 }  // namespace
+
+}  // namespace print_service_test

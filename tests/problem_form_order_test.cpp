@@ -26,6 +26,8 @@
 #include <functional>
 #include <string>
 
+namespace problem_form_order_test {
+
 namespace {
 
 TEST(ProblemFormOrder, UnderOpenboxEveryProblemComesUpOnTopAfterAHurriedDoubleClick) {
@@ -40,9 +42,13 @@ TEST(ProblemFormOrder, UnderOpenboxEveryProblemComesUpOnTopAfterAHurriedDoubleCl
 
 // ---- The copy of the program under openbox ------------------------------------------------------
 
+}  // namespace problem_form_order_test
+
 namespace kwtest {
 
-namespace {
+namespace problem_form_order_test {
+
+using namespace ::problem_form_order_test;
 
 // A test of every type: the longest a student can take.
 constexpr int kProblems = records::kProblemTypeCount;
@@ -199,6 +205,6 @@ int RunDoubleClicksInATest() {
 
 [[maybe_unused]] const bool registered = RegisterChildEntry("double-clicks-in-a-test", RunDoubleClicksInATest);
 
-}  // namespace
+}  // namespace problem_form_order_test
 
 }  // namespace kwtest

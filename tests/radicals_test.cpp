@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace radicals_test {
+
 using namespace display;
 using kwtest::AllPixels;
 using kwtest::ColorAt;
@@ -292,3 +294,5 @@ TEST_F(ShadowText, ExplanationHeadingCentresOnThePageWidth) {
 }
 
 }  // namespace
+
+}  // namespace radicals_test

@@ -33,6 +33,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace recording_test {
+
 namespace {
 
 using display::frmVNK;
@@ -286,3 +288,5 @@ TEST(RecordingForms, EveryFormLooksAsItLooked) {
 }
 
 }  // namespace
+
+}  // namespace recording_test

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace records_display_test {
+
 namespace {
 
 using kwtest::ReadAll;
@@ -766,3 +768,5 @@ TEST_F(RecordsFormTest, EscapeLeavesTheFormAndTheCloseBoxDoesNot) {
 }
 
 }  // namespace
+
+}  // namespace records_display_test

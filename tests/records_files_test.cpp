@@ -45,6 +45,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace records_files_test {
+
 namespace {
 
 using kwtest::ReadAll;
@@ -1524,3 +1526,5 @@ TEST_F(FilesTest, AStudentListTooLargeToReadIsToldWhereTheRecordsWouldNameTheStu
 }
 
 }  // namespace
+
+}  // namespace records_files_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace records_report_test {
+
 namespace {
 
 using kwtest::Stu;
@@ -306,3 +308,5 @@ TEST_F(ReportTest, ToAPdfFile) {
 }
 
 }  // namespace
+
+}  // namespace records_report_test

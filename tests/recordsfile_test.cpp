@@ -40,6 +40,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace recordsfile_test {
+
 namespace {
 
 using kwtest::ReadAll;
@@ -801,3 +803,5 @@ TEST_F(DataFolderTest, SharedLocksCoexistAndKeepAnExclusiveOneOut) {
 }
 
 }  // namespace
+
+}  // namespace recordsfile_test

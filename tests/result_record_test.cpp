@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace result_record_test {
+
 namespace {
 
 using records::ResultRecord;
@@ -65,3 +67,5 @@ TEST(ResultRecord, ParseReadsTheDigitsOfAFieldAndAShortRecordAsBlanks) {
 }
 
 }  // namespace
+
+}  // namespace result_record_test

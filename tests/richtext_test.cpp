@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+namespace richtext_test {
+
 namespace {
 
 using namespace display;
@@ -352,3 +354,5 @@ TEST(ExpandExponentCodes, TurnsCodesIntoCaretRuns) {
 }
 
 }  // namespace
+
+}  // namespace richtext_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace roster_editor_test {
+
 namespace {
 
 using kwtest::Pad;
@@ -307,3 +309,5 @@ TEST_F(RosterEditor, EscLeavesTheFormAndTheWindowCloseDoesNot) {
 }
 
 }  // namespace
+
+}  // namespace roster_editor_test

@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+namespace screen_fit_test {
+
 namespace {
 
 // ---- Offscreen, the screen fixed ----------------------------------------------------------------
@@ -216,9 +218,13 @@ INSTANTIATE_TEST_SUITE_P(Today, OnASmallScreen,
 
 // ---- The copy of the program on the small screen -------------------------------------------------
 
+}  // namespace screen_fit_test
+
 namespace kwtest {
 
-namespace {
+namespace screen_fit_test {
+
+using namespace ::screen_fit_test;
 
 using shell::FrmCorrect;
 
@@ -378,6 +384,6 @@ int RunSmallScreen() {
 
 [[maybe_unused]] const bool registered = RegisterChildEntry("small-screen", RunSmallScreen);
 
-}  // namespace
+}  // namespace screen_fit_test
 
 }  // namespace kwtest

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QPixmap>
 
+namespace screenshot_test {
+
 using namespace display;
 using platform::Chr;
 
@@ -73,3 +75,5 @@ TEST_F(Screenshot, QuestionBoxesPlaneAndExplanation) {
 }
 
 }  // namespace
+
+}  // namespace screenshot_test

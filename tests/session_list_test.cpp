@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace session_list_test {
+
 namespace {
 
 using records::ProblemTypeNames;
@@ -209,3 +211,5 @@ TEST_F(SessionDialog, EachShowingReadsTheRecordsAsTheyAreThen) {
 }
 
 }  // namespace
+
+}  // namespace session_list_test

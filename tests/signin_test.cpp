@@ -33,6 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace signin_test {
+
 namespace {
 
 using kwtest::Pad;
@@ -890,3 +892,5 @@ TEST(UnscramblePassword, ShiftsEachStoredCharacterBack) {
 }
 
 }  // namespace
+
+}  // namespace signin_test

@@ -25,6 +25,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+namespace small_disk_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -174,3 +176,5 @@ TEST_F(SmallDisk, APrintoutOrAResultThatFindsNoRoomSaysWhyAndLeavesNoFile) {
 }
 
 }  // namespace
+
+}  // namespace small_disk_test

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace spoken_focus_test {
+
 namespace {
 
 using display::FrmVNK;
@@ -275,3 +277,5 @@ TEST_F(SpokenFocus, ATestProblemIsHeardWithItsNumberAndTheTestsLength) {
 }
 
 }  // namespace
+
+}  // namespace spoken_focus_test

@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+namespace spoken_forms_test {
+
 namespace {
 
 // The row a screen reader finds focused in a list, as it reads the list: by its name; "" if none.
@@ -273,3 +275,5 @@ TEST_F(SpokenForms, TheTestLengthBoxIsNamedByItsLabel) {
 }
 
 }  // namespace
+
+}  // namespace spoken_forms_test

@@ -23,6 +23,8 @@
 #include <sstream>
 #include <string>
 
+namespace startup_libraries_test {
+
 namespace {
 
 // The shared libraries mapped into this process, by path.
@@ -89,3 +91,5 @@ TEST(StartupLibraries, AStartAtItsMainMenuMapsNeitherThePrintServiceClientNorIts
 }
 
 }  // namespace
+
+}  // namespace startup_libraries_test

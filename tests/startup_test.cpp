@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace startup_test {
+
 using namespace shell;
 
 namespace {
@@ -433,3 +435,5 @@ TEST_F(StartUpTest, TheMainMenusWaysOutEndTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace startup_test

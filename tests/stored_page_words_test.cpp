@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace stored_page_words_test {
+
 namespace {
 
 using platform::Surface;
@@ -131,3 +133,5 @@ TEST_F(StoredPages, AHeadedExplanationShowsItsHeadingAndAStoredPageIsReadWhereTh
 }
 
 }  // namespace
+
+}  // namespace stored_page_words_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace superscript_test {
+
 using namespace display;
 using platform::ProgramEnded;
 using platform::Surface;
@@ -213,3 +215,5 @@ TEST_F(Superscript, AnOddCaretCountShowsItsMessageAndEndsHavingDrawnNothing) {
 }
 
 }  // namespace
+
+}  // namespace superscript_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace surface_density_test {
+
 namespace {
 
 using platform::kBlack;
@@ -112,3 +114,5 @@ TEST(SurfaceRatio, AnAutoSizedBoxTakesThePicturesLogicalSizeAtEveryRatio) {
 }
 
 }  // namespace
+
+}  // namespace surface_density_test

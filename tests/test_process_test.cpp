@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace test_process_test {
+
 namespace {
 
 // A process that ends while its folders are in use, as a test whose body ends the program does:
@@ -130,3 +132,5 @@ TEST(TestProcess, ShowsALinePerFinishedSuiteWithCountsWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace test_process_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace testresults_test {
+
 namespace {
 
 using shell::FrmTestResults;
@@ -363,3 +365,5 @@ TEST_F(TestResultsForm, EscapeAndWindowCloseDoNotLeave) {
 }
 
 }  // namespace
+
+}  // namespace testresults_test

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+namespace textscreen_test {
+
 namespace {
 
 using namespace display;
@@ -324,3 +326,5 @@ TEST_F(TextScreenTest, FontAndColourRoutines) {
 }
 
 }  // namespace
+
+}  // namespace textscreen_test

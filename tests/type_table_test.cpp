@@ -21,6 +21,8 @@
 #include <sstream>
 #include <string>
 
+namespace type_table_test {
+
 namespace {
 
 using records::kProblemTypeCount;
@@ -93,3 +95,5 @@ TEST_F(TypeTable, TheRecordsNameEveryTypesLessonAndTheRunsListItsName) {
 }
 
 }  // namespace
+
+}  // namespace type_table_test

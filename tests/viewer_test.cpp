@@ -16,6 +16,8 @@
 #include <QTest>
 #include <string>
 
+namespace viewer_test {
+
 using shell::FrmViewpicGalleryImages;
 
 namespace {
@@ -184,3 +186,5 @@ TEST(ViewerEntry, ShowsModallyAndExitCloses) {
 }
 
 }  // namespace
+
+}  // namespace viewer_test

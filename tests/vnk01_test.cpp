@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <cmath>
 
+namespace vnk01_test {
+
 using kwtest::ArrangementDraws;
 using kwtest::Join;
 using kwtest::NumbersDraws;
@@ -293,3 +295,5 @@ TEST_F(Vnk01Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk01_test

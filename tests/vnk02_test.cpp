@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk02_test {
+
 using namespace shell;
 using kwtest::TrimBlanks;
 using platform::DrawFor;
@@ -302,3 +304,5 @@ TEST_F(Vnk02Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk02_test

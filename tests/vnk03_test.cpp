@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk03_test {
+
 using namespace shell;
 using platform::DrawFor;
 
@@ -205,3 +207,5 @@ TEST_F(Vnk03Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk03_test

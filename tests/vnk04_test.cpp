@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk04_test {
+
 using namespace shell;
 using kwtest::TrimBlanks;
 using platform::DrawFor;
@@ -262,3 +264,5 @@ TEST_F(Vnk04Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk04_test

@@ -19,6 +19,8 @@
 #include <map>
 #include <set>
 
+namespace vnk05_test {
+
 using platform::DrawFor;
 using namespace shell;
 
@@ -309,3 +311,5 @@ TEST_F(Vnk05, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk05_test

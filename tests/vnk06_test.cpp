@@ -18,6 +18,8 @@
 #include <map>
 #include <set>
 
+namespace vnk06_test {
+
 using platform::DrawFor;
 using namespace shell;
 
@@ -338,3 +340,5 @@ TEST_F(Vnk06, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk06_test

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <cmath>
 
+namespace vnk07_test {
+
 using kwtest::ArrangementDraws;
 using kwtest::Join;
 using platform::DrawFor;
@@ -274,3 +276,5 @@ TEST_F(Vnk07Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk07_test

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <map>
 
+namespace vnk08_test {
+
 using platform::DrawFor;
 using namespace shell;
 
@@ -469,3 +471,5 @@ TEST_F(Vnk16Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk08_test

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk09_test {
+
 using namespace shell;
 using kwtest::TrimBlanks;
 using platform::DrawFor;
@@ -277,3 +279,5 @@ TEST_F(Vnk09Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk09_test

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk11_test {
+
 using namespace shell;
 using kwtest::BoxLetter;
 using kwtest::Join;
@@ -545,3 +547,5 @@ TEST_F(Vnk11Runs, TestOfBothTypes) {
 }
 
 }  // namespace
+
+}  // namespace vnk11_test

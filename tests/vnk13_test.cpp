@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk13_test {
+
 using namespace shell;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
@@ -285,3 +287,5 @@ TEST_F(Vnk13Runs, Test) {
 }
 
 }  // namespace
+
+}  // namespace vnk13_test

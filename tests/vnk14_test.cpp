@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk14_test {
+
 using namespace shell;
 using platform::DrawFor;
 
@@ -303,3 +305,5 @@ TEST_F(Vnk14Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk14_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk15_test {
+
 using namespace shell;
 using kwtest::Join;
 using kwtest::QuestionLines;
@@ -395,3 +397,5 @@ TEST_F(Vnk15Runs, TestCarriesItsSeedToTheNextProblem) {
 }
 
 }  // namespace
+
+}  // namespace vnk15_test

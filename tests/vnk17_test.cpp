@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk17_test {
+
 using namespace shell;
 using kwtest::BoxLetter;
 using kwtest::Join;
@@ -377,3 +379,5 @@ TEST_F(Vnk17Runs, Test) {
 }
 
 }  // namespace
+
+}  // namespace vnk17_test

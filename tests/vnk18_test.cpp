@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk18_test {
+
 using namespace shell;
 using kwtest::TrimBlanks;
 using platform::DrawFor;
@@ -435,3 +437,5 @@ TEST_F(Vnk18Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk18_test

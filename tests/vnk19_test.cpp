@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace vnk19_test {
+
 using platform::DrawFor;
 using namespace shell;
 
@@ -288,3 +290,5 @@ TEST_F(Vnk19Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk19_test

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <utility>
 
+namespace vnk21_test {
+
 using platform::DrawFor;
 using namespace shell;
 
@@ -519,3 +521,5 @@ TEST_F(Vnk21Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk21_test

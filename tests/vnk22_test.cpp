@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk22_test {
+
 using namespace shell;
 using kwtest::Join;
 using kwtest::NumbersDraws;
@@ -437,3 +439,5 @@ TEST_F(Vnk22Runs, TestOfEachType) {
 }
 
 }  // namespace
+
+}  // namespace vnk22_test

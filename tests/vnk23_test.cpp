@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk23_test {
+
 using namespace shell;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
@@ -230,3 +232,5 @@ TEST_F(Vnk23Runs, Test) {
 }
 
 }  // namespace
+
+}  // namespace vnk23_test

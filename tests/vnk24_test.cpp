@@ -18,6 +18,8 @@
 #include <cmath>
 #include <map>
 
+namespace vnk24_test {
+
 using kwtest::ArrangementDraws;
 using platform::DrawFor;
 using namespace shell;
@@ -222,3 +224,5 @@ TEST_F(Vnk24Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk24_test

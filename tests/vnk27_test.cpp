@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk27_test {
+
 using namespace shell;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
@@ -247,3 +249,5 @@ TEST_F(Vnk27Runs, Test) {
 }
 
 }  // namespace
+
+}  // namespace vnk27_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk28_test {
+
 using namespace shell;
 using kwtest::Join;
 using kwtest::NumbersDraws;
@@ -253,3 +255,5 @@ TEST_F(Vnk28Runs, Test) {
 }
 
 }  // namespace
+
+}  // namespace vnk28_test

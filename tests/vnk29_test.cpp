@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk29_test {
+
 using namespace shell;
 using kwtest::TrimBlanks;
 using platform::DrawFor;
@@ -221,3 +223,5 @@ TEST_F(Vnk29Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk29_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk30_test {
+
 using namespace shell;
 using platform::DrawFor;
 
@@ -349,3 +351,5 @@ TEST_F(Vnk30Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk30_test

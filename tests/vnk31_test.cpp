@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk31_test {
+
 using namespace shell;
 using platform::DrawFor;
 
@@ -366,3 +368,5 @@ TEST_F(Vnk31Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk31_test

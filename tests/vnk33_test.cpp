@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk33_test {
+
 using namespace shell;
 using kwtest::TrimBlanks;
 using platform::DrawFor;
@@ -508,3 +510,5 @@ TEST_F(Vnk33Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk33_test

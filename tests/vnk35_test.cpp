@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk35_test {
+
 using namespace shell;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
@@ -185,3 +187,5 @@ TEST_F(Vnk35Runs, Test) {
 }
 
 }  // namespace
+
+}  // namespace vnk35_test

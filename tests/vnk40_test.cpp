@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace vnk40_test {
+
 using namespace shell;
 using kwtest::TrimBlanks;
 using platform::DrawFor;
@@ -555,3 +557,5 @@ TEST_F(Vnk40Runs, TestRunThroughTheRealWindows) {
 }
 
 }  // namespace
+
+}  // namespace vnk40_test

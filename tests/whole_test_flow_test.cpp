@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 
+namespace whole_test_flow_test {
+
 namespace {
 
 class WholeTest : public kwtest::AppRunTest {};
@@ -65,3 +67,5 @@ TEST_F(WholeTest, ATypeOutsideTheCatalogueEndsTheProgramSilently) {
 }
 
 }  // namespace
+
+}  // namespace whole_test_flow_test

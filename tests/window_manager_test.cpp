@@ -33,6 +33,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+namespace window_manager_test {
+
 namespace {
 
 // ---- The dialogs --------------------------------------------------------------------------------
@@ -171,9 +173,13 @@ TEST(FixedSizes, UnderOpenboxTheMainWindowsCannotBeMaximisedOrResized) {
 
 // ---- The copy of the program under openbox ------------------------------------------------------
 
+}  // namespace window_manager_test
+
 namespace kwtest {
 
-namespace {
+namespace window_manager_test {
+
+using namespace ::window_manager_test;
 
 constexpr std::uint32_t kHintFunctions = 1, kHintDecorations = 2;
 constexpr std::uint32_t kFunctionAll = 1, kFunctionMinimise = 8, kFunctionMaximise = 16, kFunctionClose = 32;
@@ -330,6 +336,6 @@ int RunMainWindowsChild() {
 // them, and says so on its output (exit code 0: all held).
 [[maybe_unused]] const bool windowManagerChildRegistered = RegisterChildEntry("window-manager", RunWindowManagerChild);
 
-}  // namespace
+}  // namespace window_manager_test
 
 }  // namespace kwtest

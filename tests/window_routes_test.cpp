@@ -35,6 +35,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+namespace window_routes_test {
+
 namespace {
 
 using Manager = kwtest::Desktop::Manager;
@@ -58,9 +60,13 @@ INSTANTIATE_TEST_SUITE_P(UnderTheirWindowManagers, WindowRoutes, ::testing::Valu
 
 // ---- The copy of the program on the desktop -----------------------------------------------------
 
+}  // namespace window_routes_test
+
 namespace kwtest {
 
-namespace {
+namespace window_routes_test {
+
+using namespace ::window_routes_test;
 
 using shell::FrmCorrect;
 
@@ -199,6 +205,6 @@ int RunWindowRoutes() {
 
 [[maybe_unused]] const bool registered = RegisterChildEntry("window-routes", RunWindowRoutes);
 
-}  // namespace
+}  // namespace window_routes_test
 
 }  // namespace kwtest

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace kwtest {
 
@@ -97,7 +98,10 @@ void ScriptedStudent::Tick() {
     return;
   }
   if (++idleTicks_ > watchdogTicks_) {
-    std::fprintf(stderr, "scripted student: the flow hung with %zu steps left\n", steps_.size());
+    // Name the test: the brief output of a shuffled shard names only those that finished.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "scripted student: the flow hung with %zu steps left in %s.%s\n", steps_.size(),
+                 test ? test->test_suite_name() : "?", test ? test->name() : "?");
     std::abort();
   }
   if (busy_ || steps_.empty()) return;
