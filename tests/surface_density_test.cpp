@@ -87,7 +87,7 @@ TEST(SurfaceRatio, AMoveToAnotherScreenDrawsWhatIsDrawnAgainAtItsRatio) {
     SetUpBox(fresh);
     draw(fresh);
     EXPECT_TRUE(moved.Image() == fresh.Image());
-    EXPECT_EQ(moved.TranscriptText(), "x+1");
+    EXPECT_EQ(moved.Transcript().Text(), "x+1");
   }
 }
 

@@ -429,7 +429,7 @@ TEST_F(Vnk21, TheFigureAndTheExplanation) {
       .Choose(3)
       .AtExplanation([&] {
         page = display::frmVNK().picExpWindowScrolling->Image();
-        text = display::frmVNK().picExpWindowScrolling->TranscriptText();
+        text = display::frmVNK().picExpWindowScrolling->Transcript().Text();
         kwtest::SaveScreenshot("vnk21-explanation.png");
       })
       .Proceed()

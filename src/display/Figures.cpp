@@ -92,10 +92,10 @@ void PrintCornerOnGraph(double x, double y, const std::string& letter) {
   const std::string where = down == 1 ? (across == 1 ? "in the middle" : across == 0 ? "at the left" : "at the right")
                                       : "at " + std::string(kRows[down]) + kColumns[across];
   PrintOnGraph(x, y, letter);
-  g.SayPlace(letter + " " + where);
+  g.Transcript().SayPlace(letter + " " + where);
 }
 
-void SayOnGraph(const std::string& words) { frmVNK().picGraph->SayPlace(words); }
+void SayOnGraph(const std::string& words) { frmVNK().picGraph->Transcript().SayPlace(words); }
 
 void PrintOnExpGraph(double x, double y, const std::string& text) { PrintAt(*frmVNK().picGraphExp, x, y, text); }
 

@@ -232,9 +232,9 @@ namespace {
 // The drawn heading is read as the spoken one: in a test with the test's length.
 void PrintHeading(const std::string& text, const std::string& spoken) {
   Surface& lesson = *frmVNK().pnlLesson;
-  lesson.HoldSpeech();
+  lesson.Transcript().HoldSpeech();
   display::PrintShadowText(0, text, 2, -1, "Arial", true, false, 24, platform::kCyan, platform::kWhite, 0, 0);
-  lesson.ReleaseSpeech();
+  lesson.Transcript().ReleaseSpeech();
   lesson.SetSpokenHeading(spoken);
 }
 }  // namespace

@@ -267,7 +267,7 @@ void FrmTestResults::cmdProceed_Click() {
     const std::string words = SpokenSkillLine(SkillNames[static_cast<size_t>(i)], n, c);
     SkillLines[static_cast<size_t>(i)]->SetWords(platform::Decode1252(words));
     r.Say(0, static_cast<int>(r.ToPxY(y)), r.InnerWidthPx(), words);
-    r.HoldSpeech();
+    r.Transcript().HoldSpeech();
     printAt(95, y, platform::Trim(SkillNames[static_cast<size_t>(i)]));
     printAt(n > 9 ? 5000 : 5025, y, platform::Format(n));
     printAt(c > 9 ? 6725 : 6750, y, platform::Format(c));
@@ -277,7 +277,7 @@ void FrmTestResults::cmdProceed_Click() {
     } else {
       printAt(8000, y, "----");
     }
-    r.ReleaseSpeech();
+    r.Transcript().ReleaseSpeech();
   }
   // The page opens on its first line, so the reader starts there and Enter returns at once.
   SkillLines[1]->setFocus();

@@ -63,11 +63,11 @@ TEST(CanvasDrawing, TextOutPlacesTheCellTopLeftAndRecordsTheText) {
   EXPECT_EQ(box.TextWidthPx("MMMM"), 64);
   box.SetForeColor(kBlack);
   box.TextOutPx(10, 12, "MM");
-  ASSERT_EQ(box.Transcript().size(), 1u);
-  EXPECT_EQ(box.Transcript()[0].x, 10);
-  EXPECT_EQ(box.Transcript()[0].y, 12);
-  EXPECT_EQ(box.Transcript()[0].text, "MM");
-  EXPECT_EQ(box.Transcript()[0].end, 10 + 32);
+  ASSERT_EQ(box.Transcript().Printed().size(), 1u);
+  EXPECT_EQ(box.Transcript().Printed()[0].x, 10);
+  EXPECT_EQ(box.Transcript().Printed()[0].y, 12);
+  EXPECT_EQ(box.Transcript().Printed()[0].text, "MM");
+  EXPECT_EQ(box.Transcript().Printed()[0].end, 10 + 32);
   // The ink of capitals lies between the cell's top and its baseline, inside the two cells.
   const int ink = box.Count(0, 0, 119, 59, kBlack);
   EXPECT_GT(ink, 0);
@@ -83,10 +83,10 @@ TEST(CanvasDrawing, PrintWritesAtTheCursorAndMovesItRightByTheTextsWidth) {
   box.Print("ab");
   box.Print("c");
   EXPECT_EQ(box.CurrentX(), 7 + box.TextWidthPx("abc"));
-  EXPECT_EQ(box.TranscriptText(), "abc");
-  ASSERT_EQ(box.Transcript().size(), 2u);
-  EXPECT_EQ(box.Transcript()[1].x, 7 + box.TextWidthPx("ab"));
-  EXPECT_EQ(box.Transcript()[1].y, 9);
+  EXPECT_EQ(box.Transcript().Text(), "abc");
+  ASSERT_EQ(box.Transcript().Printed().size(), 2u);
+  EXPECT_EQ(box.Transcript().Printed()[1].x, 7 + box.TextWidthPx("ab"));
+  EXPECT_EQ(box.Transcript().Printed()[1].y, 9);
 }
 
 // A user scale maps its corners to the canvas's corners, with y running either way; twips are 15 to

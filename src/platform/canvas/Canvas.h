@@ -133,9 +133,7 @@ class Canvas {
   // What the picture shows, in words a screen reader says: a line for each row of the picture that
   // holds one, at the row's top (pixels). The words go with the picture through every Cls, and
   // into the speakable transcript only, never the plain one.
-  using PictureLine = platform::Transcript::PictureLine;
-  void SetPicture(PictureSet pictures, std::vector<PictureLine> words);
-  const std::vector<PictureLine>& PictureWords() const { return said_.PictureWords(); }
+  void SetPicture(PictureSet pictures, std::vector<platform::Transcript::PictureLine> words);
   void ClearPicture();
   bool HasPicture() const { return !pictures_.empty(); }
   // The 1x picture; Pictures() every density of it.
@@ -147,24 +145,13 @@ class Canvas {
   // in the back colour stays in the plain one, marked erased, and is no longer said. Text drawn
   // plainly goes into both; a routine that knows what it draws (a fraction, a power, a root) holds
   // the speech of its pieces and says their structure instead, at its place.
-  using TranscriptEntry = platform::Transcript::Entry;
-  using SpeechEntry = platform::Transcript::Spoken;
-  const std::vector<TranscriptEntry>& Transcript() const { return said_.Printed(); }
-  std::string TranscriptText() const { return said_.Text(); }
-  // Records a drawn figure (a symbol code) in the plain transcript without drawing text.
+  const platform::Transcript& Transcript() const { return said_; }
+  platform::Transcript& Transcript() { return said_; }
+  // Records a drawn figure (a symbol code) in the plain transcript without drawing text, and says
+  // a piece of speech, each at the current font's line height.
   void AddTranscript(int x, int y, const std::string& text);
   void Say(int x, int y, int end, const std::string& text);
   void SayExponent(int x, int y, int end, const std::string& text);
-  void HoldSpeech() { said_.HoldSpeech(); }
-  void ReleaseSpeech() { said_.ReleaseSpeech(); }
-  const std::vector<SpeechEntry>& Speech() const { return said_.Speech(); }
-  std::vector<std::string> SpokenLines() const { return said_.SpokenLines(); }
-  std::vector<std::string> SpokenLines(int top, int bottom) const { return said_.SpokenLines(top, bottom); }
-  // Where a figure's parts stand, said as it draws them ("P is between -14 and -7, nearer -7",
-  // "right angle at B"): sentences in the speech markup, read after the figure's name and labels,
-  // in the order drawn, until the next Cls.
-  void SayPlace(const std::string& words) { said_.SayPlace(words); }
-  const std::vector<std::string>& Places() const { return said_.Places(); }
 
  protected:
   // What the widget around the canvas supplies: the ratio it is shown at, a repaint when the
