@@ -279,7 +279,7 @@ TEST_F(Speech, EveryPathReadsADifferenceAsMinus) {
          PlaceGraph(4, 3, 34, 3);
          platform::Surface& g = *form().picGraph;
          g.setVisible(true);
-         g.Scale(-1, 3, 42, -3);
+         g.Scaling().Scale(-1, 3, 42, -3);
          g.SetFigureDescription("number line");
          for (int i = 0; i <= 4; ++i) PrintOnGraph(9 * i + 2.5, -1.5, std::to_string(8 * (i - 2)));
          return g; },
@@ -361,7 +361,7 @@ TEST_F(Speech, AFigureSaysWhereItsPartsStand) {
   display::PlaceGraph(5, 24, 14, 9.5);
   platform::Surface& g = *form().picGraph;
   g.setVisible(true);
-  g.Scale(-12, 12, 12, -12);
+  g.Scaling().Scale(-12, 12, 12, -12);
   display::PrintCornerOnGraph(-10.5, 11.5, "A");
   display::PrintCornerOnGraph(9.5, 11.5, "B");
   display::PrintCornerOnGraph(-0.5, 0.5, "E");

@@ -149,7 +149,7 @@ TEST_F(AnswerLayout, IconMovesToTheLeftEdgeCentredOnTheInnerHeight) {
           same = ColorAt(img, 5 + dx, c.iconY + dy) == ColorAt(design, 100 + dx, dy);
       EXPECT_TRUE(same);
       EXPECT_TRUE(AllPixels(img, 100, 0, 133, 33, kAnswerGround));
-      EXPECT_EQ(box(k).GetScaleMode(), platform::ScaleMode::Pixels);
+      EXPECT_EQ(box(k).Scaling().GetScaleMode(), platform::ScaleMode::Pixels);
     }
   }
 }

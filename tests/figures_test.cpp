@@ -62,7 +62,7 @@ TEST_F(FigureBoxes, PlaceGraphSetsTwipsBoundsAndClearsTheBox) {
   EXPECT_TRUE(g.Transcript().Printed().empty());
   // Placing neither shows the box nor changes its scale.
   EXPECT_FALSE(g.Shown());
-  EXPECT_EQ(g.GetScaleMode(), platform::ScaleMode::Twips);
+  EXPECT_EQ(g.Scaling().GetScaleMode(), platform::ScaleMode::Twips);
 }
 
 TEST_F(FigureBoxes, PlaceGraph2DUsesTheSameCellOffsetAsPlaceGraph) {
@@ -182,7 +182,7 @@ TEST_F(FigureBoxes, CopyFromHiddenGraphLandsInThePageWithABlackFrame) {
   // One pixel of the page's ground between the copy and the frame, and around the frame.
   EXPECT_TRUE(Outline(img, 15, 24, 16 + W, 25 + H, kPageGround));
   EXPECT_TRUE(Outline(img, 13, 22, 18 + W, 27 + H, kPageGround));
-  EXPECT_EQ(g.GetScaleMode(), platform::ScaleMode::Pixels);
+  EXPECT_EQ(g.Scaling().GetScaleMode(), platform::ScaleMode::Pixels);
 }
 
 TEST_F(FigureBoxes, EachSourceCopiesItsOwnBox) {
@@ -215,7 +215,7 @@ TEST_F(FigureBoxes, UnknownCopySourceEndsTheProgramBeforeAnythingChanges) {
     const QImage before = page().Image().copy();
     EXPECT_THROW(CopyFigureToExplanation(source, 2, 2, 1), ProgramEnded);
     EXPECT_EQ(page().Image(), before);
-    EXPECT_EQ(form().picGraph->GetScaleMode(), platform::ScaleMode::Twips);
+    EXPECT_EQ(form().picGraph->Scaling().GetScaleMode(), platform::ScaleMode::Twips);
   }
   EXPECT_TRUE(seams.messages.empty());
 }

@@ -34,7 +34,7 @@ class RatioSeam {
 
 // A box of 40 x 30 pixels on white, in pixel scale.
 void SetUpBox(Surface& box) {
-  box.SetScaleMode(platform::ScaleMode::Pixels);
+  box.Scaling().SetScaleMode(platform::ScaleMode::Pixels);
   box.SetBounds(0, 0, 40 * platform::TwipsPerPixel, 30 * platform::TwipsPerPixel);
   box.SetBackColor(kWhite);
 }

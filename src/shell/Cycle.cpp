@@ -114,7 +114,7 @@ void Form_Load() {
   f.pnlLesson->SetBackColor(platform::kBlue);
   f.SetCaption("Kestrel/Wendle Math");
   f.pnlLesson->SetBounds(1500, 60, 10080, 8835);
-  f.pnlLesson->SetScaleMode(platform::ScaleMode::Pixels);
+  f.pnlLesson->Scaling().SetScaleMode(platform::ScaleMode::Pixels);
   f.picGraph->SetBounds(340, 40, 200, 200);
   f.picGraph->setVisible(false);
   f.lblPracticeResults->setAlignment(Qt::AlignLeft | Qt::AlignTop);

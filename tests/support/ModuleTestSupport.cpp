@@ -175,7 +175,8 @@ bool InkNear(const QImage& image, int x, int y) {
 }
 
 QPoint PixelOf(const platform::Surface& box, double x, double y) {
-  return QPoint(static_cast<int>(std::lround(box.ToPxX(x))), static_cast<int>(std::lround(box.ToPxY(y))));
+  return QPoint(static_cast<int>(std::lround(box.Scaling().ToPxX(x))),
+                static_cast<int>(std::lround(box.Scaling().ToPxY(y))));
 }
 
 ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,

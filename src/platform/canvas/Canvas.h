@@ -11,6 +11,7 @@
 // kept as a list of drawing steps, so that a change of ratio can draw it again at the new one.
 #include "platform/Palette.h"
 #include "platform/canvas/Colours.h"
+#include "platform/canvas/Scaling.h"
 #include "platform/canvas/Transcript.h"
 #include "platform/canvas/Units.h"
 
@@ -26,8 +27,6 @@
 namespace platform {
 
 struct FontGlyphs;
-
-enum class ScaleMode { User = 0, Twips = 1, Pixels = 3 };
 
 // A stored picture at the densities it was drawn at: the 1x picture first (it sets the logical
 // size), then denser ones, each with its device pixel ratio set.
@@ -71,19 +70,10 @@ class Canvas {
   int DrawWidth() const { return drawWidth_; }
   void SetFillStyle(int style) { fillStyle_ = style; }  // 0 solid, 1 transparent
 
-  // Scale.
-  void SetScaleMode(ScaleMode mode);
-  ScaleMode GetScaleMode() const { return scaleMode_; }
-  // A user scale: (x1, y1) is the top-left corner, (x2, y2) the bottom-right; y may run upward.
-  void Scale(double x1, double y1, double x2, double y2);
-  double ScaleWidth() const;
-  double ScaleHeight() const;
-  double ToPxX(double x) const;
-  double ToPxY(double y) const;
-  double FromPxX(double px) const;
-  double FromPxY(double py) const;
-  // Units of this box's scale per pixel: how children of the box are placed.
-  double UnitsPerPixel() const;
+  // The scale drawing, the print cursor and children of the box are placed in
+  // (platform/canvas/Scaling.h).
+  const platform::Scaling& Scaling() const { return scale_; }
+  platform::Scaling& Scaling() { return scale_; }
 
   // Print cursor, in the current scale.
   double CurrentX() const { return currentX_; }
@@ -224,8 +214,7 @@ class Canvas {
   mutable FontGlyphs* glyphs_ = nullptr;
   int drawWidth_ = 1;
   int fillStyle_ = 1;
-  ScaleMode scaleMode_ = ScaleMode::Pixels;
-  double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;  // user scale
+  platform::Scaling scale_;
   double currentX_ = 0, currentY_ = 0;
   platform::Transcript said_;
   int inkMargin_ = -1;
