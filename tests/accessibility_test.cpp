@@ -224,7 +224,7 @@ TEST_F(Speech, TheLessonSaysItsMathematicsInWords) {
     lesson().Cls();
     display::SetTextPos(5, 1);
     c.draw();
-    const std::vector<std::string> lines = lesson().SpokenLines();
+    const std::vector<std::string> lines = lesson().Transcript().SpokenLines();
     ASSERT_EQ(lines.size(), 1u) << lesson().SpokenText().toStdString();
     EXPECT_EQ(lines[0], c.spoken);
   }
@@ -281,7 +281,7 @@ TEST_F(Speech, EveryPathReadsADifferenceAsMinus) {
          PlaceGraph(4, 3, 34, 3);
          platform::Surface& g = *form().picGraph;
          g.setVisible(true);
-         g.Scale(-1, 3, 42, -3);
+         g.Scaling().Scale(-1, 3, 42, -3);
          g.SetFigureDescription("number line");
          for (int i = 0; i <= 4; ++i) PrintOnGraph(9 * i + 2.5, -1.5, std::to_string(8 * (i - 2)));
          return g; },
@@ -292,7 +292,7 @@ TEST_F(Speech, EveryPathReadsADifferenceAsMinus) {
     SCOPED_TRACE(c.what);
     platform::Surface& s = c.draw();
     if (&s == &lesson() || &s == &page()) {
-      const std::vector<std::string> lines = s.SpokenLines();
+      const std::vector<std::string> lines = s.Transcript().SpokenLines();
       ASSERT_EQ(lines.size(), 1u) << s.SpokenText().toStdString();
       EXPECT_EQ(lines[0], c.spoken);
     } else {
@@ -309,12 +309,12 @@ TEST_F(Speech, TheLessonReadsInRows) {
   display::SetTextPos(3, 1);
   display::PrintText("Solve");
   display::PrintRichText(" x^2^ = 49 (for x > 0");
-  const std::vector<std::string> lines = lesson().SpokenLines();
+  const std::vector<std::string> lines = lesson().Transcript().SpokenLines();
   ASSERT_EQ(lines.size(), 2u) << lesson().SpokenText().toStdString();
   EXPECT_EQ(lines[0], "Solve x squared equals 49 (for x is greater than 0");
   EXPECT_EQ(lines[1], "and y equals 2).");
   // The plain transcript still holds each piece as drawn.
-  EXPECT_NE(lesson().TranscriptText().find("x"), std::string::npos);
+  EXPECT_NE(lesson().Transcript().Text().find("x"), std::string::npos);
 }
 
 TEST_F(Speech, AnAnswerBoxIsNamedByItsLetterAndWhatItShows) {
@@ -363,7 +363,7 @@ TEST_F(Speech, AFigureSaysWhereItsPartsStand) {
   display::PlaceGraph(5, 24, 14, 9.5);
   platform::Surface& g = *form().picGraph;
   g.setVisible(true);
-  g.Scale(-12, 12, 12, -12);
+  g.Scaling().Scale(-12, 12, 12, -12);
   display::PrintCornerOnGraph(-10.5, 11.5, "A");
   display::PrintCornerOnGraph(9.5, 11.5, "B");
   display::PrintCornerOnGraph(-0.5, 0.5, "E");
@@ -432,7 +432,7 @@ std::set<Mark> MarksOf(const Surface& box) {
                                                             {'%', {"%"}},
                                                             {'$', {"$"}}};
   std::set<Mark> marks;
-  for (const Surface::TranscriptEntry& piece : box.Transcript()) {
+  for (const platform::Transcript::Entry& piece : box.Transcript().Printed()) {
     // Painted over: no longer shown, so not to be said.
     if (piece.erased) continue;
     std::string digits;
@@ -491,9 +491,9 @@ struct FormShown {
 FormShown WhatTheFormShows() {
   display::FrmVNK& f = display::frmVNK();
   FormShown s;
-  s.question = f.pnlLesson->TranscriptText();
+  s.question = f.pnlLesson->Transcript().Text();
   for (size_t k = 1; k <= 5; ++k)
-    if (f.picAnswer[k]->isVisible()) s.boxes[k] = f.picAnswer[k]->TranscriptText();
+    if (f.picAnswer[k]->isVisible()) s.boxes[k] = f.picAnswer[k]->Transcript().Text();
   for (QWidget* w : f.findChildren<QWidget*>())
     if (auto* box = dynamic_cast<Surface*>(w);
         box && box->isVisible() && box->GetPresentation() == Surface::Presentation::Figure)
@@ -587,7 +587,7 @@ TEST_F(EveryType, TheQuestionBoxesAndFiguresSayEveryNumberAndSymbolTheyShow) {
     }
     for (Surface* figure : s.figures) {
       const std::string name = NameOf(figure);
-      EXPECT_EQ(Missing(*figure, name), "") << figure->TranscriptText() << "\nheard: " << name;
+      EXPECT_EQ(Missing(*figure, name), "") << figure->Transcript().Text() << "\nheard: " << name;
       // The keys that reach the question reach the figure: it is read after the question's lines.
       EXPECT_NE(question.find("\n" + name), std::string::npos) << "question: " << question << "\nfigure: " << name;
     }
@@ -600,7 +600,7 @@ TEST_F(EveryType, TheQuestionBoxesAndFiguresSayEveryNumberAndSymbolTheyShow) {
     ++pages;
     Surface& page = *display::frmVNK().picExpWindowScrolling;
     const std::string heard = NameOf(&page);
-    EXPECT_EQ(Missing(page, heard), "") << page.TranscriptText() << "\nheard: " << heard;
+    EXPECT_EQ(Missing(page, heard), "") << page.Transcript().Text() << "\nheard: " << heard;
   };
   EXPECT_EQ(ForEachTypeShown(20261213u, steps), records::kProblemTypeCount);
   EXPECT_GE(pages, records::kProblemTypeCount);

@@ -151,7 +151,7 @@ TEST_F(AnswerLayout, IconMovesToTheLeftEdgeCentredOnTheInnerHeight) {
           same = ColorAt(img, 5 + dx, c.iconY + dy) == ColorAt(design, 100 + dx, dy);
       EXPECT_TRUE(same);
       EXPECT_TRUE(AllPixels(img, 100, 0, 133, 33, kAnswerGround));
-      EXPECT_EQ(box(k).GetScaleMode(), platform::ScaleMode::Pixels);
+      EXPECT_EQ(box(k).Scaling().GetScaleMode(), platform::ScaleMode::Pixels);
     }
   }
 }
@@ -162,7 +162,7 @@ TEST_F(AnswerLayout, ShowingClearsWhatWasDrawn) {
   PrintAnswerText(1, "old");
   box(1).FillRectPx(200, 10, 220, 30, platform::kRed);
   ShowBoxes(5);
-  EXPECT_TRUE(box(1).Transcript().empty());
+  EXPECT_TRUE(box(1).Transcript().Printed().empty());
   EXPECT_TRUE(AllPixels(box(1).Image(), 200, 10, 219, 29, kAnswerGround));
 }
 
@@ -239,10 +239,10 @@ TEST_F(AnswerLayout, PlainTextMovesTheCursorSixteenPixelsPerCharacter) {
   PrintAnswerText(5, "None of the above");
   EXPECT_EQ(gAnswerCursorX[5], 55 + 272);
   EXPECT_EQ(gAnswerCursorY[5], 12);
-  ASSERT_EQ(box(5).Transcript().size(), 1u);
-  EXPECT_EQ(box(5).Transcript()[0].x, 55);
-  EXPECT_EQ(box(5).Transcript()[0].y, 12);
-  EXPECT_EQ(box(5).Transcript()[0].text, "None of the above");
+  ASSERT_EQ(box(5).Transcript().Printed().size(), 1u);
+  EXPECT_EQ(box(5).Transcript().Printed()[0].x, 55);
+  EXPECT_EQ(box(5).Transcript().Printed()[0].y, 12);
+  EXPECT_EQ(box(5).Transcript().Printed()[0].text, "None of the above");
   // The proportional face really prints narrower than the cursor moves.
   EXPECT_LT(box(5).TextWidthPx("None of the above"), 272);
   ResetAnswerFont(5);

@@ -39,7 +39,7 @@ class AnswerNotation : public kwtest::ProblemFormTest {
   Surface& box(int i) { return *form().picAnswer[static_cast<size_t>(i)]; }
   std::vector<Entry> Printed(int i) {
     std::vector<Entry> out;
-    for (const auto& e : box(i).Transcript()) out.emplace_back(e.x, e.y, e.text);
+    for (const auto& e : box(i).Transcript().Printed()) out.emplace_back(e.x, e.y, e.text);
     return out;
   }
   void ExpectCursor(int i, int x, int y) {
@@ -89,7 +89,7 @@ TEST_F(AnswerNotation, OddCaretCountShowsItsMessageAndEndsHavingDrawnNothing) {
             "An incorrect number of ^ characters appears in the string \r\nsupplied to SUB vqPrintExponentExpression");
   EXPECT_EQ(seams.messages[0].title, "Kestrel-OS");
   EXPECT_EQ(box(1).Image(), before);
-  EXPECT_TRUE(box(1).Transcript().empty());
+  EXPECT_TRUE(box(1).Transcript().Printed().empty());
 }
 
 TEST_F(AnswerNotation, SilentStops) {
@@ -105,7 +105,7 @@ TEST_F(AnswerNotation, SilentStops) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_THROW(c.call(), ProgramEnded);
-    EXPECT_TRUE(box(1).Transcript().empty());
+    EXPECT_TRUE(box(1).Transcript().Printed().empty());
   }
   EXPECT_TRUE(seams.messages.empty());
 }
@@ -166,7 +166,7 @@ TEST_F(AnswerNotation, FractionTextWithAnEmptyPartShowsItsMessage) {
     }
     ASSERT_EQ(seams.messages.size(), 1u);
     EXPECT_EQ(seams.messages[0].text, std::string("Fraction format incorrect: ") + text);
-    EXPECT_TRUE(box(1).Transcript().empty());
+    EXPECT_TRUE(box(1).Transcript().Printed().empty());
   }
 }
 

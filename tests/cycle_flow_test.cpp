@@ -69,13 +69,13 @@ TEST_F(CycleFlow, PracticeRunCountsOnlyFirstAnswersAndEndsAtTheMainMenu) {
   student.AnswerBox(1).When(dialogOpen, noteCounters).Choose(3);  // wrong, counted
   student.When([&] { return !f.cmdProceed->isHidden(); },
                [&] {
-                 explanationHeading = f.pnlLesson->TranscriptText();
-                 explanationPage = f.picExpWindowScrolling->TranscriptText();
+                 explanationHeading = f.pnlLesson->Transcript().Text();
+                 explanationPage = f.picExpWindowScrolling->Transcript().Text();
                  windowShownDuringExplanation = f.picExpWindowMain->Shown() && f.picExpWindowScrolling->Shown();
                });
   student.Proceed(2);
   student.When(dialogOpen, [&] {
-    headingAfterExplanation = f.pnlLesson->TranscriptText();
+    headingAfterExplanation = f.pnlLesson->Transcript().Text();
     windowHiddenAfter = !f.picExpWindowMain->Shown() && f.vScrollExpWindow->isHidden();
   });
   student.Choose(5);
@@ -135,7 +135,7 @@ class LessonPaints : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (counting && e->type() == QEvent::Paint) shown.push_back(lesson_->TranscriptText());
+    if (counting && e->type() == QEvent::Paint) shown.push_back(lesson_->Transcript().Text());
     return false;
   }
 
@@ -157,7 +157,7 @@ TEST_F(CycleFlow, ANewProblemIsPaintedDrawnNeverBlankFirst) {
   auto dialogOpen = [] { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); };
   std::string drawn;
   student.AnswerBox(1).When(dialogOpen, [&] { paints.counting = true; }).Choose(2);
-  student.When(kwtest::AnswerAwaited, [&] { drawn = f.pnlLesson->TranscriptText(); });
+  student.When(kwtest::AnswerAwaited, [&] { drawn = f.pnlLesson->Transcript().Text(); });
   student.AnswerBox(1).When(dialogOpen, [&] { paints.counting = false; }).Choose(5);
   module.Run();
   ASSERT_TRUE(student.Finished());

@@ -107,13 +107,13 @@ TEST(ProblemFormActivate, ClearsOnTheFirstShowOnly) {
   display::SetTextPos(3, 1);
   display::PrintRichText("left from before");
   f.show();
-  EXPECT_EQ(f.pnlLesson->TranscriptText(), "");
+  EXPECT_EQ(f.pnlLesson->Transcript().Text(), "");
   display::PrintRichText("the question");
   f.hide();
   f.show();
   f.activateWindow();
   QApplication::processEvents();
-  EXPECT_EQ(f.pnlLesson->TranscriptText(), "the question");
+  EXPECT_EQ(f.pnlLesson->Transcript().Text(), "the question");
   UnloadProblemForm();
 }
 
@@ -159,9 +159,9 @@ TEST_F(CycleServices, ClearHidesFiguresAndPutsTheCursorUnderTheHeading) {
   ClearProblemWindow();
 
   for (QWidget* w : Figures(f())) EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-  EXPECT_EQ(f().pnlLesson->TranscriptText(), "");
+  EXPECT_EQ(f().pnlLesson->Transcript().Text(), "");
   for (Surface* s : {f().picExpWindowMain, f().picExpWindowHeading, f().picExpWindowScrolling}) {
-    EXPECT_EQ(s->TranscriptText(), "") << s->Name();
+    EXPECT_EQ(s->Transcript().Text(), "") << s->Name();
     // Clearing leaves the window's visibility to HideExplanationWindow.
     EXPECT_TRUE(s->Shown()) << s->Name();
   }
@@ -171,7 +171,7 @@ TEST_F(CycleServices, ClearHidesFiguresAndPutsTheCursorUnderTheHeading) {
   EXPECT_EQ(f().pnlLesson->ForeColor(), platform::kWhite);
 
   display::PrintRichText("next");
-  const auto& printed = f().pnlLesson->Transcript();
+  const auto& printed = f().pnlLesson->Transcript().Printed();
   ASSERT_EQ(printed.size(), 1u);
   // Row 3, column 1: x = 16, y = 5 + 25.
   EXPECT_EQ(printed[0].x, 16);
@@ -195,10 +195,10 @@ TEST_F(CycleServices, HeadingsReadAsTheStudentSeesThem) {
     else
       PrintProblemHeading(c.mode, 12, 3);
     Surface& lesson = *f().pnlLesson;
-    ASSERT_EQ(lesson.Transcript().size(), 1u);
-    EXPECT_EQ(lesson.Transcript()[0].text, c.text);
+    ASSERT_EQ(lesson.Transcript().Printed().size(), 1u);
+    EXPECT_EQ(lesson.Transcript().Printed()[0].text, c.text);
     // Row 2, in cyan, centred across the panel.
-    EXPECT_EQ(lesson.Transcript()[0].y, 5);
+    EXPECT_EQ(lesson.Transcript().Printed()[0].y, 5);
     const QImage& img = lesson.Image();
     int first = img.width(), last = -1;
     for (int y = 5; y < 45; ++y)

@@ -52,7 +52,7 @@ void TakeShots(QWidget& form, const std::string& stage, std::vector<Shot>& out, 
     auto* s = dynamic_cast<Surface*>(w);
     if (!s || s->InnerWidthPx() == 0 || s->InnerHeightPx() == 0) continue;
     if (picturesOnly ? !s->HasPicture() : !s->isVisibleTo(&form)) continue;
-    out.push_back({stage + " " + s->Name(), s->Image(), s->InnerWidthPx(), s->InnerHeightPx(), s->TranscriptText()});
+    out.push_back({stage + " " + s->Name(), s->Image(), s->InnerWidthPx(), s->InnerHeightPx(), s->Transcript().Text()});
   }
 }
 

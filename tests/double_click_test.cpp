@@ -100,7 +100,7 @@ TEST_P(DoubleClickOnTryADifferentProblem, TakesNoAnswerForTheProblemThatCameUp) 
       .When(DialogOpen,
             [&] {
               attemptedAfterFirst = gProbsAttempted;
-              lessonBefore = f.pnlLesson->TranscriptText();
+              lessonBefore = f.pnlLesson->Transcript().Text();
               at = Middle(FrmCorrect::Current()->cmdOption[1]);
               t0 = kwtest::FreshMouseTime();
               Click(at, t0);
@@ -108,7 +108,7 @@ TEST_P(DoubleClickOnTryADifferentProblem, TakesNoAnswerForTheProblemThatCameUp) 
       .When(kwtest::AnswerAwaited,
             [&] {
               boxUnderPointer = BoxUnder(at);
-              lessonAfter = f.pnlLesson->TranscriptText();
+              lessonAfter = f.pnlLesson->Transcript().Text();
               // The second half of the double click, at the same point.
               Click(at, t0 + Interval() / 3);
               answerTaken = gResponse != "0" || gAnswerClickMode == 0;
@@ -151,7 +151,7 @@ TEST_F(DoubleClick, OnClickToProceedTurnsOnePage) {
   int t0 = 0;
   std::vector<std::string> pagesSeen;
   bool proceededBySecondPress = true;
-  auto page = [&f] { return f.picExpWindowScrolling->TranscriptText(); };
+  auto page = [&f] { return f.picExpWindowScrolling->Transcript().Text(); };
   kwtest::ScriptedStudent student;
   student.AnswerBox(1).Choose(3);
   student.AtExplanation([&] {

@@ -40,7 +40,7 @@ int InkBottom(const Surface& page, const Surface& figure) {
       }
   }
   if (figure.Shown()) bottom = std::max(bottom, static_cast<int>(figure.Top() + figure.Height()));
-  for (const auto& e : page.Transcript())
+  for (const auto& e : page.Transcript().Printed())
     if (std::any_of(e.text.begin(), e.text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
       bottom = std::max(bottom, e.y + page.FontAscentPx());
   return bottom;
@@ -93,8 +93,8 @@ TEST_F(ExplanationPages, EveryTypesExplanationLiesOnItsPageAndScrollsIntoView) {
         EXPECT_EQ(bar.value(), bar.maximum());
         shownTo -= static_cast<int>(page.Top());
       }
-      EXPECT_LE(ink, page.InnerHeightPx()) << "below the end of the page:\n" << page.TranscriptText();
-      EXPECT_LE(ink, shownTo) << "out of reach of the scroll bar:\n" << page.TranscriptText();
+      EXPECT_LE(ink, page.InnerHeightPx()) << "below the end of the page:\n" << page.Transcript().Text();
+      EXPECT_LE(ink, shownTo) << "out of reach of the scroll bar:\n" << page.Transcript().Text();
     });
     shell::RunPractice(run.type);
     platform::SetRandomSource(&random);

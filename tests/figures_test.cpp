@@ -61,10 +61,10 @@ TEST_F(FigureBoxes, PlaceGraphSetsTwipsBoundsAndClearsTheBox) {
   EXPECT_DOUBLE_EQ(g.Height(), 1125);
   ASSERT_GT(g.InnerWidthPx(), 0);
   EXPECT_TRUE(AllPixels(g.Image(), 0, 0, g.InnerWidthPx() - 1, g.InnerHeightPx() - 1, kWhite));
-  EXPECT_TRUE(g.Transcript().empty());
+  EXPECT_TRUE(g.Transcript().Printed().empty());
   // Placing neither shows the box nor changes its scale.
   EXPECT_FALSE(g.Shown());
-  EXPECT_EQ(g.GetScaleMode(), platform::ScaleMode::Twips);
+  EXPECT_EQ(g.Scaling().GetScaleMode(), platform::ScaleMode::Twips);
 }
 
 TEST_F(FigureBoxes, PlaceGraph2DUsesTheSameCellOffsetAsPlaceGraph) {
@@ -106,10 +106,10 @@ TEST_F(FigureBoxes, LabelsLandAtTheirPointInTheBoxScale) {
   } cases[] = {{form().picGraph, 20, 10, "A"}, {form().picGraph2D[2], 2, 3, "B"}, {form().picGraphExp, 5, 6, "C"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    ASSERT_EQ(c.box->Transcript().size(), 1u);
-    EXPECT_EQ(c.box->Transcript()[0].x, c.x);
-    EXPECT_EQ(c.box->Transcript()[0].y, c.y);
-    EXPECT_EQ(c.box->Transcript()[0].text, c.text);
+    ASSERT_EQ(c.box->Transcript().Printed().size(), 1u);
+    EXPECT_EQ(c.box->Transcript().Printed()[0].x, c.x);
+    EXPECT_EQ(c.box->Transcript().Printed()[0].y, c.y);
+    EXPECT_EQ(c.box->Transcript().Printed()[0].text, c.text);
   }
 }
 
@@ -147,7 +147,7 @@ TEST_F(CoordinatePlane, GridLinesOnWholeNumbersAndAxesThroughZeroWithoutText) {
   // The axes are black through 0 along the grid's span.
   EXPECT_TRUE(AllPixels(img, Px(0), Py(5.4), Px(0), Py(-5.4), kBlack));
   EXPECT_TRUE(AllPixels(img, Px(-5.4), Py(0), Px(5.4), Py(0), kBlack));
-  EXPECT_TRUE(g.Transcript().empty());
+  EXPECT_TRUE(g.Transcript().Printed().empty());
 }
 
 TEST_F(CoordinatePlane, LabelsPrintAtTheirFixedPoints) {
@@ -155,7 +155,7 @@ TEST_F(CoordinatePlane, LabelsPrintAtTheirFixedPoints) {
   DrawCoordinatePlane(-6.5, 6.5, 6.5, -6.5, 1, 1);
   using Label = std::tuple<std::string, int, int>;
   std::vector<Label> got;
-  for (const auto& e : g.Transcript()) got.emplace_back(e.text, e.x, e.y);
+  for (const auto& e : g.Transcript().Printed()) got.emplace_back(e.text, e.x, e.y);
   std::vector<Label> want = {
       {"x", 123, 59}, {"y", 67, 1},   {"2", 83, 67},  {"4", 102, 67}, {"2", 57, 41},
       {"4", 57, 21},  {"-2", 41, 67}, {"-4", 21, 67}, {"-2", 55, 81}, {"-4", 55, 101},
@@ -184,7 +184,7 @@ TEST_F(FigureBoxes, CopyFromHiddenGraphLandsInThePageWithABlackFrame) {
   // One pixel of the page's ground between the copy and the frame, and around the frame.
   EXPECT_TRUE(Outline(img, 15, 24, 16 + W, 25 + H, kPageGround));
   EXPECT_TRUE(Outline(img, 13, 22, 18 + W, 27 + H, kPageGround));
-  EXPECT_EQ(g.GetScaleMode(), platform::ScaleMode::Pixels);
+  EXPECT_EQ(g.Scaling().GetScaleMode(), platform::ScaleMode::Pixels);
 }
 
 TEST_F(FigureBoxes, EachSourceCopiesItsOwnBox) {
@@ -217,7 +217,7 @@ TEST_F(FigureBoxes, UnknownCopySourceEndsTheProgramBeforeAnythingChanges) {
     const QImage before = page().Image().copy();
     EXPECT_THROW(CopyFigureToExplanation(source, 2, 2, 1), ProgramEnded);
     EXPECT_EQ(page().Image(), before);
-    EXPECT_EQ(form().picGraph->GetScaleMode(), platform::ScaleMode::Twips);
+    EXPECT_EQ(form().picGraph->Scaling().GetScaleMode(), platform::ScaleMode::Twips);
   }
   EXPECT_TRUE(seams.messages.empty());
 }

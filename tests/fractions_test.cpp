@@ -22,7 +22,7 @@ using namespace platform::palette;
 
 // Where the transcript shows a text; (-1, -1) when it is not there.
 std::pair<int, int> Where(const platform::Surface& s, const std::string& text) {
-  for (const auto& e : s.Transcript())
+  for (const auto& e : s.Transcript().Printed())
     if (e.text == text) return {e.x, e.y};
   return {-1, -1};
 }

@@ -91,7 +91,7 @@ TEST_F(FrmVNKDesign, PictureBoxesAsDesigned) {
     EXPECT_TRUE(r.box->FontBold());
     EXPECT_DOUBLE_EQ(r.box->FontSize(), r.size);
     EXPECT_EQ(r.box->Shown(), r.shown);
-    EXPECT_EQ(r.box->GetScaleMode(), r.scale);
+    EXPECT_EQ(r.box->Scaling().GetScaleMode(), r.scale);
     EXPECT_EQ(r.box->BorderStyle(), r.border);
   }
 }

@@ -140,7 +140,7 @@ TEST_F(GlyphsTest, RunsAreDrawnCellByCell) {
   SetTextPos(3, 1);
   DrawString("x" + Chr(253) + "y" + Chr(219) + Chr(219) + "zz");
   std::vector<std::tuple<int, int, std::string>> got;
-  for (const auto& e : lesson().Transcript()) got.emplace_back(e.x, e.y, e.text);
+  for (const auto& e : lesson().Transcript().Printed()) got.emplace_back(e.x, e.y, e.text);
   EXPECT_EQ(
       got,
       (std::vector<std::tuple<int, int, std::string>>{
@@ -151,7 +151,7 @@ TEST_F(GlyphsTest, RunsAreDrawnCellByCell) {
   lesson().Cls();
   FillAll(lesson(), kRed);
   DrawString(Repeat(11, "a" + Chr(253)));
-  EXPECT_EQ(lesson().Transcript().size(), 20u);
+  EXPECT_EQ(lesson().Transcript().Printed().size(), 20u);
   EXPECT_EQ(kwtest::CountPixels(lesson().Image(), 16, 34, 16 + 22 * 16 - 1, 58, kRed), 0);
 }
 
@@ -197,8 +197,8 @@ TEST_F(GlyphsTest, FiguresTakeTheForeColourInTheirCell) {
     const int inside = kwtest::CountPixels(img, 46, 53, 65, 81, kGreen);
     EXPECT_EQ(CountAll(lesson(), kGreen), inside) << f.code;
     EXPECT_EQ(lesson().DrawWidth(), 1) << f.code;
-    ASSERT_EQ(lesson().Transcript().size(), 1u);
-    EXPECT_EQ(lesson().Transcript()[0].text, Chr(f.code));
+    ASSERT_EQ(lesson().Transcript().Printed().size(), 1u);
+    EXPECT_EQ(lesson().Transcript().Printed()[0].text, Chr(f.code));
   }
 }
 
@@ -251,7 +251,7 @@ TEST_F(GlyphsTest, PiIsCopiedWhiteOnBlueWhateverTheForeColour) {
     // The sheet's row below pi's cell belongs to the next band: the copy's last row is ground.
     EXPECT_TRUE(BlockIsSheet(lesson().Image(), 80, 34, 576, 251, 24, kBlue)) << std::hex << fore;
     EXPECT_GT(kwtest::CountPixels(lesson().Image(), 80, 34, 95, 58, kWhite), 20);
-    EXPECT_EQ(lesson().Transcript().size(), 1u);
+    EXPECT_EQ(lesson().Transcript().Printed().size(), 1u);
   }
 }
 

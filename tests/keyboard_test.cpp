@@ -550,7 +550,7 @@ TEST_F(KeyGuard, InPracticeAHeldKeyAnswersOnceAndAHeldEnterTurnsOnePage) {
   auto atProceed = [] {
     return display::FrmVNKLoaded() && display::frmVNK().cmdProceed->isVisible() && shell::gResponse == "0";
   };
-  auto page = [] { return display::frmVNK().picExpWindowScrolling->TranscriptText(); };
+  auto page = [] { return display::frmVNK().picExpWindowScrolling->Transcript().Text(); };
   bool verdictStayed = false;
   bool newProblemAwaited = false;
   std::vector<std::string> pages;

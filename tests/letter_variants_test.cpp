@@ -111,7 +111,7 @@ class LetterVariants : public kwtest::ModuleTest {
     gTestResultCount = 0;
     gProblemSeed = 0;  // no seeding draw
   }
-  static std::string Lesson() { return display::frmVNK().pnlLesson->TranscriptText(); }
+  static std::string Lesson() { return display::frmVNK().pnlLesson->Transcript().Text(); }
 };
 
 // Generation C with numbers (type 1): the order from the pool, three inclusive passes against

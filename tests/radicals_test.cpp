@@ -27,12 +27,12 @@ using Placed = std::vector<std::pair<int, std::string>>;  // (x, text) in drawin
 
 Placed PlacedOn(const platform::Surface& s) {
   Placed out;
-  for (const auto& e : s.Transcript()) out.emplace_back(e.x, e.text);
+  for (const auto& e : s.Transcript().Printed()) out.emplace_back(e.x, e.text);
   return out;
 }
 
 std::pair<int, int> Where(const platform::Surface& s, const std::string& text) {
-  for (const auto& e : s.Transcript())
+  for (const auto& e : s.Transcript().Printed())
     if (e.text == text) return {e.x, e.y};
   return {-1, -1};
 }
@@ -47,7 +47,7 @@ TEST_F(Radicals, SignRadicandAndOverbarFollowTheOutsidePart) {
   SetTextPos(3, 1);
   PrintRadicalExpression("2`3`x");
   EXPECT_EQ(PlacedOn(lesson()), (Placed{{16, "2"}, {32, kSign}, {48, "3"}, {64, "x"}}));
-  for (const auto& e : lesson().Transcript()) EXPECT_EQ(e.y, 30) << e.text;
+  for (const auto& e : lesson().Transcript().Printed()) EXPECT_EQ(e.y, 30) << e.text;
   const QImage& img = lesson().Image();
   EXPECT_TRUE(AllPixels(img, 46, 28, 63, 30, kWhite));
   EXPECT_TRUE(AllPixels(img, 49, 27, 63, 27, kBlue));
@@ -118,13 +118,13 @@ TEST_F(Radicals, AnOddBacktickCountEndsWithNothingDrawn) {
     SetTextPos(3, 1);
     const QImage before = lesson().Image();
     EXPECT_THROW(PrintRadicalExpression(text), ProgramEnded) << text;
-    EXPECT_TRUE(lesson().Transcript().empty()) << text;
+    EXPECT_TRUE(lesson().Transcript().Printed().empty()) << text;
     EXPECT_EQ(lesson().Image(), before) << text;
   }
   ShowExplanationPage();
   const QImage before = page().Image();
   EXPECT_THROW(ExpPrintRadicalExpression("d = `x"), ProgramEnded);
-  EXPECT_TRUE(page().Transcript().empty());
+  EXPECT_TRUE(page().Transcript().Printed().empty());
   EXPECT_EQ(page().Image(), before);
   EXPECT_TRUE(seams.messages.empty());
 }
@@ -135,7 +135,7 @@ TEST_F(Radicals, ExplanationRadicandCountsItsColumnsWithoutCarets) {
   // "d = " in columns 1..4, the sign in column 5, the radicand's 19 columns from column 6.
   EXPECT_EQ(Where(page(), kSign), std::make_pair(72, 29));
   EXPECT_EQ(Where(page(), "("), std::make_pair(88, 29));
-  EXPECT_EQ(page().Transcript().back().x, 376);
+  EXPECT_EQ(page().Transcript().Printed().back().x, 376);
   EXPECT_EQ(gExpX, 392);
   EXPECT_EQ(gExpY, 29);
   // The overbar: from 0.9 into the sign's cell to the left edge of the column after the radicand.
@@ -144,7 +144,7 @@ TEST_F(Radicals, ExplanationRadicandCountsItsColumnsWithoutCarets) {
   EXPECT_NE(ColorAt(img, 393, 28), kBlack);
   // The two 2s after the brackets are exponents, unlike the 2 of X2.
   std::vector<int> twos;
-  for (const auto& e : page().Transcript())
+  for (const auto& e : page().Transcript().Printed())
     if (e.text == "2") twos.push_back(e.x);
   EXPECT_EQ(twos, (std::vector<int>{168, 200, 344, 376}));
   EXPECT_EQ(img.copy(200, 29, 16, 25), img.copy(376, 29, 16, 25));
@@ -164,7 +164,7 @@ TEST_F(ShadowText, ABadColumnOrDepthEndsBeforeAnythingIsDrawn) {
                  ProgramEnded)
         << c.col << " / " << c.depth;
   }
-  EXPECT_TRUE(lesson().Transcript().empty());
+  EXPECT_TRUE(lesson().Transcript().Printed().empty());
   EXPECT_EQ(lesson().Image(), before);
 
   ShowExplanationPage();
@@ -173,7 +173,7 @@ TEST_F(ShadowText, ABadColumnOrDepthEndsBeforeAnythingIsDrawn) {
     EXPECT_THROW(ExpPrintShadowText("Step", 25, c.first, "Arial", true, false, 18, 0, 0, c.second), ProgramEnded)
         << c.first << " / " << c.second;
   }
-  EXPECT_TRUE(page().Transcript().empty());
+  EXPECT_TRUE(page().Transcript().Printed().empty());
   EXPECT_EQ(page().Image(), pageBefore);
   EXPECT_TRUE(seams.messages.empty());
 }
@@ -222,7 +222,7 @@ TEST_F(ShadowText, DepthTwoDrawsTwoShadowCopiesThenTheHeadingLast) {
 
   lesson().Cls();
   PrintShadowText(0, "HEAD", 4, 3, "Arial", true, false, 24, color, shadow, 2, 0);
-  const auto& t = lesson().Transcript();
+  const auto& t = lesson().Transcript().Printed();
   ASSERT_EQ(t.size(), 3u);
   EXPECT_EQ(std::make_pair(t[0].x, t[0].y), std::make_pair(48, 55));
   EXPECT_EQ(std::make_pair(t[1].x, t[1].y), std::make_pair(47, 56));
@@ -244,10 +244,10 @@ TEST_F(ShadowText, DepthTwoDrawsTwoShadowCopiesThenTheHeadingLast) {
 
 TEST_F(ShadowText, ACentredHeadingWithCaretsStartsOneCellRightAndRaisesItsExponents) {
   PrintShadowText(0, "x2 + 1", 2, -1, "Arial", true, false, 24, kCyan, kWhite, 0, 0);
-  const int plainX = lesson().Transcript().at(0).x;
+  const int plainX = lesson().Transcript().Printed().at(0).x;
   lesson().Cls();
   PrintShadowText(0, "x^2^ + 1", 2, -1, "Arial", true, false, 24, kCyan, kWhite, 0, 0);
-  const auto& t = lesson().Transcript();
+  const auto& t = lesson().Transcript().Printed();
   ASSERT_EQ(t.size(), 6u);  // one character at a time, carets left out
   EXPECT_EQ(t[0].text, "x");
   EXPECT_EQ(t[0].x, plainX + 16);

@@ -117,10 +117,10 @@ class Recorder : public QObject {
   void OnQuestion(display::FrmVNK& f) {
     log_ << "question " << problem << " try " << tries_ << " mode " << shell::gAnswerClickMode << " boxes "
          << display::gChoiceCount << "\n";
-    log_ << "lesson " << Quoted(f.pnlLesson->TranscriptText()) << "\n";
+    log_ << "lesson " << Quoted(f.pnlLesson->Transcript().Text()) << "\n";
     for (size_t k = 1; k <= 5; ++k)
       log_ << "box " << k << (f.picAnswer[k]->Shown() ? " shown " : " hidden ")
-           << Quoted(f.picAnswer[k]->TranscriptText()) << "\n";
+           << Quoted(f.picAnswer[k]->Transcript().Text()) << "\n";
     log_ << "counter " << f.lblPracticeResults->text().toStdString() << "\n";
     if (Rendered()) log_ << "render " << ImageDigest(f.grab().toImage()) << "\n";
     const int count = display::gChoiceCount >= 4 ? display::gChoiceCount : 5;
@@ -131,9 +131,9 @@ class Recorder : public QObject {
 
   void OnPage(display::FrmVNK& f) {
     log_ << "page " << problem << " " << pages_++ << "\n";
-    log_ << "heading " << Quoted(f.pnlLesson->TranscriptText()) << "\n";
-    log_ << "headbox " << Quoted(f.picExpWindowHeading->TranscriptText()) << "\n";
-    log_ << "text " << Quoted(f.picExpWindowScrolling->TranscriptText()) << "\n";
+    log_ << "heading " << Quoted(f.pnlLesson->Transcript().Text()) << "\n";
+    log_ << "headbox " << Quoted(f.picExpWindowHeading->Transcript().Text()) << "\n";
+    log_ << "text " << Quoted(f.picExpWindowScrolling->Transcript().Text()) << "\n";
     log_ << "scroll " << f.vScrollExpWindow->isVisible() << " " << f.vScrollExpWindow->maximum() << "\n";
     if (Rendered()) {
       log_ << "pageimage " << ImageDigest(f.picExpWindowScrolling->Image()) << "\n";

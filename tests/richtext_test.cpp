@@ -22,7 +22,7 @@ using Placed = std::vector<std::tuple<int, int, std::string>>;
 
 Placed Lines(const platform::Surface& s) {
   Placed out;
-  for (const auto& e : s.Transcript()) out.emplace_back(e.x, e.y, e.text);
+  for (const auto& e : s.Transcript().Printed()) out.emplace_back(e.x, e.y, e.text);
   return out;
 }
 
@@ -105,7 +105,7 @@ TEST_F(RichTextTest, UnknownColourLetterEndsTheProgramBeforeDrawing) {
     lesson().Cls();
     const QImage before = lesson().Image().copy();
     EXPECT_THROW(PrintRichText(text), platform::ProgramEnded) << text;
-    EXPECT_TRUE(lesson().Transcript().empty()) << text;
+    EXPECT_TRUE(lesson().Transcript().Printed().empty()) << text;
     EXPECT_EQ(lesson().Image(), before) << text;
     EXPECT_EQ(gLessonRichBusy, 0) << text;
   }
@@ -260,13 +260,13 @@ TEST_F(RichTextTest, LimitsAreHardCuts) {
   std::string many;
   for (int i = 0; i < 25; ++i) many += "\\ga";  // 25 segments
   PrintRichText(many);
-  EXPECT_EQ(lesson().Transcript().size(), 20u);
+  EXPECT_EQ(lesson().Transcript().Printed().size(), 20u);
   ExpectIdle();
 
   lesson().Cls();
   SetTextPos(3, 1);
   PrintRichText("^" + Repeat(45, '1') + "^");  // 45 exponent runs
-  EXPECT_EQ(lesson().Transcript().size(), 40u);
+  EXPECT_EQ(lesson().Transcript().Printed().size(), 40u);
   ExpectIdle();
 }
 

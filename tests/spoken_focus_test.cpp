@@ -206,7 +206,7 @@ TEST_F(SpokenFocus, TheNextPartOfAnExplanationIsHeardWhereThePageKeptTheFocus) {
         .When(
             [] {
               return display::FrmVNKLoaded() && form().cmdProceed->isVisible() &&
-                     form().picExpWindowScrolling->TranscriptText().find("Part two") != std::string::npos;
+                     form().picExpWindowScrolling->Transcript().Text().find("Part two") != std::string::npos;
             },
             [&heard] {
               EXPECT_EQ(form().focusWidget(), form().picExpWindowScrolling);
@@ -243,7 +243,7 @@ TEST_F(SpokenFocus, ALinePaintedOverIsNoLongerHeardAndOneDrawnInItsPlaceIsTheNew
     EXPECT_EQ(form().focusWidget(), &page);
     said.push_back(SpokenTextOf(&page));
     news.push_back(FocusedPartOf(&page));
-    plain = page.TranscriptText();
+    plain = page.Transcript().Text();
     Key(Qt::Key_Return);
   };
   // Each wait at "Click to Proceed", until Return is pressed there.

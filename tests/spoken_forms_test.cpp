@@ -199,7 +199,7 @@ TEST_F(SpokenResults, TheAnalysisOpensOnItsFirstLineAndIsReadLineByLine) {
   EXPECT_EQ(focusedLine(), 1) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                                               : "none");
   // The surface itself says the same words, not a run of numbers.
-  EXPECT_EQ(f.picSkillResults->SpokenLines().front(), lines[0]);
+  EXPECT_EQ(f.picSkillResults->Transcript().SpokenLines().front(), lines[0]);
   shell::gShowResultsAgain = -1;
   kwtest::PressKey(Qt::Key_Return);
   EXPECT_TRUE(kwtest::WaitFor([&] { return !f.isVisible(); }));

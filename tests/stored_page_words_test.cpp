@@ -82,28 +82,28 @@ TEST_F(StoredPages, AHeadedExplanationShowsItsHeadingAndAStoredPageIsReadWhereTh
       Surface& page = *f.picExpWindowScrolling;
       if (!page.HasPicture()) return;
       seen.insert(type);
-      const std::vector<Surface::PictureLine>& words = page.PictureWords();
+      const std::vector<platform::Transcript::PictureLine>& words = page.Transcript().PictureWords();
       ASSERT_FALSE(words.empty()) << "the page has no words";
       // Heard: the explanation's heading, the heading picture's sentence, then the page, line by line.
       std::string lines;
-      for (const std::string& l : page.SpokenLines()) lines += "\n" + l;
+      for (const std::string& l : page.Transcript().SpokenLines()) lines += "\n" + l;
       const std::string name = NameOf(&page);
       EXPECT_EQ(name.substr(0, name.find('\n')), "Explanation of problem type " + std::to_string(type));
       const std::string heading = f.picExpWindowHeading->SpokenText().toStdString();
       EXPECT_NE(heading.find("how to solve the previous problem."), std::string::npos) << heading;
       EXPECT_EQ(name, "Explanation of problem type " + std::to_string(type) + "\n" + heading + lines);
-      for (const std::string& l : page.SpokenLines())
+      for (const std::string& l : page.Transcript().SpokenLines())
         EXPECT_EQ(l.find_first_of("^{}"), std::string::npos) << "markup left in: " << l;
       // Each line stands where a row of ink of the picture begins, and no row of the picture is
       // left more than a tall row below the last line's start.
       const std::vector<std::pair<int, int>> bands = InkBands(page.Picture());
       std::set<int> starts;
       for (const auto& [top, bottom] : bands) starts.insert(top);
-      for (const Surface::PictureLine& w : words)
+      for (const platform::Transcript::PictureLine& w : words)
         EXPECT_TRUE(starts.count(w.y) == 1) << "no row of the picture begins at " << w.y << ": " << w.words;
       for (const auto& [top, bottom] : bands) {
         int last = -1000;
-        for (const Surface::PictureLine& w : words)
+        for (const platform::Transcript::PictureLine& w : words)
           if (w.y <= top) last = std::max(last, w.y);
         EXPECT_LE(top - last, 45) << "the picture's row at " << top << " has no words";
       }
@@ -117,7 +117,7 @@ TEST_F(StoredPages, AHeadedExplanationShowsItsHeadingAndAStoredPageIsReadWhereTh
       const int top = bar.value(), view = f.picExpWindowMain->InnerHeightPx();
       ASSERT_GT(top, 0);
       std::string shown;
-      for (const Surface::PictureLine& w : words)
+      for (const platform::Transcript::PictureLine& w : words)
         if (w.y >= view - 24 && w.y >= top && w.y + 25 <= top + view)
           shown += (shown.empty() ? "" : "\n") + platform::SpokenMath(w.words);
       EXPECT_EQ(FocusedPartOf(&page), shown);

@@ -15,7 +15,7 @@ using platform::Surface;
 
 namespace {
 
-using Entry = Surface::TranscriptEntry;
+using Entry = platform::Transcript::Entry;
 
 bool SameBlock(const QImage& img, int x1, int y1, int x2, int y2, int w, int h) {
   return img.copy(x1, y1, w, h) == img.copy(x2, y2, w, h);
@@ -48,7 +48,7 @@ TEST_F(Superscript, EachSizeShiftsTheCharacterWithinItsCell) {
     lesson().Cls();
     SetTextPos(3, 1);
     PrintSuperscript(c.text, c.size);
-    const auto& t = lesson().Transcript();
+    const auto& t = lesson().Transcript().Printed();
     ASSERT_EQ(t.size(), 1u) << c.text << " at " << c.size;
     EXPECT_EQ(t[0].text, c.text);
     EXPECT_EQ(t[0].x, c.x) << c.text << " at " << c.size;
@@ -62,9 +62,9 @@ TEST_F(Superscript, EachSizeShiftsTheCharacterWithinItsCell) {
 TEST_F(Superscript, SizeTenDrawsAThirteenPixelGlyphAndRestoresTheFont) {
   SetTextPos(3, 1);
   PrintSuperscript("5", 10);
-  ASSERT_EQ(lesson().Transcript().size(), 1u);
-  EXPECT_EQ(lesson().Transcript()[0].x, 17);
-  EXPECT_EQ(lesson().Transcript()[0].y, 31);
+  ASSERT_EQ(lesson().Transcript().Printed().size(), 1u);
+  EXPECT_EQ(lesson().Transcript().Printed()[0].x, 17);
+  EXPECT_EQ(lesson().Transcript().Printed()[0].y, 31);
   EXPECT_EQ(gLessonX, 32);
   EXPECT_EQ(gLessonY, 30);
   EXPECT_NEAR(lesson().FontSize(), 20, 0.25);  // read back as made: 27 px
@@ -83,7 +83,7 @@ TEST_F(Superscript, SizeTenDrawsAThirteenPixelGlyphAndRestoresTheFont) {
 TEST_F(Superscript, ARunTakesOneFullCellPerCharacter) {
   SetTextPos(4, 5);  // (80, 55)
   PrintSuperscript("23", 10);
-  const auto& t = lesson().Transcript();
+  const auto& t = lesson().Transcript().Printed();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].x, 81);
   EXPECT_EQ(t[0].y, 56);
@@ -105,12 +105,12 @@ TEST_F(Superscript, ASizeOutsideTenToFifteenEndsSilentlyEvenForAnEmptyText) {
   EXPECT_THROW(PrintSuperscript("", 9), ProgramEnded);
   EXPECT_THROW(PrintSuperscript("5", 16), ProgramEnded);
   EXPECT_TRUE(seams.messages.empty());
-  EXPECT_TRUE(lesson().Transcript().empty());
+  EXPECT_TRUE(lesson().Transcript().Printed().empty());
   EXPECT_EQ(lesson().Image(), before);
 
   ShowExplanationPage();
   EXPECT_THROW(ExpPrintSuperscript("2", 9), ProgramEnded);
-  EXPECT_TRUE(page().Transcript().empty());
+  EXPECT_TRUE(page().Transcript().Printed().empty());
 }
 
 TEST_F(Superscript, AnEmptyTextWithAGoodSizeDoesNothing) {
@@ -119,7 +119,7 @@ TEST_F(Superscript, AnEmptyTextWithAGoodSizeDoesNothing) {
   PrintSuperscript("", 14);
   EXPECT_EQ(gLessonX, 48);
   EXPECT_EQ(gLessonY, 55);
-  EXPECT_TRUE(lesson().Transcript().empty());
+  EXPECT_TRUE(lesson().Transcript().Printed().empty());
   EXPECT_EQ(lesson().FontSize(), 12);
 }
 
@@ -127,7 +127,7 @@ TEST_F(Superscript, ExplanationTwinUsesThePageGrid) {
   ShowExplanationPage();
   ExpSetTextPos(3, 2);  // (24, 54)
   ExpPrintSuperscript("p5", 10);
-  const auto& t = page().Transcript();
+  const auto& t = page().Transcript().Printed();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].x, 28);  // 24 + 0.25 column
   EXPECT_EQ(t[0].y, 55);  // 54 + 1.25
@@ -143,7 +143,7 @@ TEST_F(Superscript, ExponentExpressionPrintsBaseAndExponentCharactersCellByCell)
   ASSERT_EQ(gExpX, 8);
   ASSERT_EQ(gExpY, 29);
   ExpvqPrintExponentExpression("x^2^", 14);
-  const auto& t = page().Transcript();
+  const auto& t = page().Transcript().Printed();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].x, 8);
   EXPECT_EQ(t[0].y, 29);
@@ -169,7 +169,7 @@ TEST_F(Superscript, ExponentExpressionReadsOnlyCaretsAndNeverWraps) {
   gWrapWidth = 10;
   // An empty run prints nothing; other markers are ordinary characters.
   ExpvqPrintExponentExpression("a^^b ~\\r`c and then a good many more words", 14);
-  const auto& t = page().Transcript();
+  const auto& t = page().Transcript().Printed();
   const std::string expected = "ab ~\\r`c and then a good many more words";
   ASSERT_EQ(t.size(), expected.size());
   for (size_t i = 0; i < t.size(); ++i) {
@@ -184,10 +184,10 @@ TEST_F(Superscript, ExponentExpressionReadsOnlyCaretsAndNeverWraps) {
 TEST_F(Superscript, ExponentSizeIsCheckedOnlyAtTheFirstExponentCharacter) {
   ShowExplanationPage();
   ExpvqPrintExponentExpression("ab", 9);
-  EXPECT_EQ(page().Transcript().size(), 2u);
+  EXPECT_EQ(page().Transcript().Printed().size(), 2u);
   EXPECT_THROW(ExpvqPrintExponentExpression("c^d^", 9), ProgramEnded);
-  ASSERT_EQ(page().Transcript().size(), 3u);
-  EXPECT_EQ(page().Transcript()[2].text, "c");
+  ASSERT_EQ(page().Transcript().Printed().size(), 3u);
+  EXPECT_EQ(page().Transcript().Printed()[2].text, "c");
   EXPECT_TRUE(seams.messages.empty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(Superscript, AnOddCaretCountShowsItsMessageAndEndsHavingDrawnNothing) {
               "supplied to SUB ExpvqPrintExponentExpression");
     EXPECT_EQ(seams.messages[0].title, "Kestrel-OS");
     EXPECT_EQ(seams.messages[0].style, platform::vbOKOnly);
-    EXPECT_TRUE(page().Transcript().empty());
+    EXPECT_TRUE(page().Transcript().Printed().empty());
     EXPECT_EQ(page().Image(), before);
     EXPECT_EQ(gExpX, 8);
   }

@@ -36,7 +36,7 @@ class RatioSeam {
 
 // A box of 40 x 30 pixels on white, in pixel scale.
 void SetUpBox(Surface& box) {
-  box.SetScaleMode(platform::ScaleMode::Pixels);
+  box.Scaling().SetScaleMode(platform::ScaleMode::Pixels);
   box.SetBounds(0, 0, 40 * platform::TwipsPerPixel, 30 * platform::TwipsPerPixel);
   box.SetBackColor(kWhite);
 }
@@ -89,7 +89,7 @@ TEST(SurfaceRatio, AMoveToAnotherScreenDrawsWhatIsDrawnAgainAtItsRatio) {
     SetUpBox(fresh);
     draw(fresh);
     EXPECT_TRUE(moved.Image() == fresh.Image());
-    EXPECT_EQ(moved.TranscriptText(), "x+1");
+    EXPECT_EQ(moved.Transcript().Text(), "x+1");
   }
 }
 

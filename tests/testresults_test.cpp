@@ -82,10 +82,10 @@ class TestResultsForm : public ::testing::Test {
   }
 
   // The texts printed on a surface, top to bottom, each row left to right.
-  static std::vector<std::vector<platform::Surface::TranscriptEntry>> Rows(const platform::Surface& s) {
-    std::map<int, std::vector<platform::Surface::TranscriptEntry>> byY;
-    for (const auto& e : s.Transcript()) byY[e.y].push_back(e);
-    std::vector<std::vector<platform::Surface::TranscriptEntry>> rows;
+  static std::vector<std::vector<platform::Transcript::Entry>> Rows(const platform::Surface& s) {
+    std::map<int, std::vector<platform::Transcript::Entry>> byY;
+    for (const auto& e : s.Transcript().Printed()) byY[e.y].push_back(e);
+    std::vector<std::vector<platform::Transcript::Entry>> rows;
     for (auto& [y, row] : byY) {
       std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
       rows.push_back(row);
@@ -93,7 +93,7 @@ class TestResultsForm : public ::testing::Test {
     return rows;
   }
 
-  static std::vector<std::string> Texts(const std::vector<platform::Surface::TranscriptEntry>& row) {
+  static std::vector<std::string> Texts(const std::vector<platform::Transcript::Entry>& row) {
     std::vector<std::string> out;
     for (const auto& e : row) out.push_back(e.text);
     return out;
@@ -305,7 +305,8 @@ TEST_F(TestResultsForm, ShowAgainGivesAFreshFormInTheListView) {
                                                                  EXPECT_TRUE(f.List1->isVisible());
                                                                  EXPECT_TRUE(f.cmdProceed->isVisible());
                                                                  EXPECT_FALSE(f.picSkillResults->isVisible());
-                                                                 EXPECT_TRUE(f.picSkillResults->Transcript().empty());
+                                                                 EXPECT_TRUE(
+                                                                     f.picSkillResults->Transcript().Printed().empty());
                                                                  EXPECT_EQ(f.List1->count(), 3);
                                                                  EXPECT_EQ(Rows(*f.picSummary).size(), 3u);
                                                                  QTest::mouseClick(f.cmdProceed, Qt::LeftButton);

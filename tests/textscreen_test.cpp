@@ -16,14 +16,14 @@ namespace {
 
 using namespace display;
 using platform::Chr;
-using Entry = platform::Surface::TranscriptEntry;
+using Entry = platform::Transcript::Entry;
 
 const std::string CR = "\r";
 
 // Transcript entries as (x, y, text) triples, for one comparison per case.
 std::vector<std::tuple<int, int, std::string>> Lines(const platform::Surface& s) {
   std::vector<std::tuple<int, int, std::string>> out;
-  for (const Entry& e : s.Transcript()) out.emplace_back(e.x, e.y, e.text);
+  for (const Entry& e : s.Transcript().Printed()) out.emplace_back(e.x, e.y, e.text);
   return out;
 }
 
@@ -88,7 +88,7 @@ TEST_F(TextScreenTest, AdvanceLinesRoundsHalfLinesToEven) {
     EXPECT_EQ(gLessonX, 16);
     EXPECT_EQ(gLessonY, c.y) << c.fromY << " + " << c.n;
   }
-  EXPECT_TRUE(lesson().Transcript().empty());
+  EXPECT_TRUE(lesson().Transcript().Printed().empty());
   gLessonY = 30;
   AdvanceLines();
   EXPECT_EQ(gLessonY, 55);
@@ -156,8 +156,8 @@ TEST_F(TextScreenTest, PrintLineLeavesOutAnEleventhLine) {
   for (char c = 'a'; c <= 'l'; ++c) text += std::string(1, c) + (c == 'l' ? "" : CR);  // 12 lines
   SetTextPos(2, 1);
   PrintLine(text);
-  ASSERT_EQ(lesson().Transcript().size(), 10u);
-  EXPECT_EQ(lesson().Transcript().back().text, "j");
+  ASSERT_EQ(lesson().Transcript().Printed().size(), 10u);
+  EXPECT_EQ(lesson().Transcript().Printed().back().text, "j");
   EXPECT_EQ(gLessonY, 5 + 10 * 25);
 }
 
@@ -215,8 +215,8 @@ TEST_F(ExpTextTest, ExpPrintTextEndsBehindTheText) {
 TEST_F(ExpTextTest, ExpPrintLineDoesNotReadCarriageReturns) {
   gWrapWidth = 20;
   ExpPrintLine("ab" + CR + "cd");
-  ASSERT_EQ(page().Transcript().size(), 1u);
-  EXPECT_EQ(page().Transcript()[0].text, "ab" + CR + "cd");
+  ASSERT_EQ(page().Transcript().Printed().size(), 1u);
+  EXPECT_EQ(page().Transcript().Printed()[0].text, "ab" + CR + "cd");
   EXPECT_EQ(gExpY, 29);
 }
 
@@ -286,8 +286,8 @@ TEST_F(HeadingTest, DrawStringErasesItsBandAndDrawsSymbolsAsLetters) {
   // One text-out for the whole line: a symbol code reaches the font as its letter.
   box.Cls();
   ExpHeadingDrawString("x" + Chr(253) + "y");
-  ASSERT_EQ(box.Transcript().size(), 1u);
-  EXPECT_EQ(box.Transcript()[0].text, "x" + Chr(253) + "y");
+  ASSERT_EQ(box.Transcript().Printed().size(), 1u);
+  EXPECT_EQ(box.Transcript().Printed()[0].text, "x" + Chr(253) + "y");
 }
 
 TEST_F(HeadingTest, HeadingColour) {

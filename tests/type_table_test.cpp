@@ -62,7 +62,7 @@ TEST_F(TypeTable, TheSkillLegendPlacesEveryTypeInItsGroups) {
   f.show();
   QTest::mouseClick(f.cmdProceed, Qt::LeftButton);
   std::map<int, std::vector<std::string>> byY;
-  for (const auto& e : f.picSkillSummary->Transcript()) byY[e.y].push_back(e.text);
+  for (const auto& e : f.picSkillSummary->Transcript().Printed()) byY[e.y].push_back(e.text);
   ASSERT_EQ(byY.size(), static_cast<size_t>(records::kSkillCount));
   int group = 0;
   for (const auto& [y, texts] : byY) {

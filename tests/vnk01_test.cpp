@@ -121,7 +121,7 @@ TEST_F(Vnk01, AllFiveBoxTextsSitThreePixelsHigher) {
       .When([] { return gAnswerClickMode != 0; },
             [&] {
               for (size_t k = 1; k <= 5; ++k)
-                for (const auto& e : display::frmVNK().picAnswer[k]->Transcript()) ys.push_back(e.y);
+                for (const auto& e : display::frmVNK().picAnswer[k]->Transcript().Printed()) ys.push_back(e.y);
             })
       .AnswerBox(1);
   kwtest::RunModuleOfType(1);
@@ -174,7 +174,7 @@ TEST_F(Vnk01, ThePicturesAndTheExplanation) {
       .Choose(3)
       .AtExplanation([&] {
         page = display::frmVNK().picExpWindowScrolling->Image();
-        text = display::frmVNK().picExpWindowScrolling->TranscriptText();
+        text = display::frmVNK().picExpWindowScrolling->Transcript().Text();
         kwtest::SaveScreenshot("vnk01-explanation.png");
       })
       .Proceed()
@@ -220,7 +220,7 @@ TEST_F(Vnk01, EachWorkedTextEndsWithTheKey) {
     kwtest::ScriptedStudent student;
     student.AnswerBox(1)
         .Choose(3)
-        .AtExplanation([&] { text = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
+        .AtExplanation([&] { text = display::frmVNK().picExpWindowScrolling->Transcript().Text(); })
         .Proceed()
         .Choose(4);
     kwtest::RunModuleOfType(1);

@@ -77,7 +77,7 @@ double QuestionValue(const std::string& lesson) {
 
 // The box whose text equals the question in value; 0 when none or more than one.
 int RightBoxShown() {
-  const double q = QuestionValue(display::frmVNK().pnlLesson->TranscriptText());
+  const double q = QuestionValue(display::frmVNK().pnlLesson->Transcript().Text());
   const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
   int right = 0, count = 0;
   for (int k = 1; k <= 4; ++k)

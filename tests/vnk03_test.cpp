@@ -133,7 +133,7 @@ int NumberAfter(const std::string& text, const std::string& words) {
 int RightBoxShown() {
   // Lines joined with every run of blanks made one, whatever the wrapping left at line ends.
   std::string lesson;
-  for (char ch : kwtest::Joined(display::frmVNK().pnlLesson->TranscriptText()))
+  for (char ch : kwtest::Joined(display::frmVNK().pnlLesson->Transcript().Text()))
     if (ch != ' ' || lesson.empty() || lesson.back() != ' ') lesson += ch;
   lesson = lesson.substr(lesson.find("There are "));
   const int red = NumberAfter(lesson, "There are ");

@@ -56,7 +56,7 @@ struct Question {
 };
 
 Question ReadQuestion() {
-  const std::vector<std::string> lines = kwtest::Lines(display::frmVNK().pnlLesson->TranscriptText());
+  const std::vector<std::string> lines = kwtest::Lines(display::frmVNK().pnlLesson->Transcript().Text());
   Question q;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind("than ", 0) != 0) continue;
@@ -258,8 +258,8 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
       .Choose(3)
       .AtExplanation([&] {
         display::FrmVNK& f = display::frmVNK();
-        lessonDuringExplanation = f.pnlLesson->TranscriptText();
-        page = f.picExpWindowScrolling->TranscriptText();
+        lessonDuringExplanation = f.pnlLesson->Transcript().Text();
+        page = f.picExpWindowScrolling->Transcript().Text();
         headingPicture = f.picExpWindowHeading->Picture() ==
                          display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
         pagePicture = f.picExpWindowScrolling->Picture() ==

@@ -64,10 +64,10 @@ Figure ReadFigure() {
   Figure fig;
   // The scale runs from -1 to 42 across the box; 2a is the last label.
   auto units = [&](int px) { return -1 + px * 43.0 / g.InnerWidthPx(); };
-  for (const auto& e : g.Transcript())
+  for (const auto& e : g.Transcript().Printed())
     if (e.y > g.InnerHeightPx() / 2) fig.labels.push_back(e.text);
   if (!fig.labels.empty()) fig.a = platform::Val(fig.labels.back()) / 2;
-  for (const auto& e : g.Transcript())
+  for (const auto& e : g.Transcript().Printed())
     if (e.y <= g.InnerHeightPx() / 2) fig.marks.push_back({e.text, (units(e.x) - 21) * fig.a / 9});
   return fig;
 }
@@ -77,7 +77,7 @@ Figure ReadFigure() {
 int RightBoxSeen() {
   const Figure fig = ReadFigure();
   const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
-  const std::string question = kwtest::Joined(display::frmVNK().pnlLesson->TranscriptText());
+  const std::string question = kwtest::Joined(display::frmVNK().pnlLesson->Transcript().Text());
   const double near = fig.a / 18;
   int right = 5, found = 0;
   const auto at = question.find("represent the number ");
@@ -178,7 +178,7 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
         .Choose(3)
         .When([&] { return !f.cmdProceed->isHidden(); },
               [&] {
-                page = f.picExpWindowScrolling->TranscriptText();
+                page = f.picExpWindowScrolling->Transcript().Text();
                 figurePixels =
                     kwtest::CountPixels(f.picExpWindowScrolling->Image(), 16, 25, 16 + 543, 25 + 74, platform::kBlack);
               })
@@ -288,8 +288,8 @@ TEST_F(Vnk06, PracticeRunThroughTheRealWindows) {
       .Choose(3)
       .AtExplanation([&] {
         display::FrmVNK& f = display::frmVNK();
-        heading = f.pnlLesson->TranscriptText();
-        page = f.picExpWindowScrolling->TranscriptText();
+        heading = f.pnlLesson->Transcript().Text();
+        page = f.picExpWindowScrolling->Transcript().Text();
         pictureShown = f.picExpWindowScrolling->Shown();
         grab("vnk06-explanation.png")();
       })

@@ -164,8 +164,8 @@ TEST_F(Vnk07, TheFiguresShowTheCircleAndTheTriangle) {
         EXPECT_TRUE(f.picGraphExp->Shown());
         for (double t = 0; t < 6.28; t += 0.7)
           exampleCircle.push_back(kwtest::PixelOf(*f.picGraphExp, 7 * std::cos(t), 7 * std::sin(t)));
-        page = f.picExpWindowScrolling->TranscriptText();
-        heading = f.pnlLesson->TranscriptText();
+        page = f.picExpWindowScrolling->Transcript().Text();
+        heading = f.pnlLesson->Transcript().Text();
         headingPicture = f.picExpWindowHeading->Picture() ==
                          display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
         kwtest::SaveScreenshot("vnk07-explanation.png");

@@ -184,7 +184,7 @@ TEST_F(Vnk08, TheExplanationWorksTheSlopeOut) {
   kwtest::ScriptedStudent student;
   student.AnswerBox(2)
       .Choose(3)
-      .AtExplanation([&] { pageText = display::frmVNK().picExpWindowScrolling->TranscriptText(); })
+      .AtExplanation([&] { pageText = display::frmVNK().picExpWindowScrolling->Transcript().Text(); })
       .Proceed()
       .Choose(4);
   Run();
@@ -364,7 +364,7 @@ TEST_F(Vnk16, TheExplanationWorksTheDistanceOut) {
         .AnswerBox(2)
         .Choose(3)
         .AtExplanation([&] {
-          pageText = display::frmVNK().picExpWindowScrolling->TranscriptText();
+          pageText = display::frmVNK().picExpWindowScrolling->Transcript().Text();
           kwtest::SaveScreenshot("vnk16-explanation.png");
         })
         .Proceed()

@@ -326,8 +326,8 @@ TEST_F(Vnk11, WageBoxesPrintHigherThanSequenceBoxes) {
     Run();
     ASSERT_TRUE(student.Finished());
     const auto& f = display::frmVNK();
-    for (size_t k = 1; k <= 4; ++k) EXPECT_EQ(f.picAnswer[k]->Transcript().at(0).y, c.letteredY) << k;
-    EXPECT_EQ(f.picAnswer[5]->Transcript().at(0).y, 12);
+    for (size_t k = 1; k <= 4; ++k) EXPECT_EQ(f.picAnswer[k]->Transcript().Printed().at(0).y, c.letteredY) << k;
+    EXPECT_EQ(f.picAnswer[5]->Transcript().Printed().at(0).y, 12);
   }
 }
 

@@ -190,7 +190,7 @@ TEST_F(Vnk14, OnlyTheFirstBoxTextStandsThreePixelsHigher) {
       .When(kwtest::AnswerAwaited,
             [&y] {
               for (size_t k = 1; k <= 5; ++k) {
-                const auto& t = display::frmVNK().picAnswer[k]->Transcript();
+                const auto& t = display::frmVNK().picAnswer[k]->Transcript().Printed();
                 y[k] = t.empty() ? -1 : t.front().y;
               }
             })
@@ -230,7 +230,7 @@ TEST_F(Vnk14, AnotherProblemTypeEndsTheProgram) {
 int RightBoxShown() {
   int sum = 0, moves = 0;
   std::string unit;
-  for (const std::string& line : kwtest::QuestionLines(display::frmVNK().pnlLesson->TranscriptText())) {
+  for (const std::string& line : kwtest::QuestionLines(display::frmVNK().pnlLesson->Transcript().Text())) {
     const size_t at = line.find(" then runs ");
     if (at == std::string::npos) continue;
     std::istringstream in(line.substr(at + 11));
@@ -268,7 +268,7 @@ int RightBoxShown() {
 TEST_F(Vnk14, EveryDrawnProblemKeysTheSumOfTheMoves) {
   std::set<std::string> kinds;
   auto right = [&](const kwtest::Shown&) {
-    const std::string lesson = display::frmVNK().pnlLesson->TranscriptText();
+    const std::string lesson = display::frmVNK().pnlLesson->Transcript().Text();
     kinds.insert(
         std::string(lesson.find("meters") != std::string::npos ? "meters" : "feet") +
         (lesson.find("east") != std::string::npos || lesson.find("west") != std::string::npos ? " east" : " north"));

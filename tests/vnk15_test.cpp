@@ -166,13 +166,13 @@ TEST_F(Vnk15, Explanation) {
       .Choose(3)
       .AtExplanation([&] {
         display::FrmVNK& f = display::frmVNK();
-        page = f.picExpWindowScrolling->TranscriptText();
+        page = f.picExpWindowScrolling->Transcript().Text();
         heading = f.picExpWindowHeading->Picture() == display::HdgPicture(2).convertToFormat(QImage::Format_RGB32);
         kwtest::SaveScreenshot("vnk15-explanation.png");
       })
       .Proceed()
       .When([] { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); },
-            [&] { lessonAfter = display::frmVNK().pnlLesson->TranscriptText(); })
+            [&] { lessonAfter = display::frmVNK().pnlLesson->Transcript().Text(); })
       .Choose(4);
   kwtest::RunModuleOfType(15);
   ASSERT_TRUE(student.Finished());

@@ -180,7 +180,7 @@ TEST_F(Vnk18, ThePowerAndItsChoicesAreSpokenInWords) {
                                      .box = 4,
                                      .inTest = true,
                                      .atQuestion = [&] {
-                                       lesson = display::frmVNK().pnlLesson->SpokenLines();
+                                       lesson = display::frmVNK().pnlLesson->Transcript().SpokenLines();
                                        for (size_t k = 0; k < 4; ++k)
                                          boxes[k] = display::frmVNK().picAnswer[k + 1]->SpokenName().toStdString();
                                      }});

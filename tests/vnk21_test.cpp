@@ -151,13 +151,13 @@ TEST_F(Vnk26, TheBarsStandAsHighAsTheProfits) {
               EXPECT_TRUE(g.Shown());
               image = g.Image();
               for (size_t i = 1; i <= 6; ++i) {
-                xs[i] = g.ToPxX(17.0 * static_cast<double>(i - 1) + 13);
-                top[i] = g.ToPxY(10.0 * levels[i - 1] + 5 - 1.5);
-                above[i] = g.ToPxY(10.0 * levels[i - 1] + 5 + 2.5);
+                xs[i] = g.Scaling().ToPxX(17.0 * static_cast<double>(i - 1) + 13);
+                top[i] = g.Scaling().ToPxY(10.0 * levels[i - 1] + 5 - 1.5);
+                above[i] = g.Scaling().ToPxY(10.0 * levels[i - 1] + 5 + 2.5);
               }
-              bottom = g.ToPxY(2.5);
-              for (int v = 0; v <= 10; ++v) gridY[v] = g.ToPxY(10.0 * v);
-              gridX = g.ToPxX(8);
+              bottom = g.Scaling().ToPxY(2.5);
+              for (int v = 0; v <= 10; ++v) gridY[v] = g.Scaling().ToPxY(10.0 * v);
+              gridX = g.Scaling().ToPxX(8);
               kwtest::SaveScreenshot("vnk26-question.png");
             })
       .AnswerBox(1);
@@ -213,9 +213,9 @@ TEST_F(Vnk26, EachYearStandsUnderItsBar) {
                 const platform::Surface& g = *display::frmVNK().picGraph;
                 image = g.Image();
                 // Below the first grid line every bar stands and no line runs across.
-                barRow = static_cast<int>(g.ToPxY(5));
-                labelTop = static_cast<int>(g.ToPxY(0)) + 2;
-                axis = static_cast<int>(g.ToPxX(0));
+                barRow = static_cast<int>(g.Scaling().ToPxY(5));
+                labelTop = static_cast<int>(g.Scaling().ToPxY(0)) + 2;
+                axis = static_cast<int>(g.Scaling().ToPxX(0));
               })
         .AnswerBox(1);
     Run();
@@ -241,9 +241,9 @@ std::array<int, 7> LevelsSeen() {
   const QImage& image = g.Image();
   std::array<int, 7> levels{};
   for (int i = 1; i <= 6; ++i) {
-    const int x = static_cast<int>(g.ToPxX(17.0 * (i - 1) + 13));
+    const int x = static_cast<int>(g.Scaling().ToPxX(17.0 * (i - 1) + 13));
     for (int l = 1; l <= 10; ++l)
-      if (kwtest::ColorAt(image, x, static_cast<int>(g.ToPxY(10.0 * l + 3.5))) == platform::kBlack)
+      if (kwtest::ColorAt(image, x, static_cast<int>(g.Scaling().ToPxY(10.0 * l + 3.5))) == platform::kBlack)
         levels[static_cast<size_t>(i)] = l;
   }
   return levels;
@@ -431,7 +431,7 @@ TEST_F(Vnk21, TheFigureAndTheExplanation) {
       .Choose(3)
       .AtExplanation([&] {
         page = display::frmVNK().picExpWindowScrolling->Image();
-        text = display::frmVNK().picExpWindowScrolling->TranscriptText();
+        text = display::frmVNK().picExpWindowScrolling->Transcript().Text();
         kwtest::SaveScreenshot("vnk21-explanation.png");
       })
       .Proceed()

@@ -94,7 +94,7 @@ TEST_F(Vnk24, TheQuestionAndTheFigure) {
               const platform::Surface& g = *display::frmVNK().picGraph;
               EXPECT_TRUE(g.Shown());
               image = g.Image();
-              for (const auto& e : g.Transcript()) labels.emplace_back(e.text, QPoint(e.x, e.y));
+              for (const auto& e : g.Transcript().Printed()) labels.emplace_back(e.text, QPoint(e.x, e.y));
               for (int i = 1; i <= 8; ++i)
                 place[i] = kwtest::PixelOf(g, kPlaces[static_cast<size_t>(i)].x, kPlaces[static_cast<size_t>(i)].y);
               kwtest::SaveScreenshot("vnk24-question.png");
@@ -136,7 +136,7 @@ TEST_F(Vnk24, TheQuestionAndTheFigure) {
 std::string RightLetterSeen() {
   const platform::Surface& g = *display::frmVNK().picGraph;
   std::map<std::string, std::string> marked;
-  for (const auto& e : g.Transcript()) {
+  for (const auto& e : g.Transcript().Printed()) {
     if (e.text != " 1" && e.text != " 2") continue;
     for (size_t i = 1; i <= 8; ++i)
       if (kwtest::PixelOf(g, kPlaces[i].x, kPlaces[i].y) == QPoint(e.x, e.y)) marked[e.text] = kPlaces[i].angle;

@@ -244,7 +244,7 @@ long RightPrice(const std::string& lessonTranscript) {
 // distinct texts, four prices, none less than 5 cents from another or from the right price.
 int RightBoxShown() {
   const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
-  const long right = RightPrice(display::frmVNK().pnlLesson->TranscriptText());
+  const long right = RightPrice(display::frmVNK().pnlLesson->Transcript().Text());
   EXPECT_EQ(boxes[5], "None of the above");
   EXPECT_EQ(std::set<std::string>(boxes.begin() + 1, boxes.end()).size(), 5u);
   int box = 5;
@@ -289,7 +289,7 @@ TEST_F(Vnk30, EveryExplanationWorksPOutFromAKindWhosePricesAreGiven) {
   for (size_t i = 1; i <= kProblems; ++i)
     student.AnswerBox(1)
         .Choose(3)
-        .AtExplanation([&pages] { pages.push_back(display::frmVNK().picExpWindowScrolling->TranscriptText()); })
+        .AtExplanation([&pages] { pages.push_back(display::frmVNK().picExpWindowScrolling->Transcript().Text()); })
         .Proceed()
         .Choose(i < kProblems ? 2 : 4);
   kwtest::RunModuleOfType(30);

@@ -158,7 +158,7 @@ TEST_F(Vnk31, BoxTextsStandWhereTheirFormPutsThem) {
         .When(kwtest::AnswerAwaited,
               [&y] {
                 for (size_t k = 1; k <= 5; ++k)
-                  for (const auto& e : display::frmVNK().picAnswer[k]->Transcript())
+                  for (const auto& e : display::frmVNK().picAnswer[k]->Transcript().Printed())
                     if (y[k].empty() || y[k].back() != e.y) y[k].push_back(e.y);
               })
         .AnswerBox(1)
@@ -201,13 +201,13 @@ TEST_F(Vnk31, TheWidestStockListsKeepTheirColumnsApart) {
                           {form.variant}}));
       random.Push(kwtest::ArrangementDraws({1, 2, 3, 4}, 4));
       QImage lesson;
-      std::vector<platform::Surface::TranscriptEntry> printed;
+      std::vector<platform::Transcript::Entry> printed;
       kwtest::ScriptedStudent student;
       student
           .When(kwtest::AnswerAwaited,
                 [&] {
                   lesson = display::frmVNK().pnlLesson->Image();
-                  printed = display::frmVNK().pnlLesson->Transcript();
+                  printed = display::frmVNK().pnlLesson->Transcript().Printed();
                   if (form.variant == 4)
                     kwtest::SaveScreenshot("vnk31-two-columns-" + std::to_string(rows[0]) + ".png");
                 })
@@ -277,7 +277,7 @@ int RightBoxShown() {
   std::map<std::string, std::string> count;  // kind -> count
   std::set<std::string> numbers;
   int line = 0;
-  for (const auto& e : display::frmVNK().pnlLesson->Transcript()) {
+  for (const auto& e : display::frmVNK().pnlLesson->Transcript().Printed()) {
     const std::string t = kwtest::TrimBlanks(e.text);
     if (t.size() < 7 || t.substr(t.size() - 6) != " books" || t.rfind("the number", 0) == 0 ||
         t.rfind("The number", 0) == 0)
@@ -298,7 +298,7 @@ int RightBoxShown() {
   const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
   EXPECT_EQ(boxes[5], "None of the above");
   EXPECT_EQ(std::set<std::string>(boxes.begin() + 1, boxes.end()).size(), 5u);
-  const std::vector<std::string> q = kwtest::QuestionLines(display::frmVNK().pnlLesson->TranscriptText());
+  const std::vector<std::string> q = kwtest::QuestionLines(display::frmVNK().pnlLesson->Transcript().Text());
   const std::string asked = q[q.size() - 2];
   int box = 5;
   std::set<std::pair<std::string, std::string>> shownPairs;
@@ -334,7 +334,7 @@ int RightBoxShown() {
 TEST_F(Vnk31, EveryDrawnProblemKeysTheAskedPair) {
   std::set<std::string> forms;
   auto right = [&](const kwtest::Shown&) {
-    const std::string lesson = kwtest::Joined(display::frmVNK().pnlLesson->TranscriptText());
+    const std::string lesson = kwtest::Joined(display::frmVNK().pnlLesson->Transcript().Text());
     const bool meaning = lesson.find("If x is ") != std::string::npos;
     const bool plus = meaning ? kwtest::AnswerBoxTexts()[1].find(" plus\n") != std::string::npos
                               : lesson.find(" books plus ") != std::string::npos;

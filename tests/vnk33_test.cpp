@@ -372,7 +372,7 @@ TEST_F(Vnk33, WorkedPowerFractionsShowQuestionBoxesKeyAndExplanation) {
         .AnswerBox(c.keyBox % 5 + 1)
         .Choose(3)
         .AtExplanation([&] {
-          page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+          page = display::frmVNK().picExpWindowScrolling->Transcript().Text();
           kwtest::SaveScreenshot(shot + "-explanation.png");
         })
         .Proceed()

@@ -415,7 +415,7 @@ std::optional<Linear> StatementShown(const std::string& text) {
 // The boxes (1..4) whose text says what the question says, by type; -1 when a text cannot be read.
 std::vector<int> RightBoxesShown(int type) {
   const std::array<std::string, 6> boxes = kwtest::AnswerBoxTexts();
-  const std::string lesson = display::frmVNK().pnlLesson->TranscriptText();
+  const std::string lesson = display::frmVNK().pnlLesson->Transcript().Text();
   std::vector<int> right;
   if (type == 12) {
     const std::optional<double> q = NumberShown(QuestionShown(lesson, "equivalent to:"));

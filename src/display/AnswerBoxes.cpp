@@ -85,7 +85,7 @@ void ShowAnswerBoxes() {
   for (int k = 1; k <= gChoiceCount; ++k) {
     Surface& box = AnswerBox(k);
     box.Cls();
-    box.SetScaleMode(platform::ScaleMode::Pixels);
+    box.Scaling().SetScaleMode(platform::ScaleMode::Pixels);
     // The letter icon moves from the design picture's square at x 100 to the box's left edge.
     box.BitBlt(5, PixelRound((box.InnerHeightPx() - 34) / 2.0), 34, 34, box, 100, 0);
     box.BoxFilled(100, 0, 134, 34, kAnswerGround);

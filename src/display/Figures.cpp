@@ -84,7 +84,8 @@ void PrintOnGraph(double x, double y, const std::string& text) { PrintAt(*frmVNK
 void PrintCornerOnGraph(double x, double y, const std::string& letter) {
   Surface& g = *frmVNK().picGraph;
   // The letter's middle, in thirds of the box across and down.
-  const double px = g.ToPxX(x) + g.TextWidthPx(letter) / 2.0, py = g.ToPxY(y) + g.FontAscentPx() / 2.0;
+  const double px = g.Scaling().ToPxX(x) + g.TextWidthPx(letter) / 2.0,
+               py = g.Scaling().ToPxY(y) + g.FontAscentPx() / 2.0;
   const int across = std::clamp(static_cast<int>(3 * px / std::max(1, g.InnerWidthPx())), 0, 2);
   const int down = std::clamp(static_cast<int>(3 * py / std::max(1, g.InnerHeightPx())), 0, 2);
   static const char* const kRows[] = {"the top", "the middle", "the bottom"};
@@ -92,10 +93,10 @@ void PrintCornerOnGraph(double x, double y, const std::string& letter) {
   const std::string where = down == 1 ? (across == 1 ? "in the middle" : across == 0 ? "at the left" : "at the right")
                                       : "at " + std::string(kRows[down]) + kColumns[across];
   PrintOnGraph(x, y, letter);
-  g.SayPlace(letter + " " + where);
+  g.Transcript().SayPlace(letter + " " + where);
 }
 
-void SayOnGraph(const std::string& words) { frmVNK().picGraph->SayPlace(words); }
+void SayOnGraph(const std::string& words) { frmVNK().picGraph->Transcript().SayPlace(words); }
 
 void PrintOnExpGraph(double x, double y, const std::string& text) { PrintAt(*frmVNK().picGraphExp, x, y, text); }
 
@@ -107,7 +108,7 @@ void DrawCoordinatePlane(double x1, double y1, double x2, double y2, int axisLab
   Surface& g = *frmVNK().picGraph;
   g.Cls();
   g.Refresh();
-  g.Scale(x1, y1, x2, y2);
+  g.Scaling().Scale(x1, y1, x2, y2);
   g.SetFigureDescription("coordinate grid");
   for (int k = 0, n = StepsBetween(x1 + 1.5, x2 - 1.5); k < n; ++k) {
     const double X = x1 + 1.5 + k;
@@ -142,7 +143,7 @@ void CopyFigureToExplanation(int source, double row, double col, int frame) {
     case 3: src = frmVNK().picGalleryImage[1]; break;
     default: platform::EndProgram(false);
   }
-  src->SetScaleMode(platform::ScaleMode::Pixels);
+  src->Scaling().SetScaleMode(platform::ScaleMode::Pixels);
   const int W = src->InnerWidthPx(), H = src->InnerHeightPx();
   const int x = platform::PixelRound(16 * (col - 1)), y = platform::PixelRound(25 * (row - 1));
   Surface& page = Page();

@@ -9,8 +9,8 @@
 
 namespace display {
 
-HeldSpeech::HeldSpeech(platform::Surface& box) : box_(box) { box_.HoldSpeech(); }
-HeldSpeech::~HeldSpeech() { box_.ReleaseSpeech(); }
+HeldSpeech::HeldSpeech(platform::Surface& box) : box_(box) { box_.Transcript().HoldSpeech(); }
+HeldSpeech::~HeldSpeech() { box_.Transcript().ReleaseSpeech(); }
 
 std::string SpeechMarkup(const std::string& text) {
   std::string out, exponent;

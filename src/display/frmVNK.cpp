@@ -389,7 +389,7 @@ void FrmVNK::AnnounceScrolledLines(int top) {
   const int from = top > before ? std::max(before + rows, top) : top;
   const int to = top > before ? top + rows : std::min(before, top + rows);
   std::string lines;
-  for (const std::string& line : picExpWindowScrolling->SpokenLines(from, to))
+  for (const std::string& line : picExpWindowScrolling->Transcript().SpokenLines(from, to))
     lines += (lines.empty() ? "" : "\n") + line;
   picExpWindowScrolling->AnnounceText(platform::Decode1252(lines));
 }
@@ -406,7 +406,7 @@ void AnnounceFrmVNK() {
   // An explanation page is read under the lesson's heading and what the box above the page shows.
   std::string heading = gForm->pnlLesson->SpokenHeading();
   if (gForm->picExpWindowHeading->isVisible())
-    for (const std::string& line : gForm->picExpWindowHeading->SpokenLines()) heading += "\n" + line;
+    for (const std::string& line : gForm->picExpWindowHeading->Transcript().SpokenLines()) heading += "\n" + line;
   platform::Surface* page = gForm->picExpWindowScrolling;
   page->SetSpokenHeading(heading);
   // The figures a question points at are read with it, after its last line.

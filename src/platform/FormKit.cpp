@@ -367,7 +367,7 @@ void ReadAsDialog(QWidget* window) {
 Surface* NewBox(QWidget* parent, const char* name, const Bounds& b, const BoxStyle& style) {
   auto* s = new Surface(parent, name);
   s->SetBorderStyle(style.border);
-  s->SetScaleMode(style.scale);
+  s->Scaling().SetScaleMode(style.scale);
   s->SetBounds(b.left, b.top, b.width, b.height);
   s->SetBackColor(style.back);
   s->SetForeColor(style.fore);

@@ -35,7 +35,7 @@ class Surface : public QWidget, public Canvas, public PlacesChildren {
   int BorderPx() const { return borderStyle_ == 1 ? kBorderPx : 0; }
   static constexpr int kBorderPx = 2;
   // Its children stand in its scale's units, inside the border.
-  double ChildUnitsPerPixel() const override { return UnitsPerPixel(); }
+  double ChildUnitsPerPixel() const override { return Scaling().UnitsPerPixel(); }
   int ChildBorderPx() const override { return BorderPx(); }
 
   // Visibility as the program set it, whatever the visibility of the window around it.

@@ -57,11 +57,11 @@ void Surface::SetPresentation(Presentation p, std::string label) {
 
 QString Surface::SpokenText() const {
   if (presentation_ == Presentation::Text) return SpokenName();
-  return Decode1252(Joined(SpokenLines(), " "));
+  return Decode1252(Joined(Transcript().SpokenLines(), " "));
 }
 
 QString Surface::SpokenName() const {
-  const std::vector<std::string> lines = SpokenLines();
+  const std::vector<std::string> lines = Transcript().SpokenLines();
   switch (presentation_) {
     case Presentation::Text: {
       const QString text = HeadedText(heading_, lines);
@@ -72,8 +72,8 @@ QString Surface::SpokenName() const {
       std::string name = figure_.empty() ? "figure" : SpokenMath(figure_);
       if (!lines.empty()) name += ", marked " + Joined(lines, ", ");
       // Where its parts stand, each a sentence of its own.
-      for (const std::string& place : Places()) name += ". " + SpokenMath(place);
-      return Decode1252(name + (Places().empty() ? "" : "."));
+      for (const std::string& place : Transcript().Places()) name += ". " + SpokenMath(place);
+      return Decode1252(name + (Transcript().Places().empty() ? "" : "."));
     }
     case Presentation::Picture:
     default:
@@ -123,7 +123,9 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
       case Surface::Presentation::Choice: return QAccessible::Button;
       case Surface::Presentation::Figure: return QAccessible::Graphic;
       case Surface::Presentation::Picture:
-      default: return s.Speech().empty() && s.PictureWords().empty() ? QAccessible::Graphic : kReadText;
+      default:
+        return s.Transcript().Speech().empty() && s.Transcript().PictureWords().empty() ? QAccessible::Graphic
+                                                                                        : kReadText;
     }
   }
 

@@ -27,7 +27,7 @@ inline const std::string kAngle = "\xD9";      // the angle sign
 
 // What a stored page shows, in words a screen reader says: a line at the top of each row of the
 // picture that holds one (pixels from the picture's top).
-using PageWords = std::vector<platform::Canvas::PictureLine>;
+using PageWords = std::vector<platform::Transcript::PictureLine>;
 
 // A stored heading picture (number 2..5) in the explanation's heading box, read as its words.
 void ShowStoredHeading(int heading);

@@ -114,7 +114,7 @@ void Form_Load() {
   f.pnlLesson->SetBackColor(platform::kBlue);
   f.SetCaption("Kestrel/Wendle Math");
   f.pnlLesson->SetBounds(1500, 60, 10080, 8835);
-  f.pnlLesson->SetScaleMode(platform::ScaleMode::Pixels);
+  f.pnlLesson->Scaling().SetScaleMode(platform::ScaleMode::Pixels);
   f.picGraph->SetBounds(340, 40, 200, 200);
   f.picGraph->setVisible(false);
   f.lblPracticeResults->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -232,9 +232,9 @@ namespace {
 // The drawn heading is read as the spoken one: in a test with the test's length.
 void PrintHeading(const std::string& text, const std::string& spoken) {
   Surface& lesson = *frmVNK().pnlLesson;
-  lesson.HoldSpeech();
+  lesson.Transcript().HoldSpeech();
   display::PrintShadowText(0, text, 2, -1, "Arial", true, false, 24, platform::kCyan, platform::kWhite, 0, 0);
-  lesson.ReleaseSpeech();
+  lesson.Transcript().ReleaseSpeech();
   lesson.SetSpokenHeading(spoken);
 }
 }  // namespace

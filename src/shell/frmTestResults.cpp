@@ -218,7 +218,7 @@ void FrmTestResults::Form_Activate() {
   }
 
   picSummary->Cls();
-  picSummary->Scale(-0.5, -1, 30, 3.5);
+  picSummary->Scaling().Scale(-0.5, -1, 30, 3.5);
   const std::string lines[3] = {
       " Number of problems:" + Field("\\  \\", platform::Format(gTestLength)),
       " Number correct:    " + Field("\\  \\", platform::Format(correct)),
@@ -266,8 +266,8 @@ void FrmTestResults::cmdProceed_Click() {
     // The line is read as words, not as a run of numbers.
     const std::string words = SpokenSkillLine(SkillNames[static_cast<size_t>(i)], n, c);
     SkillLines[static_cast<size_t>(i)]->SetWords(platform::Decode1252(words));
-    r.Say(0, static_cast<int>(r.ToPxY(y)), r.InnerWidthPx(), words);
-    r.HoldSpeech();
+    r.Say(0, static_cast<int>(r.Scaling().ToPxY(y)), r.InnerWidthPx(), words);
+    r.Transcript().HoldSpeech();
     printAt(95, y, platform::Trim(SkillNames[static_cast<size_t>(i)]));
     printAt(n > 9 ? 5000 : 5025, y, platform::Format(n));
     printAt(c > 9 ? 6725 : 6750, y, platform::Format(c));
@@ -277,7 +277,7 @@ void FrmTestResults::cmdProceed_Click() {
     } else {
       printAt(8000, y, "----");
     }
-    r.ReleaseSpeech();
+    r.Transcript().ReleaseSpeech();
   }
   // The page opens on its first line, so the reader starts there and Enter returns at once.
   SkillLines[1]->setFocus();

@@ -15,6 +15,8 @@ class Sheet : public platform::Canvas {
     ResizeImage(w, h);
     SetBackColor(platform::kWhite);
   }
+  // The box resized, as its widget is: what is drawn stays.
+  void Resize(int w, int h) { ResizeImage(w, h); }
   // Shown at another ratio: what is drawn is drawn again at it.
   void ShowAt(double ratio) {
     ratio_ = ratio;

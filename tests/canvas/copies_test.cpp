@@ -58,8 +58,8 @@ TEST(CanvasCopies, ACopyBringsThePixelsOfTextButNotItsWords) {
   Sheet target(60, 30);
   target.BitBlt(0, 0, 60, 30, source, 0, 0);
   EXPECT_EQ(canvastest::ProbesDiffer(target, source), "");
-  EXPECT_TRUE(target.Transcript().empty());
-  EXPECT_TRUE(target.SpokenLines().empty());
+  EXPECT_TRUE(target.Transcript().Printed().empty());
+  EXPECT_TRUE(target.Transcript().SpokenLines().empty());
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ TEST(CanvasDrawing, TextOutPlacesTheCellTopLeftAndRecordsTheText) {
   EXPECT_EQ(box.TextWidthPx("MMMM"), 64);
   box.SetForeColor(kBlack);
   box.TextOutPx(10, 12, "MM");
-  ASSERT_EQ(box.Transcript().size(), 1u);
-  EXPECT_EQ(box.Transcript()[0].x, 10);
-  EXPECT_EQ(box.Transcript()[0].y, 12);
-  EXPECT_EQ(box.Transcript()[0].text, "MM");
-  EXPECT_EQ(box.Transcript()[0].end, 10 + 32);
+  ASSERT_EQ(box.Transcript().Printed().size(), 1u);
+  EXPECT_EQ(box.Transcript().Printed()[0].x, 10);
+  EXPECT_EQ(box.Transcript().Printed()[0].y, 12);
+  EXPECT_EQ(box.Transcript().Printed()[0].text, "MM");
+  EXPECT_EQ(box.Transcript().Printed()[0].end, 10 + 32);
   // The ink of capitals lies between the cell's top and its baseline, inside the two cells.
   const int ink = box.Count(0, 0, 119, 59, kBlack);
   EXPECT_GT(ink, 0);
@@ -83,10 +83,25 @@ TEST(CanvasDrawing, PrintWritesAtTheCursorAndMovesItRightByTheTextsWidth) {
   box.Print("ab");
   box.Print("c");
   EXPECT_EQ(box.CurrentX(), 7 + box.TextWidthPx("abc"));
-  EXPECT_EQ(box.TranscriptText(), "abc");
-  ASSERT_EQ(box.Transcript().size(), 2u);
-  EXPECT_EQ(box.Transcript()[1].x, 7 + box.TextWidthPx("ab"));
-  EXPECT_EQ(box.Transcript()[1].y, 9);
+  EXPECT_EQ(box.Transcript().Text(), "abc");
+  ASSERT_EQ(box.Transcript().Printed().size(), 2u);
+  EXPECT_EQ(box.Transcript().Printed()[1].x, 7 + box.TextWidthPx("ab"));
+  EXPECT_EQ(box.Transcript().Printed()[1].y, 9);
+}
+
+// A user scale spans the box as it is now: after a resize its corners are the new corners.
+TEST(CanvasDrawing, AUserScaleFollowsTheBoxThroughAResize) {
+  Sheet box(40, 30);
+  box.Scaling().Scale(0, 0, 4, 3);
+  box.Resize(80, 60);
+  EXPECT_DOUBLE_EQ(box.Scaling().ToPxX(4), 80);
+  EXPECT_DOUBLE_EQ(box.Scaling().ToPxY(3), 60);
+  EXPECT_DOUBLE_EQ(box.Scaling().UnitsPerPixel(), 4.0 / 80);
+  box.PSet(1, 1, kRed);
+  EXPECT_TRUE(box.All(20, 20, 20, 20, kRed));
+  box.Scaling().SetScaleMode(platform::ScaleMode::Twips);
+  EXPECT_DOUBLE_EQ(box.Scaling().ScaleWidth(), 80 * 15);
+  EXPECT_DOUBLE_EQ(box.Scaling().ScaleHeight(), 60 * 15);
 }
 
 // A user scale maps its corners to the canvas's corners, with y running either way; twips are 15 to
@@ -99,10 +114,10 @@ TEST(CanvasDrawing, EachScaleMapsItsUnitsToPixels) {
     int px, py;
   };
   const Case cases[] = {
-      {"pixels", [](Sheet& s) { s.SetScaleMode(platform::ScaleMode::Pixels); }, 12, 7, 12, 7},
-      {"twips", [](Sheet& s) { s.SetScaleMode(platform::ScaleMode::Twips); }, 12 * 15, 7 * 15, 12, 7},
-      {"user, y down", [](Sheet& s) { s.Scale(0, 0, 4, 3); }, 1, 1, 10, 10},
-      {"user, y up", [](Sheet& s) { s.Scale(-2, 3, 2, 0); }, 0, 2, 20, 10},
+      {"pixels", [](Sheet& s) { s.Scaling().SetScaleMode(platform::ScaleMode::Pixels); }, 12, 7, 12, 7},
+      {"twips", [](Sheet& s) { s.Scaling().SetScaleMode(platform::ScaleMode::Twips); }, 12 * 15, 7 * 15, 12, 7},
+      {"user, y down", [](Sheet& s) { s.Scaling().Scale(0, 0, 4, 3); }, 1, 1, 10, 10},
+      {"user, y up", [](Sheet& s) { s.Scaling().Scale(-2, 3, 2, 0); }, 0, 2, 20, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,8 +126,8 @@ TEST(CanvasDrawing, EachScaleMapsItsUnitsToPixels) {
     box.PSet(c.x, c.y, kRed);
     EXPECT_EQ(box.Count(0, 0, 39, 29, kRed), 1);
     EXPECT_TRUE(box.All(c.px, c.py, c.px, c.py, kRed));
-    EXPECT_DOUBLE_EQ(box.FromPxX(c.px), c.x);
-    EXPECT_DOUBLE_EQ(box.FromPxY(c.py), c.y);
+    EXPECT_DOUBLE_EQ(box.Scaling().FromPxX(c.px), c.x);
+    EXPECT_DOUBLE_EQ(box.Scaling().FromPxY(c.py), c.y);
   }
 }
 

@@ -23,7 +23,7 @@ TEST(CanvasPicture, ClsKeepsTheStoredPicture) {
   EXPECT_TRUE(box.All(0, 0, 5, 4, kGreen));
   EXPECT_EQ(box.Count(0, 0, 39, 29, kWhite), 40 * 30 - 30);
   EXPECT_EQ(box.CurrentX(), 0);
-  EXPECT_TRUE(box.Transcript().empty());
+  EXPECT_TRUE(box.Transcript().Printed().empty());
   box.ClearPicture();
   box.Cls();
   EXPECT_FALSE(box.HasPicture());

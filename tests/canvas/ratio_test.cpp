@@ -88,8 +88,8 @@ TEST(CanvasRatio, AMoveToAnotherRatioDrawsWhatIsDrawnAgainAtTheNewOne) {
   piece.fill(Qt::green);
   Sheet moved(40, 30);
   DrawEverything(moved, piece);
-  const std::string transcript = moved.TranscriptText();
-  const auto spoken = moved.SpokenLines();
+  const std::string transcript = moved.Transcript().Text();
+  const auto spoken = moved.Transcript().SpokenLines();
   ASSERT_FALSE(transcript.empty());
   for (const double ratio : kRatios) {
     SCOPED_TRACE("ratio " + std::to_string(ratio));
@@ -98,8 +98,8 @@ TEST(CanvasRatio, AMoveToAnotherRatioDrawsWhatIsDrawnAgainAtTheNewOne) {
     Sheet fresh(40, 30, ratio);
     DrawEverything(fresh, piece);
     EXPECT_TRUE(moved.Image() == fresh.Image());
-    EXPECT_EQ(moved.TranscriptText(), transcript);
-    EXPECT_EQ(moved.SpokenLines(), spoken);
+    EXPECT_EQ(moved.Transcript().Text(), transcript);
+    EXPECT_EQ(moved.Transcript().SpokenLines(), spoken);
   }
   moved.ShowAt(1.0);
   Sheet atOne(40, 30);
@@ -118,12 +118,12 @@ TEST(CanvasRatio, TextAtRatioTwoKeepsItsCellsAndIsDrawnFiner) {
   draw(one);
   draw(two);
   EXPECT_EQ(one.TextWidthPx("xyz"), two.TextWidthPx("xyz"));
-  EXPECT_EQ(one.TranscriptText(), two.TranscriptText());
-  ASSERT_EQ(two.Transcript().size(), 1u);
-  EXPECT_EQ(two.Transcript()[0].end, one.Transcript()[0].end);
+  EXPECT_EQ(one.Transcript().Text(), two.Transcript().Text());
+  ASSERT_EQ(two.Transcript().Printed().size(), 1u);
+  EXPECT_EQ(two.Transcript().Printed()[0].end, one.Transcript().Printed()[0].end);
   EXPECT_EQ(two.Image().width(), 160);
   // The ink at ratio 2 lies in the cells the text takes at ratio 1.
-  const int end = one.Transcript()[0].end;
+  const int end = one.Transcript().Printed()[0].end;
   const QImage& dense = two.Image();
   int inkInside = 0, inkOutside = 0;
   for (int y = 0; y < dense.height(); ++y)

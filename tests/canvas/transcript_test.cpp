@@ -36,12 +36,12 @@ TEST(CanvasTranscript, ThePlainOneReadsByRowsTopToBottomAndLeftToRight) {
   page.TextOutPx(10, 10, "Solve:");
   page.TextOutPx(10, 70, "drawn", false);  // part of a figure: not recorded
   page.AddTranscript(80, 10, "\x80");      // a figure recorded without text
-  EXPECT_EQ(page.TranscriptText(), "Solve:\x80\nx+1=3");
-  ASSERT_EQ(page.Transcript().size(), 4u);
-  EXPECT_EQ(page.Transcript()[3].end, 80 + page.TextWidthPx("\x80"));
+  EXPECT_EQ(page.Transcript().Text(), "Solve:\x80\nx+1=3");
+  ASSERT_EQ(page.Transcript().Printed().size(), 4u);
+  EXPECT_EQ(page.Transcript().Printed()[3].end, 80 + page.TextWidthPx("\x80"));
   page.Cls();
-  EXPECT_TRUE(page.Transcript().empty());
-  EXPECT_EQ(page.TranscriptText(), "");
+  EXPECT_TRUE(page.Transcript().Printed().empty());
+  EXPECT_EQ(page.Transcript().Text(), "");
 }
 
 TEST(CanvasTranscript, TheSpeakableOneSaysEachRowInWordsAndReadsARangeOfRows) {
@@ -50,25 +50,25 @@ TEST(CanvasTranscript, TheSpeakableOneSaysEachRowInWordsAndReadsARangeOfRows) {
   page.TextOutPx(10, 40, "x");
   page.TextOutPx(10, 10, "Solve");
   page.TextOutPx(10, 70, "figure", false);
-  EXPECT_EQ(page.SpokenLines(), (Lines{SpokenMath("Solve"), SpokenMath("x" + Apart() + "+1")}));
-  EXPECT_EQ(page.SpokenLines(30, 41), (Lines{SpokenMath("x" + Apart() + "+1")}));
-  EXPECT_EQ(page.SpokenLines(41, 100), Lines{});
+  EXPECT_EQ(page.Transcript().SpokenLines(), (Lines{SpokenMath("Solve"), SpokenMath("x" + Apart() + "+1")}));
+  EXPECT_EQ(page.Transcript().SpokenLines(30, 41), (Lines{SpokenMath("x" + Apart() + "+1")}));
+  EXPECT_EQ(page.Transcript().SpokenLines(41, 100), Lines{});
 }
 
 // A routine that knows what it draws holds the speech of its pieces and says their structure once.
 TEST(CanvasTranscript, HeldSpeechLeavesThePiecesUnsaidAndTheStructureSpeaks) {
   Page page;
-  page.HoldSpeech();
-  page.HoldSpeech();
+  page.Transcript().HoldSpeech();
+  page.Transcript().HoldSpeech();
   page.TextOutPx(10, 10, "3");
-  page.ReleaseSpeech();
+  page.Transcript().ReleaseSpeech();
   page.TextOutPx(10, 30, "4");
-  page.ReleaseSpeech();
+  page.Transcript().ReleaseSpeech();
   page.Say(10, 20, 19, platform::FractionMarkup("3", "4"));
-  page.ReleaseSpeech();  // one release too many holds nothing
+  page.Transcript().ReleaseSpeech();  // one release too many holds nothing
   page.TextOutPx(22, 20, "=y");
-  EXPECT_EQ(page.TranscriptText(), "3\n=y\n4") << "the plain transcript keeps every piece";
-  EXPECT_EQ(page.SpokenLines(), (Lines{SpokenMath(platform::FractionMarkup("3", "4") + "=y")}));
+  EXPECT_EQ(page.Transcript().Text(), "3\n=y\n4") << "the plain transcript keeps every piece";
+  EXPECT_EQ(page.Transcript().SpokenLines(), (Lines{SpokenMath(platform::FractionMarkup("3", "4") + "=y")}));
 }
 
 TEST(CanvasTranscript, AnExponentsCharactersAreReadAsOneExponent) {
@@ -77,7 +77,7 @@ TEST(CanvasTranscript, AnExponentsCharactersAreReadAsOneExponent) {
   page.SayExponent(19, 20, 25, "1");
   page.SayExponent(25, 20, 31, "0");
   page.TextOutPx(31, 20, "=y");
-  EXPECT_EQ(page.SpokenLines(), (Lines{SpokenMath("x" + platform::ExponentMarkup("10") + "=y")}));
+  EXPECT_EQ(page.Transcript().SpokenLines(), (Lines{SpokenMath("x" + platform::ExponentMarkup("10") + "=y")}));
 }
 
 // A fill in the back colour over a piece's middle erases it: no longer said, kept in the plain
@@ -115,14 +115,15 @@ TEST(CanvasTranscript, WhatIsPaintedOverInTheBackColourIsNoLongerSaid) {
     Page page;
     page.TextOutPx(10, 20, "x+1");
     page.TextOutPx(10, 60, "y");
-    const platform::Transcript::Entry piece = page.Transcript()[0];
+    const platform::Transcript::Entry piece = page.Transcript().Printed()[0];
     ASSERT_GT(piece.height, 4);
     c.fill(page, c.colour, piece.x, piece.y, piece.end, piece.height);
-    ASSERT_EQ(page.Transcript().size(), 2u);
-    EXPECT_EQ(page.Transcript()[0].erased, c.erased);
-    EXPECT_FALSE(page.Transcript()[1].erased);
-    EXPECT_EQ(page.TranscriptText(), "x+1\ny");
-    EXPECT_EQ(page.SpokenLines(), c.erased ? Lines{SpokenMath("y")} : (Lines{SpokenMath("x+1"), SpokenMath("y")}));
+    ASSERT_EQ(page.Transcript().Printed().size(), 2u);
+    EXPECT_EQ(page.Transcript().Printed()[0].erased, c.erased);
+    EXPECT_FALSE(page.Transcript().Printed()[1].erased);
+    EXPECT_EQ(page.Transcript().Text(), "x+1\ny");
+    EXPECT_EQ(page.Transcript().SpokenLines(),
+              c.erased ? Lines{SpokenMath("y")} : (Lines{SpokenMath("x+1"), SpokenMath("y")}));
   }
 }
 
@@ -132,13 +133,13 @@ TEST(CanvasTranscript, APicturesWordsAreSaidThroughEveryClsAndNeverPrinted) {
   picture.fill(Qt::gray);
   page.SetPicture({picture}, {{30, "a triangle"}, {5, "Look"}});
   page.TextOutPx(40, 30, "ABC");
-  EXPECT_EQ(page.SpokenLines(), (Lines{SpokenMath("Look"), SpokenMath("a triangle" + Apart() + "ABC")}));
-  EXPECT_EQ(page.TranscriptText(), "ABC");
+  EXPECT_EQ(page.Transcript().SpokenLines(), (Lines{SpokenMath("Look"), SpokenMath("a triangle" + Apart() + "ABC")}));
+  EXPECT_EQ(page.Transcript().Text(), "ABC");
   page.Cls();
-  EXPECT_EQ(page.SpokenLines(), (Lines{SpokenMath("Look"), SpokenMath("a triangle")}));
-  EXPECT_EQ(page.SpokenLines(10, 100), Lines{SpokenMath("a triangle")});
+  EXPECT_EQ(page.Transcript().SpokenLines(), (Lines{SpokenMath("Look"), SpokenMath("a triangle")}));
+  EXPECT_EQ(page.Transcript().SpokenLines(10, 100), Lines{SpokenMath("a triangle")});
   page.ClearPicture();
-  EXPECT_EQ(page.SpokenLines(), Lines{});
+  EXPECT_EQ(page.Transcript().SpokenLines(), Lines{});
 }
 
 // The transcripts on their own, as a canvas keeps them: each piece keeps the height of its line,

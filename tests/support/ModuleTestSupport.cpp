@@ -146,7 +146,7 @@ std::string Joined(const std::string& transcript) {
   return s;
 }
 
-std::vector<std::string> TranscriptLines(const platform::Surface& s) { return Lines(s.TranscriptText()); }
+std::vector<std::string> TranscriptLines(const platform::Surface& s) { return Lines(s.Transcript().Text()); }
 
 std::vector<std::string> QuestionLines(const std::string& lesson) {
   std::vector<std::string> lines = Lines(lesson);
@@ -175,7 +175,8 @@ bool InkNear(const QImage& image, int x, int y) {
 }
 
 QPoint PixelOf(const platform::Surface& box, double x, double y) {
-  return QPoint(static_cast<int>(std::lround(box.ToPxX(x))), static_cast<int>(std::lround(box.ToPxY(y))));
+  return QPoint(static_cast<int>(std::lround(box.Scaling().ToPxX(x))),
+                static_cast<int>(std::lround(box.Scaling().ToPxY(y))));
 }
 
 ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
@@ -194,12 +195,12 @@ bool AnswerAwaited() {
 
 std::array<std::string, 6> AnswerBoxTexts() {
   std::array<std::string, 6> out;
-  for (size_t k = 1; k <= 5; ++k) out[k] = display::frmVNK().picAnswer[k]->TranscriptText();
+  for (size_t k = 1; k <= 5; ++k) out[k] = display::frmVNK().picAnswer[k]->Transcript().Text();
   return out;
 }
 
 int FirstTextY(int box) {
-  const auto& t = display::frmVNK().picAnswer[static_cast<size_t>(box)]->Transcript();
+  const auto& t = display::frmVNK().picAnswer[static_cast<size_t>(box)]->Transcript().Printed();
   return t.empty() ? -1000 : t.front().y;
 }
 
@@ -260,7 +261,7 @@ QuickStudent::QuickStudent(std::function<int()> pick) : pick_(std::move(pick)) {
 
 void QuickStudent::Tick() {
   if (pending_ || !AnswerAwaited()) return;
-  Seen s{AnswerBoxTexts(), display::frmVNK().pnlLesson->TranscriptText(), pick_()};
+  Seen s{AnswerBoxTexts(), display::frmVNK().pnlLesson->Transcript().Text(), pick_()};
   seen.push_back(s);
   pending_ = true;
   // Queued, so that the click never runs inside this timer's slot.
@@ -280,7 +281,7 @@ SweepCounts Sweep(const SweepSpec& spec) {
   const auto boxes = static_cast<size_t>(spec.boxes);
   // What every problem must show, then the checker's box.
   auto judge = [&](const std::string& problem) {
-    const Shown shown{AnswerBoxTexts(), display::frmVNK().pnlLesson->TranscriptText()};
+    const Shown shown{AnswerBoxTexts(), display::frmVNK().pnlLesson->Transcript().Text()};
     SCOPED_TRACE(problem + ":\n" + shown.lesson + "\nboxes: " + shown.boxes[1] + " | " + shown.boxes[2] + " | " +
                  shown.boxes[3] + " | " + shown.boxes[4] + " | " + shown.boxes[5]);
     if (spec.distinctBoxes) {
@@ -431,8 +432,8 @@ void QueueExplainedTour(ScriptedStudent& s, int first, int retry, int next, Expl
       .Choose(3)
       .Proceed(proceeds - 1)
       .AtExplanation([&seen, look = std::move(look)] {
-        seen.heading = display::frmVNK().pnlLesson->TranscriptText();
-        seen.page = display::frmVNK().picExpWindowScrolling->TranscriptText();
+        seen.heading = display::frmVNK().pnlLesson->Transcript().Text();
+        seen.page = display::frmVNK().picExpWindowScrolling->Transcript().Text();
         if (look) look();
       })
       .Proceed()

@@ -52,8 +52,8 @@ ScriptedStudent& ScriptedStudent::AnswerBox(int k) {
       },
       [this, k] {
         display::FrmVNK& f = display::frmVNK();
-        AnswerSeen seen{k, {}, f.pnlLesson->TranscriptText()};
-        for (size_t i = 1; i <= 5; ++i) seen.boxes[i] = f.picAnswer[i]->TranscriptText();
+        AnswerSeen seen{k, {}, f.pnlLesson->Transcript().Text()};
+        for (size_t i = 1; i <= 5; ++i) seen.boxes[i] = f.picAnswer[i]->Transcript().Text();
         answers.push_back(seen);
         ClickAt(f.picAnswer[static_cast<size_t>(k)]);
       });

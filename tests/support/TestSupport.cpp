@@ -48,7 +48,7 @@ void ProblemFormTest::SetUp() {
   UnloadFrmVNK();
   FrmVNK& f = frmVNK();
   f.pnlLesson->SetBounds(1500, 60, 10080, 8835);
-  f.pnlLesson->SetScaleMode(platform::ScaleMode::Pixels);
+  f.pnlLesson->Scaling().SetScaleMode(platform::ScaleMode::Pixels);
   f.pnlLesson->SetBackColor(platform::kBlue);
   gCellWidth = 16;
   gCellHeight = 25;

@@ -38,7 +38,7 @@ WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& pro
     for (int p = 1; p <= problem.proceeds; ++p) {
       student
           .AtExplanation([&run, shot, last = p == problem.proceeds] {
-            run.pages.push_back(display::frmVNK().picExpWindowScrolling->TranscriptText());
+            run.pages.push_back(display::frmVNK().picExpWindowScrolling->Transcript().Text());
             run.pageImages.push_back(display::frmVNK().picExpWindowScrolling->Image().copy());
             if (last && !shot.empty()) SaveScreenshot(shot + "-explanation.png");
           })

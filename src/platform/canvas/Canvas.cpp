@@ -1,5 +1,5 @@
 // A canvas: its image at the device pixel ratio, the painter kept open on it, the redraw log, the
-// watch for ink near the bottom, colours, the font, the scale and the clearing.
+// watch for ink near the bottom, colours, the font and the clearing.
 #include "platform/canvas/Canvas.h"
 
 #include "platform/Numbers.h"
@@ -52,6 +52,8 @@ void Canvas::ResizeImage(int w, int h) {
   EndPaint();
   innerW_ = w;
   innerH_ = h;
+  scale_.widthPx_ = w;
+  scale_.heightPx_ = h;
   QImage next = BlankImage(w, h);
   if (!image_.isNull() && image_.width() > 0 && image_.height() > 0) {
     QPainter p(&next);
@@ -172,79 +174,7 @@ const QFont& Canvas::CurrentFont() const { return Glyphs().font; }
 
 int Canvas::FontAscentPx() const { return Glyphs().ascent; }
 
-void Canvas::SetScaleMode(ScaleMode mode) {
-  scaleMode_ = mode;
-  if (mode != ScaleMode::User) {
-    scaleLeft_ = 0;
-    scaleTop_ = 0;
-  }
-}
-
-void Canvas::Scale(double x1, double y1, double x2, double y2) {
-  scaleMode_ = ScaleMode::User;
-  scaleLeft_ = x1;
-  scaleTop_ = y1;
-  scaleWidth_ = x2 - x1;
-  scaleHeight_ = y2 - y1;
-}
-
-double Canvas::ScaleWidth() const {
-  switch (scaleMode_) {
-    case ScaleMode::Twips: return InnerWidthPx() * static_cast<double>(TwipsPerPixelX);
-    case ScaleMode::Pixels: return InnerWidthPx();
-    default: return scaleWidth_;
-  }
-}
-
-double Canvas::ScaleHeight() const {
-  switch (scaleMode_) {
-    case ScaleMode::Twips: return InnerHeightPx() * static_cast<double>(TwipsPerPixelY);
-    case ScaleMode::Pixels: return InnerHeightPx();
-    default: return scaleHeight_;
-  }
-}
-
-double Canvas::ToPxX(double x) const {
-  switch (scaleMode_) {
-    case ScaleMode::Twips: return x / TwipsPerPixelX;
-    case ScaleMode::Pixels: return x;
-    default: return scaleWidth_ == 0 ? 0 : (x - scaleLeft_) * InnerWidthPx() / scaleWidth_;
-  }
-}
-
-double Canvas::ToPxY(double y) const {
-  switch (scaleMode_) {
-    case ScaleMode::Twips: return y / TwipsPerPixelY;
-    case ScaleMode::Pixels: return y;
-    default: return scaleHeight_ == 0 ? 0 : (y - scaleTop_) * InnerHeightPx() / scaleHeight_;
-  }
-}
-
-double Canvas::FromPxX(double px) const {
-  switch (scaleMode_) {
-    case ScaleMode::Twips: return px * TwipsPerPixelX;
-    case ScaleMode::Pixels: return px;
-    default: return InnerWidthPx() == 0 ? 0 : scaleLeft_ + px * scaleWidth_ / InnerWidthPx();
-  }
-}
-
-double Canvas::FromPxY(double py) const {
-  switch (scaleMode_) {
-    case ScaleMode::Twips: return py * TwipsPerPixelY;
-    case ScaleMode::Pixels: return py;
-    default: return InnerHeightPx() == 0 ? 0 : scaleTop_ + py * scaleHeight_ / InnerHeightPx();
-  }
-}
-
-double Canvas::UnitsPerPixel() const {
-  switch (scaleMode_) {
-    case ScaleMode::Twips: return TwipsPerPixelX;
-    case ScaleMode::Pixels: return 1.0;
-    default: return InnerWidthPx() == 0 ? 1.0 : std::fabs(scaleWidth_) / InnerWidthPx();
-  }
-}
-
-QPoint Canvas::ToPx(double x, double y) const { return {PixelRound(ToPxX(x)), PixelRound(ToPxY(y))}; }
+QPoint Canvas::ToPx(double x, double y) const { return {PixelRound(scale_.ToPxX(x)), PixelRound(scale_.ToPxY(y))}; }
 
 void Canvas::Cls() {
   MatchRatio(false);

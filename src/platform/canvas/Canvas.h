@@ -11,6 +11,7 @@
 // kept as a list of drawing steps, so that a change of ratio can draw it again at the new one.
 #include "platform/Palette.h"
 #include "platform/canvas/Colours.h"
+#include "platform/canvas/Scaling.h"
 #include "platform/canvas/Transcript.h"
 #include "platform/canvas/Units.h"
 
@@ -26,8 +27,6 @@
 namespace platform {
 
 struct FontGlyphs;
-
-enum class ScaleMode { User = 0, Twips = 1, Pixels = 3 };
 
 // A stored picture at the densities it was drawn at: the 1x picture first (it sets the logical
 // size), then denser ones, each with its device pixel ratio set.
@@ -71,19 +70,10 @@ class Canvas {
   int DrawWidth() const { return drawWidth_; }
   void SetFillStyle(int style) { fillStyle_ = style; }  // 0 solid, 1 transparent
 
-  // Scale.
-  void SetScaleMode(ScaleMode mode);
-  ScaleMode GetScaleMode() const { return scaleMode_; }
-  // A user scale: (x1, y1) is the top-left corner, (x2, y2) the bottom-right; y may run upward.
-  void Scale(double x1, double y1, double x2, double y2);
-  double ScaleWidth() const;
-  double ScaleHeight() const;
-  double ToPxX(double x) const;
-  double ToPxY(double y) const;
-  double FromPxX(double px) const;
-  double FromPxY(double py) const;
-  // Units of this box's scale per pixel: how children of the box are placed.
-  double UnitsPerPixel() const;
+  // The scale drawing, the print cursor and children of the box are placed in
+  // (platform/canvas/Scaling.h).
+  const platform::Scaling& Scaling() const { return scale_; }
+  platform::Scaling& Scaling() { return scale_; }
 
   // Print cursor, in the current scale.
   double CurrentX() const { return currentX_; }
@@ -133,9 +123,7 @@ class Canvas {
   // What the picture shows, in words a screen reader says: a line for each row of the picture that
   // holds one, at the row's top (pixels). The words go with the picture through every Cls, and
   // into the speakable transcript only, never the plain one.
-  using PictureLine = platform::Transcript::PictureLine;
-  void SetPicture(PictureSet pictures, std::vector<PictureLine> words);
-  const std::vector<PictureLine>& PictureWords() const { return said_.PictureWords(); }
+  void SetPicture(PictureSet pictures, std::vector<platform::Transcript::PictureLine> words);
   void ClearPicture();
   bool HasPicture() const { return !pictures_.empty(); }
   // The 1x picture; Pictures() every density of it.
@@ -147,24 +135,13 @@ class Canvas {
   // in the back colour stays in the plain one, marked erased, and is no longer said. Text drawn
   // plainly goes into both; a routine that knows what it draws (a fraction, a power, a root) holds
   // the speech of its pieces and says their structure instead, at its place.
-  using TranscriptEntry = platform::Transcript::Entry;
-  using SpeechEntry = platform::Transcript::Spoken;
-  const std::vector<TranscriptEntry>& Transcript() const { return said_.Printed(); }
-  std::string TranscriptText() const { return said_.Text(); }
-  // Records a drawn figure (a symbol code) in the plain transcript without drawing text.
+  const platform::Transcript& Transcript() const { return said_; }
+  platform::Transcript& Transcript() { return said_; }
+  // Records a drawn figure (a symbol code) in the plain transcript without drawing text, and says
+  // a piece of speech, each at the current font's line height.
   void AddTranscript(int x, int y, const std::string& text);
   void Say(int x, int y, int end, const std::string& text);
   void SayExponent(int x, int y, int end, const std::string& text);
-  void HoldSpeech() { said_.HoldSpeech(); }
-  void ReleaseSpeech() { said_.ReleaseSpeech(); }
-  const std::vector<SpeechEntry>& Speech() const { return said_.Speech(); }
-  std::vector<std::string> SpokenLines() const { return said_.SpokenLines(); }
-  std::vector<std::string> SpokenLines(int top, int bottom) const { return said_.SpokenLines(top, bottom); }
-  // Where a figure's parts stand, said as it draws them ("P is between -14 and -7, nearer -7",
-  // "right angle at B"): sentences in the speech markup, read after the figure's name and labels,
-  // in the order drawn, until the next Cls.
-  void SayPlace(const std::string& words) { said_.SayPlace(words); }
-  const std::vector<std::string>& Places() const { return said_.Places(); }
 
  protected:
   // What the widget around the canvas supplies: the ratio it is shown at, a repaint when the
@@ -237,8 +214,7 @@ class Canvas {
   mutable FontGlyphs* glyphs_ = nullptr;
   int drawWidth_ = 1;
   int fillStyle_ = 1;
-  ScaleMode scaleMode_ = ScaleMode::Pixels;
-  double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;  // user scale
+  platform::Scaling scale_;
   double currentX_ = 0, currentY_ = 0;
   platform::Transcript said_;
   int inkMargin_ = -1;

@@ -26,18 +26,18 @@ int Canvas::TextWidthPx(const std::string& text) const {
 
 double Canvas::TextWidth(const std::string& text) const {
   const double px = TextWidthPx(text);
-  return std::fabs(FromPxX(px) - FromPxX(0));
+  return std::fabs(scale_.FromPxX(px) - scale_.FromPxX(0));
 }
 
 double Canvas::TextHeight(const std::string&) const {
   const double px = Glyphs().height;
-  return std::fabs(FromPxY(px) - FromPxY(0));
+  return std::fabs(scale_.FromPxY(px) - scale_.FromPxY(0));
 }
 
 void Canvas::Print(const std::string& text) {
   const QPoint p = ToPx(currentX_, currentY_);
   TextOutPx(p.x(), p.y(), text);
-  currentX_ += (ToPxX(1) >= ToPxX(0) ? 1 : -1) * TextWidth(text);
+  currentX_ += (scale_.ToPxX(1) >= scale_.ToPxX(0) ? 1 : -1) * TextWidth(text);
 }
 
 void Canvas::TextOutPx(int x, int y, const std::string& text, bool record) {
@@ -241,8 +241,8 @@ void Canvas::BoxFilled(double x1, double y1, double x2, double y2, long color) {
 }
 
 void Canvas::Circle(double cx, double cy, double r, long color) {
-  const QPointF c(ToPxX(cx), ToPxY(cy));
-  const double rpx = std::fabs(ToPxX(cx + r) - ToPxX(cx));
+  const QPointF c(scale_.ToPxX(cx), scale_.ToPxY(cy));
+  const double rpx = std::fabs(scale_.ToPxX(cx + r) - scale_.ToPxX(cx));
   const long ink = color < 0 ? foreColor_ : color;
   if (ink != backColor_ || (fillStyle_ == 0 && kFillColor != backColor_))
     ReachDown(static_cast<int>(std::ceil(c.y() + rpx + drawWidth_ / 2.0)) + 1);

@@ -36,7 +36,7 @@ void Canvas::SetPicture(const QImage& picture) { SetPicture(PictureSet{picture})
 
 void Canvas::SetPicture(PictureSet pictures) { SetPicture(std::move(pictures), {}); }
 
-void Canvas::SetPicture(PictureSet pictures, std::vector<PictureLine> words) {
+void Canvas::SetPicture(PictureSet pictures, std::vector<platform::Transcript::PictureLine> words) {
   said_.SetPictureWords(std::move(words));
   pictures_.clear();
   for (const QImage& p : pictures)

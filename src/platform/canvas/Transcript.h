@@ -45,7 +45,9 @@ class Transcript {
   void Say(int x, int y, int end, int height, const std::string& text, bool exponent = false);
   void HoldSpeech() { ++held_; }
   void ReleaseSpeech() { held_ = held_ > 0 ? held_ - 1 : 0; }
-  // A sentence placing a part of a figure, said after the figure's name; none while speech is held.
+  // A sentence placing a part of a figure as it is drawn ("P is between -14 and -7, nearer -7",
+  // "right angle at B"), in the speech markup: read after the figure's name and labels, in the
+  // order drawn, until the next Clear; none while speech is held.
   void SayPlace(const std::string& words) {
     if (held_ == 0 && !words.empty()) places_.push_back(words);
   }

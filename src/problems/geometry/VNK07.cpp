@@ -36,7 +36,7 @@ struct Label {
 template <size_t S, class PrintAt>
 void DrawCircleFigure(platform::Surface& g, const std::array<Segment, S>& segments, const std::array<Label, 4>& labels,
                       PrintAt printAt) {
-  g.Scale(-10, 10, 10, -10);
+  g.Scaling().Scale(-10, 10, 10, -10);
   g.SetDrawWidth(1);
   g.Circle(0, 0, 7);
   g.SetFontSize(6);

@@ -269,7 +269,7 @@ void Vnk16::DrawRightTriangleFigure() {
   display::PlaceGraph(6.5, 27, 12.5, 8.7);
   g.Cls();
   g.Refresh();
-  g.Scale(-1, 6, 6, -1);
+  g.Scaling().Scale(-1, 6, 6, -1);
   g.SetFigureDescription("right triangle");
   display::PrintCornerOnGraph(-0.6, 5.3, "A");
   display::PrintCornerOnGraph(-0.6, 0, "B");

@@ -152,7 +152,7 @@ void Vnk21::DrawRectangleFigure() {
   g.SetFontSize(6);
   g.Cls();
   g.Refresh();
-  g.Scale(-12, 12, 12, -12);
+  g.Scaling().Scale(-12, 12, 12, -12);
   g.SetFigureDescription("rectangle ABCD with its diagonals");
   g.Box(-10, 10, 10, -10);
   g.Line(-10, 10, 10, -10);
@@ -336,7 +336,7 @@ void Vnk26::DrawProfitGraph() {
   g.SetFontSize(6);
   g.Cls();
   g.Refresh();
-  g.Scale(-20, 110, 110, -15);
+  g.Scaling().Scale(-20, 110, 110, -15);
   for (int v = 0; v <= 100; v += 10) {
     g.Line(0, v, 105, v);
     const std::string label = Format(v);

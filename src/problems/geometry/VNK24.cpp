@@ -57,7 +57,7 @@ void PrintAngleLabel(int code1, int code2, const std::string& label) {
 // The rectangle, its diagonal AC and the segment BE, with the vertex letters in black.
 template <class PrintAt>
 void DrawRectangleFigure(platform::Surface& g, PrintAt printAt) {
-  g.Scale(-10, 10, 10, -10);
+  g.Scaling().Scale(-10, 10, 10, -10);
   g.SetDrawWidth(1);
   g.SetForeColor(platform::kBlack);
   g.Box(-8, 8, 8, -8);

@@ -121,7 +121,7 @@ void Vnk06::DrawFigure() {
   display::PlaceGraph(4, 3, 34, 3);
   platform::Surface& g = *display::frmVNK().picGraph;
   g.setVisible(true);
-  g.Scale(-1, 3, 42, -3);
+  g.Scaling().Scale(-1, 3, 42, -3);
   g.SetFigureDescription("number line");
   g.SetDrawWidth(1);
   g.SetFontSize(7);
