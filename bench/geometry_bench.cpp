@@ -1,7 +1,7 @@
 // How long the geometry, line and graph problem types take to generate and draw one problem,
 // figure included: each iteration is a whole module call in a test, answered at once.
 #include "ModuleBench.h"
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 namespace {
 

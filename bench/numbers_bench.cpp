@@ -2,7 +2,7 @@
 // iteration is a whole module call in a test (window cleared, heading, question, figure, boxes),
 // answered as soon as the boxes are up.
 #include "ModuleBench.h"
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // whole module call in a test (window cleared, heading, question, boxes), answered as soon as
 // the boxes are up.
 #include "ModuleBench.h"
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include <benchmark/benchmark.h>
 

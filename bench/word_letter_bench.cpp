@@ -1,7 +1,7 @@
 // How long the word-problem types with letter answers take to generate and draw one problem:
 // each iteration is a whole module call in a test, answered as soon as the boxes are up.
 #include "ModuleBench.h"
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include <benchmark/benchmark.h>
 

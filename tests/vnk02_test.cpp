@@ -215,7 +215,7 @@ TEST_F(Vnk02, TestRecordsBoxNumbersAndTheType) {
 }
 
 TEST_F(Vnk02, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::GenerateProblemType02(12), platform::ProgramEnded);
+  EXPECT_THROW(problems::EntryOf(2)(12), platform::ProgramEnded);
 }
 
 // Problems drawn by the real generator: five distinct box texts, box 5 "None of the above" and

@@ -119,7 +119,7 @@ TEST_F(Vnk03, RepeatedFractionsDrawTheWholeProblemAgain) {
 }
 
 TEST_F(Vnk03, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::GenerateProblemType03(30), platform::ProgramEnded);
+  EXPECT_THROW(problems::EntryOf(3)(30), platform::ProgramEnded);
 }
 
 // The number after words in text, or -1.

@@ -201,7 +201,7 @@ TEST_F(Vnk05, FormDrawOfThreeStartsOverFromTheSeedingStep) {
 }
 
 TEST_F(Vnk05, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::GenerateProblemType05(6), platform::ProgramEnded);
+  EXPECT_THROW(problems::EntryOf(5)(6), platform::ProgramEnded);
 }
 
 // Problems drawn by the real generator, in a test and in practice: the boxes read 0 to 4, the

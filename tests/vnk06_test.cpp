@@ -236,7 +236,7 @@ TEST_F(Vnk06, WorkedProblemsShowTheirFigureBoxesKeyAndExplanation) {
 }
 
 TEST_F(Vnk06, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::GenerateProblemType06(2), platform::ProgramEnded);
+  EXPECT_THROW(problems::EntryOf(6)(2), platform::ProgramEnded);
 }
 
 // Problems drawn by the real generator, in a test and in practice: every problem shows four

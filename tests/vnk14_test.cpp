@@ -222,7 +222,7 @@ TEST_F(Vnk14, TestRecordsBoxNumbersAndTheType) {
 }
 
 TEST_F(Vnk14, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::GenerateProblemType14(13), platform::ProgramEnded);
+  EXPECT_THROW(problems::EntryOf(14)(13), platform::ProgramEnded);
 }
 
 // The box that shows where the moves the lesson tells leave the dog (5 when none), checking the

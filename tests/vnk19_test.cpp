@@ -167,7 +167,7 @@ TEST_F(Vnk19, DrawsThatCannotBeShownAreDrawnAgain) {
 }
 
 TEST_F(Vnk19, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::GenerateProblemType19(18), platform::ProgramEnded);
+  EXPECT_THROW(problems::EntryOf(19)(18), platform::ProgramEnded);
 }
 
 // ---- The sweep: every box checked against L with the sweep's own arithmetic ---------------

@@ -187,7 +187,7 @@ TEST_F(Vnk30, TestRecordsBoxNumbersAndTheType) {
 }
 
 TEST_F(Vnk30, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::GenerateProblemType30(3), platform::ProgramEnded);
+  EXPECT_THROW(problems::EntryOf(30)(3), platform::ProgramEnded);
 }
 
 // ---- Working the price out from what the lesson says ---------------------------------------

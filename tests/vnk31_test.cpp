@@ -242,7 +242,7 @@ TEST_F(Vnk31, TheWidestStockListsKeepTheirColumnsApart) {
 }
 
 TEST_F(Vnk31, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::GenerateProblemType31(30), platform::ProgramEnded);
+  EXPECT_THROW(problems::EntryOf(31)(30), platform::ProgramEnded);
 }
 
 // ---- Reading a drawn problem -----------------------------------------------------------------

@@ -461,7 +461,7 @@ TEST_F(Vnk33, ExpressionAfterPowerFractionsDrawsItsBoxOrder) {
 }
 
 TEST_F(Vnk33, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::GenerateProblemType33(32), platform::ProgramEnded);
+  EXPECT_THROW(problems::EntryOf(33)(32), platform::ProgramEnded);
 }
 
 class Vnk33Runs : public kwtest::WithRealDrivers<Vnk33> {};

@@ -1,5 +1,5 @@
 // From problem type to the entry of its module, as the type table's rows name them.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "platform/Program.h"
 

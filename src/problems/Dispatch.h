@@ -1,15 +1,8 @@
 #pragma once
-// The modules' entries, one per problem type, as the type table names them, and the dispatch
-// from a type to its entry.
-#include "records/ProblemTypes.h"
+// The dispatch from a problem type to the entry of its module. The entries themselves, one per row
+// of the type table, are declared in problems/Entries.h.
 
 namespace problems {
-
-// Runs problems of the type it is handed until the student leaves, or one test answer; handed any
-// type but its own, it ends the program. Each type's module defines the entry its row names.
-#define KW_DECLARE_ENTRY(number, entry, ...) void entry(int problemType);
-KW_PROBLEM_TYPES(KW_DECLARE_ENTRY)
-#undef KW_DECLARE_ENTRY
 
 // The entry of a type 1..count (nullptr for any other number).
 using ModuleEntry = void (*)(int problemType);

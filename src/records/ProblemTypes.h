@@ -2,18 +2,12 @@
 // The problem types: one row each, read by the catalogue, the practice menu, the test-length
 // dialog, the results' skill analysis, the records and the dispatch to the modules. The number of
 // types is the number of rows.
+#include "records/TypeBasics.h"
+
 #include <array>
 #include <cstddef>
 
 namespace records {
-
-// How a type's answer boxes answer, as gAnswerClickMode takes it: with their letter "A".."E" (the
-// letter-answer frame) or their number "1".."5" (the index-answer frame).
-enum class AnswerBy { Letter = 1, Number = 2 };
-
-// The skill groups of the test results' analysis, in the order they are listed.
-enum class Skill { None, Arithmetic, FractionsAndDecimals, LinesAndGraphs, Algebra, Geometry, WordFunctionsLogic };
-inline constexpr int kSkillCount = static_cast<int>(Skill::WordFunctionsLogic);
 
 // One row per type, in the order of the numbers:
 //   number, module entry (problems::<entry>, defined by the type's module), name (the catalogue's,
@@ -85,9 +79,9 @@ inline constexpr ProblemType kRows[] = {ProblemType{}, KW_PROBLEM_TYPES(KW_TYPE_
 inline constexpr int kProblemTypeCount = static_cast<int>(std::size(type_rows::kRows)) - 1;
 inline constexpr std::array<ProblemType, kProblemTypeCount + 1> kProblemTypes = std::to_array(type_rows::kRows);
 
-// Lists indexed by type or by test problem, as the contract keeps them: entries 1..count and three
-// spare at the end.
-inline constexpr std::size_t kTypeListSize = kProblemTypeCount + 4;
+// The run's lists indexed by type or by test problem (records/TypeBasics.h) hold entries 1..count.
+static_assert(kProblemTypeCount < kTypeListSize,
+              "the type table has outgrown the run's lists: raise kTypeListSize in records/TypeBasics.h");
 
 constexpr bool IsProblemType(int type) { return type >= 1 && type <= kProblemTypeCount; }
 constexpr const ProblemType& TypeRow(int type) { return kProblemTypes[static_cast<std::size_t>(type)]; }

@@ -1,8 +1,8 @@
 #pragma once
 // The list of this run's result records: one line per practice run or test, read from memory only.
 #include "platform/FormKit.h"
-#include "records/ProblemTypes.h"
 #include "records/ResultRecord.h"
+#include "records/TypeBasics.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The application's run-wide state: the edition, this run's records; and the catalogue, which is
 // the type table. Each variable reaches its member of the shell's run state (shell/ShellState.h).
-#include "records/ProblemTypes.h"
+#include "records/TypeBasics.h"
 #include "shell/ShellState.h"
 
 #include <array>
@@ -27,13 +27,10 @@ inline int& gRequestedTestLength = gShellState.requestedTestLength;
 inline std::array<int, 51>& gRandPicks = gShellState.randPicks;
 
 // The catalogue, as the type table has it: entries 1..gProblemTypeCount name the problem types, the
-// others are empty.
-inline constexpr int gProblemTypeCount = records::kProblemTypeCount;
-inline const std::array<std::string, records::kTypeListSize> gProblemTypeNames = [] {
-  std::array<std::string, records::kTypeListSize> names{};
-  for (int t = 1; t <= records::kProblemTypeCount; ++t) names[static_cast<size_t>(t)] = records::TypeRow(t).name;
-  return names;
-}();
+// others are empty. Defined where the table is read (Menus.cpp), so a new row leaves this header's
+// readers alone.
+extern const int gProblemTypeCount;
+extern const std::array<std::string, records::kTypeListSize> gProblemTypeNames;
 
 // Handed back by the test results form.
 inline int& gShowResultsAgain = gShellState.showResultsAgain;

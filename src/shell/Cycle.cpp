@@ -11,7 +11,6 @@
 #include "platform/Program.h"
 #include "platform/Text.h"
 #include "platform/WindowManager.h"
-#include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Frames.h"

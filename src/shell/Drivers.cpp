@@ -18,10 +18,14 @@
 #include "shell/ShellState.h"
 #include "shell/frmTestResults.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 namespace shell {
+
+static_assert(records::kProblemTypeCount < std::tuple_size_v<decltype(ShellState::randPicks)>,
+              "a test of every type must fit gRandPicks");
 
 void SetDispatcher(Dispatcher d) { gShellState.dispatcher = std::move(d); }
 

@@ -8,6 +8,7 @@
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
 #include "shell/FrameParts.h"
+#include "shell/ServedType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,8 @@ void NoneOfTheAbove(double yOffset) {
   display::LocateAnswer(5, 12, 55);
   NoneOfTheAboveText();
 }
+
+bool TableGivesAtRun(int t, records::AnswerBy by) { return TableGives(t, by); }
 
 void ProblemCycle::EndUnlessServed(int type) const {
   if (type != servedType_) platform::EndProgram(false);

@@ -4,7 +4,7 @@
 // explanation. The frame keeps the order and number of random draws, lays out and fills the
 // answer boxes, waits for the answer, judges it, records test answers and dispatches on the
 // student's option.
-#include "records/ProblemTypes.h"
+#include "records/TypeBasics.h"
 #include "shell/Contract.h"
 
 #include <array>
@@ -42,16 +42,24 @@ struct ExplanationLayout {
   int lines = 26, headingLines = 4;
 };
 
+// Whether a row of the type table gives type t to a frame whose boxes answer by `by`. Defined
+// beside the table (shell/ServedType.h), which the modules include through problems/Entries.h: so
+// a new row recompiles the modules, and not everything that reads this header.
+constexpr bool TableGives(int t, records::AnswerBy by);
+// The same while running (Frames.cpp).
+bool TableGivesAtRun(int t, records::AnswerBy by);
+
 // The problem type a module's frame serves, checked when compiling: a type of the table whose boxes
-// answer as the frame's do. Anything else does not build.
+// answer as the frame's do. Anything else does not build (nor does a module without the table at
+// hand: "used before its definition").
 template <records::AnswerBy By>
 struct ServedType {
   consteval ServedType(int t) : type(t) {
-    if (!Fits(t)) throw "no row of the type table gives this number to this frame";
+    if (!TableGives(t, By)) throw "no row of the type table gives this number to this frame";
   }
   // The same check while running, for a stand-in module that takes its type as an argument.
   static ServedType Checked(int t) {
-    if (!Fits(t)) throw std::invalid_argument("no row of the type table gives this number to this frame");
+    if (!TableGivesAtRun(t, By)) throw std::invalid_argument("no row of the type table gives this number to this frame");
     return ServedType(Unchecked{t});
   }
   int type;
@@ -61,7 +69,6 @@ struct ServedType {
     int t;
   };
   explicit constexpr ServedType(Unchecked u) : type(u.t) {}
-  static constexpr bool Fits(int t) { return records::IsProblemType(t) && records::TypeRow(t).answerBy == By; }
 };
 
 // A random arrangement of count of the numbers 1..n, in entries 1..count (entry 0 unused): the

@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace shell {
 
@@ -65,6 +67,13 @@ class BoxFrame : public QWidget {
 };
 
 }  // namespace
+
+const int gProblemTypeCount = records::kProblemTypeCount;
+const std::array<std::string, records::kTypeListSize> gProblemTypeNames = [] {
+  std::array<std::string, records::kTypeListSize> names{};
+  for (int t = 1; t <= records::kProblemTypeCount; ++t) names[static_cast<size_t>(t)] = records::TypeRow(t).name;
+  return names;
+}();
 
 // ---- Main menu ---------------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 // test-length dialog.
 #include "platform/Form.h"
 #include "platform/FormKit.h"
-#include "records/ProblemTypes.h"
+#include "records/TypeBasics.h"
 
 #include <array>
 
@@ -67,7 +67,7 @@ class FrmPracticeMenu : public platform::Form {
   FrmPracticeMenu();
   QLabel* lblHeading;
   QLabel* lblInstructions;
-  std::array<QCheckBox*, records::kProblemTypeCount + 1> chkProblem{};  // 1..count
+  std::array<QCheckBox*, records::kTypeListSize> chkProblem{};  // 1..count, the rest null
   QPushButton* cmdDoProblem;
   QPushButton* cmdMainMenu;
   int SelectedProblemType = -1;

@@ -2,8 +2,8 @@
 // The shell's run state in one struct, each member with its start value: the application's
 // values (named in shell/App.h), the problem-module contract (named in shell/Contract.h) and the
 // hooks installed from outside. ResetRunState puts it all back by assigning a fresh ShellState.
-#include "records/ProblemTypes.h"
 #include "records/ResultRecord.h"
+#include "records/TypeBasics.h"
 #include "shell/Dpi.h"
 #include "shell/Drivers.h"
 
@@ -28,8 +28,8 @@ struct ShellState {
   std::vector<records::ResultRecord> sessionRecords{records::ResultRecord{}};
   int sessionRecordCount = 0;
   int requestedTestLength = 0;
+  // Room for a test of every type (the test driver checks the table against it).
   std::array<int, 51> randPicks{};
-  static_assert(records::kProblemTypeCount < 51, "a test of every type must fit gRandPicks");
   int showResultsAgain = 0;
   int testTotal = 0;
   int testCorrect = 0;

@@ -5,10 +5,17 @@
 #include "platform/Random.h"
 #include "shell/Contract.h"
 #include "shell/Cycle.h"
+#include "shell/ServedType.h"
 
 #include <cmath>
 
 namespace kwtest {
+
+// Their types are checked against the type table when compiling, here rather than in the header
+// that many tests include, so that a new row does not recompile them.
+IndexTestModule::IndexTestModule() : IndexAnswerFrame(2) {}
+LetterTestModuleA::LetterTestModuleA() : ProbedLetterModule(5, Generation::A) {}
+LetterTestModuleB::LetterTestModuleB() : ProbedLetterModule(11, Generation::B) {}
 
 void IndexTestModule::TypeSetUp() {
   explanation = {};

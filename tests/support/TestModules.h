@@ -15,7 +15,7 @@ namespace kwtest {
 // taken from one draw; boxes 1..4 shuffled unless told otherwise.
 class IndexTestModule : public shell::IndexAnswerFrame {
  public:
-  IndexTestModule() : IndexAnswerFrame(2) {}
+  IndexTestModule();  // type 2, checked against the type table in TestModules.cpp
   using IndexAnswerFrame::Run;
   // Runs for the type it was made for, as the dispatcher hands it.
   void Run() { IndexAnswerFrame::Run(TypeServed()); }
@@ -55,7 +55,7 @@ class ProbedLetterModule : public shell::LetterAnswerFrame {
 // word "ALL".
 class LetterTestModuleA : public ProbedLetterModule {
  public:
-  LetterTestModuleA() : ProbedLetterModule(5, Generation::A) {}
+  LetterTestModuleA();
   int keyToUse = 3;
   std::string keyWordToUse = "ALL";
   double stepToUse = 1;
@@ -71,7 +71,7 @@ class LetterTestModuleA : public ProbedLetterModule {
 // Letter-answer module for type 11 in generation B: five drawn values, separation step 7.
 class LetterTestModuleB : public ProbedLetterModule {
  public:
-  LetterTestModuleB() : ProbedLetterModule(11, Generation::B) {}
+  LetterTestModuleB();
   std::string keyWordToUse = " ";
   double stepToUse = 7;
   std::array<double, 6> values{0, 12, 12, 30, 40, 50};

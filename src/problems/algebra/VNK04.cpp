@@ -1,7 +1,7 @@
 // Problem type 4: the equation C=K(F-G)/L, solved for one letter. The symbolic variant offers four
 // formulas; the numeric variant gives four values and offers four numbers. The explanation is two
 // stored pictures.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Problem type 9, determining a function: the domain -3..3 and the list of values of an
 // absolute-value, linear, quadratic or reciprocal function; four formulas to choose from. The
 // explanation is two stored pictures.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

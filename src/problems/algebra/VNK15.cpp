@@ -3,7 +3,7 @@
 // comes from a table of the true relations; the explanation is fixed.
 #include "problems/algebra/VNK15.h"
 
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"

@@ -4,7 +4,7 @@
 // terms and four terms that may equal it; its explanation is worked out line by line.
 #include "problems/algebra/VNK18.h"
 
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/DisplayState.h"
 #include "display/Engine.h"

@@ -1,7 +1,7 @@
 // Problem type 29, factoring: a trinomial made from two drawn binomials (every sign reversed in
 // half of the problems), and four binomials of which one is a factor. The explanation guesses the
 // factors and multiplies them back, in shadowed lines.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

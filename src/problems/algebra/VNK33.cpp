@@ -2,7 +2,7 @@
 // choices are four typical slips. Type 34 asks which fraction of powers is (or is NOT) equivalent
 // to a given one: every fraction is built from a shift triple, so fractions of the same triple are
 // equivalent and fractions of another triple are not.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Problem type 1: two nested figures (a circle about a square, a square about a circle, a square
 // about a triangle standing on its side), one dimension given; the area between them, with pi
 // taken as 3.14159. The explanation works the two areas out in one of six wordings.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/DisplayState.h"
 #include "display/Engine.h"

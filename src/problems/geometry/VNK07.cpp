@@ -1,6 +1,6 @@
 // Problem type 7: a triangle ABC inscribed in a circle with centre O and radius 1, under one of
 // three premises; find one of seven arcs or angles. The explanation is one worked example.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"

@@ -1,7 +1,7 @@
 // Problem types 8 and 16. Type 8: a line through two points of the square with corners (±4, ±4)
 // drawn on a coordinate plane; which of four equations is it. Type 16: a right triangle ABC with
 // D beyond C on BC, given by coordinates and moves or by lengths along a path; find a distance.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"

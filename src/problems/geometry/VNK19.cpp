@@ -3,7 +3,7 @@
 // line as Y = MX+B.
 #include "problems/geometry/VNK19.h"
 
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Problem types 21 and 26. Type 21: rectangle ABCD with D at the lower left and its diagonals
 // meeting at E; from D and either B or the side lengths, name a corner, the centre or a midpoint.
 // Type 26: a bar graph of six years' profits, asked for a count, a ratio or an average.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"

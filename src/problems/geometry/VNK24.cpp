@@ -1,7 +1,7 @@
 // Problem type 24: in rectangle ABCD (DA > DC) with diagonal AC and E on AC with CE = CB, two of
 // eight angles are marked 1 and 2; is angle 1 smaller, larger or equal. The explanation orders
 // all eight angles.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"

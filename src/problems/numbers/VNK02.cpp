@@ -1,6 +1,6 @@
 // Problem type 2, decimals, fractions and percents: the first of five fractions is shown as a
 // fraction, a decimal or a percent, and the student finds it in one of the two other forms.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Random.h"

@@ -1,6 +1,6 @@
 // Problem type 5, arithmetic comparisons: how many of five listed numbers are greater than a
 // given percent or fraction. The boxes read 0 to 4; the explanation is two stored pictures.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

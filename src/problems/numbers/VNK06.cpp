@@ -1,6 +1,6 @@
 // Problem type 6, the number line: which of four letters on a drawn line could stand for a
 // whole number, or which number a point P on it approximates.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"

@@ -1,7 +1,7 @@
 // Problem types 11 and 10. Type 11: five terms of a sequence, to be continued with the next one.
 // Type 10: a carpenter's weekly wages over two or three periods, asked for an average wage, a
 // last period's wage or the weeks needed for an average.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

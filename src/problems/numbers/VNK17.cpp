@@ -1,7 +1,7 @@
 // Problem type 17, averages of test scores: with a B at 80 percent correct, how many of a list
 // of scores earn at least a B, what John must score on his next exam, or what percent of an
 // exam's remaining questions he must answer (or did answer) correctly to get a B.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Problem types 12 and 32. Type 12: a number in scientific notation or as a plain decimal, to be
 // found in the other notation. Type 32: a statement about the boys (X) and girls (Y) of a class,
 // to be found among equations.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Random.h"

@@ -1,6 +1,6 @@
 // Problem type 3, probability: a jar of red, blue and yellow balls, and the chance that a ball
 // drawn at random is, or is not, of one colour. The boxes show stacked fractions.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Random.h"

@@ -1,6 +1,6 @@
 // Problem type 13, distance = rate x time: two planes, or a plane catching a train, and one of
 // three quantities asked. The explanation is a stored worked example under a stored heading.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Problem type 14, addition and subtraction in words: a dog runs three or four times north or
 // south (or east or west) of where he slept; where is he now? The explanation keeps a signed
 // column of the moves, one move per "Click to Proceed", and adds it up.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Palette.h"

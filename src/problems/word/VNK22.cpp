@@ -2,7 +2,7 @@
 // The four choice values are kept for the whole run and shared by both types: a mixture problem
 // that asks for an amount shows, as its first wrong choice, a value worked out from the first
 // choice of the module's previous problem.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Problem type 23, area and perimeter: a parallelogram, a triangle or a rectangle with its area
 // and one more fact; the student picks the asked dimension. The explanation turns the two facts
 // into a quadratic and factors it.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

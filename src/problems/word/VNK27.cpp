@@ -1,7 +1,7 @@
 // Problem type 27, fraction word problems: two statements about a fraction, one tying its
 // numerator and denominator together, one saying what it becomes when both are changed. The
 // student picks its value; the explanation solves the two statements as linear equations.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

@@ -3,7 +3,7 @@
 // known numbers up, or sets up the equation in W or C and solves it.
 #include "problems/word/VNK28.h"
 
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

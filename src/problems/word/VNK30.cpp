@@ -8,7 +8,7 @@
 // cents, and two amounts exactly 5 cents apart would sometimes count as closer than 5 cents.
 #include "problems/word/VNK30.h"
 
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Problem type 31, letters for numbers: a library lists how many books of six kinds it holds,
 // some counts as numbers and some as letters. The student matches a worded sum or difference of
 // two kinds with its expression in letters and numbers, or the other way round.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Problem type 35, absolute-value distances: a man moves X miles and would end m miles from home
 // after a further move of a multiple of X toward home, so X solves |d - kX| = m. The student
 // picks the pair of values; the explanation is a stored picture under a stored heading.
-#include "problems/Dispatch.h"
+#include "problems/Entries.h"
 
 #include "display/Engine.h"
 #include "platform/Numbers.h"
