@@ -34,6 +34,8 @@
 #include <sstream>
 #include <string>
 
+namespace accessibility_updates_test {
+
 namespace {
 
 using Tally = std::map<std::string, int>;
@@ -205,3 +207,5 @@ int RunUpdatesChild() {
 [[maybe_unused]] const bool updatesChildRegistered = kwtest::RegisterChildEntry("updates-per-problem", RunUpdatesChild);
 
 }  // namespace
+
+}  // namespace accessibility_updates_test
