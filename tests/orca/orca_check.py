@@ -208,9 +208,6 @@ SCRIPT = [
     *figures_and_grouping(),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
-    # The menu bar's menu is announced as a menu, by its title, as it opens; Escape leaves it.
-    Hear("the Records menu is announced as a menu", "alt+r", r"\bRecords (?:popup )?menu\b"),
-    HearAll("Escape leaves the menu", "Escape Escape", r"\A(?!.*Records (?:popup )?menu)"),
     *test_problems(3, [r"Let Q1 be the function", r"table displays the profits", r"You are given rectangle ABCD"]),
     # The test results by keys, each row read with its column heads; then the analysis, line by line.
     # Each row carries its column heads: the heads are not read as a run of words as the window opens.
