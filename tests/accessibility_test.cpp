@@ -587,7 +587,12 @@ TEST_F(EveryType, TheQuestionBoxesAndFiguresSayEveryNumberAndSymbolTheyShow) {
     }
     for (Surface* figure : s.figures) {
       const std::string name = NameOf(figure);
-      EXPECT_EQ(Missing(*figure, name), "") << figure->Transcript().Text() << "\nheard: " << name;
+      // A figure read by what its marks measure (a bar graph by its years and values) does not read
+      // the marks again: the axis numbers are not heard, and "marked" is not said.
+      if (figure->MarksSaid())
+        EXPECT_EQ(name.find("marked"), std::string::npos) << name;
+      else
+        EXPECT_EQ(Missing(*figure, name), "") << figure->Transcript().Text() << "\nheard: " << name;
       // The keys that reach the question reach the figure: it is read after the question's lines.
       EXPECT_NE(question.find("\n" + name), std::string::npos) << "question: " << question << "\nfigure: " << name;
     }
@@ -865,7 +870,8 @@ int RunScreenReaderChild() {
     for (Surface* figure : shown.figures) {
       const std::string name = figure->SpokenName().toStdString();
       failed.Check(figures.count(name) == 1, t + "the figure is heard as " + name);
-      failed.Check(Missing(*figure, name).empty(), t + "the figure lacks its labels: " + name);
+      // A figure read by what its marks measure (a bar graph by its years and values) does not read them.
+      failed.Check(figure->MarksSaid() || Missing(*figure, name).empty(), t + "the figure lacks its labels: " + name);
     }
     if (keep) artefact.write(QByteArray::fromStdString(report + "\n"));
     // The seeded quotient of type 34, its grouping heard as the fraction bar shows it.
@@ -919,21 +925,15 @@ int RunScreenReaderChild() {
     const std::string text = reader.Ask("tree")["explanation"].toObject()["text"].toString().toStdString();
     failed.Check(!text.empty() && Missing(page, text).empty(),
                  t + "the page lacks" + Missing(page, text) + ": " + text);
-    // Page Down: the lines it brings into view, a part of the page of their own, take the reader's focus.
+    // Page Down: the lines it brings into view were heard as the page opened, and are not told again.
     display::FrmVNK& f = display::frmVNK();
     if (pages == 1 && !f.vScrollExpWindow->isHidden()) {
       f.activateWindow();
       failed.Check(QTest::qWaitForWindowActive(&f, 10000) && page.hasFocus(), t + "the page has the focus");
       reader.Ask("events");
       QTest::keyClick(f.windowHandle(), Qt::Key_PageDown);
-      QAccessibleInterface* news = page.NewsId() != 0 ? QAccessible::accessibleInterface(page.NewsId()) : nullptr;
-      failed.Check(news != nullptr, t + "Page Down brings lines into view");
-      if (news) {
-        const QString lines = news->text(QAccessible::Name);
-        failed.Check(Hears(reader, Event("object:state-changed:focused", lines)),
-                     t + "the lines Page Down brings into view are heard: " + lines.toStdString());
-        if (keep) artefact.write(("after Page Down: " + lines + "\n\n").toUtf8());
-      }
+      failed.Check(f.vScrollExpWindow->value() > 0, t + "Page Down brings lines into view");
+      failed.Check(page.NewsId() == 0, t + "the lines Page Down brings into view, heard already, are not told again");
     }
     if (keep)
       artefact.write(

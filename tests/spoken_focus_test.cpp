@@ -109,7 +109,7 @@ TEST_F(SpokenFocus, TheQuestionTakesTheFocusWithItsHeadingAndTabReachesTheBoxes)
   EXPECT_TRUE(looked);
 }
 
-TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsTheLinesItBringsIntoView) {
+TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsOnlyLinesNotHeard) {
   int pages = 0;
   Run([] {},
       [&pages] {
@@ -120,48 +120,37 @@ TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsTheLinesItBringsIntoView)
         const std::string text = SpokenTextOf(&page);
         EXPECT_EQ(text.substr(0, text.find('\n')), "Explanation of problem type 14");
         EXPECT_NE(text.find("Line 60"), std::string::npos);
-        // Each scroll tells the reader the lines it brings wholly into view, a line each, as a part of
-        // the page that takes the reader's focus: "Line i" stands on the row 25 (i + 1) px down the page.
-        const int view = f.picExpWindowMain->InnerHeightPx();
-        auto inView = [view](int i, int top) { return 25 * (i + 1) >= top && 25 * (i + 2) <= top + view; };
-        auto newLines = [&inView](int before, int after) {
-          std::string lines;
-          for (int i = 1; i <= 60; ++i)
-            if (inView(i, after) && !inView(i, before))
-              lines += (lines.empty() ? "" : "\n") + std::string("Line ") + std::to_string(i);
-          return lines;
-        };
+        // The page was read whole as it took the focus: a scroll brings no line not heard, and tells none.
         EXPECT_EQ(FocusedPartOf(&page), "(no part of it has the focus)");
-        Key(Qt::Key_PageDown);
-        const int scrolled = f.vScrollExpWindow->value();
-        ASSERT_GT(scrolled, 0);
-        EXPECT_EQ(FocusedPartOf(&page), newLines(0, scrolled));
-        // The page itself still reads whole; the news is its last part, focused with it.
+        for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown}) {
+          const int before = f.vScrollExpWindow->value();
+          Key(key);
+          EXPECT_NE(f.vScrollExpWindow->value(), before) << "key " << key;
+          EXPECT_EQ(FocusedPartOf(&page), "(no part of it has the focus)") << "key " << key;
+          EXPECT_EQ(page.NewsId(), 0u) << "key " << key;
+        }
+        // The page itself still reads whole.
         EXPECT_EQ(NameOf(&page), text);
+        // Lines drawn below once it was read are not heard yet: the scroll that brings them into view
+        // tells them, as a part of the page that takes the reader's focus, and only them.
+        display::ExpPrintLine("Line 61");
+        display::ExpPrintLine("Line 62");
+        ASSERT_TRUE(QTest::qWaitFor([&f] { return f.vScrollExpWindow->maximum() > f.vScrollExpWindow->value(); }, 5000));
+        Key(Qt::Key_End);
+        EXPECT_EQ(FocusedPartOf(&page), "Line 61\nLine 62");
         QAccessibleInterface* pageIface = QAccessible::queryAccessibleInterface(&page);
         ASSERT_GT(pageIface->childCount(), 0);
         QAccessibleInterface* news = pageIface->child(pageIface->childCount() - 1);
         ASSERT_NE(news, nullptr);
-        EXPECT_EQ(news->text(QAccessible::Name).toStdString(), newLines(0, scrolled));
         EXPECT_EQ(news->role(), platform::kReadText);
         EXPECT_EQ(news->parent(), pageIface);
-        EXPECT_EQ(pageIface->indexOfChild(news), pageIface->childCount() - 1);
         EXPECT_TRUE(news->state().focused);
-        const unsigned firstNews = page.NewsId();
-        // A line down: the one line it brings into view, as another object.
-        Key(Qt::Key_Down);
-        EXPECT_NE(page.NewsId(), firstNews);
-        EXPECT_EQ(QAccessible::accessibleInterface(firstNews), nullptr) << "the last news is gone";
-        const std::string line = FocusedPartOf(&page);
-        EXPECT_EQ(line, newLines(scrolled, f.vScrollExpWindow->value()));
-        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 0) << line;
-        const int further = f.vScrollExpWindow->value();
+        const unsigned told = page.NewsId();
+        // Heard now: back up and down again, nothing is told, and the last news is gone.
         Key(Qt::Key_Home);
-        EXPECT_EQ(FocusedPartOf(&page), "Step by step.\n" + newLines(further, 0));
-        // Only the last news stays a part of the page.
-        int parts = 0;
-        for (int i = 0; i < pageIface->childCount(); ++i) parts += pageIface->child(i)->object() == nullptr ? 1 : 0;
-        EXPECT_EQ(parts, 1);
+        Key(Qt::Key_End);
+        EXPECT_EQ(page.NewsId(), 0u);
+        EXPECT_EQ(QAccessible::accessibleInterface(told), nullptr) << "the last news is gone";
         Key(Qt::Key_Return);
       });
   EXPECT_GE(pages, 1);

@@ -1,6 +1,7 @@
 // Explanations that are stored pictures are read as words: the heading picture's sentence under the
 // explanation's heading, then the page's lines, each standing where its row of the picture begins,
-// so that a scroll tells the lines of the picture it brings into view.
+// so that a scroll could tell the lines of the picture it brings into view; the page is read whole as
+// it opens, so Page Down tells none of them again.
 #include "support/ModuleTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -107,7 +108,8 @@ TEST_F(StoredPages, AHeadedExplanationShowsItsHeadingAndAStoredPageIsReadWhereTh
           if (w.y <= top) last = std::max(last, w.y);
         EXPECT_LE(top - last, 45) << "the picture's row at " << top << " has no words";
       }
-      // Page Down tells the lines of the picture it brings wholly into view.
+      // Page Down brings lines of the picture wholly into view, all heard as the page opened: none is
+      // told again.
       QScrollBar& bar = *f.vScrollExpWindow;
       if (bar.isHidden() || bar.maximum() == 0) return;
       f.activateWindow();
@@ -120,7 +122,8 @@ TEST_F(StoredPages, AHeadedExplanationShowsItsHeadingAndAStoredPageIsReadWhereTh
       for (const platform::Transcript::PictureLine& w : words)
         if (w.y >= view - 24 && w.y >= top && w.y + 25 <= top + view)
           shown += (shown.empty() ? "" : "\n") + platform::SpokenMath(w.words);
-      EXPECT_EQ(FocusedPartOf(&page), shown);
+      EXPECT_EQ(FocusedPartOf(&page), "");
+      EXPECT_NE(name.find(shown), std::string::npos) << shown;
       if (type == 9) {
         EXPECT_NE(shown.find("Suppose the domain is:"), std::string::npos) << shown;
       }

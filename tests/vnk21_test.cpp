@@ -180,6 +180,20 @@ TEST_F(Vnk26, TheBarsStandAsHighAsTheProfits) {
         << v;
 }
 
+// The graph is heard once, as its bars: each year with its profit, not the axis numbers and the years
+// again as marks.
+TEST_F(Vnk26, TheGraphIsReadAsItsBarsOnce) {
+  random.Push(Script({1, 1, {4, 1, 7, 10, 3, 6}, 5}));
+  gTestResultCount = 0;
+  std::string heard;
+  kwtest::ScriptedStudent student;
+  student.When([] { return gAnswerClickMode != 0; }, [&heard] { heard = display::frmVNK().picGraph->SpokenName().toStdString(); })
+      .AnswerBox(1);
+  Run();
+  ASSERT_TRUE(student.Finished());
+  EXPECT_EQ(heard, "bar graph of profits in millions of dollars: 1978 45, 1979 15, 1980 75, 1981 105, 1982 35, 1983 65");
+}
+
 // Runs of columns [first, last] in which some pixel of rows y1..y2 is not white; runs closer
 // than gap blank columns apart are one run (the letters of one word).
 std::vector<std::pair<int, int>> InkRuns(const QImage& image, int x1, int x2, int y1, int y2, int gap) {

@@ -379,21 +379,36 @@ void FrmVNK::ScrollExplanation(int key) {
   }
 }
 
-// A screen reader hears what a scroll brings wholly into view: the text rows below the part of the
-// page shown before, or above it.
+// A screen reader hears what a scroll brings wholly into view and it has not heard yet: the text
+// rows below the part of the page shown before, or above it, that lie below what was read.
 void FrmVNK::AnnounceScrolledLines(int top) {
   const int before = pageTop_;
   pageTop_ = top;
   if (top == before || !picExpWindowScrolling->isVisible()) return;
   // The rows that start this far below the top of the view end inside it.
   const int rows = picExpWindowMain->InnerHeightPx() - gExpLineHeight + 1;
-  const int from = top > before ? std::max(before + rows, top) : top;
+  const int start = top > before ? std::max(before + rows, top) : top;
+  const int from = std::max(start, heardTo_);
   const int to = top > before ? top + rows : std::min(before, top + rows);
+  // Rows a jump passes over unread stay unheard.
+  if (start <= heardTo_) heardTo_ = std::max(heardTo_, to);
   std::string lines;
   for (const std::string& line : picExpWindowScrolling->Transcript().SpokenLines(from, to))
     lines += (lines.empty() ? "" : "\n") + line;
   picExpWindowScrolling->AnnounceText(platform::Decode1252(lines));
 }
+
+namespace {
+
+// The row below the last one the box says (0: it says nothing).
+int SpokenBottom(const platform::Surface& box) {
+  int bottom = 0;
+  for (const platform::Transcript::Spoken& e : box.Transcript().Speech()) bottom = std::max(bottom, e.y + 1);
+  for (const auto& line : box.Transcript().PictureWords()) bottom = std::max(bottom, line.y + 1);
+  return bottom;
+}
+
+}  // namespace
 
 FrmVNK& frmVNK() {
   if (!gForm) gForm = new FrmVNK();
@@ -430,6 +445,8 @@ void AnnounceFrmVNK() {
   // The reader speaks a new focus at once. Where the page kept the focus (the next page, or more of
   // this one), what it shows anew is told as news.
   platform::Surface* read = page->isVisible() ? page : gForm->pnlLesson;
+  // The page is read whole as it takes the focus, or what it added is told: all it shows is heard.
+  gForm->heardTo_ = page->isVisible() ? SpokenBottom(*page) : 0;
   if (!read->hasFocus())
     read->setFocus(Qt::OtherFocusReason);
   else if (read == page)

@@ -88,6 +88,10 @@ class FrmVNK : public platform::Form {
   void ScrollExplanation(int key);
   void AnnounceScrolledLines(int top);
   int pageTop_ = 0;  // the page's row at the top of its viewport
+  // The page's rows above this one have been heard (the page read as it was shown, or told as it
+  // came into view): a scroll tells only the rows below it.
+  int heardTo_ = 0;
+  friend void AnnounceFrmVNK();
   // Page Up/Down, the up and down arrows, Home and End, taken only while the page can scroll.
   std::vector<QShortcut*> scrollKeys_;
   int wheelAngle_ = 0;  // wheel turned towards the next line, in eighths of a degree

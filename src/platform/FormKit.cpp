@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -160,22 +161,46 @@ class ListKeys : public QObject {
   unsigned news_ = 0;
 };
 
+// A widget read by the text it shows (a group box's title, a label's text) under the kit's role.
+class ShownTextAccessible : public QAccessibleWidget {
+ public:
+  using QAccessibleWidget::QAccessibleWidget;
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+    if (auto* box = qobject_cast<QGroupBox*>(widget())) return QString(box->title()).remove(u'&');
+    if (auto* label = qobject_cast<QLabel*>(widget())) return label->text().simplified();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// The role the kit gives a widget it marked (QAccessible::NoRole: none).
+QAccessible::Role KitRole(const QObject* object) {
+  if (dynamic_cast<const ReadingLine*>(object)) return kReadText;
+  auto* w = qobject_cast<const QWidget*>(object);
+  if (!w) return QAccessible::NoRole;
+  if (w->isWindow() && w->property("readAsDialog").toBool()) return QAccessible::Dialog;
+  // A layout-only part to a screen reader (as a plain window is): it passes over it as it enters the
+  // options, and says the title as their caption.
+  if (qobject_cast<const QGroupBox*>(w) && w->property("titleWithOptions").toBool()) return QAccessible::Client;
+  if (qobject_cast<const QLabel*>(w) && w->property("columnHead").toBool()) return QAccessible::ColumnHeader;
+  return QAccessible::NoRole;
+}
+
 // Who a screen reader meets in the kit's own widgets: a reading line is text, a window marked to
-// be read as a dialog is one.
+// be read as a dialog is one, a group box and a column head as their marks say.
 QAccessibleInterface* KitFactory(const QString&, QObject* object) {
-  if (auto* line = dynamic_cast<ReadingLine*>(object)) return new QAccessibleWidget(line, kReadText);
-  auto* w = qobject_cast<QWidget*>(object);
-  if (w && w->isWindow() && w->property("readAsDialog").toBool()) return new QAccessibleWidget(w, QAccessible::Dialog);
-  return nullptr;
+  const QAccessible::Role role = KitRole(object);
+  if (role == QAccessible::NoRole) return nullptr;
+  auto* w = static_cast<QWidget*>(object);
+  if (role == QAccessible::Client || role == QAccessible::ColumnHeader) return new ShownTextAccessible(w, role);
+  return new QAccessibleWidget(w, role);
 }
 
 // A screen reader may have asked about the widget before it was marked: its interface is made again.
 void UseKitAccessible(QWidget* w) {
   static std::once_flag once;
   std::call_once(once, [] { QAccessible::installFactory(KitFactory); });
-  if (!QAccessible::isActive()) return;
-  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-      iface && iface->role() != (dynamic_cast<ReadingLine*>(w) ? kReadText : QAccessible::Dialog))
+  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w); iface && iface->role() != KitRole(w))
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
@@ -362,6 +387,16 @@ void ReadingLine::keyPressEvent(QKeyEvent* e) {
 void ReadAsDialog(QWidget* window) {
   window->setProperty("readAsDialog", true);
   UseKitAccessible(window);
+}
+
+void ReadTitleWithOptions(QGroupBox* box) {
+  box->setProperty("titleWithOptions", true);
+  UseKitAccessible(box);
+}
+
+void ReadAsColumnHead(QLabel* head) {
+  head->setProperty("columnHead", true);
+  UseKitAccessible(head);
 }
 
 Surface* NewBox(QWidget* parent, const char* name, const Bounds& b, const BoxStyle& style) {

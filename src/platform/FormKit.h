@@ -16,6 +16,7 @@
 class QCloseEvent;
 class QLabel;
 class QListView;
+class QGroupBox;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -127,6 +128,13 @@ class ReadingLine : public QWidget {
 // A window that a screen reader presents as a dialog when it opens: its name, then the text of its
 // labels (a heading, an instruction), as it reads every dialog of the program.
 void ReadAsDialog(QWidget* window);
+
+// A group box whose title is the caption of the options in it: a screen reader says the title once,
+// with the first option it reaches ("Sort By: Name radio button"), not again as a panel around them.
+void ReadTitleWithOptions(QGroupBox* box);
+// A label that is the head of a column whose rows are each read with it: a column head to a screen
+// reader, not loose text read with the window as it opens.
+void ReadAsColumnHead(QLabel* head);
 
 // How a picture box looks. A box given no font (points and bold go with it) takes the font of the
 // picture box it sits in, or keeps its own (MS Sans Serif, 8.25 points) elsewhere.

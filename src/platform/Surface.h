@@ -50,7 +50,13 @@ class Surface : public QWidget, public Canvas, public PlacesChildren {
   enum class Presentation { Picture, Text, Choice, Figure };
   void SetPresentation(Presentation p, std::string label = {});
   Presentation GetPresentation() const { return presentation_; }
-  void SetFigureDescription(std::string what) { figure_ = std::move(what); }
+  // marksSaid: the description already says what the figure's marks say (a bar graph read as its
+  // years and values), so they are not read again after it.
+  void SetFigureDescription(std::string what, bool marksSaid = false) {
+    figure_ = std::move(what);
+    marksSaid_ = marksSaid;
+  }
+  bool MarksSaid() const { return marksSaid_; }
   // The accessible name and text the box gives now.
   QString SpokenName() const;
   QString SpokenText() const;
@@ -114,6 +120,7 @@ class Surface : public QWidget, public Canvas, public PlacesChildren {
   Presentation presentation_ = Presentation::Picture;
   std::string label_;
   std::string figure_;
+  bool marksSaid_ = false;
   std::string heading_;
   QString after_;
   QString announced_;

@@ -71,7 +71,7 @@ QString Surface::SpokenName() const {
     case Presentation::Choice: return QString::fromStdString(label_) + ": " + Decode1252(Joined(lines, " "));
     case Presentation::Figure: {
       std::string name = figure_.empty() ? "figure" : SpokenMath(figure_);
-      if (!lines.empty()) name += ", marked " + Joined(lines, ", ");
+      if (!lines.empty() && !marksSaid_) name += ", marked " + Joined(lines, ", ");
       // Where its parts stand, each a sentence of its own.
       for (const std::string& place : Transcript().Places()) name += ". " + SpokenMath(place);
       return Decode1252(name + (Transcript().Places().empty() ? "" : "."));

@@ -111,6 +111,7 @@ FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
     optSort[static_cast<std::size_t>(i)] =
         Option(fraSort, name.c_str(), sortNames[i], {sortLeft[i], 240, sortLeft[i + 1] - sortLeft[i], 255});
   }
+  platform::ReadTitleWithOptions(fraSort);
   fraSortDir = new QGroupBox(QStringLiteral("Sort Direction:"), this);
   fraSortDir->setObjectName("fraSortDir");
   platform::ApplyFont(fraSortDir, "MS Sans Serif", 8.25, false);
@@ -122,6 +123,7 @@ FrmDisplay::FrmDisplay(QWidget* parent) : FixedForm(parent) {
     optSortDir[static_cast<std::size_t>(i)] =
         Option(fraSortDir, name.c_str(), dirNames[i], {dirLeft[i], 240, 1200, 255});
   }
+  platform::ReadTitleWithOptions(fraSortDir);
 
   cmdOK = NewButton(this, "cmdOK", "Done", {7560, 4560, 735, 375}, {.bold = true});
   // The close box and Esc are "Done".

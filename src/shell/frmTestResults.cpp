@@ -129,6 +129,8 @@ void FrmTestResults::Form_Load() {
     const std::string name = "Label1_" + std::to_string(i);
     Label1[i] = NewLabel(this, name.c_str(), heads[i], {headLeft[i], headTop[i], headWidth[i]},
                          Head("MS Sans Serif", 9.75, kPaleYellow, headWidth[i] > 0));
+    // Each row is read with its heads: the heads are not read again as a run of words.
+    platform::ReadAsColumnHead(Label1[i]);
   }
   List1 = platform::NewList(this, "List1", {240, 1560, 10335, 3200}, "Courier New", 11.25, true);
   List1->setAccessibleName("Test results");
@@ -147,6 +149,7 @@ void FrmTestResults::Form_Load() {
     const std::string name = "Label4_" + std::to_string(i);
     Label4[i] = NewLabel(this, name.c_str(), skillHeads[i], {skillLeft[i], skillTop[i], skillWidth[i]},
                          Head("MS Sans Serif", 9.75, kPaleYellow, skillWidth[i] > 0));
+    platform::ReadAsColumnHead(Label4[i]);
   }
   picSkillResults = NewBox(this, "picSkillResults", {1080, 1175, 8775, 2200},
                            {.scale = ScaleMode::Twips, .font = "MS Sans Serif", .points = 12, .bold = true});

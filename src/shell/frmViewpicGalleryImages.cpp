@@ -94,6 +94,7 @@ FrmViewpicGalleryImages::FrmViewpicGalleryImages(QWidget* parent)
   fraSource->setObjectName("fraSource");
   platform::SetBounds(fraSource, {240, 120, 3615, 1455});
   platform::ApplyFont(fraSource, "MS Sans Serif", 8.25, true);
+  platform::ReadTitleWithOptions(fraSource);
   for (int i = 1; i <= 3; ++i) {
     auto* o = new QRadioButton(kSourceNames[i], fraSource);
     o->setObjectName(QString("optSource%1").arg(i));

@@ -75,20 +75,31 @@ def to_practice_menu():
     ]
 
 
+def verdict_heard(what):
+    """The verdict, heard after box A is answered, with no nameless button before it."""
+    return Hear(what, "a", r"\A(?!(?:.*\n)?push button)(?:.*\n)?.*\b(Correct|Incorrect)\b")
+
+
 def back_to_practice_menu():
     """Answers box A, hears the verdict, and goes back to the practice menu."""
-    return [Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"), *to_practice_menu()]
+    return [verdict_heard("the verdict is spoken"), *to_practice_menu()]
 
 
 def see_explanation(type_number, page):
     """After a question: answers box A, hears the verdict, and opens the explanation, whose page is heard
     with its heading when it opens."""
     return [
-        Hear("the verdict is spoken", "a", r"\b(Correct|Incorrect)\b"),
+        verdict_heard("the verdict is spoken"),
         Seek("See Explanation is reached", "Tab", r"See Explanation"),
         Hear(f"the explanation of type {type_number} is spoken when it opens", "space",
              rf"Explanation of problem type {type_number}\b.*{page}"),
     ]
+
+
+def nothing_heard_again(*heard):
+    """A key that brings into view only what was heard: none of it is read again (plain words of
+    lines read as the page opened)."""
+    return r"\A(?!.*(?:Explanation of problem type|" + "|".join(heard) + "))"
 
 
 def only_news(pattern):
@@ -135,7 +146,15 @@ def figures_and_grouping():
         (33, r"Evaluate\b.*\bwhen eh equals"),
         (34, r"equivalent to\b.*end of (fraction|power)"),
     ]:
-        rows += [*practice(type_number, question), *back_to_practice_menu()]
+        rows += practice(type_number, question)
+        if type_number == 8:
+            # Four boxes: a key for a fifth, or an arrow past the edge, says why it does nothing.
+            rows += [
+                Hear("E on a problem of four boxes says there is no box E", "e", r"\bno box E\b"),
+                Hear("Tab reaches box A", "Tab", r"\bA: "),
+                Hear("Left from box A says no box lies that way", "Left", r"\bno box that way\b"),
+            ]
+        rows += back_to_practice_menu()
     return rows
 
 
@@ -163,19 +182,19 @@ SCRIPT = [
     *back_to_practice_menu(),
     *practice(34, r"Which expression is equivalent to"),
     *back_to_practice_menu(),
-    *practice(7, r"\w"),
+    *practice(7, r"inscribed in a circle"),
     *see_explanation(7, r"The information below may help you see how to solve the previous problem\b.*Suppose angle BAC"),
-    # The page is taller than its view: Page Down brings its last line into view.
-    Hear("Page Down speaks the line it brings into view, not the page again", "Next",
-         only_news(r"arc BAC equals 280 degrees")),
+    # The page is taller than its view and was read whole as it opened: Page Down brings into view
+    # only lines heard, and reads none of them again.
+    HearAll("Page Down reads no line heard already", "Next", nothing_heard_again(r"arc BAC", r"Suppose angle")),
     Hear("Click to Proceed moves on", "Return", r"Please select one of the choices|Explanation"),
     *to_practice_menu(),
     # A stored picture, read as the words it shows, and its lines further down after Page Down.
-    *practice(9, r"\w"),
+    *practice(9, r"The domain of a function is"),
     *see_explanation(9, r"The information below may help you see how to solve the previous problem\b.*"
                         r"To solve the previous problem, find the function"),
-    Hear("Page Down on the stored page speaks the lines it brings into view", "Next",
-         only_news(r"Suppose the domain is\b.*Example # 2")),
+    HearAll("Page Down on the stored page reads no line heard already", "Next",
+            nothing_heard_again(r"Suppose the domain", r"Example #", r"Consider the function")),
     Hear("Click to Proceed moves on", "Return", r"Please select one of the choices"),
     *to_practice_menu(),
     # An explanation in parts: Click to Proceed, where the page keeps the focus, speaks what is added.
@@ -189,9 +208,11 @@ SCRIPT = [
     *figures_and_grouping(),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
-    *test_problems(3, [r"\w", r"\w", r"\w"]),
+    *test_problems(3, [r"Let Q1 be the function", r"table displays the profits", r"You are given rectangle ABCD"]),
     # The test results by keys, each row read with its column heads; then the analysis, line by line.
-    Hear("the test results open", "a", r"Test results|Proceed|problem 1,|nothing selected"),
+    # Each row carries its column heads: the heads are not read as a run of words as the window opens.
+    HearAll("the test results open, their heads not read as a run", "a",
+            r"\A(?!.*Problem Type #)(?!.*Problem Type Description).*(Test results|Proceed|problem 1,|nothing selected)"),
     # Nothing is selected yet, and the list says so as it takes the focus (a row read then would seem
     # chosen); the first Down selects the first row and reads it with its column heads, once, alone.
     Seek("the results list is reached, with nothing selected", "Tab", r"nothing selected", most=4),
@@ -200,7 +221,7 @@ SCRIPT = [
     Seek("Proceed is reached", "Tab", r"Proceed"),
     Hear("the analysis opens on its first line", "space", r"Arithmetic expressions: \d+ problems?\b"),
     # Six lines: one of them is a skill the test asked, with its counts.
-    Seek("Down reads the analysis line by line", "Down", r"\w: \d+ problems?, \d+ right, \d+ percent", most=5),
+    Seek("Down reads the analysis line by line", "Down", r"(?:Arithmetic expressions|Fractions and decimals|Lines and Graphs|Basic Algebra|Basic Geometry|Word Problems, functions, logic): \d+ problems?, \d+ right, \d+ percent", most=5),
 ]
 
 

@@ -356,11 +356,11 @@ void Vnk26::DrawProfitGraph() {
   for (int i = 1; i <= 6; ++i) g.Line(BarX(i), 0, BarX(i), 10.0 * ProfitLevel[static_cast<size_t>(i)] + 5);
   g.SetDrawWidth(1);
   g.Refresh();
-  // Read as the bars stand: each year with the height of its bar.
+  // Read as the bars stand: each year with the height of its bar, which says all the axes' marks say.
   std::string what = "bar graph of profits in millions of dollars:";
   for (int i = 1; i <= 6; ++i)
     what += (i > 1 ? "," : "") + (" " + Format(1977 + i)) + " " + Format(10 * ProfitLevel[static_cast<size_t>(i)] + 5);
-  g.SetFigureDescription(what);
+  g.SetFigureDescription(what, true);
 }
 
 }  // namespace
