@@ -1,7 +1,6 @@
 // What a picture box is to assistive technology: its name, role and text from the canvas's
 // speakable transcript, and the press of a choice.
 #include "platform/AccessibleNews.h"
-#include "platform/AccessibleUpdates.h"
 #include "platform/MathSpeech.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -219,10 +218,7 @@ void RenewSurfaceAccessible(Surface& box) {
 
 void InstallSurfaceAccessibility() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    QAccessible::installFactory(SurfaceFactory);
-    InstallAccessibleUpdates();
-  });
+  std::call_once(once, [] { QAccessible::installFactory(SurfaceFactory); });
 }
 
 }  // namespace platform
