@@ -30,13 +30,13 @@ run: desktop
 	@$(MAKE) build
 	@$(BUILD_DIR)/kwmath
 
+# Besides every test in a process of its own, ctest runs the whole suite once more in one process
+# (Suite.AllInOneProcessShuffled), in the order SEED shuffles it to.
 test: build
-	@echo "Every test in a process of its own, $(JOBS) at a time"
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen bash $(CURDIR)/scripts/heartbeat.sh testing ctest --output-on-failure -j $(JOBS)
-	@echo "Whole suite in one process, shuffled with seed $(SEED) (make test SEED=$(SEED) repeats it)"
+	@echo "Every test in a process of its own, $(JOBS) at a time, and the whole suite in one process, shuffled with seed $(SEED) (make test SEED=$(SEED) repeats it)"
+	@cd $(BUILD_DIR) && KW_SEED=$(SEED) QT_QPA_PLATFORM=offscreen bash $(CURDIR)/scripts/heartbeat.sh testing ctest --output-on-failure -j $(JOBS)
+	@echo "The canvas's tests in one process, shuffled with seed $(SEED)"
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/canvas/kwcanvastests --gtest_shuffle --gtest_random_seed=$(SEED) --gtest_brief=1
-	@KW_PROGRESS=1 QT_QPA_PLATFORM=offscreen bash scripts/heartbeat.sh testing $(BUILD_DIR)/tests/kwtests --gtest_shuffle \
-		--gtest_random_seed=$(SEED) --gtest_brief=1
 
 # The canvas's tests, then the whole suite under the sanitizers, shuffled, in four shards per processor with one process
 # per processor at a time: any memory error, undefined behaviour or leak of ours fails it (the font
