@@ -644,9 +644,9 @@ TEST(AccessibilityStack, AScreenReaderHearsEveryProblemItsFocusedBoxAndTheVerdic
 
 }  // namespace
 
-// ---- The program as the screen reader's side reads it ---------------------------------------------
-
 }  // namespace accessibility_test
+
+// ---- The program as the screen reader's side reads it ---------------------------------------------
 
 namespace kwtest {
 

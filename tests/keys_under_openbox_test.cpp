@@ -38,9 +38,9 @@ TEST(KeysUnderOpenbox, AHeldOrTappedKeyActsOnceAndTheDialogsTakeEnterAndEsc) {
 
 }  // namespace
 
-// ---- The copy of the program under openbox ------------------------------------------------------
-
 }  // namespace keys_under_openbox_test
+
+// ---- The copy of the program under openbox ------------------------------------------------------
 
 namespace kwtest {
 

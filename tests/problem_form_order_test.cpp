@@ -40,9 +40,9 @@ TEST(ProblemFormOrder, UnderOpenboxEveryProblemComesUpOnTopAfterAHurriedDoubleCl
 
 }  // namespace
 
-// ---- The copy of the program under openbox ------------------------------------------------------
-
 }  // namespace problem_form_order_test
+
+// ---- The copy of the program under openbox ------------------------------------------------------
 
 namespace kwtest {
 

@@ -216,9 +216,9 @@ INSTANTIATE_TEST_SUITE_P(Today, OnASmallScreen,
 
 }  // namespace
 
-// ---- The copy of the program on the small screen -------------------------------------------------
-
 }  // namespace screen_fit_test
+
+// ---- The copy of the program on the small screen -------------------------------------------------
 
 namespace kwtest {
 

@@ -171,9 +171,9 @@ TEST(FixedSizes, UnderOpenboxTheMainWindowsCannotBeMaximisedOrResized) {
 
 }  // namespace
 
-// ---- The copy of the program under openbox ------------------------------------------------------
-
 }  // namespace window_manager_test
+
+// ---- The copy of the program under openbox ------------------------------------------------------
 
 namespace kwtest {
 

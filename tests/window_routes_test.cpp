@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(UnderTheirWindowManagers, WindowRoutes, ::testing::Valu
 
 }  // namespace
 
-// ---- The copy of the program on the desktop -----------------------------------------------------
-
 }  // namespace window_routes_test
+
+// ---- The copy of the program on the desktop -----------------------------------------------------
 
 namespace kwtest {
 
