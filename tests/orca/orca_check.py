@@ -171,7 +171,9 @@ SCRIPT = [
     Hear("Tab reaches box E", "Tab", r"\bE: None of the above"),
     Hear("Shift+Tab goes back to the question", "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab",
          r"Problem type 1\b.*square"),
-    HearAll("the question is read with no role word after it", "Tab shift+Tab",
+    # One key a row: Orca says nothing for a focus that comes back before it has read where it went.
+    Hear("Tab leaves the question for box A", "Tab", r"\bA: "),
+    HearAll("the question is read with no role word after it", "shift+Tab",
             r"\A(?!.*\blabel\b).*Problem type 1\b.*square"),
     *back_to_practice_menu(),
     *practice(3, r"jar contains red balls"),
