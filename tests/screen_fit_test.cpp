@@ -308,6 +308,8 @@ void Reach(QWidget* w) {
   }
   Check(Shown(w), "reached " + NameOf(w));
   MoveTo(Physical(w, w->rect().center()));
+  // A student clicks what shows: a window just closed can linger over it on the X server.
+  Check(WaitFor([&] { return x.UnderPointer(window); }), NameOf(w) + " shows under the pointer");
   Xdotool({"click", "1"});
 }
 
