@@ -158,10 +158,34 @@ def figures_and_grouping():
     return rows
 
 
+def records_menu_and_display():
+    """From the main menu: the Records menu by its letter, read item by item while it stays open; the
+    records display through it, each group of options read with its caption once; back by Escape."""
+    return [
+        Hear("Alt+R opens the Records menu on its first item", "alt+r", r"Manage Student Names"),
+        # Opened by Alt and a letter, the menu stays open for the keys that follow.
+        Hear("Down reads the next item of the open menu", "Down", r"Manage Student Records"),
+        Hear("Return on the item opens Manage Student Records", "Return", r"Managing Student Records"),
+        Seek("Display Records for All Students is reached", "Tab", r"Display Records for All Students", most=6),
+        Hear("with no records kept yet, the display says so", "space", r"No records found"),
+        Hear("the records display opens", "Return", r"STUDENT RECORDS"),
+        HearAll("Tab reaches the sort options, their caption said once and no panel",
+                "Tab", r"\A(?!.*Sort By.*Sort By)(?!.*\bpanel\b).*Sort By\b.*\bName\b"),
+        HearAll("Tab reaches the sort direction, its caption said once and no panel",
+                "Tab", r"\A(?!.*Sort Direction.*Sort Direction)(?!.*\bpanel\b).*Sort Direction\b.*\bIncreasing\b"),
+        Hear("Escape is Done", "Escape", r"Managing Student Records"),
+        Hear("Escape returns to the main menu", "Escape", r"Practice Mode"),
+        Hear("Alt+R opens the Records menu again", "alt+r", r"Manage Student Names"),
+        Hear("Escape closes it, leaving the menu's name on the bar", "Escape", r"\ARecords\b"),
+        Hear("Escape leaves the menu bar", "Escape", r"Practice Mode"),
+    ]
+
+
 # One row, one assertion: what it checks, the keys, what Orca must say. Questions are matched on
 # plain words, not on how their mathematics is worded.
 SCRIPT = [
     Hear("the main menu comes up", "", r"Practice Mode"),
+    *records_menu_and_display(),
     Hear("the practice menu opens", "space", r"Do Problem"),
     *practice(1, r"square is circumscribed about a triangle"),
     Hear("Tab reaches box A", "Tab", r"\bA: "),
