@@ -6,10 +6,13 @@
 #include "platform/WindowManager.h"
 
 #include <QActionEvent>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <cmath>
+#include <mutex>
 
 namespace platform {
 
@@ -31,6 +34,43 @@ class MenuNames : public QObject {
   }
 };
 
+// Counts the Alt presses as they happen (their shortcut check comes at once, the press itself may
+// come later, handed on by the screen reader's bridge) and drops an Alt press or release that a
+// menu gets without an Alt pressed since it opened.
+class LateAltFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show && qobject_cast<QMenu*>(watched)) {
+      openedAt_ = presses_;
+      return false;
+    }
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+      return false;
+    if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Alt) return false;
+    if (e->spontaneous()) {
+      if (e->type() == QEvent::ShortcutOverride) ++presses_;
+      return false;
+    }
+    return e->type() != QEvent::ShortcutOverride && qobject_cast<QMenu*>(QApplication::activePopupWidget()) &&
+           presses_ == openedAt_;
+  }
+
+ private:
+  unsigned presses_ = 0;
+  unsigned openedAt_ = 0;
+};
+
+// The menus stay open under a screen reader when opened by Alt and a letter: the reader's bridge
+// hands the program the Alt press only after the menu has opened, and a menu closes on Alt. That
+// late Alt is dropped; an Alt pressed while a menu is open still closes it.
+void KeepMenusOpenOnLateAlt() {
+  static std::once_flag once;
+  std::call_once(once, [] { qApp->installEventFilter(new LateAltFilter(qApp)); });
+}
+
 }  // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -44,6 +84,7 @@ QMenuBar* Form::MenuBar() {
   if (!menuBar_) {
     menuBar_ = new QMenuBar(this);
     menuBar_->installEventFilter(new MenuNames(menuBar_));
+    KeepMenusOpenOnLateAlt();
     Apply();
   }
   return menuBar_;

@@ -9,7 +9,6 @@
 
 #include <QAccessible>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -197,35 +195,6 @@ QAccessibleInterface* KitFactory(const QString&, QObject* object) {
   if (role == QAccessible::Client || role == QAccessible::ColumnHeader) return new ShownTextAccessible(w, role);
   return new QAccessibleWidget(w, role);
 }
-
-// Counts the Alt presses as they happen (their shortcut check comes at once, the press itself may
-// come later, handed on by the screen reader's bridge) and drops an Alt press or release that a
-// menu gets without an Alt pressed since it opened.
-class LateAltFilter : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Show && qobject_cast<QMenu*>(watched)) {
-      openedAt_ = presses_;
-      return false;
-    }
-    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
-      return false;
-    if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Alt) return false;
-    if (e->spontaneous()) {
-      if (e->type() == QEvent::ShortcutOverride) ++presses_;
-      return false;
-    }
-    return e->type() != QEvent::ShortcutOverride && qobject_cast<QMenu*>(QApplication::activePopupWidget()) &&
-           presses_ == openedAt_;
-  }
-
- private:
-  unsigned presses_ = 0;
-  unsigned openedAt_ = 0;
-};
 
 // A screen reader may have asked about the widget before it was marked: its interface is made again.
 void UseKitAccessible(QWidget* w) {
@@ -423,11 +392,6 @@ void ReadAsDialog(QWidget* window) {
 void ReadTitleWithOptions(QGroupBox* box) {
   box->setProperty("titleWithOptions", true);
   UseKitAccessible(box);
-}
-
-void KeepMenusOpenOnLateAlt() {
-  static std::once_flag once;
-  std::call_once(once, [] { qApp->installEventFilter(new LateAltFilter(qApp)); });
 }
 
 void ReadAsColumnHead(QLabel* head) {

@@ -135,10 +135,6 @@ void ReadTitleWithOptions(QGroupBox* box);
 // A label that is the head of a column whose rows are each read with it: a column head to a screen
 // reader, not loose text read with the window as it opens.
 void ReadAsColumnHead(QLabel* head);
-// The menus stay open under a screen reader when opened by Alt and a letter: the reader's bridge
-// hands the program the Alt press only after the menu has opened, and a menu closes on Alt. That
-// late Alt is dropped; an Alt pressed while a menu is open still closes it.
-void KeepMenusOpenOnLateAlt();
 
 // How a picture box looks. A box given no font (points and bold go with it) takes the font of the
 // picture box it sits in, or keeps its own (MS Sans Serif, 8.25 points) elsewhere.

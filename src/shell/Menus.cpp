@@ -132,7 +132,6 @@ FrmMainMenu::FrmMainMenu() {
   QObject::connect(mnuHelpContents, &QAction::triggered, this, [] { ShowHelp(); });
   QObject::connect(mnuHelpTechSupport, &QAction::triggered, this, [] { ShowTechSupport(); });
   QObject::connect(mnuHelpAbout, &QAction::triggered, this, [] { ShowAbout(); });
-  platform::KeepMenusOpenOnLateAlt();
   // The main menu sees every key first.
   qApp->installEventFilter(this);
 }
