@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "records/Identity.h"
 #include "records/SignIn.h"
+#include "shell/Dialogs.h"
 #include "shell/Menus.h"
 
 #include <QApplication>
@@ -39,8 +40,8 @@ void ShowMainMenu() {
   menu.show();
 }
 
-// The network edition's password prompt for a student whose password is AB12; the right password
-// brings the main menu.
+// The splash, then the network edition's password prompt for a student whose password is AB12;
+// the right password brings the main menu.
 int RunOrcaPassword() {
   FreshRun();
   QTemporaryDir dir;
@@ -49,6 +50,8 @@ int RunOrcaPassword() {
   QApplication::setQuitOnLastWindowClosed(false);
   records::gStudentName = "Ann Lee";
   records::gStudentPassword = "AB12";
+  // The splash first, as the sign-in shows it.
+  shell::ShowLogo();
   {
     records::FrmPassword prompt;
     prompt.Form_Load();

@@ -254,7 +254,9 @@ SCRIPT = [
 # The password prompt of the network edition, heard with Orca's key echo on, as a student has it: no
 # typed character is said, the box is named by its prompt, and Return acts as OK.
 PASSWORD_SCRIPT = [
-    Hear("the password prompt opens on its box, named by its prompt, as a password field", "",
+    # The splash before it: its button is heard by its name, never as a nameless "push button".
+    Hear("the splash opens on its named button", "", r"\A(?!(?:.*\n)?push button)(?:.*\n)?.*Click to Continue"),
+    Hear("the password prompt opens on its box, named by its prompt, as a password field", "space",
          r"Enter Password For: Ann Lee\b.*\bpassword"),
     Hear("no typed character is said, and Return acts as OK", "a b 1 3 Return",
          r"\A(?:(?!\b[ab13]\b).)*Password is incorrect"),
