@@ -27,9 +27,12 @@ if [ -z "${KW_BRIDGE_INNER:-}" ]; then
   i=0
   while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
   [ -s "$work/display" ] || { echo "bridge_next_problem.sh: Xvfb did not come up" >&2; exit 1; }
+  # The bus daemons' chatter is kept aside, shown only when the run fails.
+  status=0
   DISPLAY=":$(cat "$work/display")" KW_BRIDGE_INNER="$work" \
-    dbus-run-session -- sh "$here/bridge_next_problem.sh" "$bench" "$rounds" "$filter"
-  exit $?
+    dbus-run-session -- sh "$here/bridge_next_problem.sh" "$bench" "$rounds" "$filter" 2>"$work/bus.log" || status=$?
+  [ "$status" -eq 0 ] || cat "$work/bus.log" >&2
+  exit "$status"
 fi
 
 # Inside the session bus.
@@ -63,28 +66,33 @@ run() {
 }
 
 : >"$work/pairs"
+: >"$work/kinds"
+# The listener's count since its last one ("N kind=n ..."), added to heard.
 heard=0
+count() {
+  before=$(wc -l <"$work/heard")
+  echo count >&4
+  while [ "$(wc -l <"$work/heard")" -le "$before" ]; do sleep 0.05; done
+  last=$(tail -n 1 "$work/heard" | cut -d' ' -f1)
+  heard=$((heard + last))
+  tail -n 1 "$work/heard" | cut -d' ' -f2- | tr ' ' '\n' >>"$work/kinds"
+}
 r=1
 while [ $r -le "$rounds" ]; do
   if [ $((r % 2)) -eq 1 ]; then order="on off"; else order="off on"; fi
   for mode in $order; do
-    before=$(wc -l <"$work/heard")
-    echo count >&4
-    while [ "$(wc -l <"$work/heard")" -le "$before" ]; do sleep 0.05; done
     run "$mode" "$work/$mode"
-    before=$(wc -l <"$work/heard")
-    echo count >&4
-    while [ "$(wc -l <"$work/heard")" -le "$before" ]; do sleep 0.05; done
-    if [ "$mode" = on ]; then
-      heard=$((heard + $(tail -n 1 "$work/heard" | cut -d' ' -f1)))
-      tail -n 1 "$work/heard" | cut -d' ' -f2- | tr ' ' '\n' | head -n 12 >"$work/kinds"
-    fi
+    count
   done
   # "type on_ms off_ms updates bridge_on bridge_off"
   awk 'NR == FNR { on[$1] = $2; ev[$1] = $3; bon[$1] = $4; next }
        ($1 in on) { print $1, on[$1], $2, ev[$1], bon[$1], $4 }' "$work/on" "$work/off" >>"$work/pairs"
   r=$((r + 1))
 done
+# The listener hears the events a while after they are sent: all of them are in once it hears none.
+last=1
+while [ "$last" -ne 0 ]; do sleep 1; count; done
+
 awk -v heard="$heard" -v rounds="$rounds" '
   { n++; t[n] = $1; on[n] = $2; off[n] = $3; ev[n] = $4; ratio[n] = $3 > 0 ? $2 / $3 : 0
     if ($5 != 1 || $6 != 0) bad++
@@ -100,8 +108,9 @@ awk -v heard="$heard" -v rounds="$rounds" '
     med = n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
     printf "pairs %d: median ratio bridge on / off %.3f, slower with the bridge on in %d\n", n, med, slower
     printf "updates sent to the bridge a new problem: median %d, most %d\n", evs[int((n + 1) / 2)], evs[n]
-    printf "events the listener heard a problem (whole practice cycle): %.1f\n", heard / (n / 1.0) / 25
+    printf "events the listener heard a problem (its whole practice cycle, bridge on): %.1f\n", heard / n / 25
     if (bad) printf "WARNING: %d pairs did not have the bridge on and off as asked\n", bad
   }' "$work/pairs"
-echo "most heard kinds in the last run with the bridge on:"
-sed 's/^/  /' "$work/kinds"
+echo "events the listener heard, by kind, a problem:"
+awk -F= -v n="$(wc -l <"$work/pairs")" 'NF == 2 { k[$1] += $2 } END { for (x in k) printf "  %-45s %7.1f\n", x, k[x] / n / 25 }' \
+  "$work/kinds" | sort -k2 -rn | head -n 10
