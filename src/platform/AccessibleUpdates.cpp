@@ -32,7 +32,7 @@ void PassOn(QAccessibleEvent* e) {
   QAccessible::installUpdateHandler(Filter);
 }
 
-// The window w is a part of, when w is no window itself.
+// The window a widget is a part of; nullptr for a window or anything else.
 QWidget* WindowOfPart(QObject* o) {
   if (o == nullptr || !o->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(o);
