@@ -627,15 +627,8 @@ TEST(AccessibilityStack, AScreenReaderHearsEveryProblemItsFocusedBoxAndTheVerdic
   kwtest::Started x;
   const int display = kwtest::StartX(x, xvfb);
   ASSERT_GE(display, 0) << "Xvfb did not come up";
-  const kwtest::ProgramOutcome out = kwtest::RunProgram(session.toStdString(),
-                                                        {{"DISPLAY", ":" + std::to_string(display)},
-                                                         {"QT_QPA_PLATFORM", "xcb"},
-                                                         {"QT_ACCESSIBILITY", "1"},
-                                                         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-                                                         {"KW_CHILD_ENTRY", "screen-reader"},
-                                                         {"KW_ARTEFACTS", kwtest::ArtefactPath("screen-reader.txt")}},
-                                                        {"--", QCoreApplication::applicationFilePath().toStdString()},
-                                                        150000);
+  const kwtest::ProgramOutcome out = kwtest::RunEntryWithBridge(
+      session, display, "screen-reader", {{"KW_ARTEFACTS", kwtest::ArtefactPath("screen-reader.txt")}}, 150000);
   EXPECT_TRUE(out.exited) << out.out << out.err;
   EXPECT_EQ(out.code, 0) << out.out << out.err;
   EXPECT_NE(out.out.find("heard " + std::to_string(records::kProblemTypeCount) + " types"), std::string::npos)

@@ -96,14 +96,7 @@ TEST(AccessibilityUpdates, ANewProblemAndItsVerdictReachTheBridgeInFewUpdates) {
   kwtest::Started x;
   const int display = kwtest::StartX(x, xvfb);
   ASSERT_GE(display, 0) << "Xvfb did not come up";
-  const kwtest::ProgramOutcome out = kwtest::RunProgram(session.toStdString(),
-                                                        {{"DISPLAY", ":" + std::to_string(display)},
-                                                         {"QT_QPA_PLATFORM", "xcb"},
-                                                         {"QT_ACCESSIBILITY", "1"},
-                                                         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-                                                         {"KW_CHILD_ENTRY", "updates-per-problem"}},
-                                                        {"--", QCoreApplication::applicationFilePath().toStdString()},
-                                                        120000);
+  const kwtest::ProgramOutcome out = kwtest::RunEntryWithBridge(session, display, "updates-per-problem", {}, 120000);
   ASSERT_TRUE(out.exited) << out.out << out.err;
   ASSERT_EQ(out.code, 0) << out.out << out.err;
   // "type 6 next: NameChanged=6 ..." and "type 6 verdict: ..." a line, for every type run.
