@@ -2,10 +2,14 @@
 // Different Problem" of the verdict dialog, to the new problem painted in the problem window with
 // its answer boxes waiting. Each iteration is one such click; the student answers box 1 between
 // them. Run at the screen's pixel ratio the process starts with (kwbench --ratio=2, or
-// bench/next_problem.sh for both ratios side by side); the ratio is in the "ratio" counter.
+// bench/next_problem.sh for both ratios side by side); the ratio is in the "ratio" counter. The
+// accessibility updates each new problem sends on to the bridge are counted ("a11y_events", the
+// median a problem; "bridge" says whether a bridge took them): bench/bridge_next_problem.sh runs the
+// bench with a screen reader's bridge on and off side by side.
 #include "BenchSupport.h"
 
 #include "display/frmVNK.h"
+#include "platform/AccessibleUpdates.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "problems/Dispatch.h"
@@ -17,6 +21,7 @@
 #include "shell/Drivers.h"
 #include "shell/frmCorrect.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -52,6 +57,16 @@ void ClickMiddle(QWidget* target) {
   QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, at));
 }
 
+// The accessibility updates of the problem being timed, counted on their way to the bridge.
+int* gUpdates = nullptr;
+void CountUpdate(QAccessibleEvent* e) {
+  if (gUpdates) ++*gUpdates;
+  // On to the bridge as though no one had looked.
+  const QAccessible::UpdateHandler filter = QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(e);
+  QAccessible::installUpdateHandler(filter);
+}
+
 bool AnswerAwaited() {
   return display::FrmVNKLoaded() && shell::gAnswerClickMode != 0 && shell::gResponse == "0" &&
          QApplication::activeModalWidget() == nullptr && display::frmVNK().picAnswer[1]->Shown();
@@ -67,9 +82,15 @@ class Student : public QObject {
     connect(&tick_, &QTimer::timeout, this, [this] { Tick(); });
     tick_.start(1);
     sinceStart_.start();
+    platform::SetUpdatesReceiver(CountUpdate);
   }
-  ~Student() override { qApp->removeEventFilter(this); }
+  ~Student() override {
+    platform::SetUpdatesReceiver(nullptr);
+    gUpdates = nullptr;
+    qApp->removeEventFilter(this);
+  }
   std::vector<double> ms;
+  std::vector<double> updates;
   bool gaveUp = false;
 
  protected:
@@ -80,6 +101,8 @@ class Student : public QObject {
       // The window paints all its parts in one pass; the timer fires once the pass is over.
       QTimer::singleShot(0, this, [this] {
         ms.push_back(static_cast<double>(clicked_.nsecsElapsed()) / 1e6);
+        updates.push_back(counted_);
+        gUpdates = nullptr;
         clicked_.invalidate();
       });
     }
@@ -103,6 +126,7 @@ class Student : public QObject {
   void Tick() {
     if (!gaveUp && sinceStart_.elapsed() > kGiveUpMs) {
       gaveUp = true;
+      gUpdates = nullptr;
       clicked_.invalidate();
     }
     if (gaveUp && sinceStart_.elapsed() > kGiveUpMs + kLeaveMs) {
@@ -117,6 +141,8 @@ class Student : public QObject {
       Act([this, d, more] {
         if (more) {
           painted_ = false;
+          counted_ = 0;
+          gUpdates = &counted_;
           clicked_.start();
         }
         ClickMiddle(d->cmdOption[more ? 1 : 4]);
@@ -140,7 +166,13 @@ class Student : public QObject {
   QElapsedTimer clicked_;
   bool painted_ = false;
   bool busy_ = false;
+  int counted_ = 0;
 };
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 void BM_NextProblem(benchmark::State& state) {
   const int type = static_cast<int>(state.range(0));
@@ -163,11 +195,11 @@ void BM_NextProblem(benchmark::State& state) {
   }
   size_t i = 0;
   for (auto _ : state) state.SetIterationTime(student.ms[i++ % student.ms.size()] / 1e3);
-  std::vector<double> sorted = student.ms;
-  std::sort(sorted.begin(), sorted.end());
-  state.counters["median_ms"] = sorted[sorted.size() / 2];
-  state.counters["max_ms"] = sorted.back();
+  state.counters["median_ms"] = Median(student.ms);
+  state.counters["max_ms"] = *std::max_element(student.ms.begin(), student.ms.end());
   state.counters["ratio"] = qApp->devicePixelRatio();
+  state.counters["a11y_events"] = Median(student.updates);
+  state.counters["bridge"] = QAccessible::isActive() ? 1 : 0;
 }
 
 void AllTypes(benchmark::internal::Benchmark* b) {

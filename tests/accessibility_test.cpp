@@ -627,15 +627,8 @@ TEST(AccessibilityStack, AScreenReaderHearsEveryProblemItsFocusedBoxAndTheVerdic
   kwtest::Started x;
   const int display = kwtest::StartX(x, xvfb);
   ASSERT_GE(display, 0) << "Xvfb did not come up";
-  const kwtest::ProgramOutcome out = kwtest::RunProgram(session.toStdString(),
-                                                        {{"DISPLAY", ":" + std::to_string(display)},
-                                                         {"QT_QPA_PLATFORM", "xcb"},
-                                                         {"QT_ACCESSIBILITY", "1"},
-                                                         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-                                                         {"KW_CHILD_ENTRY", "screen-reader"},
-                                                         {"KW_ARTEFACTS", kwtest::ArtefactPath("screen-reader.txt")}},
-                                                        {"--", QCoreApplication::applicationFilePath().toStdString()},
-                                                        150000);
+  const kwtest::ProgramOutcome out = kwtest::RunEntryWithBridge(
+      session, display, "screen-reader", {{"KW_ARTEFACTS", kwtest::ArtefactPath("screen-reader.txt")}}, 150000);
   EXPECT_TRUE(out.exited) << out.out << out.err;
   EXPECT_EQ(out.code, 0) << out.out << out.err;
   EXPECT_NE(out.out.find("heard " + std::to_string(records::kProblemTypeCount) + " types"), std::string::npos)
@@ -760,6 +753,21 @@ QString LastFocusPath(Reader& reader, const QString& name, int ms = 10000) {
   return last == name ? path : QString();
 }
 
+// A list entered with nothing selected says so, whether the keyboard is in it as its window opens
+// or Tab reaches it, and again when Tab leaves it and Shift+Tab comes back. The events heard are
+// cleared before the window opens, never after: the reader hears the program's events and the
+// test's questions by different ways, so the news of the opening may reach it before a question
+// the test asks later.
+void HearNothingSelected(Reader& reader, Failures& failed, QWidget* list, const std::string& which) {
+  failed.Check(TabTo(list), "Tab reaches " + which);
+  failed.Check(LastFocusHeardIs(reader, "nothing selected"), which + " says nothing is selected as it is entered");
+  PressKey(Qt::Key_Tab);
+  failed.Check(WaitFor([list] { return !list->hasFocus(); }), "Tab leaves " + which);
+  PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+  failed.Check(WaitFor([list] { return list->hasFocus(); }), "Shift+Tab comes back to " + which);
+  failed.Check(LastFocusHeardIs(reader, "nothing selected"), which + " says nothing is selected as Shift+Tab enters it");
+}
+
 // The test results by keys: the list says nothing is selected when the keyboard enters it; the first
 // Down, which selects the row, has it heard with its column heads; Proceed opens the
 // analysis on its first line, and Down reads the next.
@@ -773,14 +781,13 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   shell::gTestLength = 1;
   shell::gTestResultCount = 1;
   shell::FrmTestResults f;
+  reader.Ask("events");
   f.show();
   f.activateWindow();
   failed.Check(QTest::qWaitForWindowActive(&f, 10000), "the results form is active");
-  reader.Ask("events");
   const QString row = "problem 1, type 2, Decimals, fractions, percent, your answer A, correct answer A, right";
-  failed.Check(TabTo(f.List1), "Tab reaches the list of results");
   // Nothing is selected: a row heard now would seem chosen.
-  failed.Check(LastFocusHeardIs(reader, "nothing selected"), "the list says nothing is selected as it is entered");
+  HearNothingSelected(reader, failed, f.List1, "the list of results");
   PressKey(Qt::Key_Down);
   failed.Check(WaitFor([&f] { return f.List1->item(0)->isSelected(); }), "the first Down selects the row");
   failed.Check(!LastFocusPath(reader, row).isEmpty(), "the first Down has the row heard: " + row.toStdString());
@@ -807,12 +814,11 @@ void HearTheRecords(Reader& reader, Failures& failed, QFile* artefact) {
       "percent correct 90, grade A, minutes 4";
   records::FrmDisplay d;
   d.FillList(lines, 2);
+  reader.Ask("events");
   d.show();
   d.activateWindow();
   failed.Check(QTest::qWaitForWindowActive(&d, 10000), "the records display is active");
-  reader.Ask("events");
-  failed.Check(TabTo(d.lstRecords), "Tab reaches the records");
-  failed.Check(LastFocusHeardIs(reader, "nothing selected"), "the records list says nothing is selected as it is entered");
+  HearNothingSelected(reader, failed, d.lstRecords, "the records list");
   PressKey(Qt::Key_Down);
   failed.Check(!LastFocusPath(reader, first).isEmpty(),
                "the first Down has the first record heard with its column heads: " + first.toStdString());

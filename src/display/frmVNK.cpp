@@ -3,6 +3,7 @@
 #include "display/DisplayState.h"
 #include "display/PictureStore.h"
 #include "platform/AccessibleNews.h"
+#include "platform/AccessibleUpdates.h"
 #include "platform/Desktop.h"
 #include "platform/FormKit.h"
 #include "platform/Palette.h"
@@ -418,6 +419,7 @@ bool FrmVNKLoaded() { return gForm != nullptr; }
 
 void AnnounceFrmVNK() {
   if (!gForm) return;
+  platform::ReleaseShownNews();
   // An explanation page is read under the lesson's heading and what the box above the page shows.
   std::string heading = gForm->pnlLesson->SpokenHeading();
   if (gForm->picExpWindowHeading->isVisible())
@@ -452,6 +454,7 @@ void AnnounceFrmVNK() {
 }
 
 void UnloadFrmVNK() {
+  platform::ReleaseShownNews();
   FrmVNK* f = gForm;
   gForm = nullptr;
   delete f;

@@ -1,6 +1,7 @@
 // What a picture box is to assistive technology: its name, role and text from the canvas's
 // speakable transcript, and the press of a choice.
 #include "platform/AccessibleNews.h"
+#include "platform/AccessibleUpdates.h"
 #include "platform/MathSpeech.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -218,7 +219,10 @@ void RenewSurfaceAccessible(Surface& box) {
 
 void InstallSurfaceAccessibility() {
   static std::once_flag once;
-  std::call_once(once, [] { QAccessible::installFactory(SurfaceFactory); });
+  std::call_once(once, [] {
+    QAccessible::installFactory(SurfaceFactory);
+    InstallAccessibleUpdates();
+  });
 }
 
 }  // namespace platform

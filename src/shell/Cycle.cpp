@@ -3,6 +3,7 @@
 
 #include "display/Engine.h"
 #include "display/frmVNK.h"
+#include "platform/AccessibleUpdates.h"
 #include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
@@ -205,6 +206,9 @@ void InitProblemWindow() {
 
 void ClearProblemWindow() {
   FrmVNK& f = frmVNK();
+  // The boxes and figures hidden here and shown again by the next drawing are no news to a screen
+  // reader: only what differs once it is drawn is told (AnnounceFrmVNK).
+  platform::HoldShownNews(&f);
   f.pnlLesson->Cls();
   f.pnlLesson->Refresh();
   display::ResetLessonFont();

@@ -1,6 +1,7 @@
 #include "shell/frmCorrect.h"
 
 #include "display/PictureStore.h"
+#include "platform/AccessibleUpdates.h"
 #include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/FormKit.h"
@@ -29,6 +30,8 @@ FrmCorrect::FrmCorrect(QWidget* parent) : QDialog(parent) {
   setObjectName("frmCorrect");
   setWindowTitle(" ");
   setModal(true);
+  // Made for one verdict: its parts are heard with it as it opens, not each on its own.
+  platform::TellShownWhole(this);
   setFixedSize(5460 / 15, 5145 / 15);
   platform::ApplyColors(this, platform::kFaintGray, -1);
 

@@ -1,5 +1,6 @@
 #include "VirtualDisplay.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
@@ -35,6 +36,17 @@ int StartX(Started& x, const QString& xvfb, const QString& screen) {
   }
   ::close(fds[0]);
   return number.empty() ? -1 : std::atoi(number.c_str());
+}
+
+ProgramOutcome RunEntryWithBridge(const QString& session, int display, const std::string& entry,
+                                  EnvironmentChanges more, int timeoutMs) {
+  more.insert({{"DISPLAY", ":" + std::to_string(display)},
+               {"QT_QPA_PLATFORM", "xcb"},
+               {"QT_ACCESSIBILITY", "1"},
+               {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+               {"KW_CHILD_ENTRY", entry}});
+  return RunProgram(session.toStdString(), more, {"--", QCoreApplication::applicationFilePath().toStdString()},
+                    timeoutMs);
 }
 
 }  // namespace kwtest

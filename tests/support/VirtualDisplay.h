@@ -1,8 +1,11 @@
 #pragma once
 // A virtual X server for the tests that need a real display (a window manager, the accessibility
 // bus): started on a display number it picks itself, ended by its own id.
+#include "ChildProcess.h"
+
 #include <QProcess>
 #include <QString>
+#include <string>
 
 namespace kwtest {
 
@@ -15,5 +18,11 @@ struct Started {
 // Starts Xvfb on a display it picks itself, with a screen of that size in pixels ("1024x768");
 // returns the display number, -1 when it did not come up.
 int StartX(Started& x, const QString& xvfb, const QString& screen = QStringLiteral("1024x768"));
+
+// Runs this test program's child entry `entry` on X display `display`, under a session bus of its
+// own (dbus-run-session at `session`), with the accessibility bridge always on: the toolkit sends
+// updates only while one is. more: further environment.
+ProgramOutcome RunEntryWithBridge(const QString& session, int display, const std::string& entry,
+                                  EnvironmentChanges more, int timeoutMs);
 
 }  // namespace kwtest
