@@ -62,9 +62,7 @@ int* gUpdates = nullptr;
 void CountUpdate(QAccessibleEvent* e) {
   if (gUpdates) ++*gUpdates;
   // On to the bridge as though no one had looked.
-  const QAccessible::UpdateHandler filter = QAccessible::installUpdateHandler(nullptr);
-  QAccessible::updateAccessibility(e);
-  QAccessible::installUpdateHandler(filter);
+  platform::PassToBridge(e);
 }
 
 bool AnswerAwaited() {

@@ -19,17 +19,11 @@ bool gHolding = false;
 // The parts of the held window whose visibility changed, each with the visibility it had before.
 std::vector<std::pair<QPointer<QWidget>, bool>> gChanged;
 
-void Filter(QAccessibleEvent* e);
-
 void PassOn(QAccessibleEvent* e) {
-  if (gReceiver) {
+  if (gReceiver)
     gReceiver(e);
-    return;
-  }
-  // Without a handler the framework hands the update to the platform's bridge.
-  QAccessible::installUpdateHandler(nullptr);
-  QAccessible::updateAccessibility(e);
-  QAccessible::installUpdateHandler(Filter);
+  else
+    PassToBridge(e);
 }
 
 // The window a widget is a part of; nullptr for a window or anything else.
@@ -88,5 +82,12 @@ void ReleaseShownNews() {
 }
 
 void SetUpdatesReceiver(QAccessible::UpdateHandler receiver) { gReceiver = receiver; }
+
+void PassToBridge(QAccessibleEvent* e) {
+  // Without a handler the framework hands the update to the platform's bridge.
+  const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(e);
+  QAccessible::installUpdateHandler(handler);
+}
 
 }  // namespace platform

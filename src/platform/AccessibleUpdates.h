@@ -23,5 +23,7 @@ void ReleaseShownNews();
 
 // For tests: where the updates go on to; nullptr: the platform's bridge.
 void SetUpdatesReceiver(QAccessible::UpdateHandler receiver);
+// Hands an update to the platform's bridge past whatever handler is installed.
+void PassToBridge(QAccessibleEvent* e);
 
 }  // namespace platform
