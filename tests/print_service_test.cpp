@@ -4,6 +4,7 @@
 // before it printed, be saved as a PDF in the data folder with a message that says what happened
 // and what may still happen. Without the service's client library it is saved the same way.
 #include "platform/Printer.h"
+#include "platform/RecordFile.h"
 #include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -39,6 +41,10 @@ using kwtest::WriteAll;
 
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
 constexpr const char* kPrinter = "kwtest";
+// What a teacher is told when the service stops before it says what became of a printout.
+constexpr const char* kStopped =
+    "The print service stopped before it said whether the printer kwtest printed the printout: it may have printed "
+    "it, and the print service may print it when it is back, even if it did.";
 
 // Whether a service listens on the socket at path.
 bool Listening(const std::string& path) {
@@ -52,20 +58,28 @@ bool Listening(const std::string& path) {
   return up;
 }
 
-// Writes each printout to the file its address names; while that file's name with ".hold" added
-// exists, it waits, as a printer that takes its time.
+// Writes each printout to the file its address names and adds a line to that name with ".log"
+// added; while that name with ".hold" added exists, it waits before it prints, as a printer that
+// takes its time, and while the name with ".after" added exists, it waits once it has printed, as
+// a printer that has the whole printout but has not said so yet. While the name with ".fail"
+// added exists, it fails, as a printer that cannot be reached.
 constexpr const char* kBackend = R"(#!/bin/sh
 [ $# -eq 0 ] && { echo 'direct kwfile "Unknown" "Test printer"'; exit 0; }
 out=${DEVICE_URI#kwfile:}
 while [ -e "$out.hold" ]; do sleep 0.05; done
+[ -e "$out.fail" ] && exit 1
 if [ -n "$6" ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi
 mv "$out.part" "$out"
+echo "job $1" >>"$out.log"
+while [ -e "$out.after" ]; do sleep 0.05; done
+exit 0
 )";
 
 // A print service of the test's own, reached through CUPS_SERVER while it lives.
 class PrivateService {
  public:
-  explicit PrivateService(const std::string& root) : root_(root) {
+  // settings: lines added to the service's own settings.
+  explicit PrivateService(const std::string& root, const std::string& settings = {}) : root_(root) {
     fs::create_directories(root_ + "/spool");
     fs::create_directories(root_ + "/bin/backend");
     fs::create_directories(root_ + "/out");
@@ -82,7 +96,8 @@ class PrivateService {
                                                        fs::perms::others_exec);
     WriteAll(root_ + "/cupsd.conf", "Listen " + Socket() +
                                         "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
+                                        settings);
     WriteAll(root_ + "/cups-files.conf",
              "ServerRoot " + root_ + "\nServerBin " + root_ + "/bin\nRequestRoot " + root_ + "/spool\nCacheDir " +
                  root_ + "/cache\nStateDir " + root_ + "/state\nTempDir " + root_ + "/tmp\nErrorLog " + root_ +
@@ -102,7 +117,24 @@ class PrivateService {
 
   std::string Socket() const { return root_ + "/cups.sock"; }
   std::string Output() const { return root_ + "/out/printout.pdf"; }
+  // How many printouts the printer has printed.
+  int Printed() const {
+    const std::string log = ReadAll(Output() + ".log");
+    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+  }
   std::string Spool() const { return root_ + "/spool"; }
+  // How many printouts the service was handed (it keeps a record of each in its spool).
+  int Jobs() const {
+    int jobs = 0;
+    for (const auto& e : fs::directory_iterator(Spool())) jobs += e.path().filename().c_str()[0] == 'c';
+    return jobs;
+  }
+  // How many documents the service holds in its spool.
+  int Spooled() const {
+    int documents = 0;
+    for (const auto& e : fs::directory_iterator(Spool())) documents += e.path().filename().c_str()[0] == 'd';
+    return documents;
+  }
 
   // Starts the service and waits until it answers; false (with why) when it does not.
   bool Start(std::string& why) {
@@ -124,11 +156,14 @@ class PrivateService {
     cupsd_.waitForFinished(5000);
   }
 
-  // Runs one of the service's own commands (lpadmin, cupsreject, ...) against it.
-  bool Admin(const QString& command, const QStringList& args) {
+  // Runs one of the service's own commands (lpadmin, cupsreject, ...) against it; what it
+  // printed goes to out.
+  bool Admin(const QString& command, const QStringList& args, std::string* out = nullptr) {
     QProcess p;
     p.start(command, args);
-    return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ran = p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (out) *out = p.readAllStandardOutput().toStdString();
+    return ran;
   }
 
   bool AddDefaultPrinter() {
@@ -197,10 +232,20 @@ class PrintReport : public ::testing::Test {
 
   // The message says why and where the PDF went, and the PDF holds the report.
   void ExpectSavedInstead(const std::vector<std::string>& said, const std::string& why) {
+    ExpectSaved(said, why + " The printout was saved as a PDF file:\r\n");
+  }
+
+  // The same for a printout the service has or may have printed: the PDF is a copy, to print only
+  // if the printout does not come out.
+  void ExpectCopySaved(const std::vector<std::string>& said, const std::string& what) {
+    ExpectSaved(said, what + " A copy was saved as a PDF file, to print only if the printout does not come out:\r\n");
+  }
+
+  void ExpectSaved(const std::vector<std::string>& said, const std::string& before) {
     const auto pdfs = SavedPdfs();
     ASSERT_EQ(pdfs.size(), 1u);
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0], why + " The printout was saved as a PDF file:\r\n" + platform::PathText(pdfs[0]));
+    EXPECT_EQ(said[0], before + platform::PathText(pdfs[0]));
     EXPECT_NE(PdfText(pdfs[0]).find("STUDENT RECORDS: All Students"), std::string::npos);
     fs::remove(pdfs[0]);
   }
@@ -249,25 +294,19 @@ TEST_F(PrintService, APrintoutIsPrintedOrSavedWithAMessageThatSaysWhatHappened) 
   ExpectSavedInstead(PrintAll(), refused + "the printer is not accepting printouts now.");
   ASSERT_TRUE(service_->Admin("cupsaccept", {kPrinter}));
 
-  // The service stops once it has the printout, while the printer is still waiting to print it.
+  // The service stops once it has the printout, while the printer is still waiting to print it:
+  // whether it printed is not known, and a copy is kept in case it does not come out.
   WriteAll(service_->Output() + ".hold", "");
-  const auto spooled = [&] {
-    int documents = 0;
-    for (const auto& e : fs::directory_iterator(service_->Spool())) documents += e.path().filename().c_str()[0] == 'd';
-    return documents;
-  };
-  const int before = spooled();
+  const int before = service_->Spooled();
   QTimer stopper;
   QObject::connect(&stopper, &QTimer::timeout, [&] {
-    if (spooled() > before) {
+    if (service_->Spooled() > before) {
       stopper.stop();
       service_->Stop();
     }
   });
   stopper.start(10);
-  ExpectSavedInstead(PrintAll(), std::string("The printout has not reached the printer ") + kPrinter +
-                                     " yet: the print service stopped before the printer had it, and it may still "
-                                     "be printed when the print service is back.");
+  ExpectCopySaved(PrintAll(), kStopped);
   EXPECT_FALSE(fs::exists(service_->Output()));
 
   // A service that is set up but does not answer is no missing printer.
@@ -278,10 +317,105 @@ TEST_F(PrintService, APrintoutIsPrintedOrSavedWithAMessageThatSaysWhatHappened) 
   fs::remove(service_->Output() + ".hold");
   ASSERT_TRUE(kwtest::WaitFor([&] { return fs::exists(service_->Output()); }, 30000));
   EXPECT_NE(PdfText(service_->Output()).find("STUDENT RECORDS: All Students"), std::string::npos);
+  EXPECT_EQ(service_->Printed(), 2);
 
   // A service that answers without a printer: only then is none installed.
   ASSERT_TRUE(service_->Admin("lpadmin", {"-x", kPrinter}));
   ExpectSavedInstead(PrintAll(), "No printer is installed.");
+}
+
+// A service that keeps no record of finished printouts: the printout it printed and forgot is
+// told as handed over with its outcome unknown, and the copy kept is said to be one.
+TEST_F(PrintService, AServiceWithoutJobHistoryIsToldTheOutcomeIsNotKnown) {
+  service_.emplace(tmp_.path().toStdString() + "/cups-no-history", "PreserveJobHistory No\n");
+  std::string why;
+  ASSERT_TRUE(service_->Start(why)) << why;
+  ASSERT_TRUE(service_->AddDefaultPrinter());
+  const std::string unknown = std::string("The printout was handed to the print service for the printer ") + kPrinter +
+                              ", but the service keeps no record of it now, so whether it printed is not known.";
+  ExpectCopySaved(PrintAll(), unknown);
+  EXPECT_TRUE(kwtest::WaitFor([&] { return service_->Printed() == 1; }, 10000));
+  EXPECT_NE(PdfText(service_->Output()).find("STUDENT RECORDS: All Students"), std::string::npos);
+
+  // Where no copy can be saved, that is said too, and the printout is not called stopped: the
+  // service had it.
+  const std::string gone = data_ + "gone/";
+  platform::SetPrintFallbackFolder(gone);
+  EXPECT_EQ(PrintAll(),
+            std::vector<std::string>{unknown + " No copy could be saved as a PDF file in the folder " +
+                                     platform::PathText(gone) + " (" + platform::ErrorWords(ENOENT) + ")."});
+  EXPECT_TRUE(kwtest::WaitFor([&] { return service_->Printed() == 2; }, 10000));
+}
+
+// A queue that holds every new printout: the printout is told as held there until released, no
+// copy is made, and it prints once when released.
+TEST_F(PrintService, AQueueThatHoldsNewPrintoutsIsToldItHoldsThisOne) {
+  std::string why;
+  ASSERT_TRUE(service_->Start(why)) << why;
+  ASSERT_TRUE(service_->AddDefaultPrinter());
+  ASSERT_TRUE(service_->Admin("lpadmin", {"-p", kPrinter, "-o", "job-hold-until-default=indefinite"}));
+  const std::vector<std::string> said = PrintAll();
+  EXPECT_EQ(said, std::vector<std::string>{std::string("The printout is held in the queue of the printer ") + kPrinter +
+                                           ", which holds new printouts until they are released there: it prints "
+                                           "once it is released."});
+  EXPECT_TRUE(SavedPdfs().empty());
+  EXPECT_EQ(service_->Printed(), 0);
+
+  // Released in the queue, as the teacher was told: it prints, once.
+  std::string queue;
+  ASSERT_TRUE(service_->Admin("lpstat", {"-o", kPrinter}, &queue));
+  const std::string job = queue.substr(0, queue.find(' '));
+  ASSERT_EQ(job.rfind(std::string(kPrinter) + "-", 0), 0u) << queue;
+  ASSERT_TRUE(service_->Admin("lp", {"-i", QString::fromStdString(job), "-H", "resume"}));
+  ASSERT_TRUE(kwtest::WaitFor([&] { return service_->Printed() == 1; }, 10000));
+  EXPECT_NE(PdfText(service_->Output()).find("STUDENT RECORDS: All Students"), std::string::npos);
+}
+
+// The service stops just after the printer had the whole printout, before it heard so: whether it
+// printed is not known, the copy is said to be one, and the program hands the service the
+// printout once, whatever the service then does with it.
+TEST_F(PrintService, TheServiceStoppedJustAfterThePrinterHadThePrintout) {
+  std::string why;
+  ASSERT_TRUE(service_->Start(why)) << why;
+  ASSERT_TRUE(service_->AddDefaultPrinter());
+  WriteAll(service_->Output() + ".after", "");
+  QTimer stopper;
+  QObject::connect(&stopper, &QTimer::timeout, [&] {
+    if (service_->Printed() > 0) {
+      stopper.stop();
+      service_->Stop();
+    }
+  });
+  stopper.start(10);
+  ExpectCopySaved(PrintAll(), kStopped);
+  EXPECT_EQ(service_->Printed(), 1);
+  EXPECT_EQ(service_->Jobs(), 1);
+
+  // Back, the service prints again what it had not seen finish, as the teacher was told it may;
+  // the program sent it once.
+  ASSERT_TRUE(service_->Start(why)) << why;
+  fs::remove(service_->Output() + ".after");
+  std::string queue = "?";
+  ASSERT_TRUE(kwtest::WaitFor([&] { return service_->Admin("lpstat", {"-o"}, &queue) && queue.empty(); }, 30000))
+      << queue;
+  EXPECT_EQ(service_->Jobs(), 1);
+}
+
+// A printer that cannot be reached, on a queue that tries again later: the printout is still in
+// the queue, so the copy made is said to be one, and it prints once the printer is back.
+TEST_F(PrintService, APrinterTheServiceTriesAgainLaterIsToldSo) {
+  service_.emplace(tmp_.path().toStdString() + "/cups-retry", "JobRetryInterval 1\n");
+  std::string why;
+  ASSERT_TRUE(service_->Start(why)) << why;
+  ASSERT_TRUE(service_->AddDefaultPrinter());
+  ASSERT_TRUE(service_->Admin("lpadmin", {"-p", kPrinter, "-o", "printer-error-policy=retry-job"}));
+  WriteAll(service_->Output() + ".fail", "");
+  ExpectCopySaved(PrintAll(), std::string("The printer ") + kPrinter +
+                                  " could not take the printout yet: the print service holds it to try again later.");
+  EXPECT_EQ(service_->Printed(), 0);
+  fs::remove(service_->Output() + ".fail");
+  ASSERT_TRUE(kwtest::WaitFor([&] { return service_->Printed() == 1; }, 30000));
+  EXPECT_NE(PdfText(service_->Output()).find("STUDENT RECORDS: All Students"), std::string::npos);
 }
 
 }  // namespace

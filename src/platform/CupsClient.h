@@ -39,6 +39,7 @@ inline constexpr int kStatusServiceUnavailable = 0x0502;
 inline constexpr int kStatusNotAcceptingJobs = 0x0506;
 // Operation (ipp_op_t), value tags and groups (ipp_tag_t).
 inline constexpr int kOpGetJobAttributes = 0x0009;
+inline constexpr int kTagZero = 0x00;
 inline constexpr int kTagOperation = 0x01;
 inline constexpr int kTagEnum = 0x23;
 inline constexpr int kTagName = 0x42;
@@ -74,6 +75,7 @@ struct Client {
   Ipp* (*cupsDoRequest)(Http* http, Ipp* request, const char* resource);
   IppAttribute* (*ippFindAttribute)(Ipp* ipp, const char* name, int type);
   int (*ippGetInteger)(IppAttribute* attr, int element);
+  const char* (*ippGetString)(IppAttribute* attr, int element, const char** language);
   void (*ippDelete)(Ipp* ipp);
   int (*cupsCreateJob)(Http* http, const char* name, const char* title, int numOptions, Option* options);
   int (*cupsStartDocument)(Http* http, const char* name, int jobId, const char* docname, const char* format,

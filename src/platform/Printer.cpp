@@ -168,28 +168,62 @@ std::string RefusalWords(int status) {
   }
 }
 
-// The state of a job, or 0 when the service does not answer.
-int JobState(const Connection& c, int job) {
+// What the service says of a job it was handed.
+struct JobStatus {
+  enum class Heard { State, Unknown, NoAnswer };
+  Heard heard = Heard::NoAnswer;  // the job's state; the service knows no such job; no answer
+  int state = 0;
+  std::string holdUntil;  // when a held job is to print ("indefinite": once released), if given
+};
+
+JobStatus AskJob(const Connection& c, int job) {
   const cups::Client& api = c.api;
   cups::Ipp* request = api.ippNewRequest(cups::kOpGetJobAttributes);
   const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
   api.ippAddString(request, cups::kTagOperation, cups::kTagUri, "job-uri", nullptr, uri.c_str());
   api.ippAddString(request, cups::kTagOperation, cups::kTagName, "requesting-user-name", nullptr, api.cupsUser());
   cups::Ipp* response = api.cupsDoRequest(c.http, request, "/");
-  int state = 0;
-  if (response && api.cupsLastError() <= cups::kStatusOkConflicting)
-    if (cups::IppAttribute* a = api.ippFindAttribute(response, "job-state", cups::kTagEnum))
-      state = api.ippGetInteger(a, 0);
+  const int status = api.cupsLastError();
+  JobStatus out;
+  if (response && status <= cups::kStatusOkConflicting) {
+    if (cups::IppAttribute* a = api.ippFindAttribute(response, "job-state", cups::kTagEnum)) {
+      out.heard = JobStatus::Heard::State;
+      out.state = api.ippGetInteger(a, 0);
+    }
+    if (cups::IppAttribute* a = api.ippFindAttribute(response, "job-hold-until", cups::kTagZero))
+      if (const char* until = api.ippGetString(a, 0, nullptr)) out.holdUntil = until;
+  } else if (response && status == cups::kStatusNotFound) {
+    // The service answers but has forgotten the job: it keeps no record of finished ones (or it
+    // was purged), so whether it printed cannot be learnt.
+    out.heard = JobStatus::Heard::Unknown;
+  }
   api.ippDelete(response);
-  return state;
+  return out;
 }
 
-// Hands the PDF to the printer and waits a little for the service to finish it; empty when it
-// printed or is still in the printer's queue, else what became of it, in plain words.
-std::string SendToPrinter(const cups::Client& api, const std::string& printer, const std::string& title,
+// What became of a printout handed to the printer: nothing to say (printed, or still in its
+// queue), or words, and whether a PDF copy is kept: none when the printout is known to be in the
+// queue, where a copy could only print it a second time.
+struct SendOutcome {
+  std::string words;
+  enum class Copy { None, Instead, InCase };
+  Copy copy = Copy::None;  // instead of the printout (it is not printed), or in case it was not
+};
+
+// Hands the PDF to the printer and waits a little for the service to finish it.
+SendOutcome SendToPrinter(const cups::Client& api, const std::string& printer, const std::string& title,
                           const QByteArray& pdf) {
   const auto notPrinted = [&](const std::string& why) {
-    return "The printout did not reach the printer " + printer + ": " + why + ".";
+    return SendOutcome{"The printout did not reach the printer " + printer + ": " + why + ".",
+                       SendOutcome::Copy::Instead};
+  };
+  // The service went away once it had the printout: whether the printer had it already is not
+  // known, and the service starts again what it had not seen finish, printed or not.
+  const auto serviceStopped = [&] {
+    return SendOutcome{"The print service stopped before it said whether the printer " + printer +
+                           " printed the printout: it may have printed it, and the print service may print it when "
+                           "it is back, even if it did.",
+                       SendOutcome::Copy::InCase};
   };
   Connection c(api);
   if (!c.http) return notPrinted("the print service does not answer");
@@ -207,26 +241,44 @@ std::string SendToPrinter(const cups::Client& api, const std::string& printer, c
       api.cupsFinishDocument(c.http, printer.c_str()) == cups::kStatusOk;
   if (!sent) {
     const int status = api.cupsLastError();
-    api.cupsCancelJob2(c.http, printer.c_str(), job, 0);
+    // Only a job the service has cancelled is surely not printed; one it may have kept whole
+    // (it went away as the document ended) may still print.
+    if (api.cupsCancelJob2(c.http, printer.c_str(), job, 0) != cups::kStatusOk &&
+        AskJob(c, job).heard == JobStatus::Heard::NoAnswer)
+      return serviceStopped();
     return notPrinted(RefusalWords(status));
   }
   // Asked again and again for a few seconds, with the screen kept drawn but no input taken.
   QElapsedTimer waited;
   waited.start();
   for (;;) {
-    const int state = JobState(c, job);
-    // The service has the printout in its queue and keeps it there while it is stopped: it prints
-    // it once started again.
-    if (state == 0)
-      return "The printout has not reached the printer " + printer +
-             " yet: the print service stopped before the printer had it, and it may still be printed when the print "
-             "service is back.";
+    const JobStatus asked = AskJob(c, job);
+    if (asked.heard == JobStatus::Heard::NoAnswer) return serviceStopped();
+    if (asked.heard == JobStatus::Heard::Unknown)
+      return {"The printout was handed to the print service for the printer " + printer +
+                  ", but the service keeps no record of it now, so whether it printed is not known.",
+              SendOutcome::Copy::InCase};
+    const int state = asked.state;
     if (state == cups::kJobCompleted) return {};
     if (state == cups::kJobCanceled) return notPrinted("the printout was cancelled in the printer's queue");
     if (state == cups::kJobAborted) return notPrinted("the print service could not print it");
-    // Held without being asked to: the printer could not be reached, and the service tries later.
-    if (state == cups::kJobHeld)
-      return notPrinted("the printer could not take it, and the print service holds it to try again later");
+    if (state == cups::kJobHeld) {
+      // Held by the queue's own setting: it prints when released there (or at its set time).
+      if (asked.holdUntil == "indefinite")
+        return {"The printout is held in the queue of the printer " + printer +
+                ", which holds new printouts until they are released there: it prints once it is released."};
+      if (asked.holdUntil == "auth-info-required")
+        return {"The printout is held in the queue of the printer " + printer +
+                " until the printer's user name and password are given there: it prints then."};
+      if (!asked.holdUntil.empty() && asked.holdUntil != "no-hold")
+        return {"The printout is held in the queue of the printer " + printer + " until " + asked.holdUntil +
+                ", as that queue holds new printouts: it prints then, or once it is released there."};
+      // Held without being asked to: the printer could not be reached, and the service tries later,
+      // so the copy is only for a printout that never comes out.
+      return {
+          "The printer " + printer + " could not take the printout yet: the print service holds it to try again later.",
+          SendOutcome::Copy::InCase};
+    }
     if (waited.elapsed() >= kJobFinishMs) return {};
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
     QThread::msleep(50);
@@ -298,8 +350,15 @@ class PdfPrintJob : public PrintJob {
     }
     if (to_ == Destination::Printer) {
       const cups::Client* api = PrintClient();
-      const std::string what = api ? SendToPrinter(*api, target_, title_, pdf) : NoClientWords();
-      if (!what.empty()) SaveInDataFolder(what, pdf);
+      if (!api) return SaveInDataFolder(NoClientWords(), pdf);
+      const SendOutcome sent = SendToPrinter(*api, target_, title_, pdf);
+      switch (sent.copy) {
+        case SendOutcome::Copy::Instead: return SaveInDataFolder(sent.words, pdf);
+        case SendOutcome::Copy::InCase: return SaveCopyInDataFolder(sent.words, pdf);
+        case SendOutcome::Copy::None:
+          if (!sent.words.empty()) MsgBox(sent.words);
+          return;
+      }
       return;
     }
     SaveInDataFolder(fallbackWhy_, pdf);
@@ -356,6 +415,24 @@ class PdfPrintJob : public PrintJob {
       Fail(why + " The printout could not be saved as a PDF file in the folder " + PathText(folder) + " (" +
            ErrorWords(error) + ").");
     MsgBox(why + " The printout was saved as a PDF file:\r\n" + PathText(path));
+  }
+
+  // Keeps a PDF copy of a printout the print service has, or may have, in case it never comes
+  // out; the printout itself is not stopped, so a copy that cannot be saved is only said.
+  void SaveCopyInDataFolder(const std::string& what, const QByteArray& pdf) {
+    const std::string folder = FallbackFolder();
+    if (folder.empty()) {
+      MsgBox(what + " No copy could be saved as a PDF file: the program's folder cannot be found.");
+      return;
+    }
+    int error = 0;
+    const std::string path = SaveNewPdf(folder, pdf, error);
+    if (path.empty())
+      MsgBox(what + " No copy could be saved as a PDF file in the folder " + PathText(folder) + " (" +
+             ErrorWords(error) + ").");
+    else
+      MsgBox(what + " A copy was saved as a PDF file, to print only if the printout does not come out:\r\n" +
+             PathText(path));
   }
 
   Destination to_;
