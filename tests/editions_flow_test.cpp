@@ -164,10 +164,11 @@ TEST_P(FullRecordsFile, TheRefusalAdvisesWhatTheEditionOffers) {
   ASSERT_TRUE(student.Finished()) << student.Pending() << " steps left";
 
   EXPECT_EQ(Records(folder).size(), static_cast<qsizetype>(full.size()));
-  const std::string advice =
-      GetParam() == 2 ? "The teacher can make room by erasing old records (in Managing Student Records)."
-                      : "The teacher can make room by moving records.dat out of the data folder " +
-                            platform::PathText(records::gDataPath) + " to keep it elsewhere; a new one is then begun.";
+  const std::string advice = GetParam() == 2
+                                 ? "The teacher can make room by erasing old records (in Managing Student Records)."
+                                 : "The teacher can make room by moving records.dat out of the data folder " +
+                                       platform::PathText(records::gDataPath) +
+                                       " and keeping it elsewhere: the next result starts a new one.";
   std::string said;
   for (const auto& m : seams.messages) said += m.text + "\n";
   EXPECT_NE(said.find("Your result could not be saved in the records file (records.dat holds 1,000,000 records; such "

@@ -86,7 +86,7 @@ std::string ReasonOf(const Stored& s) {
 std::string MakeRoom() {
   if (gManagesRecords) return " The teacher can make room by erasing old records (in Managing Student Records).";
   return std::string(" The teacher can make room by moving ") + kRecordsFileName + " out of the data folder " +
-         platform::PathText(gDataPath) + " to keep it elsewhere; a new one is then begun.";
+         platform::PathText(gDataPath) + " and keeping it elsewhere: the next result starts a new one.";
 }
 
 // That earlier results, count of them, are now in the records file.
