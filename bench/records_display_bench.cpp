@@ -2,6 +2,7 @@
 // list every record, for each sort order and direction.
 #include "BenchSupport.h"
 
+#include "platform/Program.h"
 #include "records/Files.h"
 #include "records/Identity.h"
 #include "records/ProblemTypes.h"
@@ -121,13 +122,20 @@ long StatusKb(const char* key) {
 // The display as the teacher meets it, for all students: opened (read, sorted, shown and painted),
 // then sorted by date with a click on "Date" (read again, sorted, painted). The peak memory is the
 // process's growth from the moment before the opening (VmHWM reset there), so run one size per
-// process (bench/records_display_memory.sh) for a clean figure.
+// process (bench/records_display_memory.sh) for a clean figure. A file at its limit of records
+// brings the notice that it is full; the teacher's OK to it is given at once, so the figures are
+// the program's time, not the teacher's reading.
 void BM_RecordsDisplayShown(benchmark::State& state) {
   kwbench::ScratchFolder dir("kwbench-display");
   const int count = static_cast<int>(state.range(0));
   WriteFixture(dir.path(), count);
   records::gDataPath = dir.path() + "/";
   records::LoadLessonNames();
+  int messages = 0;
+  platform::SetMsgBoxHandler([&messages](const platform::MessageBoxRequest&) {
+    ++messages;
+    return platform::vbOK;
+  });
   double openMs = 0, resortMs = 0;
   long baseKb = 0, peakKb = 0;
   for (auto _ : state) {
@@ -159,8 +167,10 @@ void BM_RecordsDisplayShown(benchmark::State& state) {
     d.hide();
     records::UnloadFrmDisplay();
   }
+  platform::SetMsgBoxHandler(nullptr);
   records::gDataPath.clear();
   const double n = static_cast<double>(state.iterations());
+  state.counters["messages"] = messages;
   state.counters["open_ms"] = openMs / n;
   state.counters["resort_ms"] = resortMs / n;
   state.counters["peak_over_kB"] = static_cast<double>(peakKb);

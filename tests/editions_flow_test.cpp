@@ -6,6 +6,7 @@
 
 #include "display/frmVNK.h"
 #include "platform/Clock.h"
+#include "platform/Text.h"
 #include "records/Identity.h"
 #include "records/SignIn.h"
 #include "shell/App.h"
@@ -136,6 +137,48 @@ TEST_P(EditionFlow, SignInPractiseAndLeave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EditionFlow, ::testing::Values(1, 2, 3));
+
+// A records file that is full refuses the result, and the message tells the teacher what can be done
+// in this edition: the single-user version's records window, or (the network edition has none) moving
+// the file out of the data folder.
+using FullRecordsFile = EditionFlow;
+
+TEST_P(FullRecordsFile, TheRefusalAdvisesWhatTheEditionOffers) {
+  gEdition = GetParam();
+  const QString folder = GetParam() == 2 ? dir.path() + "/program" : dir.path();
+  if (GetParam() == 2) Write("program/students.dat", Pad("Ann Lee", 21) + "5 " + "99");
+  if (GetParam() == 3) {
+    Write("classes.dat", Pad("Algebra 1", 25) + "xxxxx" + "12");
+    Write("students.dat", Pad("Bo Ray", 21) + " 7" + "12" + std::string(6, ' '));
+  }
+  std::string full;
+  for (int i = 0; i < 1'000'000; ++i) full += "O499050303119902001001001";
+  Write(GetParam() == 2 ? "program/records.dat" : "records.dat", full);
+  random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});
+  kwtest::ScriptedStudent student;
+  Practise(student);
+  StartProgram();
+  QElapsedTimer t;
+  t.start();
+  while (!student.Finished() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(student.Finished()) << student.Pending() << " steps left";
+
+  EXPECT_EQ(Records(folder).size(), static_cast<qsizetype>(full.size()));
+  const std::string advice = GetParam() == 2
+                                 ? "The teacher can make room by erasing old records (in Managing Student Records)."
+                                 : "The teacher can make room by moving records.dat out of the data folder " +
+                                       platform::PathText(records::gDataPath) +
+                                       " and keeping it elsewhere: the next result starts a new one.";
+  std::string said;
+  for (const auto& m : seams.messages) said += m.text + "\n";
+  EXPECT_NE(said.find("Your result could not be saved in the records file (records.dat holds 1,000,000 records; such "
+                      "a file holds at most 1,000,000). " +
+                      advice + " The program tries again"),
+            std::string::npos)
+      << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, FullRecordsFile, ::testing::Values(2, 3));
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The records display: rows, grades, lesson names, the sort keys and the exchange sort, the
 // display of all students and of one student in each order, and the records management form.
 #include "platform/Printer.h"
+#include "platform/RecordFile.h"
 #include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
@@ -765,6 +766,57 @@ TEST_F(RecordsFormTest, EscapeLeavesTheFormAndTheCloseBoxDoesNot) {
   f.exec();
   EXPECT_FALSE(closedByCloseEvent);
   EXPECT_TRUE(closedByEsc);
+}
+
+// A records file past its limit is refused with advice that this window can follow: one just past
+// it is brought under by erasing a student's records, one far past it (a sparse 100 GB file) by
+// erasing the records of all students; the buttons are clicked where they stand.
+TEST_F(RecordsFormTest, ARecordsFilePastItsLimitIsBroughtUnderItAsItsRefusalAdvises) {
+  const std::string bo = Rec(2, "022824", 99, 1, 10, 9, 3), ann = Rec(1, "031524", 99, 13, 10, 9, 4);
+  const struct {
+    const char* what;
+    bool sparse;
+    std::string advice;
+    bool selectBo;  // the selected student's erase, or the erase for all
+    std::string left;
+  } cases[] = {
+      {"one record past", false, "Erase old records (in Managing Student Records) to bring it under that.", true,
+       ann + ann},
+      {"sparse 100 GB", true,
+       "Only erasing the records of all students (in Managing Student Records) can bring it under that.", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.sparse) {
+      WriteAll(In("records.dat"), "");
+      std::filesystem::resize_file(In("records.dat"), 100'000'000'000);
+    } else {
+      std::string file = ann + ann;
+      file.reserve((platform::kMaxRecordsRead + 1) * bo.size());
+      while (file.size() < (platform::kMaxRecordsRead + 1) * bo.size()) file += bo;
+      WriteAll(In("records.dat"), file);
+    }
+    std::string error;
+    ReadResultRecords(&error);
+    EXPECT_NE(error.find(c.advice), std::string::npos) << error;
+
+    FrmRecords f;
+    f.show();
+    if (c.selectBo) {
+      const auto items = f.lstStudents->findItems("Bo Diaz", Qt::MatchStartsWith);
+      ASSERT_EQ(items.size(), 1);
+      kwtest::ClickAt(f.lstStudents->viewport(), f.lstStudents->visualItemRect(items.front()).center());
+      ASSERT_EQ(f.SelectedNumber(), 2);
+    }
+    seams.answer = platform::vbYes;
+    seams.messages.clear();
+    QPushButton* erase = c.selectBo ? f.cmdSelected[3] : f.cmdAll[3];
+    EXPECT_EQ(kwtest::ClickAt(erase), erase);
+    ASSERT_EQ(seams.messages.size(), 1u) << "only the question, no failure";
+    EXPECT_TRUE(ReadAll(In("records.dat")) == c.left);
+    EXPECT_EQ(ReadResultRecords(&error).size(), c.left.size() / bo.size());
+    EXPECT_EQ(error, "");
+  }
 }
 
 }  // namespace

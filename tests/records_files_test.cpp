@@ -599,7 +599,8 @@ TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndThePro
          return e;
        },
        "The file classes.dat was not read: it holds 3,125,000,000 records; such a file holds at most 100,000. It was "
-       "left as it is.",
+       "left as it is. This program only reads it: the teacher can bring it under that with the teacher tool that "
+       "writes the class and student lists.",
        true},
       {"network roster of 100 GB", [&] { MakeSparse(In("students.dat"), k100GB); },
        [] {
@@ -608,7 +609,8 @@ TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndThePro
          return e;
        },
        "The file students.dat was not read: it is 100,000,000,000 bytes, 3,225,806,451 records and 19 bytes more; "
-       "such a file holds at most 100,000 records. It was left as it is.",
+       "such a file holds at most 100,000 records. It was left as it is. This program only reads it: the teacher can "
+       "bring it under that with the teacher tool that writes the class and student lists.",
        true},
       {"journal whose seal claims 100 GB", [&] { WriteAll(In("records.tmp"), SealedJournal(b, k100GB - 25, k100GB)); },
        recordsError, "", true},
@@ -1407,7 +1409,7 @@ TEST_F(FilesTest, AStudentListAtItsLimitTakesNoStudentMoreAndCanStillBeCutBack) 
        "Delete students (in Managing Student Names) to make room."},
       {kMost + 1,
        "The student could not be added: students.dat holds 100,001 records; such a file holds at most 100,000. "
-       "Delete students (in Managing Student Names) to bring it under that."},
+       "Only deleting all students (in Managing Student Names) can bring it under that."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
@@ -1518,8 +1520,8 @@ TEST_F(FilesTest, AStudentListTooLargeToReadIsToldWhereTheRecordsWouldNameTheStu
   const std::string seen = ReadAppendAndDisplay(Rec(99, 1, "041524", 99, 3, 3, 3, 1));
   EXPECT_TRUE(Has(seen,
                   "said The records are listed without the students' names. The file students.dat was not read: it "
-                  "holds 100,001 records; such a file holds at most 100,000. It was left as it is. Delete students "
-                  "(in Managing Student Names) to bring it under that.\n"))
+                  "holds 100,001 records; such a file holds at most 100,000. It was left as it is. Only deleting all "
+                  "students (in Managing Student Names) can bring it under that.\n"))
       << seen;
   EXPECT_TRUE(Has(seen, "shown 2\n")) << seen;
   EXPECT_TRUE(ReadAll(In("students.dat")) == roster);

@@ -8,12 +8,16 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace roster_editor_test {
@@ -306,6 +310,89 @@ TEST_F(RosterEditor, EscLeavesTheFormAndTheWindowCloseDoesNot) {
   EXPECT_TRUE(openAfterClose);
   EXPECT_FALSE(hasCloseBox);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A roster refused for its size lists nobody; the refusal stands in the list's place, and "Erase All
+// Students", clicked and confirmed in the real message box, empties it and the records without
+// reading them. The roster then takes students again.
+TEST_F(RosterEditor, ARosterTooLargeToListIsEmptiedByEraseAllStudents) {
+  const std::string advice =
+      " It was left as it is. Only deleting all students (in Managing Student Names) can bring "
+      "it under that.";
+  const struct {
+    const char* what;
+    long long records;  // 0: a sparse file of 100 GB
+    std::string refusal;
+  } cases[] = {
+      {"one record past the limit", 100'001,
+       "The file students.dat was not read: it holds 100,001 records; such a file holds at most 100,000." + advice},
+      {"sparse 100 GB", 0,
+       "The file students.dat was not read: it holds 4,000,000,000 records; such a file holds at most 100,000." +
+           advice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    seams.messages.clear();
+    platform::SetMsgBoxHandler([this](const platform::MessageBoxRequest& r) {
+      seams.messages.push_back(r);
+      return platform::vbOK;
+    });
+    folder.Write("RECORDS.DAT", r1 + r2 + r3 + r4);
+    const std::string roster = folder.Path() + "/STUDENTS.DAT";
+    if (c.records > 0) {
+      std::string bytes;
+      for (long long i = 0; i < c.records; ++i) bytes += Student("Ann", static_cast<int>(i % 99) + 1);
+      folder.Write("STUDENTS.DAT", bytes);
+    } else {
+      folder.Write("STUDENTS.DAT", "");
+      ASSERT_EQ(::truncate(roster.c_str(), 100'000'000'000), 0);
+    }
+    FrmStudents& f = Open();
+    ASSERT_EQ(seams.messages.size(), 1u);
+    EXPECT_EQ(seams.messages[0].text, c.refusal);
+    EXPECT_FALSE(f.lstStudents->isVisible());
+    EXPECT_TRUE(f.lblRefused->isVisible());
+    EXPECT_EQ(f.lblRefused->text().toStdString(), c.refusal);
+    // A screen reader hears it with the button that mends it.
+    EXPECT_EQ(f.cmdStudent[4]->accessibleDescription().toStdString(), c.refusal);
+    EXPECT_EQ(Buttons(), (Enabled{true, false, false, true}));
+    if (c.records > 0) f.grab().save(QString::fromStdString(kwtest::ArtefactPath("roster-editor-refused.png")));
+
+    // The confirmation is the real box, answered Yes with a click on its button.
+    platform::SetMsgBoxHandler(nullptr);
+    std::string asked;
+    kwtest::ScriptedStudent teacher;
+    teacher.When(
+        [] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          return box && box->isVisible();
+        },
+        [&asked] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          asked = box->text().toStdString();
+          kwtest::ClickAt(box->button(QMessageBox::Yes));
+        });
+    EXPECT_EQ(kwtest::ClickAt(f.cmdStudent[4]), f.cmdStudent[4]);
+    ASSERT_TRUE(kwtest::WaitFor([&] { return teacher.Finished(); }));
+    EXPECT_EQ(asked, "Are you sure you want to delete ALL students?");
+    EXPECT_EQ(std::filesystem::file_size(roster), 0u);
+    EXPECT_EQ(folder.Read("RECORDS.DAT"), "");
+    EXPECT_TRUE(f.lstStudents->isVisible());
+    EXPECT_FALSE(f.lblRefused->isVisible());
+    EXPECT_EQ(f.cmdStudent[4]->accessibleDescription().toStdString(), "");
+    EXPECT_EQ(Buttons(), (Enabled{true, false, false, false}));
+
+    platform::SetMsgBoxHandler([this](const platform::MessageBoxRequest& r) {
+      seams.messages.push_back(r);
+      return platform::vbOK;
+    });
+    AnswerInputBox(teacher, QString("Bob"));
+    kwtest::ClickAt(f.cmdStudent[1]);
+    ASSERT_TRUE(kwtest::WaitFor([&] { return teacher.Finished(); }));
+    EXPECT_EQ(folder.Read("STUDENTS.DAT"), Student("Bob", 1));
+    EXPECT_EQ(Items(f.lstStudents), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(seams.messages.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -428,7 +428,8 @@ TEST_F(NetworkSignIn, SlotsThatAreNoEntryAreSkippedAndAListTooLargeIsRefusedByNa
   ASSERT_EQ(seams.messages.size(), 1u);
   EXPECT_EQ(seams.messages[0].text,
             "The file classes.dat was not read: it holds 312,500 records; such a file holds at most 100,000. "
-            "It was left as it is.");
+            "It was left as it is. This program only reads it: the teacher can bring it under that with the "
+            "teacher tool that writes the class and student lists.");
   EXPECT_EQ(Current(), kNobody);
 }
 

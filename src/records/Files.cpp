@@ -73,16 +73,17 @@ constexpr long long kStreamedLimits = 2;
 bool FarPastLimit(long long size, long long limit) { return size > kStreamedLimits * limit; }
 
 // What the teacher can do to bring a file of size bytes under its limit, as a sentence after the
-// file's size; empty for the teacher tool's files, which this program never changes.
+// file's size. A roster past its limit lists nobody, so no one student can be picked to delete;
+// the teacher tool's files are changed only by that tool.
 std::string BackUnderLimit(const char* name, long long size, long long limit) {
   const bool far = FarPastLimit(size, limit);
   if (std::string_view(name) == kRecordsDat)
     return far ? " Only erasing the records of all students (in Managing Student Records) can bring it under that."
                : " Erase old records (in Managing Student Records) to bring it under that.";
   if (std::string_view(name) == kStudentsDat)
-    return far ? " Only deleting all students (in Managing Student Names) can bring it under that."
-               : " Delete students (in Managing Student Names) to bring it under that.";
-  return {};
+    return " Only deleting all students (in Managing Student Names) can bring it under that.";
+  return " This program only reads it: the teacher can bring it under that with the teacher tool that writes the "
+         "class and student lists.";
 }
 
 FileResult TooLargeToChange(const char* what, const char* name, long long size, int length) {
@@ -111,10 +112,12 @@ std::string ForeignJournal(const char* liveName) {
 
 // The bytes of a data file under a shared lock, as any rewrite cut short will leave them; a missing
 // file holds none. The files of the teacher tool may be links; this program's never are.
-bool ReadBytes(const char* name, int length, std::string& bytes, std::string* error, std::string* notice) {
+bool ReadBytes(const char* name, int length, std::string& bytes, std::string* error, std::string* notice,
+               bool* tooLarge = nullptr) {
   bytes.clear();
   if (error) error->clear();
   if (notice) notice->clear();
+  if (tooLarge) *tooLarge = false;
   const std::string path = PathOf(name);
   const auto fail = [&](const std::string& why) {
     if (error) *error = why;
@@ -135,6 +138,7 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
   if (!f.Lock(LockKind::Shared, gFileLockWaitMs, LockWaitYield())) return failed(f.Error());
   if (!f.ReadAll(bytes)) {
     if (f.Error() != EFBIG) return failed(f.Error());
+    if (tooLarge) *tooLarge = true;
     const long long size = f.Size();
     return fail("The file " + KnownFileName(name) + " was not read: " +
                 FileLimitText("it", size, length, MaxRecordsOf(name)) + ". It was left as it is." +
@@ -171,10 +175,10 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
 // Every whole record of a data file under a shared lock (see ReadBytes). Rounded: a trailing
 // partial record of more than half a record counts, blank-filled.
 std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, std::string* error,
-                                   std::string* notice = nullptr) {
+                                   std::string* notice = nullptr, bool* tooLarge = nullptr) {
   std::vector<std::string> out;
   std::string bytes;
-  if (!ReadBytes(name, length, bytes, error, notice)) return out;
+  if (!ReadBytes(name, length, bytes, error, notice, tooLarge)) return out;
   const long long size = static_cast<long long>(bytes.size());
   const long long count = rounded ? RoundedRecordCount(size, length) : size / length;
   out.reserve(static_cast<std::size_t>(count));
@@ -413,8 +417,8 @@ FileResult FileEraseRecords(int student, int mode) {
   return {};
 }
 
-std::vector<std::string> ReadStudentRecords(std::string* error, std::string* notice) {
-  return ReadWhole(kStudentsDat, kStudentRecordLength, false, error, notice);
+std::vector<std::string> ReadStudentRecords(std::string* error, std::string* notice, bool* tooLarge) {
+  return ReadWhole(kStudentsDat, kStudentRecordLength, false, error, notice, tooLarge);
 }
 
 std::vector<std::string> ReadStudentRecordsRounded(std::string* error, std::string* notice) {

@@ -101,8 +101,10 @@ FileResult FileEraseRecords(int student, int mode);
 // *notice (when given) tells of a change of the file waiting in its scratch file that was not
 // applied, since its writer may not change the file; empty otherwise.
 
-// The roster's whole 25-byte records in file order.
-std::vector<std::string> ReadStudentRecords(std::string* error = nullptr, std::string* notice = nullptr);
+// The roster's whole 25-byte records in file order. *tooLarge (when given) says whether the roster
+// was refused for its size, which only emptying it can mend.
+std::vector<std::string> ReadStudentRecords(std::string* error = nullptr, std::string* notice = nullptr,
+                                            bool* tooLarge = nullptr);
 // The single-user sign-in's reading: the count is length / 25 to the nearest whole number, so a
 // trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes.
 std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr, std::string* notice = nullptr);

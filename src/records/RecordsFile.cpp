@@ -81,9 +81,13 @@ std::string ReasonOf(const Stored& s) {
   return FileProblem(kRecordsFileName, s.error, s.failedTo);
 }
 
-// What the one at the computer can do about a file that is full.
-constexpr const char* kMakeRoom =
-    " The teacher can make room by erasing old records (in Managing Student Records).";
+// What the one at the computer can do about a file that is full. Where the edition has no records
+// window, moving the file aside keeps every record and lets the next result start a new file.
+std::string MakeRoom() {
+  if (gManagesRecords) return " The teacher can make room by erasing old records (in Managing Student Records).";
+  return std::string(" The teacher can make room by moving ") + kRecordsFileName + " out of the data folder " +
+         platform::PathText(gDataPath) + " and keeping it elsewhere: the next result starts a new one.";
+}
 
 // That earlier results, count of them, are now in the records file.
 std::string StoredLater(int count) {
@@ -188,9 +192,10 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   // Kept back, busy file or refused one alike: a full disk may have room and a folder may be
   // writable again by the end.
   if (!earlier) StoreAtEnd();
-  const std::string next = s.fullAt >= 0          ? std::string(kMakeRoom) + " The program tries again to save it"
-                           : s.error == ETIMEDOUT ? " It will be saved as soon as the file is free: the program tries again"
-                                                  : " The program tries again to save it";
+  const std::string next = s.fullAt >= 0 ? MakeRoom() + " The program tries again to save it"
+                           : s.error == ETIMEDOUT
+                               ? " It will be saved as soon as the file is free: the program tries again"
+                               : " The program tries again to save it";
   return {false, NotSaved(reason) + next + kTriedAgain + " Until then it is " + kOnlyInList};
 }
 

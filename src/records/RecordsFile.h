@@ -35,6 +35,9 @@ std::string MissingDataFolder();
 inline std::vector<std::string>& gPendingRecords = gRecordsState.pendingRecords;
 // How long the program's end waits for the records file while results are still pending.
 inline int& gEndLockWaitMs = gRecordsState.endLockWaitMs;
+// Set at start-up from the edition: whether the teacher's records window is there to make room in
+// a full records file.
+inline bool& gManagesRecords = gRecordsState.managesRecords;
 
 struct AppendResult {
   bool ok;

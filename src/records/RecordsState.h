@@ -32,6 +32,9 @@ struct RecordsState {
   std::string studentRecordBuf;
   std::vector<std::string> pendingRecords;
   int endLockWaitMs = kEndLockWaitMs;
+  // Whether the edition offers the teacher's roster and records windows; where it does not (a
+  // teacher tool keeps the lists), no message sends the teacher to them.
+  bool managesRecords = true;
   // What the teacher has been told once a run where the files are read: each journal set aside
   // (its path), a records file that is full ("full " and its path).
   std::set<std::string> toldOnce;

@@ -36,6 +36,9 @@ FrmStudents::FrmStudents() {
   lblStudentList = NewLabel(this, "lblStudentList", "Student List", {240, 120, 3735, 255}, {.bold = true});
   lstStudents = NewList(this, "lstStudents", {240, 420, 3735, 4380}, "Courier New", 9.75);
   lstStudents->setAccessibleName("Student list");
+  lblRefused = NewLabel(this, "lblRefused", "", {240, 420, 3735, 4380}, {.border = true});
+  lblRefused->setMargin(4);
+  lblRefused->hide();
   const char* const captions[5] = {"", "Add a Student", "Edit Student Name", "Delete a Student", "Erase All Students"};
   for (int i = 1; i <= 4; ++i) {
     const std::string name = "cmdStudent_" + std::to_string(i);
@@ -64,21 +67,34 @@ void FrmStudents::SetButtons(int add, int edit, int del, int eraseAll) {
   }
 }
 
+void FrmStudents::ShowRefusal(const std::string& refusal) {
+  lblRefused->setText(platform::ShownText(refusal));
+  lblRefused->setVisible(!refusal.empty());
+  lstStudents->setVisible(refusal.empty());
+  // Heard with the one button that can mend it.
+  cmdStudent[4]->setAccessibleDescription(platform::ShownText(refusal));
+}
+
 void FrmStudents::UpdateStudentList() {
   entries_.assign(1, std::string());
   std::vector<ListEntry> list;
   std::string error, notice;
-  for (const std::string& rec : ReadStudentRecords(&error, &notice)) {
+  bool tooLarge = false;
+  for (const std::string& rec : ReadStudentRecords(&error, &notice, &tooLarge)) {
     entries_.push_back(StudentEntry(rec));
     const std::string& entry = entries_.back();
     list.push_back({entry, platform::RTrim(StudentEntryName(entry)), static_cast<int>(entries_.size()) - 1});
   }
   FillSortedList(lstStudents, std::move(list));
-  SetButtons(1, 0, 0, lstStudents->count() >= 1 ? 1 : 0);
+  const bool wasRefused = lblRefused->isVisibleTo(this) && lblRefused->text() == platform::ShownText(error);
+  ShowRefusal(tooLarge ? error : std::string());
+  // A roster refused for its size lists nobody, but can still be emptied: that reads nothing.
+  SetButtons(1, 0, 0, lstStudents->count() >= 1 || tooLarge ? 1 : 0);
   // Told once while the window is open, not again at each refresh after a change.
   if (!notice.empty() && notice != toldNotice_) platform::MsgBox(notice);
   toldNotice_ = notice;
-  if (!error.empty()) platform::MsgBox(error);
+  // A refusal already standing in the list's place is not told again.
+  if (!error.empty() && !wasRefused) platform::MsgBox(error);
 }
 
 void FrmStudents::lstStudents_Click() { SetButtons(1, 1, 1, 1); }
@@ -146,6 +162,7 @@ void FrmStudents::EraseAllStudents() {
   if (Report(FileEraseRecords(0, 2)) && Report(FileDeleteStudent(0, 2))) {
     entries_.assign(1, std::string());
     lstStudents->clear();
+    ShowRefusal(std::string());
     SetButtons(1, 0, 0, 0);
   } else {
     UpdateStudentList();

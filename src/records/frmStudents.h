@@ -1,6 +1,7 @@
 #pragma once
 // The teacher's roster editor: add, rename and delete students of the single-user roster, and
-// erase them all; deleting a student erases that student's records first.
+// erase them all; deleting a student erases that student's records first. A roster too large to
+// be read lists nobody, and erasing all students, which reads nothing, brings it back.
 #include "platform/FormKit.h"
 
 #include <array>
@@ -18,6 +19,9 @@ class FrmStudents : public platform::FixedForm {
   FrmStudents();
   QLabel* lblStudentList;
   QListWidget* lstStudents;
+  // In the list's place while the roster is refused for its size: why, beside "Erase All Students",
+  // the one way to empty it.
+  QLabel* lblRefused;
   std::array<QPushButton*, 5> cmdStudent{};  // 1..4
   QPushButton* cmdMenu;
 
@@ -34,6 +38,8 @@ class FrmStudents : public platform::FixedForm {
  private:
   // One value per button of cmdStudent[1..4]: 0 disables, 1 enables, other values leave it.
   void SetButtons(int add, int edit, int del, int eraseAll);
+  // Shows why the roster was not listed in the list's place; empty: the list again.
+  void ShowRefusal(const std::string& refusal);
   // The roster entries listed (entry 0 unused), in file order.
   std::vector<std::string> entries_{std::string()};
   // What the roster's reading last told of a change of it left unapplied.

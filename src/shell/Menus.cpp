@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "records/Identity.h"
 #include "records/ProblemTypes.h"
+#include "records/RecordsFile.h"
 #include "records/SessionResults.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -141,6 +142,7 @@ void FrmMainMenu::Form_Load() {
   SetFormBounds(Left(), Top(), 13005, 10395);
   platform::CenterForm(*this);
   records::gDataPath = DataFolder(gEdition);
+  records::gManagesRecords = EditionRow(gEdition).managesRecords;
   lblTitle->setText(kTitle);
   lblSeries->setText(kSeries);
   mnuHelpAbout->setText(QString("&About Numbrook ") + kTitle);
