@@ -1816,8 +1816,7 @@ TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) 
     for (const bool readFirst : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (readFirst ? ", read first" : ", written first"));
       for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
-      const std::string live = c.roster ? "students.dat" : "records.dat",
-                        scratch = c.roster ? "students.tmp" : "records.tmp";
+      const std::string live = c.roster ? "students.dat" : "records.dat", scratch = c.roster ? "students.tmp" : "records.tmp";
       const std::string liveBefore = c.roster ? ann : a + b;
       WriteAll(In(live), liveBefore);
       WriteAll(In(scratch), c.journal);
@@ -1841,8 +1840,7 @@ TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) 
       const std::string n = c.roster ? "2" : "3";
       const std::string toldOnce = "read " + n + " |" + told(scratch, live) + "\nread " + n + " |\n";
       const std::string firstRead = std::string("read ") + (c.roster ? "1" : "2") + " |" + told(scratch, live) + "\n";
-      EXPECT_EQ(report,
-                readFirst ? firstRead + "write ok\nread " + n + " |\nread " + n + " |\n" : "write ok\n" + toldOnce);
+      EXPECT_EQ(report, readFirst ? firstRead + "write ok\nread " + n + " |\nread " + n + " |\n" : "write ok\n" + toldOnce);
       const std::string liveAfter = liveBefore + (c.roster ? Stu("Cy", "2 ") : added);
       EXPECT_TRUE(ReadAll(In(live)) == liveAfter);
       EXPECT_FALSE(fs::exists(In(scratch)) && !ReadAll(In(scratch)).empty());
@@ -1850,8 +1848,9 @@ TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) 
 
       // Emptying the file leaves it there, and a second one set aside goes beside it.
       WriteAll(In(scratch), c.journal);
-      const auto [emptied, _] =
-          InFreshProcess([&](int) { return (c.roster ? FileDeleteStudent(0, 2) : FileEraseRecords(0, 2)).ok ? 0 : 1; });
+      const auto [emptied, _] = InFreshProcess([&](int) {
+        return (c.roster ? FileDeleteStudent(0, 2) : FileEraseRecords(0, 2)).ok ? 0 : 1;
+      });
       EXPECT_EQ(emptied, 0);
       EXPECT_EQ(ReadAll(In(live)), "");
       EXPECT_TRUE(ReadAll(In(scratch + ".set-aside")) == c.journal);

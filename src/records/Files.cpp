@@ -143,8 +143,8 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
   if (!f.ReadAll(bytes)) {
     if (f.Error() != EFBIG) return failed(f.Error());
     const long long size = f.Size();
-    return fail("The file " + KnownFileName(name) +
-                " was not read: " + FileLimitText("it", size, length, MaxRecordsOf(name)) + ". It was left as it is." +
+    return fail("The file " + KnownFileName(name) + " was not read: " +
+                FileLimitText("it", size, length, MaxRecordsOf(name)) + ". It was left as it is." +
                 BackUnderLimit(name, size, f.SizeLimit()));
   }
   if (!scratch) return true;
@@ -171,8 +171,7 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
     ++named;
     told.push_back("The file " + stored + " in the data folder holds a change of " + KnownFileName(name) +
                    " that was cut short or does not fit it; it was not applied and was set aside under that name. "
-                   "Remove " +
-                   stored + " once you have looked at it.");
+                   "Remove " + stored + " once you have looked at it.");
   }
   if (!others.empty()) {
     const bool one = others.size() == 1;
@@ -193,8 +192,7 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
   const long long most = MaxRecordsOf(name);
   if (notice && std::string_view(name) == kRecordsDat && static_cast<long long>(bytes.size()) / length >= most &&
       gRecordsState.toldOnce.insert("full " + path).second)
-    told.push_back("The file " +
-                   FileLimitText(KnownFileName(name), static_cast<long long>(bytes.size()), length, most) +
+    told.push_back("The file " + FileLimitText(KnownFileName(name), static_cast<long long>(bytes.size()), length, most) +
                    ", so no new result can be saved in it. Erase old records (in Managing Student Records) to make "
                    "room.");
   if (notice)
@@ -295,7 +293,8 @@ FileResult Empty(const char* what, const char* done, const char* liveName, int l
 // Removes every whole record of a file of the data folder whose key (2 bytes at keyAt) reads as
 // number, keeping the others in order, as Rewrite would; streamed, so a file past its limit (but
 // not far past) can be brought back under it.
-FileResult Remove(const char* what, const char* done, const char* liveName, int length, std::size_t keyAt, int number) {
+FileResult Remove(const char* what, const char* done, const char* liveName, int length, std::size_t keyAt,
+                  int number) {
   RecordFile live(length);
   const char* failedFile = liveName;
   if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error(), live.FailedTo());
@@ -303,9 +302,9 @@ FileResult Remove(const char* what, const char* done, const char* liveName, int 
   if (size < 0) return Failed(what, liveName, live.Error(), "read");
   if (FarPastLimit(size, live.SizeLimit())) return TooLargeToChange(what, liveName, size, length);
   bool journalFailed = false;
-  const bool rewritten =
-      live.RewriteKeeping([&](std::string_view rec) { return FieldValue(rec.substr(keyAt, 2)) != number; },
-                          PathOf(ScratchOf(liveName)), &journalFailed);
+  const bool rewritten = live.RewriteKeeping(
+      [&](std::string_view rec) { return FieldValue(rec.substr(keyAt, 2)) != number; }, PathOf(ScratchOf(liveName)),
+      &journalFailed);
   return AfterRewrite(live, what, done, liveName, rewritten, journalFailed);
 }
 

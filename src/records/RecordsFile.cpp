@@ -89,7 +89,8 @@ std::string ReasonOf(const Stored& s) {
 }
 
 // What the one at the computer can do about a file that is full.
-constexpr const char* kMakeRoom = " The teacher can make room by erasing old records (in Managing Student Records).";
+constexpr const char* kMakeRoom =
+    " The teacher can make room by erasing old records (in Managing Student Records).";
 
 // That earlier results, count of them, are now in the records file.
 std::string StoredLater(int count) {
@@ -206,10 +207,9 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   // Kept back, busy file or refused one alike: a full disk may have room and a folder may be
   // writable again by the end.
   if (!earlier) StoreAtEnd();
-  const std::string next = s.fullAt >= 0 ? std::string(kMakeRoom) + " The program tries again to save it"
-                           : s.error == ETIMEDOUT
-                               ? " It will be saved as soon as the file is free: the program tries again"
-                               : " The program tries again to save it";
+  const std::string next = s.fullAt >= 0          ? std::string(kMakeRoom) + " The program tries again to save it"
+                           : s.error == ETIMEDOUT ? " It will be saved as soon as the file is free: the program tries again"
+                                                  : " The program tries again to save it";
   return {false, NotSaved(reason) + next + kTriedAgain + " Until then it is " + kOnlyInList};
 }
 
