@@ -887,11 +887,12 @@ TEST_F(FilesTest, AStudentsResultIsStoredPastATeachersCutShortJournalAndTheTeach
   }
 }
 
-// What a copy that may not move a journal cannot do it refuses, naming the journal and why: an
-// erase would write over a journal cut short; a journal that does not fit the file now might fit
-// it once it has grown, so no result goes past it; a sealed journal it may not empty would be
-// finished again over the result. Nothing is changed.
-TEST_F(FilesTest, WhatAJournalItMayNotMoveOrEmptyKeepsACopyFromDoingIsRefusedByTheJournalsName) {
+// A copy that may not move a journal goes past it only where it can never be applied: cut short,
+// far too large to be one, or claiming what no file of records could take. Otherwise it refuses,
+// naming the journal and why: an erase would write over it; one that starts beyond the end might
+// fit the file once it has grown; a sealed one it may not empty would be finished again over the
+// result. Nothing else is changed.
+TEST_F(FilesTest, AJournalACopyMayNotMoveOrEmptyIsPassedOnlyWhereItCanNeverApplyAndNamedInEveryRefusal) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   std::string records;
   for (int i = 0; i < 12; ++i) records += Rec(99, i % 3 == 0 ? 5 : 6, "031524", 99, 1 + i % 9, 10, i % 10, 2);
@@ -909,8 +910,12 @@ TEST_F(FilesTest, WhatAJournalItMayNotMoveOrEmptyKeepsACopyFromDoingIsRefusedByT
     mode_t mode;
     bool erase;  // an erase of one student's records rather than a result
     std::string said;
+    long long sparse = 0;  // the journal is a sparse file of this size instead
   };
   const std::vector<Case> cases = {
+      {"a result past a journal far too large to be one", [] { return std::string(); }, 0666, false, "stored", k100GB},
+      {"a result past a sealed journal that starts inside a record", [&] { return SealedJournal(result, 13, 38); },
+       0666, false, "stored"},
       {"an erase past a journal cut short", [&] { return TeachersCutShortJournal(folder_); }, 0666, true,
        "The records could not be erased (" + cannotSetAside + ")."},
       {"a result past a sealed journal that starts beyond the end",
@@ -929,6 +934,7 @@ TEST_F(FilesTest, WhatAJournalItMayNotMoveOrEmptyKeepsACopyFromDoingIsRefusedByT
     WriteAll(In("records.dat"), records);
     ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
     const std::string journal = c.journal();
+    if (c.sparse) MakeSparse(In("records.tmp"), c.sparse);
     if (!fs::exists(In("records.tmp"))) WriteAll(In("records.tmp"), journal);
     ASSERT_EQ(::chmod(In("records.tmp").c_str(), c.mode), 0);
     ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
@@ -943,8 +949,12 @@ TEST_F(FilesTest, WhatAJournalItMayNotMoveOrEmptyKeepsACopyFromDoingIsRefusedByT
     });
     ASSERT_EQ(code, 0) << said;
     EXPECT_EQ(said, c.said);
-    EXPECT_EQ(ReadAll(In("records.dat")), records);
-    EXPECT_EQ(ReadAll(In("records.tmp")), journal);
+    EXPECT_EQ(ReadAll(In("records.dat")), records + (c.said == "stored" ? result : ""));
+    if (c.sparse) {
+      EXPECT_EQ(fs::file_size(In("records.tmp")), static_cast<std::uintmax_t>(c.sparse));
+    } else {
+      EXPECT_EQ(ReadAll(In("records.tmp")), journal);
+    }
     EXPECT_EQ(Names(folder_), (std::set<std::string>{"records.dat", "records.tmp"}));
   }
 }

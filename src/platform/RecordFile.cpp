@@ -219,7 +219,9 @@ bool Foreign(int jfd, int liveFd) {
   return ::fstat(jfd, &js) == 0 && ::fstat(liveFd, &ls) == 0 && !Honoured(js, ls);
 }
 
-enum class Examined { Empty, Unsealed, Sealed, Foreign, SetAside };
+// SetAside: its claims can never fit the file (no copy lets the file grow past the larger of the
+// limit and its length); Ahead: it starts beyond the file's end, which a longer file might reach.
+enum class Examined { Empty, Unsealed, Sealed, Foreign, SetAside, Ahead };
 
 // What the journal open at jfd holds for the live file open at liveFd. Its seal is read first and
 // its tail only in pieces to check the checksum, so no journal is ever held whole. A rewrite may
@@ -239,8 +241,8 @@ Examined Examine(int jfd, int liveFd, long long limit, int recordLength, Sealed&
     return Examined::Empty;  // unreadable: none of ours
   if (!ReadSeal(seal, journalSize, sealed)) return Examined::Unsealed;
   const auto length = static_cast<std::uint64_t>(recordLength > 0 ? recordLength : 1);
-  if (sealed.size > most || sealed.from > static_cast<std::uint64_t>(ls.st_size) || sealed.from % length != 0)
-    return Examined::SetAside;
+  if (sealed.size > most || sealed.from % length != 0) return Examined::SetAside;
+  if (sealed.from > static_cast<std::uint64_t>(ls.st_size)) return Examined::Ahead;
   Checksum sum;
   std::string piece;
   for (std::uint64_t at = 0; at < sealed.tailLength; at += kPiece) {
@@ -257,7 +259,8 @@ JournalFound FoundOf(Examined e) {
     case Examined::Sealed: return JournalFound::Finished;
     case Examined::Foreign: return JournalFound::Foreign;
     case Examined::Unsealed:
-    case Examined::SetAside: return JournalFound::SetAside;
+    case Examined::SetAside:
+    case Examined::Ahead: return JournalFound::SetAside;
     default: return JournalFound::None;
   }
 }
@@ -816,9 +819,10 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
   // so, never emptied: the next rewrite would write over it.
   if (found != Examined::Sealed) {
     if (SetAside(journalPath, journalFailed)) return true;
-    // One cut short can never be finished, so whoever only adds after the last record may leave it
-    // to someone who may move it. One that does not fit now might fit a longer file later.
-    if (found == Examined::Unsealed && leaveCutShort) {
+    // One cut short, or one that can never fit, is never applied, so whoever only adds after the last
+    // record may leave it to someone who may move it. One that starts beyond the end might fit the
+    // longer file.
+    if (found != Examined::Ahead && leaveCutShort) {
       if (journalFailed) *journalFailed = false;
       error_ = 0;
       return true;
@@ -867,7 +871,7 @@ JournalFound RecordFile::ApplySealedJournal(const std::string& journalPath, std:
     }
   }
   ::close(jfd);
-  if (found == Examined::Unsealed || found == Examined::SetAside) {
+  if (found == Examined::Unsealed || found == Examined::SetAside || found == Examined::Ahead) {
     // No writer is between its steps while this lock is held: what lies there is cut short or
     // does not fit, and is put aside now (if the folder lets this user) rather than at the next
     // change, so the teacher reading the file hears of it.

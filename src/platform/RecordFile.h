@@ -138,8 +138,10 @@ class RecordFile {
   // With the file locked exclusively: finishes the rewrite a sealed journal holds and empties the
   // journal; an unsealed one, or one whose claims do not fit, is moved aside without touching the
   // file (false when it cannot be moved: the next rewrite would write over it). leaveCutShort: the
-  // caller only adds after the last record, so an unsealed journal it may not move is left where it
-  // is (Journal() SetAside, SetAsideAs() empty) for whoever may; it never changes the file. A journal
+  // caller only adds after the last record, so an unsealed journal it may not move, or one whose
+  // claims can never fit, is left where it is (Journal() SetAside, SetAsideAs() empty) for whoever
+  // may; it never changes the file. One that starts beyond the end is not: a longer file might fit
+  // it. A journal
   // path that is missing, is not a regular file or has other names (hard links) holds no rewrite of
   // ours, and a foreign one is left as it is. One this user may not even read is known to hold
   // nothing only when it is empty or foreign; otherwise it may be sealed, and this fails with EACCES.
