@@ -1060,20 +1060,21 @@ TEST_F(FilesTest, TheSetAsideNoticeNamesWhatThisCopySetAsideAndCountsAnyOtherSuc
   const std::vector<Case> cases = {
       {"10,000 other names", many,
        setAside("records.tmp.set-aside") +
-           "\r\n\r\nThe data folder also holds 10,000 files named as changes of records.dat that were set aside: "
-           "records.tmp.set-aside-1000, records.tmp.set-aside-10000, records.tmp.set-aside-10001 and 9,997 more; the "
-           "program never applies such a file. Remove them once you have looked at them.",
+           "\r\n\r\nThe data folder also holds 10,000 files with names the program gives to set-aside changes of "
+           "records.dat: records.tmp.set-aside-1000, records.tmp.set-aside-10000, records.tmp.set-aside-10001 and "
+           "9,997 more. The program never applies such a file; remove them once you have looked at them.",
        "records.tmp.set-aside"},
       {"one other name",
        {"records.tmp.set-aside"},
        setAside("records.tmp.set-aside-2") +
-           "\r\n\r\nThe data folder also holds the file records.tmp.set-aside, named as a change of records.dat that "
-           "was set aside; the program never applies such a file. Remove it once you have looked at it.",
+           "\r\n\r\nThe data folder also holds a file with a name the program gives to set-aside changes of "
+           "records.dat: records.tmp.set-aside. The program never applies such a file; remove it once you have looked "
+           "at it.",
        "records.tmp.set-aside-2"},
       {"every name taken", every,
-       "The data folder holds 999 files named as changes of records.dat that were set aside: records.tmp.set-aside, "
-       "records.tmp.set-aside-10, records.tmp.set-aside-100 and 996 more; the program never applies such a file. "
-       "Remove them once you have looked at them.",
+       "The data folder holds 999 files with names the program gives to set-aside changes of records.dat: "
+       "records.tmp.set-aside, records.tmp.set-aside-10, records.tmp.set-aside-100 and 996 more. The program never "
+       "applies such a file; remove them once you have looked at them.",
        ""},
   };
   for (const Case& c : cases) {
@@ -1110,7 +1111,7 @@ TEST_F(FilesTest, TheSetAsideNoticeNamesWhatThisCopySetAsideAndCountsAnyOtherSuc
     EXPECT_EQ(said, "stored\nThe records could not be erased (the working copy of records.dat in the data folder " +
                         platform::PathText(gDataPath) +
                         " holds a change that was cut short or does not fit the file, and it could not be set aside: "
-                        "999 files set aside before it are in the way).");
+                        "all 999 names for one set aside are taken).");
     EXPECT_EQ(ReadAll(In("records.dat")), a + b + added);
     EXPECT_EQ(ReadAll(In("records.tmp")), torn);
   }

@@ -181,10 +181,10 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
     if (others.size() > kNamedAtMost)
       first += " and " + Grouped(static_cast<long long>(others.size() - kNamedAtMost)) + " more";
     told.push_back(std::string("The data folder ") + (told.empty() ? "" : "also ") + "holds " +
-                   (one ? "the file " + first + ", named as a change of " + KnownFileName(name) + " that was set aside"
-                        : Grouped(static_cast<long long>(others.size())) + " files named as changes of " +
-                              KnownFileName(name) + " that were set aside: " + first) +
-                   "; the program never applies such a file. Remove " +
+                   (one ? std::string("a file with a name")
+                        : Grouped(static_cast<long long>(others.size())) + " files with names") +
+                   " the program gives to set-aside changes of " + KnownFileName(name) + ": " + first +
+                   ". The program never applies such a file; remove " +
                    (one ? "it once you have looked at it." : "them once you have looked at them."));
   }
   // A records file that is full takes no new result until old records are erased: told once a run,

@@ -134,7 +134,7 @@ std::string FileProblem(const std::string& name, int error, const char* failedTo
                              " holds a change that was cut short or does not fit the file, and ";
     if (error == EACCES || error == EPERM || error == EROFS)
       return held + "the program may not set it aside: " + platform::ErrorWords(error);
-    if (error == EEXIST) return held + "it could not be set aside: 999 files set aside before it are in the way";
+    if (error == EEXIST) return held + "it could not be set aside: all 999 names for one set aside are taken";
     return held + "it could not be set aside: " + platform::ErrorWords(error);
   }
   if (error == EACCES || error == EPERM || error == EROFS)
