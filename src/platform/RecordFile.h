@@ -141,11 +141,10 @@ class RecordFile {
   // caller only adds after the last record, so an unsealed journal it may not move, or one whose
   // claims can never fit, is left where it is (Journal() SetAside, SetAsideAs() empty) for whoever
   // may; it never changes the file. One that starts beyond the end is not: a longer file might fit
-  // it. A journal
-  // path that is missing, is not a regular file or has other names (hard links) holds no rewrite of
-  // ours, and a foreign one is left as it is. One this user may not even read is known to hold
-  // nothing only when it is empty or foreign; otherwise it may be sealed, and this fails with EACCES.
-  // True when nothing is left to do.
+  // it. A journal path that is missing, is not a regular file or has other names (hard links) holds
+  // no rewrite of ours, and a foreign one is left as it is. One this user may not even read is known
+  // to hold nothing only when it is empty or foreign; otherwise it may be sealed, and this fails with
+  // EACCES. True when nothing is left to do.
   bool RollForward(const std::string& journalPath, bool* journalFailed = nullptr, bool leaveCutShort = false);
   // With the file locked (shared is enough) and bytes holding its content: bytes as a rewrite that
   // a sealed journal holds will leave them, so a reader sees the file as after that rewrite. The

@@ -27,9 +27,10 @@ struct Stored {
   bool ok = true;
   int error = 0;
   const char* failedTo = "used";
-  const char* file = kRecordsFileName;  // the file at fault
-  int written = 0;                      // pending results that went into the file
-  long long fullAt = -1;                // refused since the file holds as many records as it may: its size
+  // The file at fault.
+  const char* file = kRecordsFileName;
+  int written = 0;  // pending results that went into the file
+  long long fullAt = -1;  // refused since the file holds as many records as it may: its size
   // All went into the file, but the disk did not confirm it.
   bool unconfirmed() const { return !ok && std::string_view(failedTo) == "synced"; }
 };
@@ -44,8 +45,9 @@ Stored AppendPending(int lockWaitMs) {
   // Found before the lock is taken, so the folder is not searched while other copies wait.
   const std::string scratch = ResolveDataFile(gDataPath, kScratchFileName);
   if (!file.Lock(platform::LockKind::Exclusive, lockWaitMs, LockWaitYield())) return {false, file.Error(), "locked"};
-  // A rewrite cut short is finished before anything is added after it; a journal cut short, which
-  // never changed the file, is set aside if this user may, and otherwise left for one who may.
+  // A rewrite cut short is finished before anything is added after it; a journal that can never
+  // change the file (cut short, or claiming what no file takes) is set aside if this user may, and
+  // otherwise left for one who may.
   bool journalFailed = false;
   const bool rolled = file.RollForward(scratch, &journalFailed, true);
   NoteSetAside(file);
