@@ -759,6 +759,366 @@ TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItse
   }
 }
 
+// Runs body in a fresh process as the ordinary user 65534 (nobody), a student at a shared computer;
+// its exit code and what it reported.
+std::pair<int, std::string> AsStudent(const std::function<int(int report)>& body) {
+  return InFreshProcess([&](int report) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+      return 2;
+    return body(report);
+  });
+}
+
+// The result of an append as a line: "stored", or the message of the refusal.
+std::string Stored(const AppendResult& r) { return r.ok ? "stored" : r.message; }
+
+// In a fresh process, the records display as the teacher opens it: "said <message>" for every
+// message, then "shown <rows>".
+std::string TeacherOpensTheRecords() {
+  const auto [code, report] = InFreshProcess([](int fd) {
+    platform::SetMsgBoxHandler([fd](const platform::MessageBoxRequest& m) {
+      Report(fd, "said " + m.text + "\n");
+      return platform::vbOK;
+    });
+    LoadLessonNames();
+    FillRecordDisplay(-1);
+    Report(fd, "shown " + std::to_string(gRecordCount) + "\n");
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << report;
+  return report;
+}
+
+// The journal a teacher's erase of student 5's records leaves when it is ended while writing it:
+// the first half of what it would have sealed. Written by the teacher (root) with the mode the
+// program gives it.
+std::string TeachersCutShortJournal(const std::string& folder) {
+  const auto [code, step] = InFreshProcess([](int report) {
+    gStepsBeforeKill = 4;  // journal-empty, journal-write, journal-sync, then the first live write
+    gStepReport = report;
+    SetFileStepHook(KillAtStep);
+    return FileEraseRecords(5, 1).ok ? 0 : 1;
+  });
+  EXPECT_EQ(code, 128 + SIGKILL);
+  EXPECT_EQ(step, "live-write");
+  const std::string path = folder + "/records.tmp";
+  const std::string sealed = ReadAll(path);
+  EXPECT_GT(sealed.size(), 64u);
+  EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(sealed.size() / 2)), 0);
+  return sealed.substr(0, sealed.size() / 2);
+}
+
+const char* const kSetAsideTold =
+    "said The file records.tmp.set-aside in the data folder holds a change of records.dat that was cut short or "
+    "does not fit it; it was not applied and was set aside under that name. Remove records.tmp.set-aside once you "
+    "have looked at it.\n";
+
+// Where students may write records.dat but not move the teacher's files (a sticky shared folder, or
+// one only the teacher may change), a teacher's erase cut short while it wrote its journal keeps no
+// student's result out: the journal never changed records.dat, so the student's copy leaves it where
+// it is and stores the result. The teacher's next look at the records sets it aside and says so.
+// A journal the student may not even read might be sealed, the file between two steps of the
+// erase: then the result waits, and the refusal says which file could not be read and why.
+TEST_F(FilesTest, AStudentsResultIsStoredPastATeachersCutShortJournalAndTheTeachersNextLookSetsItAside) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  std::string records;
+  for (int i = 0; i < 12; ++i) records += Rec(99, i % 3 == 0 ? 5 : 6, "031524", 99, 1 + i % 9, 10, i % 10, 2);
+  const std::string result = Rec(99, 7, "041524", 99, 3, 3, 3, 1);
+  struct Case {
+    const char* what;
+    mode_t folder;
+    mode_t journal;  // 0: as the teacher's copy left it
+    bool stored;
+  };
+  const Case cases[] = {
+      {"a sticky shared folder", 01777, 0, true},
+      {"a sticky shared folder, the journal only the teacher may write", 01777, 0644, true},
+      {"a folder only the teacher may change", 0755, 0, true},
+      {"a journal the student may not read", 01777, 0600, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(folder_.c_str(), 0700);
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    WriteAll(In("records.dat"), records);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
+    const std::string torn = TeachersCutShortJournal(folder_);
+    struct stat st {};
+    ASSERT_EQ(::stat(In("records.tmp").c_str(), &st), 0);
+    ASSERT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u) << "the journal takes records.dat's mode";
+    if (c.journal) {
+      ASSERT_EQ(::chmod(In("records.tmp").c_str(), c.journal), 0);
+    }
+    ASSERT_EQ(::chmod(folder_.c_str(), c.folder), 0);
+
+    const auto [code, said] = AsStudent([&](int fd) {
+      Report(fd, Stored(AppendRecord(result)));
+      return 0;
+    });
+    ASSERT_EQ(code, 0) << said;
+    EXPECT_EQ(ReadAll(In("records.tmp")), torn);
+    EXPECT_FALSE(fs::exists(In("records.tmp.set-aside")));
+    if (c.stored) {
+      EXPECT_EQ(said, "stored");
+      EXPECT_EQ(ReadAll(In("records.dat")), records + result);
+    } else {
+      EXPECT_EQ(said,
+                "Your result could not be saved in the records file (the program may not read the working "
+                "copy of records.dat in the data folder " +
+                    platform::PathText(gDataPath) +
+                    ": permission denied). The program tries again to save it with the next result and when "
+                    "the program ends. Until then it is only in this session's list, which is lost when the "
+                    "program ends.");
+      EXPECT_EQ(ReadAll(In("records.dat")), records);
+    }
+
+    const std::string seen = TeacherOpensTheRecords();
+    EXPECT_EQ(seen, std::string(kSetAsideTold) + "shown " + std::to_string(c.stored ? 13 : 12) + "\n");
+    EXPECT_FALSE(fs::exists(In("records.tmp")));
+    EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), torn);
+    if (!c.stored) {
+      const auto [again, stored] = AsStudent([&](int fd) {
+        Report(fd, Stored(AppendRecord(result)));
+        return 0;
+      });
+      EXPECT_EQ(again, 0);
+      EXPECT_EQ(stored, "stored");
+      EXPECT_EQ(ReadAll(In("records.dat")), records + result);
+    }
+  }
+}
+
+// A copy that may not move a journal goes past it only where it can never be applied: cut short,
+// far too large to be one, or claiming what no file of records could take. Otherwise it refuses,
+// naming the journal and why: an erase would write over it; one that starts beyond the end might
+// fit the file once it has grown; a sealed one it may not empty would be finished again over the
+// result. Nothing else is changed.
+TEST_F(FilesTest, AJournalACopyMayNotMoveOrEmptyIsPassedOnlyWhereItCanNeverApplyAndNamedInEveryRefusal) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  std::string records;
+  for (int i = 0; i < 12; ++i) records += Rec(99, i % 3 == 0 ? 5 : 6, "031524", 99, 1 + i % 9, 10, i % 10, 2);
+  const std::string result = Rec(99, 7, "041524", 99, 3, 3, 3, 1);
+  const std::string where = " in the data folder " + platform::PathText(gDataPath);
+  const std::string cannotSetAside = "the working copy of records.dat" + where +
+                                     " holds a change that was cut short or does not fit the file, and the program "
+                                     "may not set it aside: permission denied";
+  const std::string later =
+      ". The program tries again to save it with the next result and when the program ends. Until then it is only "
+      "in this session's list, which is lost when the program ends.";
+  struct Case {
+    const char* what;
+    std::function<std::string()> journal;
+    mode_t mode;
+    bool erase;  // an erase of one student's records rather than a result
+    std::string said;
+    long long sparse = 0;  // the journal is a sparse file of this size instead
+  };
+  const std::vector<Case> cases = {
+      {"a result past a journal far too large to be one", [] { return std::string(); }, 0666, false, "stored", k100GB},
+      {"a result past a sealed journal that starts inside a record", [&] { return SealedJournal(result, 13, 38); },
+       0666, false, "stored"},
+      {"an erase past a journal cut short", [&] { return TeachersCutShortJournal(folder_); }, 0666, true,
+       "The records could not be erased (" + cannotSetAside + ")."},
+      {"a result past a sealed journal that starts beyond the end",
+       [&] { return SealedJournal(result, 100 * 25, 101 * 25); }, 0666, false,
+       "Your result could not be saved in the records file (" + cannotSetAside + ")" + later},
+      {"a result past a sealed journal the student may not empty",
+       [&] { return SealedJournal(records.substr(25), 0, records.size() - 25); }, 0644, false,
+       "Your result could not be saved in the records file (the program may not write the working copy of "
+       "records.dat" +
+           where + ": permission denied)" + later},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(folder_.c_str(), 0700);
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    WriteAll(In("records.dat"), records);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
+    const std::string journal = c.journal();
+    if (c.sparse) MakeSparse(In("records.tmp"), c.sparse);
+    if (!fs::exists(In("records.tmp"))) WriteAll(In("records.tmp"), journal);
+    ASSERT_EQ(::chmod(In("records.tmp").c_str(), c.mode), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+    const auto [code, said] = AsStudent([&](int fd) {
+      if (!c.erase) {
+        Report(fd, Stored(AppendRecord(result)));
+      } else {
+        const FileResult r = FileEraseRecords(5, 1);
+        Report(fd, r.ok ? "erased" : r.message);
+      }
+      return 0;
+    });
+    ASSERT_EQ(code, 0) << said;
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(ReadAll(In("records.dat")), records + (c.said == "stored" ? result : ""));
+    if (c.sparse) {
+      EXPECT_EQ(fs::file_size(In("records.tmp")), static_cast<std::uintmax_t>(c.sparse));
+    } else {
+      EXPECT_EQ(ReadAll(In("records.tmp")), journal);
+    }
+    EXPECT_EQ(Names(folder_), (std::set<std::string>{"records.dat", "records.tmp"}));
+  }
+}
+
+// A journal is a file of its own in the data folder. A records.tmp or students.tmp that is also a
+// name of a file elsewhere (a hard link) is never written through, applied, moved or given another
+// mode: adding and reading go past it as past anything else put in a journal's place, and a rewrite,
+// which would write it, is refused naming it.
+TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughAppliedOrMoved) {
+  QTemporaryDir elsewhere;
+  const std::string outside = elsewhere.path().toStdString() + "/kept";
+  const std::string a = Rec(99, 1, "031524", 99, 1, 1, 1, 1), b = Rec(99, 2, "031524", 99, 2, 2, 2, 2);
+  const std::string added = Rec(99, 3, "041524", 99, 3, 3, 3, 3);
+  const std::string ann = Stu("Ann", "1 "), bo = Stu("Bo", "2 ");
+  const std::string linked =
+      " in the data folder is also a name of a file elsewhere (a hard link), which the program never writes through";
+  struct Operation {
+    const char* what;
+    bool roster;
+    std::function<std::string()> run;
+    std::string said;  // "ok", or the refusal
+  };
+  const std::vector<Operation> operations = {
+      {"a result", false, [&] { return AppendRecord(added).ok ? std::string("ok") : "refused"; }, "ok"},
+      {"a read of the records", false, [] { return Joined(ReadResultRecords()); }, a + b},
+      {"an erase", false,
+       [] {
+         const FileResult r = FileEraseRecords(1, 1);
+         return r.ok ? std::string("ok") : r.message;
+       },
+       "The records could not be erased (the working copy of records.dat" + linked + ")."},
+      {"a student added", true, [] { return FileAddStudent("Cy").ok ? std::string("ok") : "refused"; }, "ok"},
+      {"a read of the roster", true, [] { return Joined(ReadStudentRecords()); }, ann + bo},
+      {"a student deleted", true,
+       [] {
+         const FileResult r = FileDeleteStudent(1, 1);
+         return r.ok ? std::string("ok") : r.message;
+       },
+       "The student could not be deleted (the working copy of students.dat" + linked + ")."},
+  };
+  struct Content {
+    const char* what;
+    bool roster;
+    std::string bytes;
+  };
+  const std::vector<Content> contents = {
+      {"empty", false, ""},
+      {"cut short", false, SealedJournal(b, 0, 25).substr(0, 30)},
+      {"sealed", false, SealedJournal(b, 0, 25)},
+      {"a sealed roster change", true, SealedJournal(bo, 0, 25)},
+  };
+  for (const Content& content : contents) {
+    for (const Operation& op : operations) {
+      if (op.roster != content.roster && !content.bytes.empty()) continue;
+      SCOPED_TRACE(std::string(content.what) + ", " + op.what);
+      for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+      WriteAll(In("records.dat"), a + b);
+      WriteAll(In("students.dat"), ann + bo);
+      WriteAll(outside, content.bytes);
+      ASSERT_EQ(::chmod(outside.c_str(), 0600), 0);
+      const std::string scratch = op.roster ? "students.tmp" : "records.tmp";
+      ASSERT_EQ(::link(outside.c_str(), In(scratch).c_str()), 0);
+      const auto [code, said] = InFreshProcess([&](int fd) {
+        Report(fd, op.run());
+        return 0;
+      });
+      ASSERT_EQ(code, 0);
+      EXPECT_EQ(said, op.said);
+      struct stat st {};
+      ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600u);
+      EXPECT_EQ(st.st_nlink, 2u) << "no other name given to it";
+      EXPECT_TRUE(ReadAll(outside) == content.bytes);
+      EXPECT_EQ(Names(folder_), (std::set<std::string>{"records.dat", "students.dat", scratch}));
+    }
+  }
+}
+
+// The notice of journals set aside stays short whatever the folder holds: the journal this copy set
+// aside is named; other files of such names (planted, or left by other copies and earlier days) are
+// counted with the first few and never said to be set aside by the program. Where every name is
+// taken, the journal stays, nothing claims it was moved, a result is still stored past it, and an
+// erase says what is in the way.
+TEST_F(FilesTest, TheSetAsideNoticeNamesWhatThisCopySetAsideAndCountsAnyOtherSuchNames) {
+  const std::string a = Rec(99, 1, "031524", 99, 1, 1, 1, 1), b = Rec(99, 2, "031524", 99, 2, 2, 2, 2);
+  const std::string added = Rec(99, 3, "041524", 99, 3, 3, 3, 3);
+  const std::string torn = SealedJournal(b, 0, 25).substr(0, 40);
+  const auto setAside = [](const std::string& name) {
+    return "The file " + name +
+           " in the data folder holds a change of records.dat that was cut short or does not fit "
+           "it; it was not applied and was set aside under that name. Remove " +
+           name + " once you have looked at it.";
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> planted;
+    std::string notice;
+    std::string movedTo;  // empty: nowhere
+  };
+  std::vector<std::string> many, every{"records.tmp.set-aside"};
+  for (int n = 1000; n < 11000; ++n) many.push_back("records.tmp.set-aside-" + std::to_string(n));
+  for (int n = 2; n <= 999; ++n) every.push_back("records.tmp.set-aside-" + std::to_string(n));
+  const std::vector<Case> cases = {
+      {"10,000 other names", many,
+       setAside("records.tmp.set-aside") +
+           "\r\n\r\nThe data folder also holds 10,000 files with names the program gives to set-aside changes of "
+           "records.dat: records.tmp.set-aside-1000, records.tmp.set-aside-10000, records.tmp.set-aside-10001 and "
+           "9,997 more. The program never applies such a file; remove them once you have looked at them.",
+       "records.tmp.set-aside"},
+      {"one other name",
+       {"records.tmp.set-aside"},
+       setAside("records.tmp.set-aside-2") +
+           "\r\n\r\nThe data folder also holds a file with a name the program gives to set-aside changes of "
+           "records.dat: records.tmp.set-aside. The program never applies such a file; remove it once you have looked "
+           "at it.",
+       "records.tmp.set-aside-2"},
+      {"every name taken", every,
+       "The data folder holds 999 files with names the program gives to set-aside changes of records.dat: "
+       "records.tmp.set-aside, records.tmp.set-aside-10, records.tmp.set-aside-100 and 996 more. The program never "
+       "applies such a file; remove them once you have looked at them.",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    WriteAll(In("records.dat"), a + b);
+    WriteAll(In("records.tmp"), torn);
+    for (const std::string& name : c.planted) WriteAll(In(name), "planted");
+    const auto [code, report] = InFreshProcess([](int fd) {
+      for (int i = 0; i < 2; ++i) {
+        std::string error, notice;
+        const auto got = ReadResultRecords(&error, &notice);
+        Report(fd, "read " + std::to_string(got.size()) + " " + error + "|" + notice + "\n");
+      }
+      return 0;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(report, "read 2 |" + c.notice + "\nread 2 |\n");
+    EXPECT_LT(report.size(), 1200u);
+    for (const std::string& name : c.planted) ASSERT_EQ(ReadAll(In(name)), "planted") << name;
+    if (!c.movedTo.empty()) {
+      EXPECT_EQ(ReadAll(In(c.movedTo)), torn);
+      EXPECT_FALSE(fs::exists(In("records.tmp")));
+      continue;
+    }
+    EXPECT_EQ(ReadAll(In("records.tmp")), torn);
+    const auto [stored, said] = InFreshProcess([&](int fd) {
+      Report(fd, AppendRecord(added).ok ? "stored\n" : "refused\n");
+      const FileResult r = FileEraseRecords(1, 1);
+      Report(fd, r.ok ? "erased" : r.message);
+      return 0;
+    });
+    ASSERT_EQ(stored, 0);
+    EXPECT_EQ(said, "stored\nThe records could not be erased (the working copy of records.dat in the data folder " +
+                        platform::PathText(gDataPath) +
+                        " holds a change that was cut short or does not fit the file, and it could not be set aside: "
+                        "all 999 names for one set aside are taken).");
+    EXPECT_EQ(ReadAll(In("records.dat")), a + b + added);
+    EXPECT_EQ(ReadAll(In("records.tmp")), torn);
+  }
+}
+
 template <class Form>
 Form* Showing() {
   return dynamic_cast<Form*>(QApplication::activeModalWidget());

@@ -67,6 +67,18 @@ int OpenRegular(const std::string& path, int flags, bool followLinks = false) {
   return fd;
 }
 
+// A journal is a regular file of its own: one that is also a name of a file elsewhere (a hard
+// link) would carry its writes, its mode and its set-aside name to that file. Refused with EMLINK.
+int OpenJournalFile(const std::string& path, int flags) {
+  const int fd = OpenRegular(path, flags);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_nlink <= 1) return fd;
+  ::close(fd);
+  errno = EMLINK;
+  return -1;
+}
+
 bool PReadAll(int fd, char* to, std::size_t n, off_t at) {
   std::size_t got = 0;
   while (got < n) {
@@ -207,7 +219,9 @@ bool Foreign(int jfd, int liveFd) {
   return ::fstat(jfd, &js) == 0 && ::fstat(liveFd, &ls) == 0 && !Honoured(js, ls);
 }
 
-enum class Examined { Empty, Unsealed, Sealed, Foreign, SetAside };
+// SetAside: its claims can never fit the file (no copy lets the file grow past the larger of the
+// limit and its length); Ahead: it starts beyond the file's end, which a longer file might reach.
+enum class Examined { Empty, Unsealed, Sealed, Foreign, SetAside, Ahead };
 
 // What the journal open at jfd holds for the live file open at liveFd. Its seal is read first and
 // its tail only in pieces to check the checksum, so no journal is ever held whole. A rewrite may
@@ -227,8 +241,8 @@ Examined Examine(int jfd, int liveFd, long long limit, int recordLength, Sealed&
     return Examined::Empty;  // unreadable: none of ours
   if (!ReadSeal(seal, journalSize, sealed)) return Examined::Unsealed;
   const auto length = static_cast<std::uint64_t>(recordLength > 0 ? recordLength : 1);
-  if (sealed.size > most || sealed.from > static_cast<std::uint64_t>(ls.st_size) || sealed.from % length != 0)
-    return Examined::SetAside;
+  if (sealed.size > most || sealed.from % length != 0) return Examined::SetAside;
+  if (sealed.from > static_cast<std::uint64_t>(ls.st_size)) return Examined::Ahead;
   Checksum sum;
   std::string piece;
   for (std::uint64_t at = 0; at < sealed.tailLength; at += kPiece) {
@@ -245,7 +259,8 @@ JournalFound FoundOf(Examined e) {
     case Examined::Sealed: return JournalFound::Finished;
     case Examined::Foreign: return JournalFound::Foreign;
     case Examined::Unsealed:
-    case Examined::SetAside: return JournalFound::SetAside;
+    case Examined::SetAside:
+    case Examined::Ahead: return JournalFound::SetAside;
     default: return JournalFound::None;
   }
 }
@@ -326,6 +341,9 @@ std::string FileErrorText(const std::string& file, int error, const char* failed
     case EISDIR:
     case ENODEV:
     case ENXIO: return file + " in the data folder is not an ordinary file";
+    case EMLINK:
+      return file + " in the data folder is also a name of a file elsewhere (a hard link), which the program never " +
+             "writes through";
     default: return file + " could not be " + failedTo + ": " + ErrorWords(error);
   }
 }
@@ -366,6 +384,13 @@ void RecordFile::DefaultYield() { DoEvents(); }
 
 bool RecordFile::Fail(int error) {
   error_ = error;
+  failedTo_ = "used";
+  return false;
+}
+
+bool RecordFile::FailTo(int error, const char* failedTo) {
+  Fail(error);
+  failedTo_ = failedTo;
   return false;
 }
 
@@ -566,16 +591,16 @@ int RecordFile::OpenJournal(const std::string& journalPath, bool* journalFailed,
     return -1;
   };
   created = false;
-  int jfd = OpenRegular(journalPath, O_RDWR);
+  int jfd = OpenJournalFile(journalPath, O_RDWR);
   if (jfd < 0 && errno == ENOENT) {
-    jfd = OpenRegular(journalPath, O_RDWR | O_CREAT | O_EXCL);
+    jfd = OpenJournalFile(journalPath, O_RDWR | O_CREAT | O_EXCL);
     created = jfd >= 0;
   }
   if (jfd < 0) {
     const int e = errno;
     // A journal this program may not write may still be someone else's: say so rather than
     // blame the permissions.
-    const int rfd = e == EACCES ? OpenRegular(journalPath, O_RDONLY) : -1;
+    const int rfd = e == EACCES ? OpenJournalFile(journalPath, O_RDONLY) : -1;
     const bool foreign = rfd >= 0 && Foreign(rfd, fd_);
     if (rfd >= 0) ::close(rfd);
     if (foreign) journal_ = JournalFound::Foreign;
@@ -751,18 +776,36 @@ bool RecordFile::SetAside(const std::string& journalPath, bool* journalFailed) {
     if (errno != EEXIST) break;
   }
   if (journalFailed) *journalFailed = true;
-  return Fail(errno == EEXIST ? EEXIST : errno);
+  return FailTo(errno, "set aside");
 }
 
-bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed) {
+bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed, bool leaveCutShort) {
   if (journalFailed) *journalFailed = false;
   journal_ = JournalFound::None;
   setAsideAs_.clear();
   if (fd_ < 0) return Fail(EBADF);
-  int jfd = OpenRegular(journalPath, O_RDWR);
+  const auto journalFail = [&](int e, const char* failedTo) {
+    if (journalFailed) *journalFailed = true;
+    return FailTo(e, failedTo);
+  };
+  int jfd = OpenJournalFile(journalPath, O_RDWR);
   // One this program may not write is looked at all the same: it may hold a rewrite to finish.
   const bool readOnly = jfd < 0 && errno == EACCES;
-  if (readOnly) jfd = OpenRegular(journalPath, O_RDONLY);
+  if (readOnly) jfd = OpenJournalFile(journalPath, O_RDONLY);
+  if (jfd < 0 && readOnly && errno == EACCES) {
+    // Not even readable: it may be sealed, the file between its steps, and a rewrite finished later
+    // would cut off whatever is added now. Only one that is empty, or whose writer may not change
+    // the file, is known to hold nothing that will ever be applied.
+    struct stat js {};
+    struct stat ls {};
+    if (::lstat(journalPath.c_str(), &js) != 0 || !S_ISREG(js.st_mode) || js.st_nlink > 1 || js.st_size == 0)
+      return true;
+    if (::fstat(fd_, &ls) == 0 && !Honoured(js, ls)) {
+      journal_ = JournalFound::Foreign;
+      return true;
+    }
+    return journalFail(EACCES, "read");
+  }
   if (jfd < 0) return true;  // no journal of ours
   struct Closer {
     int fd;
@@ -774,33 +817,37 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
   if (found == Examined::Empty || found == Examined::Foreign) return true;
   // Cut short or not fitting, it never changes the file; kept in the open under a name that says
   // so, never emptied: the next rewrite would write over it.
-  if (found != Examined::Sealed) return SetAside(journalPath, journalFailed);
+  if (found != Examined::Sealed) {
+    if (SetAside(journalPath, journalFailed)) return true;
+    // One cut short, or one that can never fit, is never applied, so whoever only adds after the last
+    // record may leave it to someone who may move it. One that starts beyond the end might fit the
+    // longer file.
+    if (found != Examined::Ahead && leaveCutShort) {
+      if (journalFailed) *journalFailed = false;
+      error_ = 0;
+      return true;
+    }
+    return false;
+  }
   if (readOnly) {
     // Finished but left sealed, it would be finished again over later appends.
-    if (journalFailed) *journalFailed = true;
-    return Fail(EACCES);
+    return journalFail(EACCES, "emptied");
   }
   std::string piece;
   for (std::uint64_t at = 0; at < sealed.tailLength; at += kPiece) {
     Step("live-write");
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, sealed.tailLength - at));
     piece.resize(n);
-    if (!PReadAll(jfd, piece.data(), n, static_cast<off_t>(at))) {
-      if (journalFailed) *journalFailed = true;
-      return Fail(errno);
-    }
-    if (!PWriteAll(fd_, piece.data(), n, static_cast<off_t>(sealed.from + at))) return Fail(errno);
+    if (!PReadAll(jfd, piece.data(), n, static_cast<off_t>(at))) return journalFail(errno, "read");
+    if (!PWriteAll(fd_, piece.data(), n, static_cast<off_t>(sealed.from + at))) return FailTo(errno, "written");
   }
   Step("live-truncate");
-  if (!TruncateTo(fd_, static_cast<off_t>(sealed.size))) return Fail(errno);
+  if (!TruncateTo(fd_, static_cast<off_t>(sealed.size))) return FailTo(errno, "written");
   Step("live-sync");
-  if (::fsync(fd_) != 0) return Fail(errno);
+  if (::fsync(fd_) != 0) return FailTo(errno, "written");
   // Emptied last: a journal still sealed would be rolled forward again, over later appends.
   Step("journal-clear");
-  if (!TruncateTo(jfd, 0) || ::fsync(jfd) != 0) {
-    if (journalFailed) *journalFailed = true;
-    return Fail(errno);
-  }
+  if (!TruncateTo(jfd, 0) || ::fsync(jfd) != 0) return journalFail(errno, "emptied");
   return true;
 }
 
@@ -808,7 +855,7 @@ JournalFound RecordFile::ApplySealedJournal(const std::string& journalPath, std:
   journal_ = JournalFound::None;
   setAsideAs_.clear();
   if (fd_ < 0) return journal_;
-  const int jfd = OpenRegular(journalPath, O_RDONLY);
+  const int jfd = OpenJournalFile(journalPath, O_RDONLY);
   if (jfd < 0) return journal_;
   Sealed sealed;
   const Examined found = Examine(jfd, fd_, limit_, recordLength, sealed);
@@ -824,7 +871,7 @@ JournalFound RecordFile::ApplySealedJournal(const std::string& journalPath, std:
     }
   }
   ::close(jfd);
-  if (found == Examined::Unsealed || found == Examined::SetAside) {
+  if (found == Examined::Unsealed || found == Examined::SetAside || found == Examined::Ahead) {
     // No writer is between its steps while this lock is held: what lies there is cut short or
     // does not fit, and is put aside now (if the folder lets this user) rather than at the next
     // change, so the teacher reading the file hears of it.

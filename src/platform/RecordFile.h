@@ -137,10 +137,15 @@ class RecordFile {
   bool RewriteSealed() const { return sealed_; }
   // With the file locked exclusively: finishes the rewrite a sealed journal holds and empties the
   // journal; an unsealed one, or one whose claims do not fit, is moved aside without touching the
-  // file (false when it cannot be moved: the next rewrite would write over it). A journal
-  // path that is missing or is not a regular file holds no rewrite of ours, and a foreign one is
-  // left as it is. True when nothing is left to do.
-  bool RollForward(const std::string& journalPath, bool* journalFailed = nullptr);
+  // file (false when it cannot be moved: the next rewrite would write over it). leaveCutShort: the
+  // caller only adds after the last record, so an unsealed journal it may not move, or one whose
+  // claims can never fit, is left where it is (Journal() SetAside, SetAsideAs() empty) for whoever
+  // may; it never changes the file. One that starts beyond the end is not: a longer file might fit
+  // it. A journal path that is missing, is not a regular file or has other names (hard links) holds
+  // no rewrite of ours, and a foreign one is left as it is. One this user may not even read is known
+  // to hold nothing only when it is empty or foreign; otherwise it may be sealed, and this fails with
+  // EACCES. True when nothing is left to do.
+  bool RollForward(const std::string& journalPath, bool* journalFailed = nullptr, bool leaveCutShort = false);
   // With the file locked (shared is enough) and bytes holding its content: bytes as a rewrite that
   // a sealed journal holds will leave them, so a reader sees the file as after that rewrite. The
   // journal's rewrite starts at a multiple of recordLength. Returns what was found (also Journal()).
@@ -151,12 +156,16 @@ class RecordFile {
   const std::string& SetAsideAs() const { return setAsideAs_; }
 
   int Error() const { return error_; }
+  // What the last failure tried to do to the file at fault ("read", "written", "emptied", "set
+  // aside"), or "used".
+  const char* FailedTo() const { return failedTo_; }
   int RecordLength() const { return length_; }
 
   static void DefaultYield();
 
  private:
   bool Fail(int error);
+  bool FailTo(int error, const char* failedTo);
   // Clears what the last rewrite left to tell; the file's length, or -1.
   long long BeginRewrite(bool* journalFailed);
   int OpenJournal(const std::string& journalPath, bool* journalFailed, bool& created);
@@ -172,6 +181,7 @@ class RecordFile {
   int fd_ = -1;
   int closer_ = 0;
   int error_ = 0;
+  const char* failedTo_ = "used";
   bool sealed_ = false;
 };
 

@@ -53,14 +53,18 @@ long long MaxRecordsOf(const char* name) {
 }
 
 // Opens a file of the data folder read-write (creating it), locks it exclusively and finishes
-// any rewrite of it that was cut short. On failure *failedFile names the file at fault.
-bool OpenLocked(RecordFile& f, const char* name, const char** failedFile) {
+// any rewrite of it that was cut short. appendOnly: the caller only adds after the last record, so
+// a journal cut short that this user may not set aside is left for one who may. On failure
+// *failedFile names the file at fault.
+bool OpenLocked(RecordFile& f, const char* name, const char** failedFile, bool appendOnly = false) {
   *failedFile = name;
   f.SetSizeLimit(MaxRecordsOf(name) * f.RecordLength());
   if (!f.Open(PathOf(name))) return false;
   if (!f.Lock(LockKind::Exclusive, gFileLockWaitMs, LockWaitYield())) return false;
   bool journalFailed = false;
-  if (f.RollForward(PathOf(ScratchOf(name)), &journalFailed)) return true;
+  const bool rolled = f.RollForward(PathOf(ScratchOf(name)), &journalFailed, appendOnly);
+  NoteSetAside(f);
+  if (rolled) return true;
   if (journalFailed) *failedFile = ScratchOf(name);
   return false;
 }
@@ -101,6 +105,9 @@ std::string StoredName(const char* name) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// The most journals set aside that one notice names; the rest are counted.
+constexpr std::size_t kNamedAtMost = 3;
 
 // What the teacher is told of a journal of someone who may not change the file it would change.
 std::string ForeignJournal(const char* liveName) {
@@ -146,18 +153,43 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
   }
   if (!scratch) return true;
   std::vector<std::string> told;
-  if (f.ApplySealedJournal(PathOf(scratch), bytes, length) == platform::JournalFound::Foreign) {
+  const platform::JournalFound found = f.ApplySealedJournal(PathOf(scratch), bytes, length);
+  NoteSetAside(f);
+  if (found == platform::JournalFound::Foreign) {
     std::string text = ForeignJournal(name);
     text[0] = 'T';
     told.push_back(text + ". Remove " + StoredName(scratch) + " once you have looked at it.");
   }
-  // Journals set aside, by this reader or a writer before it: each told once a run.
+  // Journals set aside, each told once a run: those this run moved named one by one; any other file
+  // of such a name (another copy's, an earlier run's, or one put there by hand) only as a count with
+  // the first few, and not said to be set aside by this program.
+  std::vector<std::string> others;
+  std::size_t named = 0;
   for (const std::string& aside : notice ? platform::SetAsideJournals(PathOf(scratch)) : std::vector<std::string>{}) {
     const std::string stored = aside.substr(aside.rfind('/') + 1);
     if (!gRecordsState.toldOnce.insert(aside).second) continue;
+    if (!gRecordsState.setAsideHere.count(aside) || named == kNamedAtMost) {
+      others.push_back(stored);
+      continue;
+    }
+    ++named;
     told.push_back("The file " + stored + " in the data folder holds a change of " + KnownFileName(name) +
                    " that was cut short or does not fit it; it was not applied and was set aside under that name. "
                    "Remove " + stored + " once you have looked at it.");
+  }
+  if (!others.empty()) {
+    const bool one = others.size() == 1;
+    std::string first;
+    for (std::size_t i = 0; i < others.size() && i < kNamedAtMost; ++i)
+      first += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + others[i];
+    if (others.size() > kNamedAtMost)
+      first += " and " + Grouped(static_cast<long long>(others.size() - kNamedAtMost)) + " more";
+    told.push_back(std::string("The data folder ") + (told.empty() ? "" : "also ") + "holds " +
+                   (one ? std::string("a file with a name")
+                        : Grouped(static_cast<long long>(others.size())) + " files with names") +
+                   " the program gives to set-aside changes of " + KnownFileName(name) + ": " + first +
+                   ". The program never applies such a file; remove " +
+                   (one ? "it once you have looked at it." : "them once you have looked at them."));
   }
   // A records file that is full takes no new result until old records are erased: told once a run,
   // not at every sort of the display.
@@ -241,7 +273,7 @@ FileResult Rewrite(const char* what, const char* done, const char* liveName, int
                    const std::function<std::string(const std::string&)>& change) {
   RecordFile live(length);
   const char* failedFile = liveName;
-  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
+  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error(), live.FailedTo());
   std::string before;
   if (!live.ReadAll(before)) {
     if (live.Error() == EFBIG) return TooLargeToChange(what, liveName, live.Size(), length);
@@ -256,7 +288,7 @@ FileResult Rewrite(const char* what, const char* done, const char* liveName, int
 FileResult Empty(const char* what, const char* done, const char* liveName, int length) {
   RecordFile live(length);
   const char* failedFile = liveName;
-  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
+  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error(), live.FailedTo());
   bool journalFailed = false;
   const bool rewritten = live.Rewrite({}, {}, PathOf(ScratchOf(liveName)), &journalFailed);
   return AfterRewrite(live, what, done, liveName, rewritten, journalFailed);
@@ -269,7 +301,7 @@ FileResult Remove(const char* what, const char* done, const char* liveName, int 
                   int number) {
   RecordFile live(length);
   const char* failedFile = liveName;
-  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error());
+  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error(), live.FailedTo());
   const long long size = live.Size();
   if (size < 0) return Failed(what, liveName, live.Error(), "read");
   if (FarPastLimit(size, live.SizeLimit())) return TooLargeToChange(what, liveName, size, length);
@@ -339,7 +371,7 @@ FileResult FileAddStudent(const std::string& studentnam) {
   constexpr const char* what = "The student could not be added";
   RecordFile f(kStudentRecordLength);
   const char* failedFile = kStudentsDat;
-  if (!OpenLocked(f, kStudentsDat, &failedFile)) return Failed(what, failedFile, f.Error());
+  if (!OpenLocked(f, kStudentsDat, &failedFile, true)) return Failed(what, failedFile, f.Error(), f.FailedTo());
   const long long count = f.RecordCount();
   std::string bytes;
   if (count < 0 || !f.ReadRecords(1, count, bytes)) {

@@ -27,6 +27,8 @@ struct Stored {
   bool ok = true;
   int error = 0;
   const char* failedTo = "used";
+  // The file at fault.
+  const char* file = kRecordsFileName;
   int written = 0;  // pending results that went into the file
   long long fullAt = -1;  // refused since the file holds as many records as it may: its size
   // All went into the file, but the disk did not confirm it.
@@ -43,8 +45,15 @@ Stored AppendPending(int lockWaitMs) {
   // Found before the lock is taken, so the folder is not searched while other copies wait.
   const std::string scratch = ResolveDataFile(gDataPath, kScratchFileName);
   if (!file.Lock(platform::LockKind::Exclusive, lockWaitMs, LockWaitYield())) return {false, file.Error(), "locked"};
-  // A rewrite cut short is finished before anything is added after it.
-  if (!file.RollForward(scratch)) return {false, file.Error(), "written"};
+  // A rewrite cut short is finished before anything is added after it; a journal that can never
+  // change the file (cut short, or claiming what no file takes) is set aside if this user may, and
+  // otherwise left for one who may.
+  bool journalFailed = false;
+  const bool rolled = file.RollForward(scratch, &journalFailed, true);
+  NoteSetAside(file);
+  if (!rolled)
+    return {false, file.Error(), journalFailed ? file.FailedTo() : "written",
+            journalFailed ? kScratchFileName : kRecordsFileName};
   // Other copies wait while this holds the lock: find the end, write, let go, nothing more.
   Stored result;
   while (!gPendingRecords.empty()) {
@@ -78,7 +87,7 @@ Stored AppendPending(int lockWaitMs) {
 // Why the pending results were not stored, ready to show.
 std::string ReasonOf(const Stored& s) {
   if (s.fullAt >= 0) return FileLimitText(kRecordsFileName, s.fullAt, kRecordLength, platform::kMaxRecordsRead);
-  return FileProblem(kRecordsFileName, s.error, s.failedTo);
+  return FileProblem(s.file, s.error, s.failedTo);
 }
 
 // What the one at the computer can do about a file that is full. Where the edition has no records
@@ -125,6 +134,15 @@ std::string FileProblem(const std::string& name, int error, const char* failedTo
     if (gDataPath.empty()) return "the data folder cannot be found: the program could not find its own folder";
     return "the data folder " + platform::PathText(gDataPath) + " cannot be found";
   }
+  if (std::string_view(failedTo) == "set aside") {
+    // A journal that must not be applied, kept in the open rather than written over.
+    const std::string held = KnownFileName(name) + " in the data folder " + platform::PathText(gDataPath) +
+                             " holds a change that was cut short or does not fit the file, and ";
+    if (error == EACCES || error == EPERM || error == EROFS)
+      return held + "the program may not set it aside: " + platform::ErrorWords(error);
+    if (error == EEXIST) return held + "it could not be set aside: all 999 names for one set aside are taken";
+    return held + "it could not be set aside: " + platform::ErrorWords(error);
+  }
   if (error == EACCES || error == EPERM || error == EROFS)
     return "the program may not " + std::string(std::string_view(failedTo) == "read" ? "read " : "write ") +
            KnownFileName(name) + " in the data folder " + platform::PathText(gDataPath) + ": " +
@@ -132,9 +150,6 @@ std::string FileProblem(const std::string& name, int error, const char* failedTo
   return platform::FileErrorText(KnownFileName(name), error, failedTo);
 }
 
-namespace {
-
-// A count as people write it: "1,000,001".
 std::string Grouped(long long n) {
   std::string digits = std::to_string(n < 0 ? -n : n), out;
   for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -143,6 +158,8 @@ std::string Grouped(long long n) {
   }
   return (n < 0 ? "-" : "") + out;
 }
+
+namespace {
 
 std::string Records(long long n) { return Grouped(n) + (n == 1 ? " record" : " records"); }
 
@@ -164,6 +181,10 @@ std::string MissingDataFolder() {
 
 std::string ResolveDataFile(const std::string& folder, const std::string& name) {
   return platform::FindFileNoCase(folder, name);
+}
+
+void NoteSetAside(const platform::RecordFile& file) {
+  if (!file.SetAsideAs().empty()) gRecordsState.setAsideHere.insert(file.SetAsideAs());
 }
 
 void SetLockWaitYield(std::function<void()> yield) { gRecordsState.lockWaitYield = std::move(yield); }

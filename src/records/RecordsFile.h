@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class RecordFile;
+}
+
 namespace records {
 
 inline constexpr int kRecordLength = static_cast<int>(ResultRecord::kLength);
@@ -25,6 +29,8 @@ std::string FileProblem(const std::string& name, int error, const char* failedTo
 // subject (its name, or "it"): "records.dat holds 1,000,001 records; such a file holds at most
 // 1,000,000", with the size in bytes where the file is not whole records.
 std::string FileLimitText(const std::string& subject, long long bytes, int recordLength, long long maxRecords);
+// A count as people write it: "1,000,001".
+std::string Grouped(long long n);
 // Empty while the data folder is there; otherwise says that it cannot be found and where it was
 // looked for.
 std::string MissingDataFolder();
@@ -53,6 +59,9 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs = -1);
 // they are stored. atEnd: the program is ending, so results that still cannot be stored are
 // reported as lost.
 void StorePendingRecords(int lockWaitMs, bool atEnd = false);
+
+// Notes where the last look of file at its journal moved it, if it did (gRecordsState.setAsideHere).
+void NoteSetAside(const platform::RecordFile& file);
 
 // What runs between tries of the lock: the event loop unless replaced. A process without an
 // event loop (a forked helper) puts a no-op here; an empty function restores the event loop.

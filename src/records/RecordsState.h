@@ -38,6 +38,8 @@ struct RecordsState {
   // What the teacher has been told once a run where the files are read: each journal set aside
   // (its path), a records file that is full ("full " and its path).
   std::set<std::string> toldOnce;
+  // The journals this run moved aside (their new paths): the teacher is told this program did.
+  std::set<std::string> setAsideHere;
   // What runs between tries of a lock; empty: the event loop.
   std::function<void()> lockWaitYield;
 
