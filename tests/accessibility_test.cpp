@@ -30,6 +30,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -753,6 +754,22 @@ QString LastFocusPath(Reader& reader, const QString& name, int ms = 10000) {
   return last == name ? path : QString();
 }
 
+// The problem form as the reader holds it once the news the program sent before the question has
+// reached it. The reader keeps each name it has read (the question's may be read empty, as the shown
+// form gives it the focus before it is drawn) and renews it when the news of its change arrives; that
+// news comes by the accessibility bus, which a question sent down the reader's own line can overtake.
+// A name whose change the program never tells stays old, and the wait ends at its deadline.
+QJsonObject TreeOnceCaughtUp(Reader& reader, int ms = 10000) {
+  const QDeadlineTimer deadline(ms);
+  QJsonObject tree = reader.Ask("tree");
+  const auto caughtUp = [&tree] {
+    const QJsonObject question = tree["question"].toObject();
+    return question["name"].toString() == question["text"].toString();
+  };
+  while (!caughtUp() && !deadline.hasExpired()) tree = reader.Ask("tree");
+  return tree;
+}
+
 // A list entered with nothing selected says so, whether the keyboard is in it as its window opens
 // or Tab reaches it, and again when Tab leaves it and Shift+Tab comes back. The events heard are
 // cleared before the window opens, never after: the reader hears the program's events and the
@@ -847,7 +864,7 @@ int RunScreenReaderChild() {
       failed.Check(reader.Start(), "the reader found the program on the accessibility bus");
     }
     const FormShown shown = WhatTheFormShows();
-    const QJsonObject tree = reader.Ask("tree");
+    const QJsonObject tree = TreeOnceCaughtUp(reader);
     const QJsonObject question = tree["question"].toObject();
     const std::string text = question["text"].toString().toStdString();
     failed.Check(question["role"].toString() == "filler", t + "the question is read as text, with no role word");
