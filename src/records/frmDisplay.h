@@ -61,4 +61,10 @@ void UnloadFrmDisplay();
 // Shows the loaded dialog modally; it is unloaded when it closes.
 void ShowFrmDisplay();
 
+// Loads, keys and sorts the selected records (student -1 all, -99 the previous call's, else one
+// student), sets gRecordCount and lastStudent, and fills the display's list (loading the dialog
+// when needed); "No records found." when none. For one student the display sorts by Date and
+// the Name option is disabled.
+void FillRecordDisplay(int student);
+
 }  // namespace records
