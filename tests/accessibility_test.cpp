@@ -30,6 +30,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -847,7 +848,14 @@ int RunScreenReaderChild() {
       failed.Check(reader.Start(), "the reader found the program on the accessibility bus");
     }
     const FormShown shown = WhatTheFormShows();
-    const QJsonObject tree = reader.Ask("tree");
+    // The reader learns a new name from an event, which a busy machine may deliver after it is
+    // asked: it is asked again, for a bounded time, until the question's name has come.
+    QJsonObject tree = reader.Ask("tree");
+    const auto nameCame = [](const QJsonObject& answer) {
+      const QJsonObject q = answer["question"].toObject();
+      return q["name"] == q["text"];
+    };
+    for (QDeadlineTimer patience(10000); !nameCame(tree) && !patience.hasExpired();) tree = reader.Ask("tree");
     const QJsonObject question = tree["question"].toObject();
     const std::string text = question["text"].toString().toStdString();
     failed.Check(question["role"].toString() == "filler", t + "the question is read as text, with no role word");
