@@ -28,8 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -70,25 +70,36 @@ Tally Parse(const std::string& kinds) {
 // time), the verdict dialog going (its end and its hiding) and the "select the best answer" line,
 // hidden with the verdict, shown again with the problem. The verdict: the dialog opening, its
 // alert and focus, and the names that change on the problem form behind it.
-const Tally kNextProblem = {{"NameChanged", 7}, {"TextUpdated", 1}, {"Focus", 2},      {"StateChanged", 2},
+const Tally kNextProblem = {{"NameChanged", 7}, {"TextUpdated", 1}, {"Focus", 2},     {"StateChanged", 2},
                             {"DialogEnd", 1},   {"ObjectHide", 2},  {"ObjectShow", 1}};
-const Tally kVerdict = {{"DialogStart", 1}, {"ObjectShow", 1}, {"Alert", 1},
+const Tally kVerdict = {{"DialogStart", 1}, {"ObjectShow", 1},   {"Alert", 1},
                         {"Focus", 1},       {"StateChanged", 2}, {"NameChanged", 2}};
+// What a screen reader cannot do without, of what surely comes before the next step: the dialog's
+// end and the new question's name; the dialog's start. (The focus may come a pass of the event loop
+// after the dialog shows, on the far side of the count's boundary.)
+const Tally kNextProblemLeast = {{"NameChanged", 1}, {"DialogEnd", 1}};
+const Tally kVerdictLeast = {{"DialogStart", 1}};
 
-// The kinds of tally over their most, and those that should not be there at all.
-std::string OverTheMost(const Tally& tally, const Tally& most) {
-  std::string over;
+// The kinds of tally over their most (those that should not be there at all: most 0), and those
+// under their least.
+std::string OutOfBounds(const Tally& tally, const Tally& least, const Tally& most) {
+  std::string out;
   for (const auto& [kind, n] : tally) {
     const auto m = most.find(kind);
     if (m == most.end() || n > m->second)
-      over += " " + kind + "=" + std::to_string(n) + " (most " + std::to_string(m == most.end() ? 0 : m->second) + ")";
+      out += " " + kind + "=" + std::to_string(n) + " (most " + std::to_string(m == most.end() ? 0 : m->second) + ")";
   }
-  return over;
+  for (const auto& [kind, n] : least) {
+    const auto t = tally.find(kind);
+    const int got = t == tally.end() ? 0 : t->second;
+    if (got < n) out += " " + kind + "=" + std::to_string(got) + " (least " + std::to_string(n) + ")";
+  }
+  return out;
 }
 
 constexpr int kTypes[] = {1, 6, 8, 16, 18, 21, 24, 26, 34};
 
-TEST(AccessibilityUpdates, ANewProblemAndItsVerdictReachTheBridgeInFewUpdates) {
+TEST(AccessibilityUpdates, ANewProblemAndItsVerdictReachTheBridgeInFewUpdatesButAllItNeeds) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
   const QString session = QStandardPaths::findExecutable("dbus-run-session");
   if (xvfb.isEmpty() || session.isEmpty() || !QFile::exists("/usr/libexec/at-spi-bus-launcher"))
@@ -109,7 +120,8 @@ TEST(AccessibilityUpdates, ANewProblemAndItsVerdictReachTheBridgeInFewUpdates) {
     if (std::sscanf(line.c_str(), "type %d %15[a-z]:", &type, which) != 2) continue;
     ++seen;
     const Tally tally = Parse(line.substr(line.find(':') + 1));
-    EXPECT_EQ(OverTheMost(tally, std::string(which) == "next" ? kNextProblem : kVerdict), "") << line;
+    const bool next = std::string(which) == "next";
+    EXPECT_EQ(OutOfBounds(tally, next ? kNextProblemLeast : kVerdictLeast, next ? kNextProblem : kVerdict), "") << line;
   }
   EXPECT_EQ(seen, 2 * static_cast<int>(std::size(kTypes))) << out.out;
 }
@@ -118,8 +130,7 @@ TEST(AccessibilityUpdates, ANewProblemAndItsVerdictReachTheBridgeInFewUpdates) {
 
 bool AnswerAwaited() {
   return display::FrmVNKLoaded() && shell::gAnswerClickMode != 0 && shell::gResponse == "0" &&
-         QApplication::activeModalWidget() == nullptr &&
-         display::frmVNK().picAnswer[1]->Shown();
+         QApplication::activeModalWidget() == nullptr && display::frmVNK().picAnswer[1]->Shown();
 }
 
 bool VerdictOpen() { return shell::FrmCorrect::Current() != nullptr && shell::FrmCorrect::Current()->isVisible(); }
@@ -155,8 +166,8 @@ int RunUpdatesChild() {
   kwtest::UseRealDrivers(dir);
   // The accessibility bus starts when a client asks for it, as a screen reader does; the toolkit
   // joins it once it shows a window.
-  QProcess::execute("dbus-send", {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                                  "org.a11y.Bus.GetAddress"});
+  QProcess::execute("dbus-send",
+                    {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"});
   QWidget window;
   window.resize(200, 100);
   window.show();

@@ -327,6 +327,38 @@ TEST_F(DisplayTest, TheOrderIsTheExchangeSortsOfTheKeysAsStrings) {
   }
 }
 
+// A full roster: every one of its names keeps a place of its own in the keys, whichever part of
+// the key the name takes (first by name, last by date).
+TEST_F(DisplayTest, AFullRostersNamesSortApartByNameAndByDate) {
+  std::string roster, file;
+  for (int n = 1; n <= kMaxStudents; ++n) {
+    // Names in the order opposite to their numbers.
+    const std::string number = std::to_string(n);
+    roster += Stu("Pupil " + std::to_string(1000 - n), number.size() == 1 ? number + " " : number);
+    file += Rec(n, "031524", 99, 1, 5, 4, 3);
+  }
+  WriteAll(In("students.dat"), roster);
+  WriteAll(In("records.dat"), file);
+  const std::vector<std::string> names = LoadStudentNames();
+  std::vector<std::string> lines(1);
+  for (std::size_t at = 0; at < file.size(); at += 25) lines.push_back(MakeRecordLine(file.substr(at, 25), names));
+  const int count = static_cast<int>(lines.size()) - 1;
+  for (const SortRule rule : {SortRule::Name, SortRule::Date}) {
+    SCOPED_TRACE(static_cast<int>(rule));
+    std::vector<std::string> keys(1), want = lines;
+    for (int k = 1; k <= count; ++k) keys.push_back(SortKey(lines[k], static_cast<int>(rule)));
+    ExchangeSortOnStrings(keys, want, 1, count);
+    gSortType = static_cast<int>(rule);
+    gSortDirection = 1;
+    std::string error;
+    ASSERT_EQ(LoadRecordLines(-1, KeyRule::SortType, &error), count) << error;
+    std::vector<std::string> got(1);
+    for (int k = 1; k <= count; ++k) got.push_back(RecordLineAt(k));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(got[1].substr(0, 9), "Pupil 901");
+  }
+}
+
 // A click at a row selects it, as a user's click does, and the arrows move the selection from there.
 TEST_F(DisplayTest, AClickOnARowSelectsItAndTheArrowsGoOnFromIt) {
   FillRecordDisplay(-1);

@@ -9,6 +9,7 @@
 #include "platform/Program.h"
 #include "records/ProblemTypes.h"
 #include "records/RecordsDisplay.h"
+#include "records/frmDisplay.h"
 #include "records/SignIn.h"
 #include "records/frmRecords.h"
 #include "records/frmStudents.h"

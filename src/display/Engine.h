@@ -44,6 +44,8 @@ void ExpPrintText();
 void ExpPrintText(const std::string& text);
 void ExpSetFontSize(double size);
 void ExpRestoreFontSize();
+// Text on the explanation's heading box, for a module that prints its own heading there; none
+// does yet, only tests call these.
 void ExpHeadingSetTextPos(double row, double col);
 void ExpHeadingPrintLine();
 void ExpHeadingPrintLine(const std::string& text);
@@ -137,7 +139,8 @@ void PrintShadowText(int target, const std::string& text, double row, double col
                      bool bold, bool italic, double size, long color, long shadowColor, int depth, long restore);
 void ExpPrintShadowText(const std::string& text, double y, double x, const std::string& fontName, bool bold,
                         bool italic, double size, long color, long shadowColor, int depth, long restore = 0);
-// An outline on the explanation page around cells (row1, col1)..(row2, col2).
+// An outline on the explanation page around cells (row1, col1)..(row2, col2). For modules; only
+// tests call it yet.
 void ExpDrawBox(double row1, double col1, double row2, double col2, long color, int lineWidth);
 
 // ---- Figures, graph boxes and stored pictures ----------------------------------------------

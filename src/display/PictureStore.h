@@ -15,7 +15,7 @@ enum class PictureStoreId { Gallery, Hdg, Exp };
 // Makes the compiled-in pictures (the stores' and the dialogs') readable; decodes none of them.
 void RegisterPictures();
 
-// Whether a stored picture has been decoded yet (each is, the first time it is asked for).
+// Whether a stored picture has been decoded yet (each is, the first time it is asked for). For tests.
 bool PictureDecoded(PictureStoreId store, int index);
 
 // A null image when the store holds no picture at that index.
@@ -28,7 +28,8 @@ platform::PictureSet StoredPictures(PictureStoreId store, int index);
 inline platform::PictureSet GalleryPictures(int index) { return StoredPictures(PictureStoreId::Gallery, index); }
 inline platform::PictureSet HdgPictures(int index) { return StoredPictures(PictureStoreId::Hdg, index); }
 inline platform::PictureSet ExpPictures(int index) { return StoredPictures(PictureStoreId::Exp, index); }
-// The design picture of answer box i (1..5): 133 x 33, its letter icon in the square at x 100.
+// The design picture of answer box i (1..5): 133 x 33, its letter icon in the square at x 100. For
+// tests, which compare the boxes drawn with it.
 const QImage& AnswerLetterPicture(int i);
 platform::PictureSet AnswerLetterPictures(int i);
 // Another compiled-in picture by name ("logo", "correct", ...); empty when there is none.

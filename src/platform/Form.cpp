@@ -107,11 +107,6 @@ void Form::SetFormBounds(double left, double top, double width, double height) {
   Apply();
 }
 
-void Form::SetLeft(double v) { SetFormBounds(v, top_, width_, height_); }
-void Form::SetTop(double v) { SetFormBounds(left_, v, width_, height_); }
-void Form::SetWidth(double v) { SetFormBounds(left_, top_, v, height_); }
-void Form::SetHeight(double v) { SetFormBounds(left_, top_, width_, v); }
-
 QSize Form::ClientSize(double widthTwips, double heightTwips) {
   return {std::max(1, PixelRound(widthTwips / TwipsPerPixelX) - kFrameWidthPx),
           std::max(1, PixelRound(heightTwips / TwipsPerPixelY) - kFrameHeightPx)};

@@ -1,7 +1,7 @@
 #pragma once
 // A top-level form placed in twips. Its controls live in Client(), below the menu bar when the
 // form has one; Width and Height are the outer size, as the classic forms measured them. Its size
-// is fixed: only SetFormBounds and its kin change it, never the user or the window manager.
+// is fixed: only SetFormBounds changes it, never the user or the window manager.
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 
@@ -25,10 +25,6 @@ class Form : public QWidget {
 
   // Outer position and size in twips.
   void SetFormBounds(double left, double top, double width, double height);
-  void SetLeft(double v);
-  void SetTop(double v);
-  void SetWidth(double v);
-  void SetHeight(double v);
   double Left() const { return left_; }
   double Top() const { return top_; }
   double Width() const { return width_; }

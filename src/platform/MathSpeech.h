@@ -26,6 +26,7 @@ constexpr char kApart = '\x1F';
 // A line of mathematics (markup, symbol codes, linear notation, prose around it) in words.
 std::string SpokenMath(std::string_view line);
 // An exponent in words: "squared", "cubed", "to the power n plus 1", "to the power negative 2".
+// SpokenMath says exponents itself; this is for tests.
 std::string SpokenExponent(std::string_view exponent);
 
 }  // namespace platform

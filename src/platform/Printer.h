@@ -59,7 +59,7 @@ void SetPrintFallbackFolder(const std::string& folder);
 // The print service's client library, loaded at the first printout; tests name another (one
 // that does not exist: a machine without it); empty restores the real one.
 void SetPrintServiceLibrary(const std::string& library);
-// A job that writes the document to a PDF file at path (replaced when it exists).
+// A job that writes the document to a PDF file at path (replaced when it exists). For tests.
 std::unique_ptr<PrintJob> MakePdfPrintJob(const std::string& path);
 
 }  // namespace platform

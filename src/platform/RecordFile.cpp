@@ -291,20 +291,6 @@ void SyncFolderOf(const std::string& path) {
 
 void SetRewriteStepHook(void (*hook)(const char* step)) { gPlatformState.rewriteStepHook = hook; }
 
-std::string SizeText(long long bytes) {
-  if (bytes < 1000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-  const char* units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
-  double v = static_cast<double>(bytes) / 1000.0;
-  std::size_t u = 0;
-  while (v >= 999.95 && u + 1 < std::size(units)) {
-    v /= 1000.0;
-    ++u;
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f %s", v, units[u]);
-  return text;
-}
-
 std::string ErrorWords(int error) {
   // Our own words rather than the system's text: that may be in another language and encoding.
   switch (error) {
@@ -512,20 +498,6 @@ bool RecordFile::ReadRecords(long long first, long long count, std::string& byte
     got += static_cast<std::size_t>(r);
   }
   bytes = std::move(buf);
-  return true;
-}
-
-bool RecordFile::WriteRecords(long long first, std::string_view bytes) {
-  if (fd_ < 0) return Fail(EBADF);
-  if (first < 1 || bytes.size() % static_cast<std::size_t>(length_) != 0) return Fail(EINVAL);
-  const off_t offset = static_cast<off_t>((first - 1) * length_);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return Fail(w < 0 ? errno : ENOSPC);
-    done += static_cast<std::size_t>(w);
-  }
   return true;
 }
 

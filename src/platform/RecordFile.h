@@ -52,9 +52,6 @@ std::string SetAsideName(const std::string& journalPath, int n = 1);
 // The paths of the journals set aside from journalPath that lie in its folder, in name order.
 std::vector<std::string> SetAsideJournals(const std::string& journalPath);
 
-// The size of a file as the file manager shows it (decimal units: "2.5 MB", "107.4 GB").
-std::string SizeText(long long bytes);
-
 // One open of a file of fixed-length records. Every call returns false on failure and leaves
 // the errno value in Error(); a lock wait that runs out reports ETIMEDOUT. An open file is
 // registered with the program so that EndProgram closes it.
@@ -97,8 +94,6 @@ class RecordFile {
   bool ReadRecords(long long first, long long count, std::string& bytes);
   // Record n (from 1), written whole in one write; a record of the wrong length is refused.
   bool Write(long long n, std::string_view record);
-  // Whole records (bytes a multiple of the record length) from record first on.
-  bool WriteRecords(long long first, std::string_view bytes);
   // Writes the record right after the last whole record (over a trailing partial one) and
   // returns its number, or 0 on failure.
   long long WriteAfterLast(std::string_view record);

@@ -28,9 +28,7 @@ void Surface::SetBounds(double left, double top, double width, double height) {
   ApplyGeometry();
 }
 
-void Surface::SetLeft(double v) { SetBounds(v, Top(), Width(), Height()); }
 void Surface::SetTop(double v) { SetBounds(Left(), v, Width(), Height()); }
-void Surface::SetWidth(double v) { SetBounds(Left(), Top(), v, Height()); }
 void Surface::SetHeight(double v) { SetBounds(Left(), Top(), Width(), v); }
 double Surface::Left() const { return bounds_.left; }
 double Surface::Top() const { return bounds_.top; }

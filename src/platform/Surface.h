@@ -20,9 +20,7 @@ class Surface : public QWidget, public Canvas, public PlacesChildren {
 
   // Geometry in the container's units (twips on a form, pixels in a pixel-scaled box).
   void SetBounds(double left, double top, double width, double height);
-  void SetLeft(double v);
   void SetTop(double v);
-  void SetWidth(double v);
   void SetHeight(double v);
   double Left() const;
   double Top() const;

@@ -9,8 +9,6 @@ namespace platform {
 
 std::string Chr(int code) { return std::string(1, static_cast<char>(static_cast<unsigned char>(code & 0xFF))); }
 
-int Asc(std::string_view s) { return s.empty() ? 0 : static_cast<unsigned char>(s[0]); }
-
 std::string Left(std::string_view s, int n) {
   if (n <= 0) return {};
   return std::string(s.substr(0, static_cast<size_t>(n)));
@@ -41,12 +39,6 @@ int InStr(int start, std::string_view s, std::string_view needle) {
   if (static_cast<size_t>(start) > s.size() + 1) return 0;
   if (needle.empty()) return start;
   const auto pos = s.find(needle, static_cast<size_t>(start - 1));
-  return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
-}
-
-int InStrRev(std::string_view s, std::string_view needle) {
-  if (needle.empty()) return static_cast<int>(s.size());
-  const auto pos = s.rfind(needle);
   return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
 }
 

@@ -10,8 +10,6 @@ namespace platform {
 
 // Character of the given code (0..255) as a one-byte string.
 std::string Chr(int code);
-// Code of the first byte (0 for an empty text).
-int Asc(std::string_view s);
 inline int Len(std::string_view s) { return static_cast<int>(s.size()); }
 
 std::string Left(std::string_view s, int n);
@@ -22,8 +20,6 @@ std::string Mid(std::string_view s, int start, int length);
 // 1-based position of needle in s at or after start; 0 when absent.
 int InStr(std::string_view s, std::string_view needle);
 int InStr(int start, std::string_view s, std::string_view needle);
-// 1-based position of the last needle in s; 0 when absent.
-int InStrRev(std::string_view s, std::string_view needle);
 std::string Replace(std::string_view s, std::string_view find, std::string_view with);
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);

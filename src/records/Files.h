@@ -58,7 +58,7 @@ bool IsListName(std::string_view name);
 
 // ---- Roster look-ups (STUDENTS.DAT, shared lock) ----
 
-// True when some roster record's number field (bytes 22-23) reads as number.
+// True when some roster record's number field (bytes 22-23) reads as number. For tests.
 bool StudentNumberExists(int number);
 // The 21-byte name of the first roster record with that number; 21 blanks when none has it.
 std::string GetStudentName(int number);
@@ -105,8 +105,9 @@ FileResult FileEraseRecords(int student, int mode);
 // was refused for its size, which only emptying it can mend.
 std::vector<std::string> ReadStudentRecords(std::string* error = nullptr, std::string* notice = nullptr,
                                             bool* tooLarge = nullptr);
-// The single-user sign-in's reading: the count is length / 25 to the nearest whole number, so a
-// trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes.
+// The roster as the single-user sign-in counts it: length / 25 to the nearest whole number, so a
+// trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes. For tests;
+// the sign-in itself counts ReadStudentBytes with RoundedRecordCount.
 std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr, std::string* notice = nullptr);
 // The records the sign-in counts in bytes of a file of length-byte records: to the nearest whole
 // number, so a trailing partial record of more than half a record is one more.
@@ -114,7 +115,8 @@ inline long long RoundedRecordCount(long long bytes, int length) { return (bytes
 // The roster's bytes as they stand (a trailing partial record too): one read, no record copied,
 // for the sign-in, which lists at most one record of each number.
 std::string ReadStudentBytes(std::string* error = nullptr, std::string* notice = nullptr);
-// The records file's whole 25-byte records in file order.
+// The records file's whole 25-byte records in file order. For tests; the program reads the file's
+// bytes (ReadResultBytes).
 std::vector<std::string> ReadResultRecords(std::string* error = nullptr, std::string* notice = nullptr);
 // The same records as one run of bytes, 25 to a record (a trailing partial record left out): the
 // file's own size in memory, for readers of large files.

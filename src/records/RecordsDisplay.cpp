@@ -1,18 +1,15 @@
 #include "records/RecordsDisplay.h"
 
-#include "platform/Program.h"
 #include "platform/Text.h"
 #include "records/Files.h"
 #include "records/ProblemTypes.h"
 #include "records/RecordsFile.h"
 #include "records/ResultRecord.h"
-#include "records/frmDisplay.h"
-
-#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <numeric>
 #include <tuple>
 #include <type_traits>
@@ -162,13 +159,13 @@ std::string FormatReportLine(std::string_view line) { return FormatRow(line, kRe
 
 std::string SortKey(std::string_view line, int sortType) {
   const std::string nameDate = PadField(line, static_cast<int>(kMonthDay + 4));  // name, year, month and day
-  switch (sortType) {
-    case 1: return nameDate;
-    case 2: return PercentKey(Field(line, kAttempted, 3), Field(line, kCorrect, 3)) + nameDate;
-    case 3: return nameDate.substr(kYear) + nameDate.substr(0, kNameWidth);
-    case 4: return LessonOf(line) + nameDate;
-    default: return {};
+  switch (static_cast<SortRule>(sortType)) {
+    case SortRule::Name: return nameDate;
+    case SortRule::Percent: return PercentKey(Field(line, kAttempted, 3), Field(line, kCorrect, 3)) + nameDate;
+    case SortRule::Date: return nameDate.substr(kYear) + nameDate.substr(0, kNameWidth);
+    case SortRule::Lesson: return LessonOf(line) + nameDate;
   }
+  return {};
 }
 
 namespace {
@@ -328,17 +325,6 @@ std::string_view LineCode(std::string_view rec) {
   return code == "O4" ? std::string_view("V7") : code;
 }
 
-// What the key of one record is made of, small, in one place and compared as numbers, so a sort
-// of a million touches no record: the name as its rank among the roster's names (a name is one
-// fixed width: its order is its rank's) and the date's six bytes as the line has them (year, month,
-// day), in the order of the sort (main); then the percent key's three bytes or the lesson's place in
-// the load's lesson names (extra), compared first.
-struct KeyParts {
-  std::uint64_t main;
-  std::uint32_t extra;
-  std::uint32_t at;  // the record's place in gRecordBytes
-};
-
 // Bytes as a number that orders as they do.
 std::uint64_t BytesValue(std::string_view bytes) {
   std::uint64_t v = 0;
@@ -362,9 +348,73 @@ int CompareJoined(const std::array<std::string_view, 3>& x, const std::array<std
   }
 }
 
-// The ranks of the keys (equal keys, equal ranks) by a three-way comparison, into rank by place.
-template <class Compare>
-std::uint32_t RankKeys(std::vector<KeyParts>& parts, std::vector<std::uint32_t>& rank, Compare compare) {
+// A name's rank among the names a line can show: the roster's, and blanks for a number beyond it.
+using NameRank = std::uint8_t;
+constexpr int kNameRankBits = std::numeric_limits<NameRank>::digits;
+static_assert(kMaxStudents + 2 <= std::numeric_limits<NameRank>::max() + 1,
+              "every roster name and the blank name must have a rank of their own");
+// The date's six bytes as the line has them (year, month, day).
+constexpr int kDateBits = 48;
+static_assert(kNameRankBits + kDateBits <= 64, "a name and a date must fit one key value");
+
+// The loaded records as the keys see them: a record, its name's rank and its date.
+class KeyedRecords {
+ public:
+  KeyedRecords(std::string_view bytes, const std::vector<std::string>& names) : bytes_(bytes) {
+    // The names padded as a line shows them, each one's rank among them.
+    std::vector<std::string> shown;
+    for (const auto& name : names) shown.push_back(PadField(name, kNameWidth));
+    shown.push_back(std::string(kNameWidth, ' '));
+    ranked_ = shown;
+    std::sort(ranked_.begin(), ranked_.end());
+    ranked_.erase(std::unique(ranked_.begin(), ranked_.end()), ranked_.end());
+    for (const auto& name : shown)
+      rankOf_.push_back(
+          static_cast<NameRank>(std::lower_bound(ranked_.begin(), ranked_.end(), name) - ranked_.begin()));
+  }
+  std::size_t Count() const { return bytes_.size() / R::kLength; }
+  std::string_view Record(std::size_t k) const { return bytes_.substr(k * R::kLength, R::kLength); }
+  std::uint64_t Name(std::string_view rec) const {
+    const int number = FieldValue(R::FieldText(rec, R::kStudent));
+    const std::size_t blank = rankOf_.size() - 1;
+    return rankOf_[number >= 0 && static_cast<std::size_t>(number) < blank ? static_cast<std::size_t>(number) : blank];
+  }
+  std::string_view RankedName(std::uint64_t rank) const { return ranked_[static_cast<std::size_t>(rank)]; }
+  static std::uint64_t Date(std::string_view rec) {
+    const std::string_view date = R::FieldText(rec, R::kDate);
+    return BytesValue(date.substr(4, 2)) << 32 | BytesValue(date.substr(0, 4));
+  }
+  // The name, then the date: the order of a line's first bytes.
+  std::uint64_t NameThenDate(std::string_view rec) const { return Name(rec) << kDateBits | Date(rec); }
+
+ private:
+  std::string_view bytes_;
+  std::vector<std::string> ranked_;
+  std::vector<NameRank> rankOf_;  // by student number; the last, the blank name
+};
+
+// What the key of one record is made of, small and compared as numbers, so a sort of a million
+// touches no record: the main part (name and date in the order of the rule) and an extra part
+// compared first (the percent key's three bytes, the lesson's place in the load's lesson names).
+struct KeyParts {
+  std::uint64_t main;
+  std::uint32_t extra;
+  std::uint32_t at;  // the record's place in the load
+};
+
+int ByParts(const KeyParts& a, const KeyParts& b) {
+  if (a.extra != b.extra) return a.extra < b.extra ? -1 : 1;
+  return CompareValues(a.main, b.main);
+}
+
+// The ranks of the records' keys (equal keys, equal ranks) into rank by place; returns the top rank.
+template <class Build, class Compare>
+std::uint32_t RankRecords(const KeyedRecords& records, std::vector<std::uint32_t>& rank, Build build, Compare compare) {
+  std::vector<KeyParts> parts(records.Count());
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    parts[k] = build(records.Record(k));
+    parts[k].at = static_cast<std::uint32_t>(k);
+  }
   std::sort(parts.begin(), parts.end(), [&](const KeyParts& a, const KeyParts& b) { return compare(a, b) < 0; });
   std::uint32_t top = 0;
   for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -372,6 +422,82 @@ std::uint32_t RankKeys(std::vector<KeyParts>& parts, std::vector<std::uint32_t>&
     rank[parts[k].at] = top;
   }
   return top;
+}
+
+// One key builder per rule, each keying as SortKey's text for its rule would.
+
+std::uint32_t RankByName(const KeyedRecords& r, std::vector<std::uint32_t>& rank) {
+  return RankRecords(
+      r, rank,
+      [&](std::string_view rec) {
+        return KeyParts{r.NameThenDate(rec), 0, 0};
+      },
+      ByParts);
+}
+
+std::uint32_t RankByPercent(const KeyedRecords& r, std::vector<std::uint32_t>& rank) {
+  return RankRecords(
+      r, rank,
+      [&](std::string_view rec) {
+        const std::string percent = PercentKey(R::FieldText(rec, R::kAttempted), R::FieldText(rec, R::kCorrect));
+        return KeyParts{r.NameThenDate(rec), static_cast<std::uint32_t>(BytesValue(percent)), 0};
+      },
+      ByParts);
+}
+
+std::uint32_t RankByDate(const KeyedRecords& r, std::vector<std::uint32_t>& rank) {
+  return RankRecords(
+      r, rank,
+      [&](std::string_view rec) {
+        return KeyParts{KeyedRecords::Date(rec) << kNameRankBits | r.Name(rec), 0, 0};
+      },
+      ByParts);
+}
+
+std::uint32_t RankByLesson(const KeyedRecords& r, std::vector<std::uint32_t>& rank) {
+  // Each lesson named once, by its code and lesson fields.
+  std::vector<std::string> lessonNames;
+  std::unordered_map<std::string, std::uint32_t> lessonOf;    // by name
+  std::unordered_map<std::uint64_t, std::uint32_t> lessonAt;  // by code and lesson fields
+  const auto build = [&](std::string_view rec) {
+    const std::string_view code = LineCode(rec), fields = rec.substr(R::kMode.at, 4);
+    const std::uint64_t id = BytesValue(code) << 32 | BytesValue(fields);
+    auto found = lessonAt.find(id);
+    if (found == lessonAt.end()) {
+      std::string lesson = GetLessonName(code, fields.substr(0, 2), fields.substr(2, 2));
+      const auto named = lessonOf.emplace(std::move(lesson), static_cast<std::uint32_t>(lessonNames.size()));
+      if (named.second) lessonNames.push_back(named.first->first);
+      found = lessonAt.emplace(id, named.first->second).first;
+    }
+    return KeyParts{r.NameThenDate(rec), found->second, 0};
+  };
+  // A lesson's name joined to the name and date: where the lessons differ, a shorter one may meet
+  // the other's letters with the name's, which sort either way.
+  const auto joined = [&](const KeyParts& p, std::string& out) {
+    const std::uint64_t d = p.main & ((std::uint64_t{1} << kDateBits) - 1);
+    for (int i = 0; i < 6; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(d >> (40 - 8 * i) & 0xff);
+    return std::array<std::string_view, 3>{lessonNames[p.extra], r.RankedName(p.main >> kDateBits), out};
+  };
+  std::string da(6, ' '), db(6, ' ');
+  return RankRecords(r, rank, build, [&](const KeyParts& a, const KeyParts& b) {
+    if (a.extra == b.extra) return CompareValues(a.main, b.main);
+    return CompareJoined(joined(a, da), joined(b, db));
+  });
+}
+
+// The whole line: after the name and date, the code and the rest of the record as the line has them.
+std::uint32_t RankByWholeLine(const KeyedRecords& r, std::vector<std::uint32_t>& rank) {
+  return RankRecords(
+      r, rank,
+      [&](std::string_view rec) {
+        return KeyParts{r.NameThenDate(rec), 0, 0};
+      },
+      [&](const KeyParts& a, const KeyParts& b) {
+        if (const int c = CompareValues(a.main, b.main)) return c;
+        const std::string_view ra = r.Record(a.at), rb = r.Record(b.at);
+        if (const int c = CompareBytes(LineCode(ra), LineCode(rb))) return c;
+        return CompareBytes(ra.substr(R::kMode.at), rb.substr(R::kMode.at));
+      });
 }
 
 }  // namespace
@@ -401,92 +527,25 @@ int LoadRecordLines(int student, KeyRule rule, std::string* error, std::string* 
   std::string rosterError;
   gRecordNames = n == 0 ? std::vector<std::string>{} : LoadStudentNames(&rosterError);
   if (!rosterError.empty() && notice)
-    *notice += (notice->empty() ? "" : "\r\n\r\n") + ("The records are listed without the students' names. " + rosterError);
+    *notice += (notice->empty() ? "" : "\r\n\r\n") +
+               ("The records are listed without the students' names. " + rosterError);
   gRecordOrder.resize(n);
   std::iota(gRecordOrder.begin(), gRecordOrder.end(), 0u);
   if (n < 2) return static_cast<int>(n);
 
-  // The names a line can show, padded as it shows them (a number beyond the roster: blanks), and
-  // each one's rank among them.
-  std::vector<std::string> shown;
-  for (const auto& name : gRecordNames) shown.push_back(PadField(name, kNameWidth));
-  const std::size_t blank = shown.size();
-  shown.push_back(std::string(kNameWidth, ' '));
-  std::vector<std::uint8_t> nameRank(shown.size());
-  std::vector<std::string> rankedNames = shown;
-  std::sort(rankedNames.begin(), rankedNames.end());
-  rankedNames.erase(std::unique(rankedNames.begin(), rankedNames.end()), rankedNames.end());
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    nameRank[i] = static_cast<std::uint8_t>(std::lower_bound(rankedNames.begin(), rankedNames.end(), shown[i]) -
-                                            rankedNames.begin());
-
-  const int type = rule == KeyRule::WholeLine ? 1 : gSortType;
-  std::vector<std::string> lessonNames;
-  std::unordered_map<std::string, std::uint32_t> lessonOf;     // by name
-  std::unordered_map<std::uint64_t, std::uint32_t> lessonAt;  // by code and lesson fields
-  std::vector<KeyParts> parts(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::string_view rec = std::string_view(gRecordBytes).substr(k * len, len);
-    KeyParts& p = parts[k];
-    p.at = static_cast<std::uint32_t>(k);
-    const int number = FieldValue(R::FieldText(rec, R::kStudent));
-    const std::uint64_t name =
-        nameRank[number >= 0 && static_cast<std::size_t>(number) < blank ? static_cast<std::size_t>(number) : blank];
-    const std::string_view date = R::FieldText(rec, R::kDate);
-    const std::uint64_t lineDate = BytesValue(date.substr(4, 2)) << 32 | BytesValue(date.substr(0, 4));
-    p.main = type == 3 ? lineDate << 8 | name : name << 48 | lineDate;
-    p.extra = 0;
-    if (type == 2) {
-      p.extra = static_cast<std::uint32_t>(
-          BytesValue(PercentKey(R::FieldText(rec, R::kAttempted), R::FieldText(rec, R::kCorrect))));
-    } else if (type == 4) {
-      const std::string_view code = LineCode(rec), fields = rec.substr(R::kMode.at, 4);
-      const std::uint64_t id = BytesValue(code) << 32 | BytesValue(fields);
-      auto found = lessonAt.find(id);
-      if (found == lessonAt.end()) {
-        std::string lesson = GetLessonName(code, fields.substr(0, 2), fields.substr(2, 2));
-        const auto named = lessonOf.emplace(std::move(lesson), static_cast<std::uint32_t>(lessonNames.size()));
-        if (named.second) lessonNames.push_back(named.first->first);
-        found = lessonAt.emplace(id, named.first->second).first;
-      }
-      p.extra = found->second;
+  const KeyedRecords records(gRecordBytes, gRecordNames);
+  std::vector<std::uint32_t> rank(n, 0);
+  std::uint32_t top = 0;  // any other sort type: every key alike
+  if (rule == KeyRule::WholeLine) {
+    top = RankByWholeLine(records, rank);
+  } else {
+    switch (static_cast<SortRule>(gSortType)) {
+      case SortRule::Name: top = RankByName(records, rank); break;
+      case SortRule::Percent: top = RankByPercent(records, rank); break;
+      case SortRule::Date: top = RankByDate(records, rank); break;
+      case SortRule::Lesson: top = RankByLesson(records, rank); break;
     }
   }
-
-  // The extra part first, then the main one: name and date, date and name, or percent, name and date.
-  const auto byParts = [](const KeyParts& a, const KeyParts& b) {
-    if (a.extra != b.extra) return a.extra < b.extra ? -1 : 1;
-    return CompareValues(a.main, b.main);
-  };
-  std::vector<std::uint32_t> rank(n, 0);
-  std::uint32_t top = 0;
-  if (rule == KeyRule::WholeLine) {
-    // After the name and date: the code and the rest of the record as the line has them.
-    const std::string_view bytes = gRecordBytes;
-    top = RankKeys(parts, rank, [&](const KeyParts& a, const KeyParts& b) {
-      if (const int c = CompareValues(a.main, b.main)) return c;
-      const std::string_view ra = bytes.substr(static_cast<std::size_t>(a.at) * len, len),
-                             rb = bytes.substr(static_cast<std::size_t>(b.at) * len, len);
-      if (const int c = CompareBytes(LineCode(ra), LineCode(rb))) return c;
-      return CompareBytes(ra.substr(R::kMode.at), rb.substr(R::kMode.at));
-    });
-  } else if (type == 4) {
-    // A lesson's name joined to the name and date: where the lessons differ, a shorter one may meet
-    // the other's letters with the name's, which sort either way.
-    const auto joined = [&](const KeyParts& p, std::string& out) {
-      const std::uint64_t d = p.main & ((std::uint64_t{1} << 48) - 1);
-      for (int i = 0; i < 6; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(d >> (40 - 8 * i) & 0xff);
-      return std::array<std::string_view, 3>{lessonNames[p.extra], rankedNames[p.main >> 48], out};
-    };
-    std::string da(6, ' '), db(6, ' ');
-    top = RankKeys(parts, rank, [&](const KeyParts& a, const KeyParts& b) {
-      if (a.extra == b.extra) return CompareValues(a.main, b.main);
-      return CompareJoined(joined(a, da), joined(b, db));
-    });
-  } else if (type >= 1 && type <= 3) {
-    top = RankKeys(parts, rank, byParts);
-  }  // any other type: every key alike
-  parts = {};
   gRecordOrder = ExchangeSortOrder(std::move(rank), top, gSortDirection);
   return static_cast<int>(n);
 }
@@ -496,32 +555,6 @@ std::string RecordLineAt(int k) {
   const std::size_t at = static_cast<std::size_t>(gRecordOrder[static_cast<std::size_t>(k - 1)]) * R::kLength;
   if (at + R::kLength > gRecordBytes.size()) return {};
   return MakeRecordLine(std::string_view(gRecordBytes).substr(at, R::kLength), gRecordNames);
-}
-
-void FillRecordDisplay(int student) {
-  if (student == -99) student = lastStudent;
-  lastStudent = student;
-  // The rows shown are made from the records about to be replaced.
-  if (FrmDisplayLoaded()) frmDisplay().ShowRecords(0);
-  std::string error, notice;
-  const int count = LoadRecordLines(student, KeyRule::SortType, &error, &notice);
-  gRecordCount = count;
-  if (!notice.empty()) platform::MsgBox(notice);
-  if (count == 0) {
-    platform::MsgBox(error.empty() ? "No records found." : error);
-    return;
-  }
-
-  FrmDisplay& d = frmDisplay();
-  if (student != -1) {
-    // Selecting "Date" acts as a click on it: the same student reloads, sorted by date.
-    if (d.optSort[1]->isChecked()) {
-      d.optSort[3]->setChecked(true);
-      d.optSort_Click(3);
-    }
-    d.optSort[1]->setEnabled(false);
-  }
-  d.ShowRecords(gRecordCount);
 }
 
 }  // namespace records

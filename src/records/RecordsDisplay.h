@@ -19,7 +19,9 @@ inline std::string& gRecordBytes = gRecordsState.recordBytes;
 inline std::vector<std::string>& gRecordNames = gRecordsState.recordNames;
 inline std::vector<std::uint32_t>& gRecordOrder = gRecordsState.recordOrder;
 inline int& gRecordCount = gRecordsState.recordCount;
-// 1 Name, 2 Percent, 3 Date, 4 Lesson: the index of the sort option the display shows selected.
+// The sort rules, numbered as the display's sort options.
+enum class SortRule { Name = 1, Percent = 2, Date = 3, Lesson = 4 };
+// The number of the sort option the display shows selected (a SortRule's).
 inline int& gSortType = gRecordsState.sortType;
 // 1 Increasing, 2 Decreasing.
 inline int& gSortDirection = gRecordsState.sortDirection;
@@ -50,7 +52,7 @@ std::string FormatReportLine(std::string_view line);
 // Lee, date 12 31 99, problem type ..., problems attempted 5, ..., grade A, minutes 10"); a blank
 // value is "none".
 std::string SpokenRecordLine(std::string_view line);
-// The sort key of a RecordLine for a sort type 1..4 (empty for any other).
+// The sort key of a RecordLine for a sort type 1..4 (a SortRule's number; empty for any other).
 std::string SortKey(std::string_view line, int sortType);
 
 // The exchange sort of keys[1..last] and lines[1..last] together: for each i, each later j is
@@ -73,11 +75,5 @@ enum class KeyRule { SortType, WholeLine };
 int LoadRecordLines(int student, KeyRule rule, std::string* error, std::string* notice = nullptr);
 // The RecordLine at display place k (1..gRecordCount) of the last load and sort.
 std::string RecordLineAt(int k);
-
-// Loads, keys and sorts the selected records (student -1 all, -99 the previous call's, else one
-// student), sets gRecordCount and lastStudent, and fills the display's list (loading the dialog
-// when needed); "No records found." when none. For one student the display sorts by Date and
-// the Name option is disabled.
-void FillRecordDisplay(int student);
 
 }  // namespace records

@@ -191,4 +191,30 @@ void ShowFrmDisplay() {
   UnloadFrmDisplay();
 }
 
+void FillRecordDisplay(int student) {
+  if (student == -99) student = lastStudent;
+  lastStudent = student;
+  // The rows shown are made from the records about to be replaced.
+  if (FrmDisplayLoaded()) frmDisplay().ShowRecords(0);
+  std::string error, notice;
+  const int count = LoadRecordLines(student, KeyRule::SortType, &error, &notice);
+  gRecordCount = count;
+  if (!notice.empty()) platform::MsgBox(notice);
+  if (count == 0) {
+    platform::MsgBox(error.empty() ? "No records found." : error);
+    return;
+  }
+
+  FrmDisplay& d = frmDisplay();
+  if (student != -1) {
+    // Selecting "Date" acts as a click on it: the same student reloads, sorted by date.
+    if (d.optSort[1]->isChecked()) {
+      d.optSort[3]->setChecked(true);
+      d.optSort_Click(3);
+    }
+    d.optSort[1]->setEnabled(false);
+  }
+  d.ShowRecords(gRecordCount);
+}
+
 }  // namespace records

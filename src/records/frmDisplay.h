@@ -37,7 +37,8 @@ class FrmDisplay : public platform::FixedForm {
   QPushButton* cmdOK;
 
   void SetCaption(const std::string& caption);
-  // Replaces the list by the display rows of lines[1..count].
+  // Replaces the list by the display rows of lines[1..count]. Only tests fill the list so; the
+  // program shows the last load (ShowRecords).
   void FillList(const std::vector<std::string>& lines, int count);
   // Replaces the list by rows 1..count of the last load (RecordLineAt), each made when it is drawn
   // or read.
@@ -60,5 +61,11 @@ bool FrmDisplayLoaded();
 void UnloadFrmDisplay();
 // Shows the loaded dialog modally; it is unloaded when it closes.
 void ShowFrmDisplay();
+
+// Loads, keys and sorts the selected records (student -1 all, -99 the previous call's, else one
+// student), sets gRecordCount and lastStudent, and fills the display's list (loading the dialog
+// when needed); "No records found." when none. For one student the display sorts by Date and
+// the Name option is disabled.
+void FillRecordDisplay(int student);
 
 }  // namespace records

@@ -242,7 +242,8 @@ class LetterAnswerFrame : public ProblemCycle {
   // A key word as text: " ", "E", "ALL", "NONE"; generation A also reads "e" as "E" and "all" as
   // "ALL" (any other generation as " ").
   KeyWord KeyWordFromText(const std::string& word) const;
-  // "A".."F", "O" in entries 1..7, for modules that use the letters in their own texts.
+  // "A".."F", "O" in entries 1..7, for modules that use the letters in their own texts (none does
+  // yet; tests check the letters).
   static const std::array<std::string, 8>& ChoiceLetters();
   // In the constructor or TypeSetUp: R, P, coins, V, text and choiceText come from store when the
   // call starts and go back into it when it ends, so they outlive the call.
@@ -314,7 +315,8 @@ class LetterAnswerFrame : public ProblemCycle {
 
 // Moves repeated number choices of slots 1..4 apart by step, as generation g's frame does before
 // it fills the boxes: the key slot's value is the true value, which no other slot may come near;
-// keyIsE (key word "E") may also move the key slot itself off the true value.
+// keyIsE (key word "E") may also move the key slot itself off the true value. The frame separates
+// its own values; this is generation g's rule alone, for tests.
 void SeparateChoiceValues(LetterAnswerFrame::Generation g, std::array<double, 6>& V, int keyIndex, bool keyIsE,
                           double step);
 

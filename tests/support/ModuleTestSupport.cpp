@@ -260,19 +260,14 @@ QuickStudent::QuickStudent(std::function<int()> pick) : pick_(std::move(pick)) {
 }
 
 void QuickStudent::Tick() {
-  if (pending_ || !AnswerAwaited()) return;
-  Seen s{AnswerBoxTexts(), display::frmVNK().pnlLesson->Transcript().Text(), pick_()};
-  seen.push_back(s);
-  pending_ = true;
-  // Queued, so that the click never runs inside this timer's slot.
-  QMetaObject::invokeMethod(
-      this,
-      [this, k = s.clicked] {
-        pending_ = false;
-        QTest::mouseClick(display::frmVNK().picAnswer[static_cast<size_t>(k)], Qt::LeftButton);
-      },
-      Qt::QueuedConnection);
+  if (!turns_.Free() || !AnswerAwaited()) return;
+  turns_.Take(AnswerAwaited, [this] {
+    Seen s{AnswerBoxTexts(), display::frmVNK().pnlLesson->Transcript().Text(), pick_()};
+    seen.push_back(s);
+    QTest::mouseClick(display::frmVNK().picAnswer[static_cast<size_t>(s.clicked)], Qt::LeftButton);
+  });
 }
+
 SweepCounts Sweep(const SweepSpec& spec) {
   platform::RandomSource& before = platform::CurrentRandomSource();
   platform::DefaultRandom rng(spec.seed);
@@ -486,34 +481,40 @@ ExplanationTour::ExplanationTour(int problems, std::function<void()> look, std::
   timer_.start(0);
 }
 
-void ExplanationTour::Later(std::function<void()> act) {
-  busy_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this, act = std::move(act)] {
-        busy_ = false;
-        act();
-      },
-      Qt::QueuedConnection);
+ExplanationTour::At ExplanationTour::Where() {
+  if (shell::FrmCorrect* d = shell::FrmCorrect::Current(); d != nullptr && d->isVisible()) return At::Verdict;
+  if (!display::FrmVNKLoaded()) return At::Nothing;
+  // Each wait for "Click to Proceed" starts with no response: one look per page.
+  if (!display::frmVNK().cmdProceed->isHidden() && shell::gResponse == "0") return At::Proceed;
+  return AnswerAwaited() ? At::Question : At::Nothing;
+}
+
+void ExplanationTour::Act(At at) {
+  switch (at) {
+    case At::Verdict: {
+      // After a verdict: the explanation; after the explanation: the next problem, or leave.
+      shell::FrmCorrect* d = shell::FrmCorrect::Current();
+      const int option = !d->lblInfo2->isHidden() ? 3 : --left_ > 0 ? 2 : 4;
+      ClickAt(d->cmdOption[static_cast<size_t>(option - 1)]);
+      return;
+    }
+    case At::Proceed:
+      ++pagesSeen;
+      look_();
+      ClickAt(display::frmVNK().cmdProceed);
+      return;
+    case At::Question:
+      if (question_) question_();
+      ClickAt(display::frmVNK().picAnswer[1]);
+      return;
+    case At::Nothing: return;
+  }
 }
 
 void ExplanationTour::Tick() {
-  if (busy_) return;
-  if (shell::FrmCorrect* d = shell::FrmCorrect::Current(); d != nullptr && d->isVisible()) {
-    // After a verdict: the explanation; after the explanation: the next problem, or leave.
-    const int option = !d->lblInfo2->isHidden() ? 3 : --left_ > 0 ? 2 : 4;
-    Later([d, option] { ClickAt(d->cmdOption[static_cast<size_t>(option - 1)]); });
-  } else if (!display::FrmVNKLoaded()) {
-    return;
-  } else if (!display::frmVNK().cmdProceed->isHidden() && shell::gResponse == "0") {
-    // Each wait for "Click to Proceed" starts with no response: one look per page.
-    ++pagesSeen;
-    look_();
-    Later([] { ClickAt(display::frmVNK().cmdProceed); });
-  } else if (AnswerAwaited()) {
-    if (question_) question_();
-    Later([] { ClickAt(display::frmVNK().picAnswer[1]); });
-  }
+  const At at = Where();
+  if (at == At::Nothing || !turns_.Free()) return;
+  turns_.Take([at] { return Where() == at; }, [this, at] { Act(at); });
 }
 
 }  // namespace kwtest

@@ -142,13 +142,15 @@ class ExplanationTour : public QObject {
   int pagesSeen = 0;
 
  private:
-  void Later(std::function<void()> act);
+  enum class At { Nothing, Verdict, Proceed, Question };
+  static At Where();
+  void Act(At at);
   void Tick();
   int left_;
   std::function<void()> look_;
   std::function<void()> question_;
+  Turns turns_;
   QTimer timer_;
-  bool busy_ = false;
 };
 
 // Answers many problems quickly: a zero-interval timer that, as soon as an answer is awaited,
@@ -187,8 +189,8 @@ class QuickStudent : public QObject {
  private:
   void Tick();
   std::function<int()> pick_;
+  Turns turns_;
   QTimer timer_;
-  bool pending_ = false;
 };
 
 // ---- The sweep ----------------------------------------------------------------------------

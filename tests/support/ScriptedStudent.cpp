@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -30,6 +32,44 @@ void ClickWhereShown(QPushButton* button) {
   ClickAt(button);
 }
 }  // namespace
+
+Turns::Turns() { qApp->installEventFilter(this); }
+
+Turns::~Turns() { qApp->removeEventFilter(this); }
+
+bool Turns::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    const auto* w = static_cast<const QWidget*>(watched);
+    if (w->isWindow() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip))
+      shownAs_[w] = ++windowsShown_;
+  }
+  return false;
+}
+
+bool Turns::MayStart() const {
+  if (running_.empty()) return true;
+  const std::uint64_t began = running_.back();
+  if (const QWidget* modal = QApplication::activeModalWidget()) return shownAs_.value(modal, 0) > began;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(),
+                     [&](const QWidget* w) { return w->isVisible() && shownAs_.value(w, 0) > began; });
+}
+
+bool Turns::Free() const { return !queued_ && MayStart(); }
+
+void Turns::Take(std::function<bool()> still, std::function<void()> act) {
+  queued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, still = std::move(still), act = std::move(act)] {
+        queued_ = false;
+        if (!MayStart() || !still()) return;
+        running_.push_back(windowsShown_);
+        act();
+        running_.pop_back();
+      },
+      Qt::QueuedConnection);
+}
 
 ScriptedStudent::ScriptedStudent(int watchdogSeconds) : watchdogTicks_(watchdogSeconds * 1000 / kTickMs) {
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -93,7 +133,7 @@ ScriptedStudent& ScriptedStudent::AtExplanation(std::function<void()> look) {
 }
 
 void ScriptedStudent::Tick() {
-  if (steps_.empty() && !busy_) {
+  if (steps_.empty()) {
     idleTicks_ = 0;
     return;
   }
@@ -104,20 +144,14 @@ void ScriptedStudent::Tick() {
                  test ? test->test_suite_name() : "?", test ? test->name() : "?");
     std::abort();
   }
-  if (busy_ || steps_.empty()) return;
-  if (!steps_.front().ready()) return;
-  Step step = std::move(steps_.front());
-  steps_.pop_front();
-  busy_ = true;
-  idleTicks_ = 0;
-  // Queued, so that a click that opens a nested loop never runs inside this timer's slot.
-  QMetaObject::invokeMethod(
-      this,
-      [this, act = std::move(step.act)] {
-        busy_ = false;
-        act();
-      },
-      Qt::QueuedConnection);
+  if (!turns_.Free() || !steps_.front().ready()) return;
+  turns_.Take([this] { return !steps_.empty() && steps_.front().ready(); },
+              [this] {
+                Step step = std::move(steps_.front());
+                steps_.pop_front();
+                idleTicks_ = 0;
+                step.act();
+              });
 }
 
 }  // namespace kwtest

@@ -3,15 +3,48 @@
 // ready for it clicks the real answer boxes, "Click to Proceed" and the real buttons of the
 // verdict dialog. It never blocks inside a nested loop: every click is queued. A watchdog ends
 // the test run when a flow hangs, so CI fails instead of waiting forever.
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace kwtest {
+
+// How a scripted student takes its turns: one action at a time, queued so that an action that
+// opens a nested loop never runs inside the timer's slot that chose it, and run only if what it
+// answers still holds when its turn comes. While one action runs, another may start only in a
+// window that opened since: the modal dialog its click opened, else the program's next screen
+// waiting for the student (the nested loops queuing exists for); never in a pass of the event loop
+// the action itself takes between its keys.
+class Turns : public QObject {
+ public:
+  Turns();
+  ~Turns() override;
+  // Whether an action could start now: none queued, and none running but under a newer window.
+  bool Free() const;
+  // Queues act; when its turn comes it runs only if it may start then and still() holds.
+  void Take(std::function<bool()> still, std::function<void()> act);
+  // No action queued or running.
+  bool Idle() const { return !queued_ && running_.empty(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool MayStart() const;
+  bool queued_ = false;
+  // For each action running, outermost first: the count of windows shown when it began.
+  std::vector<std::uint64_t> running_;
+  std::uint64_t windowsShown_ = 0;
+  QHash<const QWidget*, std::uint64_t> shownAs_;  // a window's place in that count, at its last showing
+};
 
 class ScriptedStudent : public QObject {
  public:
@@ -29,7 +62,7 @@ class ScriptedStudent : public QObject {
   // Runs f once ready() holds (f may open nested loops: it is queued).
   ScriptedStudent& When(std::function<bool()> ready, std::function<void()> f);
 
-  bool Finished() const { return steps_.empty() && !busy_; }
+  bool Finished() const { return steps_.empty() && turns_.Idle(); }
   size_t Pending() const { return steps_.size(); }
 
   // What the verdict dialogs showed, one entry per dialog opened.
@@ -59,7 +92,7 @@ class ScriptedStudent : public QObject {
   };
   void Tick();
   std::deque<Step> steps_;
-  bool busy_ = false;
+  Turns turns_;
   QTimer timer_;
   int idleTicks_ = 0;
   int watchdogTicks_;
