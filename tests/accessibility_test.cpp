@@ -13,6 +13,7 @@
 #include "display/Internal.h"
 #include "display/frmVNK.h"
 #include "platform/MathSpeech.h"
+#include "platform/Program.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "platform/Symbols.h"
@@ -37,6 +38,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -709,6 +711,12 @@ bool Hears(Reader& reader, const std::function<bool(const QJsonObject& event)>& 
   return found;
 }
 
+// Where a screen reader finds w: its object path on the accessibility bus.
+QString PathOf(QWidget* w) {
+  return "/org/a11y/atspi/accessible/" +
+         QString::number(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
+}
+
 // An event of this kind from a source of this name.
 std::function<bool(const QJsonObject&)> Event(const QString& type, const QString& name) {
   return [type, name](const QJsonObject& e) {
@@ -768,9 +776,9 @@ void HearNothingSelected(Reader& reader, Failures& failed, QWidget* list, const 
   failed.Check(LastFocusHeardIs(reader, "nothing selected"), which + " says nothing is selected as Shift+Tab enters it");
 }
 
-// The test results by keys: the list says nothing is selected when the keyboard enters it; the first
-// Down, which selects the row, has it heard with its column heads; Proceed opens the
-// analysis on its first line, and Down reads the next.
+// The test results by keys: the score is heard as they open; the list says nothing is selected when
+// the keyboard enters it; the first Down, which selects the row, has it heard with its column heads;
+// Proceed opens the analysis on its first line, and Down reads the next.
 void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   shell::gTestAnswers = {};
   shell::gTestCorrectAnswers = {};
@@ -786,6 +794,13 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   f.activateWindow();
   failed.Check(QTest::qWaitForWindowActive(&f, 10000), "the results form is active");
   const QString row = "problem 1, type 2, Decimals, fractions, percent, your answer A, correct answer A, right";
+  const QString score = "Test Summary. Number of problems: 1. Number correct: 1. Percent correct: 100.";
+  failed.Check(LastFocusHeardIs(reader, score), "the score is heard as the results open: " + score.toStdString());
+  // On to the list by Tab, each move made before the next key: the score, Proceed, the list.
+  PressKey(Qt::Key_Tab);
+  failed.Check(WaitFor([&f] { return f.cmdProceed->hasFocus(); }), "Tab goes from the score to Proceed");
+  PressKey(Qt::Key_Tab);
+  failed.Check(WaitFor([&f] { return f.List1->hasFocus(); }), "Tab goes on to the list");
   // Nothing is selected: a row heard now would seem chosen.
   HearNothingSelected(reader, failed, f.List1, "the list of results");
   PressKey(Qt::Key_Down);
@@ -826,6 +841,28 @@ void HearTheRecords(Reader& reader, Failures& failed, QFile* artefact) {
   d.done(0);
 }
 
+// Tab in a message box of one button leaves the focus on it: the button is heard again, where a
+// reader would otherwise say nothing. The box is the program's own, answered as a student does.
+void HearTabInAOneButtonBox(Reader& reader, Failures& failed) {
+  platform::SetMsgBoxHandler(nullptr);
+  bool seen = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || QApplication::activeWindow() != box || !QApplication::focusWidget()) return;
+    timer.stop();
+    seen = true;
+    QWidget* ok = QApplication::focusWidget();
+    reader.Ask("events");
+    PressKey(Qt::Key_Tab);
+    failed.Check(QApplication::focusWidget() == ok, "Tab in a box of one button stays on it");
+    failed.Check(LastFocusHeardIs(reader, "OK button"), "Tab in a box of one button has it heard");
+    ClickAt(ok);
+  });
+  timer.start(5);
+  failed.Check(platform::MsgBox("No records found.") == platform::vbOK && seen, "the box was answered by its button");
+}
+
 int RunScreenReaderChild() {
   FreshRun();
   Seams seams;
@@ -847,8 +884,16 @@ int RunScreenReaderChild() {
       failed.Check(reader.Start(), "the reader found the program on the accessibility bus");
     }
     const FormShown shown = WhatTheFormShows();
-    const QJsonObject tree = reader.Ask("tree");
-    const QJsonObject question = tree["question"].toObject();
+    // The reader takes in the news of a new name in its own time: asked again, within a bound, until
+    // its name of the question has caught up with the question's text.
+    QJsonObject tree, question;
+    (void)QTest::qWaitFor(
+        [&] {
+          tree = reader.Ask("tree");
+          question = tree["texts"].toObject()[PathOf(f.pnlLesson)].toObject();
+          return !question["text"].toString().isEmpty() && question["name"] == question["text"];
+        },
+        5000);
     const std::string text = question["text"].toString().toStdString();
     failed.Check(question["role"].toString() == "filler", t + "the question is read as text, with no role word");
     failed.Check(question["name"].toString().toStdString() == text, t + "the question's name is its text");
@@ -921,14 +966,15 @@ int RunScreenReaderChild() {
     const std::string t = "explanation of type " + std::to_string(type) + ": ";
     ++pages;
     Surface& page = *display::frmVNK().picExpWindowScrolling;
+    const QString path = PathOf(&page);
     failed.Check(Hears(reader,
-                       [](const QJsonObject& e) {
-                         return e["description"].toString() == "Explanation" &&
+                       [&path](const QJsonObject& e) {
+                         return e["path"].toString() == path &&
                                 (e["type"].toString().startsWith("object:text-changed") ||
                                  e["type"].toString().startsWith("object:property-change:accessible-name"));
                        }),
                  t + "the page is heard when it is shown");
-    const std::string text = reader.Ask("tree")["explanation"].toObject()["text"].toString().toStdString();
+    const std::string text = reader.Ask("tree")["texts"].toObject()[path].toObject()["text"].toString().toStdString();
     failed.Check(!text.empty() && Missing(page, text).empty(),
                  t + "the page lacks" + Missing(page, text) + ": " + text);
     // Page Down: the lines it brings into view were heard as the page opened, and are not told again.
@@ -950,6 +996,7 @@ int RunScreenReaderChild() {
   failed.Check(done == records::kProblemTypeCount, "every type was answered and left");
   HearTheResults(reader, failed, keep ? &artefact : nullptr);
   HearTheRecords(reader, failed, keep ? &artefact : nullptr);
+  HearTabInAOneButtonBox(reader, failed);
   std::printf("heard %d types\n", heardTypes);
   return failed.count == 0 ? 0 : 1;
 }
