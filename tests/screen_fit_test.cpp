@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -189,7 +190,7 @@ TEST(ScreenWarning, ReturnClosesItAndItsButtonsShowOnEverySmallScreen) {
 // The button that moves a window on is in view as the window opens, without scrolling, on each
 // screen of today: every default button (Return presses it wherever the focus is, or where it has
 // the focus as a dialog opens), the test results' Proceed, and on their analysis the two buttons
-// that leave it.
+// that leave it. The results open at their heading all the same.
 TEST(ScreenFit, EveryWindowsDefaultButtonIsInViewAsItOpens) {
   struct Case {
     const char* screen;
@@ -215,6 +216,8 @@ TEST(ScreenFit, EveryWindowsDefaultButtonIsInViewAsItOpens) {
         EXPECT_TRUE(ShownWhole(b)) << kwtest::NameOf(b);
       }
       if (auto* results = dynamic_cast<shell::FrmTestResults*>(f)) {
+        // Opened at its top, though the score below has the focus.
+        EXPECT_TRUE(ShownWhole(results->Label2));
         EXPECT_TRUE(ShownWhole(results->cmdProceed));
         kwtest::ClickAt(results->cmdProceed);
         ASSERT_TRUE(results->picSkillResults->isVisible());

@@ -331,6 +331,10 @@ void FrmTestResults::showEvent(QShowEvent* e) {
   if (!activated_) {
     activated_ = true;
     Form_Activate();
+    // Where the form scrolls, it opens at its top, though the score below it has the focus (the
+    // dialog hands the focus in as from Tab once it is shown, and the view follows that).
+    QMetaObject::invokeMethod(
+        this, [this] { platform::ScrollToTop(this); }, Qt::QueuedConnection);
   }
 }
 
