@@ -13,6 +13,7 @@
 #include "display/Internal.h"
 #include "display/frmVNK.h"
 #include "platform/MathSpeech.h"
+#include "platform/Program.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
 #include "platform/Symbols.h"
@@ -38,6 +39,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -710,6 +712,12 @@ bool Hears(Reader& reader, const std::function<bool(const QJsonObject& event)>& 
   return found;
 }
 
+// Where a screen reader finds w: its object path on the accessibility bus.
+QString PathOf(QWidget* w) {
+  return "/org/a11y/atspi/accessible/" +
+         QString::number(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
+}
+
 // An event of this kind from a source of this name.
 std::function<bool(const QJsonObject&)> Event(const QString& type, const QString& name) {
   return [type, name](const QJsonObject& e) {
@@ -754,22 +762,6 @@ QString LastFocusPath(Reader& reader, const QString& name, int ms = 10000) {
   return last == name ? path : QString();
 }
 
-// The problem form as the reader holds it once the news the program sent before the question has
-// reached it. The reader keeps each name it has read (the question's may be read empty, as the shown
-// form gives it the focus before it is drawn) and renews it when the news of its change arrives; that
-// news comes by the accessibility bus, which a question sent down the reader's own line can overtake.
-// A name whose change the program never tells stays old, and the wait ends at its deadline.
-QJsonObject TreeOnceCaughtUp(Reader& reader, int ms = 10000) {
-  const QDeadlineTimer deadline(ms);
-  QJsonObject tree = reader.Ask("tree");
-  const auto caughtUp = [&tree] {
-    const QJsonObject question = tree["question"].toObject();
-    return question["name"].toString() == question["text"].toString();
-  };
-  while (!caughtUp() && !deadline.hasExpired()) tree = reader.Ask("tree");
-  return tree;
-}
-
 // A list entered with nothing selected says so, whether the keyboard is in it as its window opens
 // or Tab reaches it, and again when Tab leaves it and Shift+Tab comes back. The events heard are
 // cleared before the window opens, never after: the reader hears the program's events and the
@@ -785,9 +777,9 @@ void HearNothingSelected(Reader& reader, Failures& failed, QWidget* list, const 
   failed.Check(LastFocusHeardIs(reader, "nothing selected"), which + " says nothing is selected as Shift+Tab enters it");
 }
 
-// The test results by keys: the list says nothing is selected when the keyboard enters it; the first
-// Down, which selects the row, has it heard with its column heads; Proceed opens the
-// analysis on its first line, and Down reads the next.
+// The test results by keys: the score is heard as they open; the list says nothing is selected when
+// the keyboard enters it; the first Down, which selects the row, has it heard with its column heads;
+// Proceed opens the analysis on its first line, and Down reads the next.
 void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   shell::gTestAnswers = {};
   shell::gTestCorrectAnswers = {};
@@ -803,6 +795,13 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
   f.activateWindow();
   failed.Check(QTest::qWaitForWindowActive(&f, 10000), "the results form is active");
   const QString row = "problem 1, type 2, Decimals, fractions, percent, your answer A, correct answer A, right";
+  const QString score = "Test Summary. Number of problems: 1. Number correct: 1. Percent correct: 100.";
+  failed.Check(LastFocusHeardIs(reader, score), "the score is heard as the results open: " + score.toStdString());
+  // On to the list by Tab, each move made before the next key: the score, Proceed, the list.
+  PressKey(Qt::Key_Tab);
+  failed.Check(WaitFor([&f] { return f.cmdProceed->hasFocus(); }), "Tab goes from the score to Proceed");
+  PressKey(Qt::Key_Tab);
+  failed.Check(WaitFor([&f] { return f.List1->hasFocus(); }), "Tab goes on to the list");
   // Nothing is selected: a row heard now would seem chosen.
   HearNothingSelected(reader, failed, f.List1, "the list of results");
   PressKey(Qt::Key_Down);
@@ -843,6 +842,28 @@ void HearTheRecords(Reader& reader, Failures& failed, QFile* artefact) {
   d.done(0);
 }
 
+// Tab in a message box of one button leaves the focus on it: the button is heard again, where a
+// reader would otherwise say nothing. The box is the program's own, answered as a student does.
+void HearTabInAOneButtonBox(Reader& reader, Failures& failed) {
+  platform::SetMsgBoxHandler(nullptr);
+  bool seen = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || QApplication::activeWindow() != box || !QApplication::focusWidget()) return;
+    timer.stop();
+    seen = true;
+    QWidget* ok = QApplication::focusWidget();
+    reader.Ask("events");
+    PressKey(Qt::Key_Tab);
+    failed.Check(QApplication::focusWidget() == ok, "Tab in a box of one button stays on it");
+    failed.Check(LastFocusHeardIs(reader, "OK button"), "Tab in a box of one button has it heard");
+    ClickAt(ok);
+  });
+  timer.start(5);
+  failed.Check(platform::MsgBox("No records found.") == platform::vbOK && seen, "the box was answered by its button");
+}
+
 int RunScreenReaderChild() {
   FreshRun();
   Seams seams;
@@ -864,8 +885,16 @@ int RunScreenReaderChild() {
       failed.Check(reader.Start(), "the reader found the program on the accessibility bus");
     }
     const FormShown shown = WhatTheFormShows();
-    const QJsonObject tree = TreeOnceCaughtUp(reader);
-    const QJsonObject question = tree["question"].toObject();
+    // The reader takes in the news of a new name in its own time: asked again, within a bound, until
+    // its name of the question has caught up with the question's text.
+    QJsonObject tree, question;
+    (void)QTest::qWaitFor(
+        [&] {
+          tree = reader.Ask("tree");
+          question = tree["texts"].toObject()[PathOf(f.pnlLesson)].toObject();
+          return !question["text"].toString().isEmpty() && question["name"] == question["text"];
+        },
+        5000);
     const std::string text = question["text"].toString().toStdString();
     failed.Check(question["role"].toString() == "filler", t + "the question is read as text, with no role word");
     failed.Check(question["name"].toString().toStdString() == text, t + "the question's name is its text");
@@ -938,14 +967,15 @@ int RunScreenReaderChild() {
     const std::string t = "explanation of type " + std::to_string(type) + ": ";
     ++pages;
     Surface& page = *display::frmVNK().picExpWindowScrolling;
+    const QString path = PathOf(&page);
     failed.Check(Hears(reader,
-                       [](const QJsonObject& e) {
-                         return e["description"].toString() == "Explanation" &&
+                       [&path](const QJsonObject& e) {
+                         return e["path"].toString() == path &&
                                 (e["type"].toString().startsWith("object:text-changed") ||
                                  e["type"].toString().startsWith("object:property-change:accessible-name"));
                        }),
                  t + "the page is heard when it is shown");
-    const std::string text = reader.Ask("tree")["explanation"].toObject()["text"].toString().toStdString();
+    const std::string text = reader.Ask("tree")["texts"].toObject()[path].toObject()["text"].toString().toStdString();
     failed.Check(!text.empty() && Missing(page, text).empty(),
                  t + "the page lacks" + Missing(page, text) + ": " + text);
     // Page Down: the lines it brings into view were heard as the page opened, and are not told again.
@@ -967,6 +997,7 @@ int RunScreenReaderChild() {
   failed.Check(done == records::kProblemTypeCount, "every type was answered and left");
   HearTheResults(reader, failed, keep ? &artefact : nullptr);
   HearTheRecords(reader, failed, keep ? &artefact : nullptr);
+  HearTabInAOneButtonBox(reader, failed);
   std::printf("heard %d types\n", heardTypes);
   return failed.count == 0 ? 0 : 1;
 }

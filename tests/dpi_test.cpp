@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -279,6 +281,64 @@ TEST_F(ScreenCheck, AScreenTooSmallForTheProblemFormOpensTheWarningSayingSo) {
     EXPECT_NE(top.find("about 892 x 709 pixels"), std::string::npos) << top;
     EXPECT_EQ(top.find("DPI setting"), std::string::npos) << top;
     EXPECT_TRUE(wholeText);
+  }
+}
+
+// Where the check of a screen found it too small, choosing a version shows that version's steps and
+// nothing else: the screen's own reason stays at the top, so a screen at 96 DPI is never told its
+// DPI setting is at fault. Where it opened for the characters, each version has its own
+// introduction, as before. Chosen by a click on each option, whatever the system's version was.
+TEST_F(ScreenCheck, AScreenTooSmallKeepsItsReasonWhenAVersionIsChosen) {
+  struct Case {
+    const char* what;
+    bool tooSmall;
+    OsVersion system;
+  };
+  const Case cases[] = {{"too small, no version of its own", true, {6, 2}},
+                        {"too small, the system's XP selected", true, {5, 1}},
+                        {"characters misfit, no version of its own", false, {6, 2}}};
+  const char* shown[] = {"", "are shown for Windows XP.", "are shown for Windows Vista.", "are shown for Windows 7."};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gMainMenuActivated = 0;
+    SetScreenDpiSource([] { return 96L; });
+    SetLessonCharactersSource([] { return kProportional; });
+    SetOsVersionSource([v = c.system] { return v; });
+    platform::SetScreenOverride(c.tooSmall ? platform::ScreenSize{1024, 600} : platform::ScreenSize{1024, 768});
+    std::string opened;
+    std::vector<std::string> tops;
+    std::vector<bool> pictures;
+    DpiDialogWatcher watcher([&](FrmDPIAlert& d) {
+      opened = d.lblTop->text().toStdString();
+      for (int i : {3, 1, 2}) {
+        QRadioButton* o = d.optWinVersion[static_cast<size_t>(i)];
+        QStyleOptionButton look;
+        look.initFrom(o);
+        look.text = o->text();
+        kwtest::ClickAt(o, o->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &look, o).center());
+        const platform::Surface* source = i == 1 ? d.picWinXP : i == 2 ? d.picWinVista : d.picWin7;
+        pictures.push_back(d.SelectedVersion() == i && d.picInstructions->Picture() == source->Picture());
+        tops.push_back(d.lblTop->text().toStdString());
+      }
+    });
+    CheckScreenDpi();
+    ASSERT_EQ(watcher.opened, 1);
+    ASSERT_EQ(tops.size(), 3u);
+    for (size_t n = 0; n < 3; ++n) EXPECT_TRUE(pictures[n]) << "the steps of the version chosen " << n;
+    if (c.tooSmall) {
+      EXPECT_NE(opened.find("This screen is too small for the lessons"), std::string::npos) << opened;
+      for (const std::string& top : tops) {
+        EXPECT_EQ(top, opened);
+        EXPECT_EQ(top.find("DPI setting"), std::string::npos) << top;
+      }
+    } else {
+      EXPECT_NE(opened.find("do not fit their places"), std::string::npos) << opened;
+      const int order[] = {3, 1, 2};
+      for (size_t n = 0; n < 3; ++n) {
+        EXPECT_NE(tops[n].find("It appears that your screen's DPI setting"), std::string::npos) << tops[n];
+        EXPECT_NE(tops[n].find(shown[order[n]]), std::string::npos) << tops[n];
+      }
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 #include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
+#include "platform/Surface.h"
+#include "records/SessionResults.h"
 #include "records/frmDisplay.h"
 #include "records/frmRecords.h"
 #include "records/frmStudents.h"
@@ -64,21 +66,49 @@ TEST_F(HeardOnce, AGroupBoxTitleIsTheCaptionOfItsOptionsAndNoPanel) {
   }
 }
 
-// The results' heads are column heads: a reader reads loose labels of three words or more with the
-// window as it opens, and these would run together ("Problem Type # Problem Type Description").
-TEST_F(HeardOnce, TheResultsHeadsAreColumnHeadsNotLooseText) {
+// The heads of the test results and of the session records are column heads: a reader reads loose
+// labels of three words or more with the window as it opens, and these would run together
+// ("Problem Type # Problem Type Description").
+TEST_F(HeardOnce, TheHeadsOfTheResultsTablesAreColumnHeadsNotLooseText) {
+  static const records::ProblemTypeNames names{};
+  static const std::vector<records::ResultRecord> noRecords(1);
   shell::FrmTestResults results;
-  std::vector<QLabel*> heads(results.Label1.begin(), results.Label1.end());
-  heads.insert(heads.end(), results.Label4.begin(), results.Label4.end());
-  for (QLabel* head : heads) {
-    SCOPED_TRACE(head->objectName().toStdString());
-    QAccessibleInterface* i = Iface(head);
-    EXPECT_EQ(i->role(), QAccessible::ColumnHeader);
-    EXPECT_EQ(i->text(QAccessible::Name), head->text().simplified());
+  records::FrmSessionResults session(noRecords, 0, names);
+  struct Table {
+    std::vector<QLabel*> heads;
+    QLabel* title;
+  };
+  std::vector<QLabel*> resultsHeads(results.Label1.begin(), results.Label1.end());
+  resultsHeads.insert(resultsHeads.end(), results.Label4.begin(), results.Label4.end());
+  const Table tables[] = {{resultsHeads, results.Label2},
+                          {{session.Label1.begin(), session.Label1.end()}, session.Label2}};
+  for (const Table& t : tables) {
+    for (QLabel* head : t.heads) {
+      SCOPED_TRACE(head->window()->objectName().toStdString() + "." + head->objectName().toStdString());
+      QAccessibleInterface* i = Iface(head);
+      EXPECT_EQ(i->role(), QAccessible::ColumnHeader);
+      EXPECT_EQ(i->text(QAccessible::Name), head->text().simplified());
+    }
+    // The titles stay what they were.
+    EXPECT_EQ(Iface(t.title)->role(), QAccessible::StaticText);
   }
   EXPECT_EQ(Iface(results.Label1[1])->text(QAccessible::Name).toStdString(), "Problem Type #");
-  // The titles stay what they were.
-  EXPECT_EQ(Iface(results.Label2)->role(), QAccessible::StaticText);
+  EXPECT_EQ(Iface(session.Label1[0])->text(QAccessible::Name).toStdString(), "Problem Type #");
+}
+
+// The question and the explanation page are read under their headings ("Problem type 4",
+// "Explanation of problem type 4"), with no description: a reader says one after the page as a word
+// of its own ("Problem.", "Explanation.") that tells the student nothing new.
+TEST_F(HeardOnce, NoTextOfTheProblemFormIsFollowedByADescription) {
+  display::FrmVNK& f = display::frmVNK();
+  int texts = 0;
+  for (QWidget* w : f.findChildren<QWidget*>()) {
+    auto* s = dynamic_cast<platform::Surface*>(w);
+    if (!s || s->GetPresentation() != platform::Surface::Presentation::Text) continue;
+    ++texts;
+    EXPECT_EQ(Iface(s)->text(QAccessible::Description).toStdString(), "") << s->objectName().toStdString();
+  }
+  EXPECT_GE(texts, 2);
 }
 
 // Every button the keyboard can reach, in every window of the program, has a name to be read by

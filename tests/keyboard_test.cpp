@@ -380,7 +380,7 @@ TEST_F(TabOrder, FollowsTheOrderOnTheScreenInEveryWindow) {
       {"test results",
        [](std::vector<QWidget*>& order) {
          auto d = std::make_unique<shell::FrmTestResults>();
-         order = {d->List1, d->cmdProceed};
+         order = {d->List1, d->SummaryLine, d->cmdProceed};
          return std::unique_ptr<QWidget>(std::move(d));
        }},
       {"single-user sign-in",

@@ -20,11 +20,13 @@
 #include "shell/StartUp.h"
 #include "shell/frmCorrect.h"
 #include "shell/frmDPIAlert.h"
+#include "shell/frmTestResults.h"
 #include "support/Keys.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -182,6 +184,49 @@ TEST(ScreenWarning, ReturnClosesItAndItsButtonsShowOnEverySmallScreen) {
     EXPECT_TRUE(kwtest::WaitFor([&closed] { return closed; }, 2000));
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(seams.messages.empty()) << "Return asked " << seams.messages.front().text;
+  }
+}
+
+// The button that moves a window on is in view as the window opens, without scrolling, on each
+// screen of today: every default button (Return presses it wherever the focus is, or where it has
+// the focus as a dialog opens), the test results' Proceed, and on their analysis the two buttons
+// that leave it. The results open at their heading all the same.
+TEST(ScreenFit, EveryWindowsDefaultButtonIsInViewAsItOpens) {
+  struct Case {
+    const char* screen;
+    platform::ScreenSize logical;
+  };
+  const Case cases[] = {
+      {"1024x600", {1024, 600}},          {"800x600", {800, 600}},
+      {"1366x768 at 125 %", {1093, 614}}, {"1280x720 at 150 %", {853, 480}},
+      {"2560x1600 at 300 %", {853, 533}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    kwtest::Seams seams;
+    platform::SetScreenOverride(c.logical);
+    // The screen warning is due on these screens: it has its own test above.
+    shell::gMainMenuActivated = -1;
+    kwtest::AllForms all;
+    std::vector<std::string> defaults;
+    for (QWidget* f : all.forms) {
+      for (QPushButton* b : kwtest::ShownChildren<QPushButton>(f)) {
+        if (!b->isDefault() && !b->autoDefault()) continue;
+        defaults.push_back(kwtest::NameOf(b));
+        EXPECT_TRUE(ShownWhole(b)) << kwtest::NameOf(b);
+      }
+      if (auto* results = dynamic_cast<shell::FrmTestResults*>(f)) {
+        // Opened at its top, though the score below has the focus.
+        EXPECT_TRUE(ShownWhole(results->Label2));
+        EXPECT_TRUE(ShownWhole(results->cmdProceed));
+        kwtest::ClickAt(results->cmdProceed);
+        ASSERT_TRUE(results->picSkillResults->isVisible());
+        EXPECT_TRUE(ShownWhole(results->cmdMainMenu));
+        EXPECT_TRUE(ShownWhole(results->cmdShowAgain));
+      }
+    }
+    // The sign-ins, the picture viewer, the screen warning and the dialogs of one button have one.
+    EXPECT_GE(defaults.size(), 9u) << defaults.size();
   }
 }
 

@@ -171,6 +171,37 @@ TEST_F(SpokenResults, EachRowIsReadWithItsColumnHeads) {
             "   1     5    Arithmetic comparisons                   B      B     yes");
 }
 
+// The score is what a student most wants to hear: it has the focus as the results open, read in the
+// words the summary shows; Tab goes round the list and Proceed and back to it; Enter on it proceeds.
+// A mouse user sees the form as before.
+TEST_F(SpokenResults, TheScoreIsSaidAsTheResultsOpenAndTabReachesItAgain) {
+  shell::FrmTestResults f;
+  ASSERT_TRUE(Activated(f));
+  EXPECT_EQ(QApplication::focusWidget(), f.SummaryLine);
+  EXPECT_EQ(NameOf(f.SummaryLine), "Test Summary. Number of problems: 3. Number correct: 1. Percent correct: 33.");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(f.SummaryLine)->role(), platform::kReadText);
+  // Round by Tab: the list, the score, Proceed, and the score again.
+  std::vector<QWidget*> stops;
+  for (int n = 0; n < 4; ++n) {
+    kwtest::PressKey(Qt::Key_Tab);
+    stops.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(stops, (std::vector<QWidget*>{f.cmdProceed, f.List1, f.SummaryLine, f.cmdProceed}));
+  ASSERT_TRUE(kwtest::TabTo(f.SummaryLine));
+  kwtest::PressKey(Qt::Key_Return);
+  EXPECT_TRUE(f.picSkillResults->isVisible());
+  EXPECT_FALSE(f.SummaryLine->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), f.SkillLines[1]);
+  // As a mouse user sees the results open: the line draws nothing, and a click reaches the box.
+  shell::FrmTestResults g;
+  ASSERT_TRUE(Activated(g));
+  ASSERT_EQ(QApplication::focusWidget(), g.SummaryLine);
+  EXPECT_EQ(kwtest::WidgetAt(g.picSummary), g.picSummary);
+  const QImage shown = g.grab().toImage();
+  g.SummaryLine->hide();
+  EXPECT_EQ(shown, g.grab().toImage());
+}
+
 // Proceed by keys: the analysis opens on its first line, Down reads the next, Enter returns.
 TEST_F(SpokenResults, TheAnalysisOpensOnItsFirstLineAndIsReadLineByLine) {
   shell::FrmTestResults f;

@@ -163,11 +163,11 @@ FrmVNK::FrmVNK() {
 
   // What a screen reader reads: the question and the explanation as text, the figures by what
   // they are and their labels; the answer boxes are choices (above).
+  // Each is read under its own heading ("Problem type 4", "Explanation of problem type 4"), and with
+  // no description: a reader would say that after every page as a word of its own.
   pnlLesson->SetPresentation(platform::Surface::Presentation::Text);
-  pnlLesson->setAccessibleDescription("Problem");
   picExpWindowHeading->SetPresentation(platform::Surface::Presentation::Text);
   picExpWindowScrolling->SetPresentation(platform::Surface::Presentation::Text);
-  picExpWindowScrolling->setAccessibleDescription("Explanation");
   // A screen reader speaks what takes the focus: the question as it is posed and each explanation
   // page as it is shown take it (AnnounceFrmVNK). Tab and Shift+Tab reach them again; a click never
   // focuses them.

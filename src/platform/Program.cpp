@@ -1,5 +1,6 @@
 #include "platform/Program.h"
 
+#include "platform/AccessibleNews.h"
 #include "platform/PlatformState.h"
 #include "platform/Text.h"
 
@@ -8,9 +9,11 @@
 #include <QEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 #include <QSessionManager>
@@ -181,6 +184,42 @@ void SetMsgBoxHandler(std::function<int(const MessageBoxRequest&)> handler) {
   gPlatformState.msgBoxHandler = std::move(handler);
 }
 
+namespace {
+
+// Tab in a message box with one button leaves the focus where it is, so a screen reader would say
+// nothing: the button is told again, so the student hears what Tab is on.
+class TabSaysTheOnlyButton : public QObject {
+ public:
+  explicit TabSaysTheOnlyButton(QMessageBox* box) : QObject(box), box_(box) {
+    for (QAbstractButton* b : box->buttons()) b->installEventFilter(this);
+  }
+  ~TabSaysTheOnlyButton() override { DropNews(news_, false); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) ||
+        (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+      return false;
+    auto* button = static_cast<QWidget*>(watched);
+    for (QWidget* w : box_->findChildren<QWidget*>())
+      if (w != button && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return false;
+    DropNews(news_, true);
+    const QString name = button->accessibleName().isEmpty()
+                             ? QString(static_cast<QAbstractButton*>(button)->text()).remove(u'&')
+                             : button->accessibleName();
+    news_ = TellNews(button, name + QStringLiteral(" button"));
+    return true;
+  }
+
+ private:
+  QMessageBox* box_;
+  unsigned news_ = 0;
+};
+
+}  // namespace
+
 int MsgBox(const std::string& text, int style, std::optional<std::string> title) {
   MessageBoxRequest req{text, style, title ? *title : std::string(kShortTitle)};
   if (gPlatformState.msgBoxHandler) return gPlatformState.msgBoxHandler(req);
@@ -206,6 +245,7 @@ int MsgBox(const std::string& text, int style, std::optional<std::string> title)
   if (style & vbDefaultButton2) box.setDefaultButton(buttons == vbOKCancel ? QMessageBox::Cancel : QMessageBox::No);
   // Esc (and the close box) answers No where there is no Cancel.
   if (buttons == vbYesNo) box.setEscapeButton(QMessageBox::No);
+  new TabSaysTheOnlyButton(&box);
   const int r = box.exec();
   switch (r) {
     case QMessageBox::Ok: return vbOK;

@@ -103,6 +103,8 @@ FrmSessionResults::FrmSessionResults(const std::vector<ResultRecord>& records, i
   for (int i = 0; i < 5; ++i) {
     const std::string name = "Label1_" + std::to_string(i);
     Label1[static_cast<std::size_t>(i)] = NewLabel(this, name.c_str(), captions[i], places[i]);
+    // Each row is read with its heads: the heads are not read again as a run of words.
+    platform::ReadAsColumnHead(Label1[static_cast<std::size_t>(i)]);
   }
   lstSessionResults = NewList(this, "lstSessionResults", {360, 1200, 7815, 3300}, "Courier New", 12, true);
   lstSessionResults->setAccessibleName("Session results");

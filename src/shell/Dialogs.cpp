@@ -7,6 +7,7 @@
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 #include "shell/App.h"
 #include "shell/Editions.h"
 
@@ -147,6 +148,8 @@ FrmHelp::FrmHelp(QWidget* parent) : FixedForm(parent) {
 
   cmdOK = NewButton(this, "cmdOK", "Close", {3900, 6720, 1815, 495}, kDialogButton);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  // On a screen too small for the overview, Close stays in view below the scrolled tabs.
+  platform::KeepInView(cmdOK);
 
   platform::PlaceForm(this, 9600, 7440);
   Form_Load();

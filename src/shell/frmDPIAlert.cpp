@@ -164,7 +164,7 @@ void FrmDPIAlert::Form_Load() {
 void FrmDPIAlert::optWinVersion_Click(int index) {
   const platform::Surface* source = index == 1 ? picWinXP : index == 2 ? picWinVista : picWin7;
   picInstructions->SetPicture(source->Pictures());
-  lblTop->setText(platform::ShownText(intro_.at(static_cast<size_t>(index))));
+  if (!reasonKept_) lblTop->setText(platform::ShownText(intro_.at(static_cast<size_t>(index))));
 }
 
 int FrmDPIAlert::SelectedVersion() const {
@@ -219,10 +219,16 @@ std::string ScreenTroubleText(ScreenTrouble why) {
          choices;
 }
 
+void FrmDPIAlert::SayTrouble(ScreenTrouble why) {
+  // A screen too small is no fault of its DPI: no version's introduction may say it is.
+  reasonKept_ = why == ScreenTrouble::TooSmall;
+  // A version chosen by the system's own has its introduction already.
+  if (reasonKept_ || SelectedVersion() == 0) lblTop->setText(platform::ShownText(ScreenTroubleText(why)));
+}
+
 void ShowDPIAlert(ScreenTrouble why) {
   FrmDPIAlert f;
-  // A version chosen by the system's own has its introduction already.
-  if (f.SelectedVersion() == 0) f.lblTop->setText(platform::ShownText(ScreenTroubleText(why)));
+  f.SayTrouble(why);
   f.exec();
 }
 

@@ -17,6 +17,11 @@ class Surface;
 
 namespace shell {
 
+// What is wrong with the screen: too small for the problem form at its scale, so that the lessons
+// are shown in part and scrolled; or the lessons' characters drawn larger or smaller than their
+// cells.
+enum class ScreenTrouble { TooSmall, CharactersMisfit };
+
 class FrmDPIAlert : public QDialog {
  public:
   explicit FrmDPIAlert(QWidget* parent = nullptr);
@@ -44,18 +49,18 @@ class FrmDPIAlert : public QDialog {
   const std::string& IntroText(int index) const { return intro_.at(static_cast<size_t>(index)); }
   // The version whose option is selected, 0 when none is.
   int SelectedVersion() const;
+  // Says why the warning opened. Where the screen is too small, that reason stays at the top
+  // whatever version is chosen, and only the steps below change.
+  void SayTrouble(ScreenTrouble why);
 
  private:
   std::array<std::string, 4> intro_;
+  bool reasonKept_ = false;
 };
 
 // The printed steps of version 1..3, one entry per line, the heading first.
 std::vector<std::string> DpiInstructionLines(int version);
 
-// What is wrong with the screen: too small for the problem form at its scale, so that the lessons
-// are shown in part and scrolled; or the lessons' characters drawn larger or smaller than their
-// cells.
-enum class ScreenTrouble { TooSmall, CharactersMisfit };
 // What the warning says of it, in the words of today's desktops, before any version is chosen.
 std::string ScreenTroubleText(ScreenTrouble why);
 

@@ -7,6 +7,7 @@
 #include "platform/Program.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 #include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
@@ -137,7 +138,9 @@ void FrmTestResults::Form_Load() {
   Label5 = NewLabel(this, "Label5", "Test Summary", {3950, 4850}, Head("Arial", 15.75, kYellow));
   picSummary = NewBox(this, "picSummary", {3095, 5200, 3900, 1000},
                       {.back = kPaleGreen, .font = "Courier New", .points = 12, .bold = true});
+  SummaryLine = new platform::ReadingLine(this, "SummaryLine", {3095, 5200, 3900, 1000});
   cmdProceed = NewButton(this, "cmdProceed", "Proceed", {4225, 6350, kButtonWidth, kButtonHeight}, kButton);
+  SummaryLine->onEnter = [this] { cmdProceed->click(); };
 
   // The analysis view.
   Label3 = NewLabel(this, "Label3", "Analysis of Test Results", {2760, 120}, Head("Arial", 20.25, kPaleYellow));
@@ -169,6 +172,9 @@ void FrmTestResults::Form_Load() {
   cmdShowAgain =
       NewButton(this, "cmdShowAgain", "  Show Test Results Again", {5700, 6350, kButtonWidth, kButtonHeight}, kButton);
 
+  // On a screen too small for the form, the buttons that move on stay in view below the scrolled part.
+  for (QPushButton* b : {cmdProceed, cmdMainMenu, cmdShowAgain}) platform::KeepInView(b);
+
   connect(cmdProceed, &QPushButton::clicked, this, [this] { cmdProceed_Click(); });
   connect(cmdMainMenu, &QPushButton::clicked, this, [this] { cmdMainMenu_Click(); });
   connect(cmdShowAgain, &QPushButton::clicked, this, [this] { cmdShowAgain_Click(); });
@@ -184,8 +190,9 @@ void FrmTestResults::Form_Load() {
 }
 
 void FrmTestResults::ShowListView(bool on) {
-  for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(List1), static_cast<QWidget*>(Label5),
-                     static_cast<QWidget*>(picSummary), static_cast<QWidget*>(cmdProceed)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(Label2), static_cast<QWidget*>(List1), static_cast<QWidget*>(Label5),
+        static_cast<QWidget*>(picSummary), static_cast<QWidget*>(SummaryLine), static_cast<QWidget*>(cmdProceed)})
     w->setVisible(on);
   for (QLabel* l : Label1) l->setVisible(on);
   for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(picSkillResults),
@@ -220,18 +227,24 @@ void FrmTestResults::Form_Activate() {
                            SpokenResultRow(k, gTestProblemTypes[i], description, student, right, yes));
   }
 
+  const int percent = SummaryPercent(correct, gTestLength);
   picSummary->Cls();
   picSummary->Scaling().Scale(-0.5, -1, 30, 3.5);
-  const std::string lines[3] = {
-      " Number of problems:" + Field("\\  \\", platform::Format(gTestLength)),
-      " Number correct:    " + Field("\\  \\", platform::Format(correct)),
-      " Percent correct:   " + Field("\\  \\", platform::Format(SummaryPercent(correct, gTestLength)))};
+  const std::string lines[3] = {" Number of problems:" + Field("\\  \\", platform::Format(gTestLength)),
+                                " Number correct:    " + Field("\\  \\", platform::Format(correct)),
+                                " Percent correct:   " + Field("\\  \\", platform::Format(percent))};
   const double ys[3] = {-0.6, 0.8, 2};
   for (int n = 0; n < 3; ++n) {
     picSummary->SetCurrentX(0);
     picSummary->SetCurrentY(ys[n]);
     picSummary->Print(lines[n]);
   }
+  // The score is what a student most wants to hear: said as the form opens, in the words it shows.
+  SummaryLine->SetWords(QString("Test Summary. Number of problems: %1. Number correct: %2. Percent correct: %3.")
+                            .arg(gTestLength)
+                            .arg(correct)
+                            .arg(percent));
+  SummaryLine->setFocus();
   gTestTotal = gTestLength;
   gTestCorrect = correct;
 }
@@ -318,6 +331,10 @@ void FrmTestResults::showEvent(QShowEvent* e) {
   if (!activated_) {
     activated_ = true;
     Form_Activate();
+    // Where the form scrolls, it opens at its top, though the score below it has the focus (the
+    // dialog hands the focus in as from Tab once it is shown, and the view follows that).
+    QMetaObject::invokeMethod(
+        this, [this] { platform::ScrollToTop(this); }, Qt::QueuedConnection);
   }
 }
 

@@ -36,6 +36,9 @@ class FrmTestResults : public platform::FixedForm {
   QListWidget* List1;
   QLabel* Label5;
   platform::Surface* picSummary;
+  // The score as a screen reader reads it: the focus is there as the form opens, Tab reaches it
+  // again, and Enter proceeds.
+  platform::ReadingLine* SummaryLine;
   QPushButton* cmdProceed;
   // The analysis view.
   QLabel* Label3;

@@ -168,6 +168,8 @@ def records_menu_and_display():
         Hear("Return on the item opens Manage Student Records", "Return", r"Managing Student Records"),
         Seek("Display Records for All Students is reached", "Tab", r"Display Records for All Students", most=6),
         Hear("with no records kept yet, the display says so", "space", r"No records found"),
+        # Tab in a message box of one button stays on it: the button is said, not silence.
+        Hear("Tab in the one-button message says its button", "Tab", r"\bOK\b"),
         Hear("the records display opens", "Return", r"STUDENT RECORDS"),
         HearAll("Tab reaches the sort options, their caption said once and no panel",
                 "Tab", r"\A(?!.*Sort By.*Sort By)(?!.*\bpanel\b).*Sort By\b.*\bName\b"),
@@ -180,6 +182,9 @@ def records_menu_and_display():
         Hear("Escape leaves the menu bar", "Escape", r"Practice Mode"),
     ]
 
+
+# The score of a test of three problems, in the words its summary shows.
+SCORE = r"Test Summary\W+Number of problems\W+3\W+Number correct\W+[0-3]\W+Percent correct\W+\d+"
 
 # One row, one assertion: what it checks, the keys, what Orca must say. Questions are matched on
 # plain words, not on how their mathematics is worded.
@@ -199,6 +204,10 @@ SCRIPT = [
     Hear("Tab leaves the question for box A", "Tab", r"\bA: "),
     HearAll("the question is read with no role word after it", "shift+Tab",
             r"\A(?!.*\blabel\b).*Problem type 1\b.*square"),
+    # Nor a word of its own, as a description would be said after it ("Problem.").
+    Hear("Tab leaves the question for box A once more", "Tab", r"\bA: "),
+    HearAll("the question is read with no word of its own after it", "shift+Tab",
+            r"(?m)\A(?!.*^Problem\.?$).*Problem type 1\b.*square"),
     *back_to_practice_menu(),
     *practice(3, r"jar contains red balls"),
     *back_to_practice_menu(),
@@ -237,13 +246,15 @@ SCRIPT = [
     *test_problems(3, [r"Let Q1 be the function", r"table displays the profits", r"You are given rectangle ABCD"]),
     # The test results by keys, each row read with its column heads; then the analysis, line by line.
     # Each row carries its column heads: the heads are not read as a run of words as the window opens.
-    HearAll("the test results open, their heads not read as a run", "a",
-            r"\A(?!.*Problem Type #)(?!.*Problem Type Description).*(Test results|Proceed|problem 1,|nothing selected)"),
+    # The score is what a student most wants to hear: said as the results open, in the words shown.
+    HearAll("the test results open on the score, their heads not read as a run", "a",
+            r"\A(?!.*Problem Type #)(?!.*Problem Type Description).*" + SCORE),
     # Nothing is selected yet, and the list says so as it takes the focus (a row read then would seem
     # chosen); the first Down selects the first row and reads it with its column heads, once, alone.
     Seek("the results list is reached, with nothing selected", "Tab", r"nothing selected", most=4),
     *first_down(r"problem 1, type \d+, .+, your answer \w+, correct answer \w+, (right|wrong)", r"Test results"),
     Hear("Down reads the next row", "Down", r"problem 2, type \d+, .+, your answer \w+, correct answer \w+"),
+    Seek("Tab reaches the score again", "Tab", SCORE, most=3),
     Seek("Proceed is reached", "Tab", r"Proceed"),
     Hear("the analysis opens on its first line", "space", r"Arithmetic expressions: \d+ problems?\b"),
     # Six lines: one of them is a skill the test asked, with its counts.

@@ -5,7 +5,8 @@
 #
 # Started by the program under test with the name of its application as the argument; speaks one
 # JSON object a line on standard output, answering commands read a line at a time:
-#   "tree"    the problem form: its question text, the answer boxes' names, the figures' names
+#   "tree"    the problem form: the text of each text shown (the question, the explanation page) by
+#             its object path, the answer boxes' names, the figures' names
 #   "events"  the focus and window events heard since the last "events", each with its source's
 #             name, role, description and object path
 #   "quit"
@@ -51,20 +52,20 @@ def walk(acc, found):
     try:
         role = acc.getRole()
         name = acc.name or ""
-        desc = acc.description or ""
     except Exception:
         return
     # A screen reader meets only what is shown.
     if not showing(acc):
         return
-    if desc == "Problem":
-        found["question"] = {"name": name, "text": text_of(acc), "role": acc.getRoleName()}
-    elif desc == "Explanation":
-        found["explanation"] = {"name": name, "text": text_of(acc)}
-    elif role == pyatspi.ROLE_PUSH_BUTTON and len(name) >= 2 and name[0] in "ABCDE" and name[1] == ":":
+    if role == pyatspi.ROLE_PUSH_BUTTON and len(name) >= 2 and name[0] in "ABCDE" and name[1] == ":":
         found["boxes"].append({"name": name, "role": acc.getRoleName()})
     elif role == pyatspi.ROLE_IMAGE and name:
         found["figures"].append(name)
+    else:
+        # Which text it is, the program knows by its path.
+        text = text_of(acc)
+        if text is not None:
+            found["texts"][acc.path] = {"name": name, "text": text, "role": acc.getRoleName()}
     for i in range(acc.childCount):
         child = acc.getChildAtIndex(i)
         if child is not None:
@@ -73,7 +74,7 @@ def walk(acc, found):
 
 def tree():
     app = find_app()
-    found = {"question": None, "explanation": None, "boxes": [], "figures": []}
+    found = {"texts": {}, "boxes": [], "figures": []}
     if app is not None:
         walk(app, found)
     return found
