@@ -243,8 +243,8 @@ TEST_P(AnswerBoxKeysOnASmallScreen, TheArrowsMoveThroughEveryBoxAndShowIt) {
   const struct {
     Qt::Key key;
     int box;
-  } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 4}, {Qt::Key_Left, 3}, {Qt::Key_Down, 5},
-               {Qt::Key_Up, 3},   {Qt::Key_Up, 1}};
+  } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 4}, {Qt::Key_Left, 3},
+               {Qt::Key_Down, 5}, {Qt::Key_Up, 3},    {Qt::Key_Up, 1}};
   for (const auto& step : steps) {
     SCOPED_TRACE(QKeySequence(step.key).toString().toStdString() + " to box " + std::to_string(step.box));
     kwtest::PressKey(step.key);
@@ -377,8 +377,8 @@ QImage Rendered(QWidget* w, qreal ratio, bool keyboard) {
 }
 
 struct OptionMark {
-  int mark = 0;         // pixels the mark added
-  int besideInk = 0;    // of them, those next to a pixel of the caption or box
+  int mark = 0;            // pixels the mark added
+  int besideInk = 0;       // of them, those next to a pixel of the caption or box
   bool bothSides = false;  // whole columns of the mark left and right of the caption
 };
 
@@ -536,8 +536,14 @@ TEST_F(ButtonKeys, EveryArrowMovesWithinAGroupOfOptionsInALine) {
     std::vector<std::pair<Qt::Key, int>> steps;
   } cases[] = {
       {column,
-       {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Up, 0}, {Qt::Key_Left, 0}}},
-      {row, {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Left, 0}, {Qt::Key_Up, 0}}},
+       {{Qt::Key_Right, 1},
+        {Qt::Key_Down, 2},
+        {Qt::Key_Right, 2},
+        {Qt::Key_Left, 1},
+        {Qt::Key_Up, 0},
+        {Qt::Key_Left, 0}}},
+      {row,
+       {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Left, 0}, {Qt::Key_Up, 0}}},
   };
   for (const auto& c : cases) {
     c.group[0]->setFocus(Qt::TabFocusReason);

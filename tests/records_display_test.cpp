@@ -296,8 +296,8 @@ TEST_F(DisplayTest, TheOrderIsTheExchangeSortsOfTheKeysAsStrings) {
   for (int i = 0; i < 600; ++i) {
     const int att = pick(12), cor = pick(att + 2);
     const bool test = pick(6) == 0;
-    file += Rec(1 + pick(7), dates[pick(6)], test ? 98 : 99, test ? 0 : pick(kProblemTypeCount + 3), att, cor,
-                pick(4), titles[pick(6)]);
+    file += Rec(1 + pick(7), dates[pick(6)], test ? 98 : 99, test ? 0 : pick(kProblemTypeCount + 3), att, cor, pick(4),
+                titles[pick(6)]);
   }
   WriteAll(In("records.dat"), file);
   const std::vector<std::string> names = LoadStudentNames();
@@ -440,7 +440,8 @@ TEST_F(DisplayTest, EveryArrowMovesThroughTheSortOptions) {
   }
   EXPECT_EQ(d.Rows(), RowsOf({6, 3, 1, 7, 5, 2, 4}));
   ASSERT_TRUE(kwtest::TabTo(d.optSortDir[1]));
-  for (const auto& [key, direction] : {std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Up, 1}}) {
+  for (const auto& [key, direction] :
+       {std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Up, 1}}) {
     kwtest::PressKey(key);
     EXPECT_TRUE(d.optSortDir[static_cast<std::size_t>(direction)]->hasFocus());
     EXPECT_EQ(gSortDirection, direction);
@@ -466,9 +467,9 @@ TEST_F(DisplayTest, ASortGroupsCaptionLabelsOnlyTheOptionTheFocusEntersOn) {
     Qt::Key key;
     QWidget* focused;
     bool captioned;
-  } steps[] = {{Qt::Key_Tab, d.optSort[1], true},         {Qt::Key_Right, d.optSort[2], false},
-               {Qt::Key_Down, d.optSort[3], false},       {Qt::Key_Tab, d.optSortDir[1], true},
-               {Qt::Key_Down, d.optSortDir[2], false},    {Qt::Key_Backtab, d.optSort[3], true}};
+  } steps[] = {{Qt::Key_Tab, d.optSort[1], true},      {Qt::Key_Right, d.optSort[2], false},
+               {Qt::Key_Down, d.optSort[3], false},    {Qt::Key_Tab, d.optSortDir[1], true},
+               {Qt::Key_Down, d.optSortDir[2], false}, {Qt::Key_Backtab, d.optSort[3], true}};
   d.lstRecords->setFocus(Qt::TabFocusReason);
   for (const auto& step : steps) {
     SCOPED_TRACE(QKeySequence(step.key).toString().toStdString() + " to " + step.focused->objectName().toStdString());

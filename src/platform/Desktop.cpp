@@ -189,10 +189,12 @@ class ClassicStyle : public QProxyStyle {
     opt.initFrom(button);
     opt.text = button->text();
     const QRect contents = proxy()->subElementRect(radio ? SE_RadioButtonContents : SE_CheckBoxContents, &opt, widget);
-    const QRect text = proxy()->itemTextRect(opt.fontMetrics, contents, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+    const QRect text = proxy()->itemTextRect(opt.fontMetrics, contents,
+                                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
                                              button->isEnabled(), opt.text);
     const QString shown = QString(opt.text).remove(u'&');
-    const QRect ink = opt.fontMetrics.tightBoundingRect(shown).translated(text.left(), text.top() + opt.fontMetrics.ascent());
+    const QRect ink =
+        opt.fontMetrics.tightBoundingRect(shown).translated(text.left(), text.top() + opt.fontMetrics.ascent());
     const int gap = kFocusMarkPx + 1;
     const QRect around =
         QRect(text.left() - gap, 0, text.width() + 2 * gap, widget->height()).intersected(widget->rect());

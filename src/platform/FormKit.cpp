@@ -238,7 +238,8 @@ QAccessible::Role KitRole(const QObject* object) {
   if (qobject_cast<const QGroupBox*>(w) && w->property("titleWithOptions").toBool()) return QAccessible::Client;
   if (qobject_cast<const QLabel*>(w) && w->property("columnHead").toBool()) return QAccessible::ColumnHeader;
   if (qobject_cast<const QAbstractButton*>(w) && w->property("oneOfGroup").toBool()) return QAccessible::RadioButton;
-  if (qobject_cast<const QRadioButton*>(w) && w->parentWidget() && w->parentWidget()->property("titleWithOptions").toBool())
+  if (qobject_cast<const QRadioButton*>(w) && w->parentWidget() &&
+      w->parentWidget()->property("titleWithOptions").toBool())
     return QAccessible::RadioButton;
   return QAccessible::NoRole;
 }
@@ -264,7 +265,8 @@ void UseKitAccessible(QWidget* w) {
   const QAccessible::Role role = KitRole(w);
   // An option keeps its role under the kit: the toolkit's own interface is made again as the kit's.
   if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-      iface && (iface->role() != role || (role == QAccessible::RadioButton && !dynamic_cast<OneOfGroupAccessible*>(iface))))
+      iface &&
+      (iface->role() != role || (role == QAccessible::RadioButton && !dynamic_cast<OneOfGroupAccessible*>(iface))))
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
@@ -392,8 +394,7 @@ QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const c
   return l;
 }
 
-QListView* NewListView(QWidget* parent, const char* name, const Bounds& b, const char* font, double points,
-                       bool bold) {
+QListView* NewListView(QWidget* parent, const char* name, const Bounds& b, const char* font, double points, bool bold) {
   auto* l = new QListView(parent);
   DressList(l, name, b, font, points, bold);
   // Measured on a row of the list box's own kind, so both kinds show the same rows.
@@ -469,8 +470,10 @@ void ActAsOneOfGroup(QAbstractButton* box) {
   // box, as it did.
   QObject::connect(qApp, &QApplication::focusChanged, box, [box](QWidget*, QWidget* now) {
     if (now != box || !box->parentWidget()) return;
-    for (QAbstractButton* other : box->parentWidget()->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-      if (other->property("oneOfGroup").toBool()) other->setFocusPolicy(static_cast<Qt::FocusPolicy>(other->focusPolicy() | Qt::TabFocus));
+    for (QAbstractButton* other :
+         box->parentWidget()->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+      if (other->property("oneOfGroup").toBool())
+        other->setFocusPolicy(static_cast<Qt::FocusPolicy>(other->focusPolicy() | Qt::TabFocus));
   });
 }
 
