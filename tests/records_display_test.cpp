@@ -296,8 +296,8 @@ TEST_F(DisplayTest, TheOrderIsTheExchangeSortsOfTheKeysAsStrings) {
   for (int i = 0; i < 600; ++i) {
     const int att = pick(12), cor = pick(att + 2);
     const bool test = pick(6) == 0;
-    file += Rec(1 + pick(7), dates[pick(6)], test ? 98 : 99, test ? 0 : pick(kProblemTypeCount + 3), att, cor, pick(4),
-                titles[pick(6)]);
+    file += Rec(1 + pick(7), dates[pick(6)], test ? 98 : 99, test ? 0 : pick(kProblemTypeCount + 3), att, cor,
+                pick(4), titles[pick(6)]);
   }
   WriteAll(In("records.dat"), file);
   const std::vector<std::string> names = LoadStudentNames();

@@ -394,7 +394,8 @@ QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const c
   return l;
 }
 
-QListView* NewListView(QWidget* parent, const char* name, const Bounds& b, const char* font, double points, bool bold) {
+QListView* NewListView(QWidget* parent, const char* name, const Bounds& b, const char* font, double points,
+                       bool bold) {
   auto* l = new QListView(parent);
   DressList(l, name, b, font, points, bold);
   // Measured on a row of the list box's own kind, so both kinds show the same rows.

@@ -131,7 +131,8 @@ class ReadingLine : public QWidget {
 void ReadAsDialog(QWidget* window);
 
 // A group box whose title is the caption of the options in it: a screen reader says the title once,
-// with the first option it reaches ("Sort By: Name radio button"), not again as a panel around them.
+// with the option the focus enters on ("Sort By: Name radio button"), not again with each option an
+// arrow reaches, nor as a panel around them.
 void ReadTitleWithOptions(QGroupBox* box);
 // A check box of a set of them that acts as one group of options: checking one clears the one
 // checked before, and the checked one stays checked when pressed again, so no key makes a state
