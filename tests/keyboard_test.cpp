@@ -6,6 +6,8 @@
 #include "support/TestSupport.h"
 
 #include "platform/Desktop.h"
+#include "platform/FormKit.h"
+#include "platform/Program.h"
 #include "records/ProblemTypes.h"
 #include "records/SignIn.h"
 #include "records/frmRecords.h"
@@ -18,6 +20,7 @@
 #include "shell/frmTestResults.h"
 #include "support/DataFolder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -26,13 +29,19 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace keyboard_test {
@@ -207,6 +216,62 @@ TEST_F(AnswerBoxKeys, OnlyTheKeyboardBringsUpTheFocusMark) {
   EXPECT_EQ(MarkRows(Grab(&box(2)), inner), 2 * platform::kFocusMarkPx);
 }
 
+// Where the problem form does not fit its screen and scrolls, the arrows still move the mark from
+// the question through every box, and the marked box is scrolled into view; Page Up and Page Down
+// still scroll the view.
+struct SmallScreen {
+  const char* name;
+  platform::ScreenSize size;
+};
+
+class AnswerBoxKeysOnASmallScreen : public AnswerBoxKeys, public ::testing::WithParamInterface<SmallScreen> {};
+
+TEST_P(AnswerBoxKeysOnASmallScreen, TheArrowsMoveThroughEveryBoxAndShowIt) {
+  platform::SetScreenOverride(GetParam().size);
+  ShowBoxes(5);
+  auto* area = form().findChild<QScrollArea*>("screenFitArea", Qt::FindDirectChildrenOnly);
+  ASSERT_NE(area, nullptr) << "the form fits this screen";
+  QScrollBar* bar = area->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  const auto inView = [area](QWidget* w) {
+    const QRect shown(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    return area->viewport()->rect().contains(shown);
+  };
+  // The problem opens with the question focused, as it does for a screen reader, at the form's top.
+  lesson().setFocus(Qt::ActiveWindowFocusReason);
+  ASSERT_EQ(bar->value(), 0);
+  const struct {
+    Qt::Key key;
+    int box;
+  } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 4}, {Qt::Key_Left, 3},
+               {Qt::Key_Down, 5}, {Qt::Key_Up, 3},    {Qt::Key_Up, 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.key).toString().toStdString() + " to box " + std::to_string(step.box));
+    kwtest::PressKey(step.key);
+    EXPECT_EQ(form().FocusedAnswerBox(), step.box);
+    EXPECT_TRUE(platform::ShowsKeyboardFocus(box(step.box)));
+    EXPECT_TRUE(inView(&box(step.box)));
+  }
+  // Return chooses the marked box, as where the form fits.
+  kwtest::PressKey(Qt::Key_Return);
+  EXPECT_EQ(chosen, std::vector<int>{1});
+  // The view's own keys still scroll it, and leave the mark where it was.
+  bar->setValue(bar->maximum());
+  kwtest::PressKey(Qt::Key_PageUp);
+  EXPECT_LT(bar->value(), bar->maximum());
+  kwtest::PressKey(Qt::Key_PageDown);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(form().FocusedAnswerBox(), 1);
+}
+
+void PrintTo(const SmallScreen& s, std::ostream* os) { *os << s.name; }
+
+INSTANTIATE_TEST_SUITE_P(Screens, AnswerBoxKeysOnASmallScreen,
+                         ::testing::Values(SmallScreen{"Netbook1024x600", {1024, 600}},
+                                           // 1280 x 720 at 150 %, in the logical pixels the program lays out in.
+                                           SmallScreen{"Laptop1280x720At150", {853, 480}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // ---- Enter and the mark on buttons ---------------------------------------------------------------
 
 class ButtonKeys : public ::testing::Test {
@@ -299,26 +364,196 @@ TEST_F(ButtonKeys, TheFocusedButtonShowsABoldMarkOnlyOnceTheKeyboardMovedTheFocu
   EXPECT_EQ(MarkRows(Grab(verdict.cmdOption[2]), 8), 0);
 }
 
-TEST_F(ButtonKeys, ACheckBoxFocusedByTheKeyboardShowsTheBoldMark) {
+// The control drawn at a pixel ratio, with the window's keyboard use as given.
+QImage Rendered(QWidget* w, qreal ratio, bool keyboard) {
+  QWidget* window = w->window();
+  const bool before = window->testAttribute(Qt::WA_KeyboardFocusChange);
+  window->setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
+  QPixmap pixmap(w->size() * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  w->render(&pixmap);
+  window->setAttribute(Qt::WA_KeyboardFocusChange, before);
+  return pixmap.toImage();
+}
+
+struct OptionMark {
+  int mark = 0;            // pixels the mark added
+  int besideInk = 0;       // of them, those next to a pixel of the caption or box
+  bool bothSides = false;  // whole columns of the mark left and right of the caption
+};
+
+// What the focus mark adds to a check box or option button that the keyboard gave the focus, at a
+// pixel ratio, against the control drawn without the focus (plain): every pixel of it that is not
+// the ground is ink (the box and its caption).
+OptionMark MarkOnOption(QWidget* w, const QImage& plain, qreal ratio, const char* artefact) {
+  const QImage marked = Rendered(w, ratio, true);
+  marked.save(QString::fromStdString(kwtest::ArtefactPath(artefact)));
+  const long ground = kwtest::ColorAt(plain, plain.width() - 1, plain.height() / 2);
+  const auto ink = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (plain.rect().contains(x + dx, y + dy) && kwtest::ColorAt(plain, x + dx, y + dy) != ground) return true;
+    return false;
+  };
+  OptionMark seen;
+  int inkLeft = plain.width(), inkRight = -1;
+  // The caption's ink: right of the box's gap, where a column of ground parts them.
+  int x0 = 0;
+  while (x0 < plain.width() && kwtest::AllPixels(plain, x0, 0, x0, plain.height() - 1, ground)) ++x0;
+  while (x0 < plain.width() && !kwtest::AllPixels(plain, x0, 0, x0, plain.height() - 1, ground)) ++x0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = x0; x < plain.width(); ++x)
+      if (kwtest::ColorAt(plain, x, y) != ground) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+  int wholeLeft = 0, wholeRight = 0;
+  for (int x = 0; x < marked.width(); ++x) {
+    const bool whole = kwtest::AllPixels(marked, x, 0, x, marked.height() - 1, platform::kFocusMark) &&
+                       !kwtest::AllPixels(plain, x, 0, x, plain.height() - 1, platform::kFocusMark);
+    if (whole && x < inkLeft) ++wholeLeft;
+    if (whole && x > inkRight) ++wholeRight;
+  }
+  seen.bothSides = wholeLeft >= platform::kFocusMarkPx * ratio && wholeRight >= platform::kFocusMarkPx * ratio;
+  for (int y = 0; y < marked.height(); ++y)
+    for (int x = 0; x < marked.width(); ++x) {
+      // The box itself may show the focus its own way; the mark is what comes in the mark's colour.
+      if (kwtest::ColorAt(marked, x, y) != platform::kFocusMark || kwtest::ColorAt(plain, x, y) == platform::kFocusMark)
+        continue;
+      ++seen.mark;
+      if (ink(x, y)) ++seen.besideInk;
+    }
+  return seen;
+}
+
+// The mark of a check box or option button with the keyboard's focus lies around its caption, the
+// control's whole height on both sides of it, and never on a pixel of the caption or next to one,
+// at a ratio of 1 and 2: brackets and descenders stay clear.
+TEST_F(ButtonKeys, AnOptionsFocusMarkLiesAroundItsCaptionNeverOnIt) {
+  shell::FrmPracticeMenu& menu = shell::frmPracticeMenu();
+  // An option of a group of its own, on the menu's ground.
+  auto* group = new QWidget(menu.Client());
+  group->setGeometry(20, 600, 200, 16);
+  auto* option = new QRadioButton(QStringLiteral("(g) Quantity, jump"), group);
+  option->setGeometry(0, 0, 200, 16);
+  platform::ApplyFont(option, "MS Sans Serif", 8.25, false);
+  menu.show();
+  ASSERT_TRUE(kwtest::WaitFor([&menu] { return QApplication::activeWindow() == &menu; }));
+  const struct {
+    QWidget* control;
+    const char* name;
+  } cases[] = {{menu.chkProblem[2], "check-box"}, {menu.chkProblem[35], "check-box-35"}, {option, "option"}};
+  for (const auto& c : cases) {
+    menu.cmdDoProblem->setFocus(Qt::TabFocusReason);
+    const QImage plain[2] = {Rendered(c.control, 1, false), Rendered(c.control, 2, false)};
+    c.control->setFocus(Qt::TabFocusReason);
+    for (const int ratio : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
+      const std::string artefact = std::string(c.name) + "-focus-mark-" + std::to_string(ratio) + "x.png";
+      const OptionMark seen = MarkOnOption(c.control, plain[ratio - 1], ratio, artefact.c_str());
+      EXPECT_TRUE(seen.bothSides);
+      EXPECT_GE(seen.mark, 2 * platform::kFocusMarkPx * ratio * c.control->height() * ratio);
+      EXPECT_EQ(seen.besideInk, 0);
+    }
+  }
+  // Space checks the box that shows it, as a click does.
+  ASSERT_TRUE(kwtest::TabTo(menu.chkProblem[7]));
+  kwtest::PressKey(Qt::Key_Space);
+  EXPECT_TRUE(menu.chkProblem[7]->isChecked());
+  EXPECT_EQ(menu.SelectedProblemType, 7);
+}
+
+// The practice types act as one group of options, and are one to a screen reader: each a radio
+// button; Space on the chosen one changes nothing, so nothing is heard again; the arrows move to
+// the type that lies that way and choose it, as in any group of options.
+TEST_F(ButtonKeys, ThePracticeTypesAreOneGroupOfOptions) {
   shell::FrmPracticeMenu& menu = shell::frmPracticeMenu();
   menu.show();
   ASSERT_TRUE(kwtest::WaitFor([&menu] { return QApplication::activeWindow() == &menu; }));
-  QCheckBox* box = menu.chkProblem[7];
-  const QImage plain = Grab(box);
-  ASSERT_TRUE(kwtest::TabTo(box));
-  const QImage marked = Grab(box);
-  marked.save(QString::fromStdString(kwtest::ArtefactPath("check-box-focus-mark.png")));
-  // A frame of the mark's colour, bold, where there was none.
-  int added = 0;
-  for (int y = 0; y < marked.height(); ++y)
-    for (int x = 0; x < marked.width(); ++x)
-      added += kwtest::ColorAt(marked, x, y) == platform::kFocusMark &&
-               kwtest::ColorAt(plain, x, y) != platform::kFocusMark;
-  EXPECT_GT(added, 2 * platform::kFocusMarkPx * 60);
-  // Space checks it, as a click does.
+  const auto box = [&menu](int k) { return menu.chkProblem[static_cast<size_t>(k)]; };
+  const auto read = [&box](int k) { return QAccessible::queryAccessibleInterface(box(k)); };
+  for (int k = 1; k <= records::kProblemTypeCount; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_NE(read(k), nullptr);
+    EXPECT_EQ(read(k)->role(), QAccessible::RadioButton);
+    EXPECT_EQ(read(k)->text(QAccessible::Name), box(k)->text());
+    EXPECT_TRUE(read(k)->state().checkable);
+    EXPECT_FALSE(read(k)->state().checked);
+  }
+  ASSERT_TRUE(kwtest::TabTo(box(5)));
   kwtest::PressKey(Qt::Key_Space);
-  EXPECT_TRUE(box->isChecked());
-  EXPECT_EQ(menu.SelectedProblemType, 7);
+  EXPECT_TRUE(read(5)->state().checked);
+  EXPECT_EQ(menu.SelectedProblemType, 5);
+  // Pressed again by key or click, the chosen type stays chosen without a change on the way.
+  std::vector<std::unique_ptr<QSignalSpy>> changes;
+  for (int k = 1; k <= records::kProblemTypeCount; ++k)
+    changes.push_back(std::make_unique<QSignalSpy>(box(k), &QAbstractButton::toggled));
+  kwtest::PressKey(Qt::Key_Space);
+  kwtest::ClickAt(box(5));
+  for (int k = 1; k <= records::kProblemTypeCount; ++k)
+    EXPECT_EQ(changes[static_cast<size_t>(k - 1)]->count(), 0) << "type " << k;
+  EXPECT_TRUE(box(5)->isChecked());
+  EXPECT_EQ(menu.SelectedProblemType, 5);
+  // The arrows move and choose; the one chosen before is cleared.
+  const int rows = (records::kProblemTypeCount + 1) / 2;
+  const struct {
+    Qt::Key key;
+    int type;
+  } steps[] = {{Qt::Key_Down, 6}, {Qt::Key_Up, 5}, {Qt::Key_Right, 5 + rows}, {Qt::Key_Left, 5}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+    kwtest::PressKey(step.key);
+    EXPECT_TRUE(box(step.type)->hasFocus());
+    EXPECT_EQ(menu.SelectedProblemType, step.type);
+    int checked = 0;
+    for (int k = 1; k <= records::kProblemTypeCount; ++k) checked += box(k)->isChecked();
+    EXPECT_EQ(checked, 1);
+  }
+}
+
+// A group of options in one column answers Left and Right as Up and Down, one in a row Up and Down
+// as Left and Right; every arrow moves within it, and stops at its ends.
+TEST_F(ButtonKeys, EveryArrowMovesWithinAGroupOfOptionsInALine) {
+  platform::FixedForm form;
+  form.setFixedSize(400, 300);
+  std::vector<QRadioButton*> column, row;
+  auto* down = new QWidget(&form);
+  down->setGeometry(0, 0, 200, 120);
+  for (int i = 0; i < 3; ++i) {
+    column.push_back(new QRadioButton(QStringLiteral("Down %1").arg(i), down));
+    column.back()->setGeometry(20, 20 + 30 * i, 100, 20);
+  }
+  auto* across = new QWidget(&form);
+  across->setGeometry(20, 200, 360, 40);
+  for (int i = 0; i < 3; ++i) {
+    row.push_back(new QRadioButton(QStringLiteral("Across %1").arg(i), across));
+    row.back()->setGeometry(10 + 110 * i, 10, 100, 20);
+  }
+  column[0]->setChecked(true);
+  row[0]->setChecked(true);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(kwtest::WaitFor([&form] { return QApplication::activeWindow() == &form; }));
+  const struct {
+    std::vector<QRadioButton*>& group;
+    std::vector<std::pair<Qt::Key, int>> steps;
+  } cases[] = {
+      {column,
+       {{Qt::Key_Right, 1},
+        {Qt::Key_Down, 2},
+        {Qt::Key_Right, 2},
+        {Qt::Key_Left, 1},
+        {Qt::Key_Up, 0},
+        {Qt::Key_Left, 0}}},
+      {row,
+       {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Left, 0}, {Qt::Key_Up, 0}}},
+  };
+  for (const auto& c : cases) {
+    c.group[0]->setFocus(Qt::TabFocusReason);
+    for (const auto& [key, to] : c.steps) {
+      SCOPED_TRACE(c.group[0]->text().toStdString() + ": " + QKeySequence(key).toString().toStdString());
+      kwtest::PressKey(key);
+      EXPECT_TRUE(c.group[static_cast<size_t>(to)]->hasFocus());
+      EXPECT_TRUE(c.group[static_cast<size_t>(to)]->isChecked());
+    }
+  }
 }
 
 // ---- Tab order ----------------------------------------------------------------------------------

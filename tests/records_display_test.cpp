@@ -12,6 +12,7 @@
 #include "records/frmRecords.h"
 #include "support/ChildProcess.h"
 #include "support/FailingSync.h"
+#include "support/Keys.h"
 #include "support/RecordFixtures.h"
 #include "support/TestSupport.h"
 
@@ -35,6 +36,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace records_display_test {
@@ -446,6 +448,69 @@ TEST_F(DisplayTest, TheDialogsOptionsResortAndAClickOnTheSelectedOneReadsNothing
   EXPECT_EQ(d.Rows(), RowsOf({4, 1, 2, 3, 7, 5, 6}));
   d.optSort[4]->click();
   EXPECT_EQ(d.Rows(), RowsOf({2, 4}));
+}
+
+// The options of each group lie in a row: Up and Down move through them as Left and Right do, each
+// move choosing the option it reaches and sorting by it; at either end the choice stays.
+TEST_F(DisplayTest, EveryArrowMovesThroughTheSortOptions) {
+  FillRecordDisplay(-1);
+  FrmDisplay& d = frmDisplay();
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(kwtest::WaitFor([&d] { return QApplication::activeWindow() == &d; }));
+  const struct {
+    Qt::Key key;
+    int type;
+  } sortSteps[] = {{Qt::Key_Down, 2}, {Qt::Key_Right, 3}, {Qt::Key_Down, 4}, {Qt::Key_Down, 4},
+                   {Qt::Key_Up, 3},   {Qt::Key_Left, 2},  {Qt::Key_Up, 1},   {Qt::Key_Up, 1}};
+  ASSERT_TRUE(kwtest::TabTo(d.optSort[1]));
+  for (const auto& step : sortSteps) {
+    SCOPED_TRACE(QKeySequence(step.key).toString().toStdString() + " to " + std::to_string(step.type));
+    kwtest::PressKey(step.key);
+    EXPECT_TRUE(d.optSort[static_cast<std::size_t>(step.type)]->hasFocus());
+    EXPECT_TRUE(d.optSort[static_cast<std::size_t>(step.type)]->isChecked());
+    EXPECT_EQ(gSortType, step.type);
+  }
+  EXPECT_EQ(d.Rows(), RowsOf({6, 3, 1, 7, 5, 2, 4}));
+  ASSERT_TRUE(kwtest::TabTo(d.optSortDir[1]));
+  for (const auto& [key, direction] :
+       {std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Up, 1}}) {
+    kwtest::PressKey(key);
+    EXPECT_TRUE(d.optSortDir[static_cast<std::size_t>(direction)]->hasFocus());
+    EXPECT_EQ(gSortDirection, direction);
+  }
+}
+
+// A screen reader says a group's caption with the option the focus enters the group on (the option is
+// labelled by it), and not again with each option an arrow reaches within the group.
+TEST_F(DisplayTest, ASortGroupsCaptionLabelsOnlyTheOptionTheFocusEntersOn) {
+  FillRecordDisplay(-1);
+  FrmDisplay& d = frmDisplay();
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(kwtest::WaitFor([&d] { return QApplication::activeWindow() == &d; }));
+  const auto labelledByCaption = [](QWidget* option) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(option);
+    QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(option->parentWidget());
+    for (const auto& [by, relation] : read->relations(QAccessible::Label))
+      if (by == caption) return true;
+    return false;
+  };
+  const struct {
+    Qt::Key key;
+    QWidget* focused;
+    bool captioned;
+  } steps[] = {{Qt::Key_Tab, d.optSort[1], true},      {Qt::Key_Right, d.optSort[2], false},
+               {Qt::Key_Down, d.optSort[3], false},    {Qt::Key_Tab, d.optSortDir[1], true},
+               {Qt::Key_Down, d.optSortDir[2], false}, {Qt::Key_Backtab, d.optSort[3], true}};
+  d.lstRecords->setFocus(Qt::TabFocusReason);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.key).toString().toStdString() + " to " + step.focused->objectName().toStdString());
+    kwtest::PressKey(step.key, step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_TRUE(step.focused->hasFocus());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(step.focused)->role(), QAccessible::RadioButton);
+    EXPECT_EQ(labelledByCaption(step.focused), step.captioned);
+  }
 }
 
 TEST_F(DisplayTest, OneStudentOpensByDateWithNameDisabledAndSortsEveryOtherWay) {

@@ -3,8 +3,11 @@
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QChildEvent>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -17,6 +20,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegion>
 #include <QStyleHints>
 #include <QStyleOptionButton>
@@ -24,6 +28,7 @@
 #include <QStyleOptionViewItem>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -107,7 +112,7 @@ class ClassicStyle : public QProxyStyle {
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     if (element == PE_FrameFocusRect && (option->state & State_KeyboardFocusChange)) {
-      DrawFocusMark(*painter, option->rect);
+      if (!DrawOptionMark(painter, widget)) DrawFocusMark(*painter, option->rect);
       return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -168,6 +173,35 @@ class ClassicStyle : public QProxyStyle {
     painter->save();
     painter->setClipRegion(around, Qt::IntersectClip);
     DrawFocusMark(*painter, row->rect);
+    painter->restore();
+    return true;
+  }
+
+  // The mark of a check box or option button lies around its caption, never on it: the toolkit's
+  // rect hugs the caption, and a bold mark inside it would run through brackets and descenders. The
+  // mark takes the control's whole height beside the caption, and leaves out the caption's ink.
+  bool DrawOptionMark(QPainter* painter, const QWidget* widget) const {
+    const bool radio = qobject_cast<const QRadioButton*>(widget) != nullptr;
+    if (!radio && !qobject_cast<const QCheckBox*>(widget)) return false;
+    const auto* button = static_cast<const QAbstractButton*>(widget);
+    if (button->text().isEmpty()) return false;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    const QRect contents = proxy()->subElementRect(radio ? SE_RadioButtonContents : SE_CheckBoxContents, &opt, widget);
+    const QRect text = proxy()->itemTextRect(opt.fontMetrics, contents,
+                                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                                             button->isEnabled(), opt.text);
+    const QString shown = QString(opt.text).remove(u'&');
+    const QRect ink =
+        opt.fontMetrics.tightBoundingRect(shown).translated(text.left(), text.top() + opt.fontMetrics.ascent());
+    const int gap = kFocusMarkPx + 1;
+    const QRect around =
+        QRect(text.left() - gap, 0, text.width() + 2 * gap, widget->height()).intersected(widget->rect());
+    painter->save();
+    // A pixel's gap beyond the ink's edge; smoothing takes a pixel more above and below.
+    painter->setClipRegion(QRegion(around) - QRegion(ink.adjusted(-1, -2, 1, 2)), Qt::IntersectClip);
+    DrawFocusMark(*painter, around);
     painter->restore();
     return true;
   }
@@ -443,6 +477,62 @@ class ListKeysShowFocus : public QObject {
   }
 };
 
+// In a group of options laid out in one row, Up and Down move through it as Left and Right do; in
+// one column, Left and Right as Up and Down: every arrow moves within the group, whichever way it
+// lies. An arrow along the line, or in a group of rows and columns, is the option's own.
+class OptionArrowsAlongTheLine : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* option = qobject_cast<QAbstractButton*>(watched);
+    if (!option || !option->hasFocus() || !option->isCheckable() || !(option->autoExclusive() || option->group()))
+      return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    int along = 0;
+    switch (k->key()) {
+      case Qt::Key_Up: along = Qt::Key_Left; break;
+      case Qt::Key_Down: along = Qt::Key_Right; break;
+      case Qt::Key_Left: along = Qt::Key_Up; break;
+      case Qt::Key_Right: along = Qt::Key_Down; break;
+      default: return false;
+    }
+    if (!InOneLineAcross(option, k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) return false;
+    QKeyEvent moved(QEvent::KeyPress, along, k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
+    QCoreApplication::sendEvent(option, &moved);
+    // At the end of the line the key goes on as it came.
+    if (!moved.isAccepted()) return false;
+    e->accept();
+    return true;
+  }
+
+ private:
+  // Whether the other options of the group lie level with this one across the arrow's way (in its
+  // row for Up and Down, its column for Left and Right), so that way holds none of them.
+  static bool InOneLineAcross(QAbstractButton* option, bool upOrDown) {
+    QList<QAbstractButton*> group;
+    if (option->group()) {
+      group = option->group()->buttons();
+    } else if (QWidget* parent = option->parentWidget()) {
+      for (QAbstractButton* b : parent->findChildren<QAbstractButton*>())
+        if (b->autoExclusive() && !b->group()) group.push_back(b);
+    }
+    const QPoint at = option->mapToGlobal(option->rect().center());
+    int others = 0;
+    for (QAbstractButton* b : group) {
+      if (b == option || b->isHidden() || !b->isEnabled() || b->window() != option->window()) continue;
+      ++others;
+      const QPoint p = b->mapToGlobal(b->rect().center());
+      if (upOrDown ? std::abs(p.y() - at.y()) * 2 >= option->height() : std::abs(p.x() - at.x()) * 2 >= option->width())
+        return false;
+    }
+    return others > 0;
+  }
+};
+
 // Enter presses the focused command button, as Space does, in every window: a dialog's default
 // button takes Enter only while no other button has the focus. Buttons that already take Enter
 // themselves are left to it.
@@ -494,6 +584,7 @@ void InstallDesktopRules() {
   // Installed before the guard, so the guard sees a key first (the last filter installed runs first).
   qApp->installEventFilter(new EnterPressesFocusedButton(qApp));
   qApp->installEventFilter(new ListKeysShowFocus(qApp));
+  qApp->installEventFilter(new OptionArrowsAlongTheLine(qApp));
   gInputGuard = new InputGuard(qApp);
   qApp->installEventFilter(gInputGuard);
 }

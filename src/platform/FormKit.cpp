@@ -7,9 +7,11 @@
 #include "platform/Text.h"
 #include "platform/WindowManager.h"
 
-#include <QAccessible>
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -18,7 +20,9 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStringListModel>
 #include <algorithm>
@@ -173,6 +177,56 @@ class ShownTextAccessible : public QAccessibleWidget {
   }
 };
 
+// The widget that had the focus before the one that has it now.
+QPointer<QWidget> gFocusBefore;
+
+// One of a group of options, read as a radio button: its caption, whether it is the one chosen, and
+// a press that chooses it (a check box acting as one of a group too). An option in a group box is
+// labelled by the box's title as the focus enters the group; an arrow within it says the option
+// alone.
+class OneOfGroupAccessible : public QAccessibleWidget {
+ public:
+  explicit OneOfGroupAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::RadioButton) {}
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    auto related = QAccessibleWidget::relations(match);
+    QWidget* group = widget()->parentWidget();
+    const QWidget* before = gFocusBefore;
+    const bool within = widget()->hasFocus() && before && before != widget() && before->parentWidget() == group &&
+                        qobject_cast<const QAbstractButton*>(before);
+    if (within)
+      related.removeIf([group](const QPair<QAccessibleInterface*, QAccessible::Relation>& r) {
+        return r.second == QAccessible::Label && r.first && r.first->object() == group;
+      });
+    return related;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Button()->text().remove(u'&');
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = Button()->isChecked();
+    s.pressed = Button()->isDown();
+    return s;
+  }
+  QStringList actionNames() const override {
+    if (!widget()->isEnabled()) return QAccessibleWidget::actionNames();
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && widget()->isEnabled())
+      Button()->click();
+    else
+      QAccessibleWidget::doAction(name);
+  }
+
+ private:
+  QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 // The role the kit gives a widget it marked (QAccessible::NoRole: none).
 QAccessible::Role KitRole(const QObject* object) {
   if (dynamic_cast<const ReadingLine*>(object)) return kReadText;
@@ -183,6 +237,10 @@ QAccessible::Role KitRole(const QObject* object) {
   // options, and says the title as their caption.
   if (qobject_cast<const QGroupBox*>(w) && w->property("titleWithOptions").toBool()) return QAccessible::Client;
   if (qobject_cast<const QLabel*>(w) && w->property("columnHead").toBool()) return QAccessible::ColumnHeader;
+  if (qobject_cast<const QAbstractButton*>(w) && w->property("oneOfGroup").toBool()) return QAccessible::RadioButton;
+  if (qobject_cast<const QRadioButton*>(w) && w->parentWidget() &&
+      w->parentWidget()->property("titleWithOptions").toBool())
+    return QAccessible::RadioButton;
   return QAccessible::NoRole;
 }
 
@@ -193,14 +251,22 @@ QAccessibleInterface* KitFactory(const QString&, QObject* object) {
   if (role == QAccessible::NoRole) return nullptr;
   auto* w = static_cast<QWidget*>(object);
   if (role == QAccessible::Client || role == QAccessible::ColumnHeader) return new ShownTextAccessible(w, role);
+  if (role == QAccessible::RadioButton) return new OneOfGroupAccessible(w);
   return new QAccessibleWidget(w, role);
 }
 
 // A screen reader may have asked about the widget before it was marked: its interface is made again.
 void UseKitAccessible(QWidget* w) {
   static std::once_flag once;
-  std::call_once(once, [] { QAccessible::installFactory(KitFactory); });
-  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w); iface && iface->role() != KitRole(w))
+  std::call_once(once, [] {
+    QAccessible::installFactory(KitFactory);
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget*) { gFocusBefore = old; });
+  });
+  const QAccessible::Role role = KitRole(w);
+  // An option keeps its role under the kit: the toolkit's own interface is made again as the kit's.
+  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+      iface &&
+      (iface->role() != role || (role == QAccessible::RadioButton && !dynamic_cast<OneOfGroupAccessible*>(iface))))
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
@@ -392,6 +458,24 @@ void ReadAsDialog(QWidget* window) {
 void ReadTitleWithOptions(QGroupBox* box) {
   box->setProperty("titleWithOptions", true);
   UseKitAccessible(box);
+  for (QRadioButton* option : box->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
+    UseKitAccessible(option);
+}
+
+void ActAsOneOfGroup(QAbstractButton* box) {
+  box->setCheckable(true);
+  box->setAutoExclusive(true);
+  box->setProperty("oneOfGroup", true);
+  UseKitAccessible(box);
+  // The toolkit leaves only the focused option of a group in the Tab order; Tab still reaches each
+  // box, as it did.
+  QObject::connect(qApp, &QApplication::focusChanged, box, [box](QWidget*, QWidget* now) {
+    if (now != box || !box->parentWidget()) return;
+    for (QAbstractButton* other :
+         box->parentWidget()->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+      if (other->property("oneOfGroup").toBool())
+        other->setFocusPolicy(static_cast<Qt::FocusPolicy>(other->focusPolicy() | Qt::TabFocus));
+  });
 }
 
 void ReadAsColumnHead(QLabel* head) {

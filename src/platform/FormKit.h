@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class QAbstractButton;
 class QCloseEvent;
 class QLabel;
 class QListView;
@@ -130,8 +131,14 @@ class ReadingLine : public QWidget {
 void ReadAsDialog(QWidget* window);
 
 // A group box whose title is the caption of the options in it: a screen reader says the title once,
-// with the first option it reaches ("Sort By: Name radio button"), not again as a panel around them.
+// with the option the focus enters on ("Sort By: Name radio button"), not again with each option an
+// arrow reaches, nor as a panel around them.
 void ReadTitleWithOptions(QGroupBox* box);
+// A check box of a set of them that acts as one group of options: checking one clears the one
+// checked before, and the checked one stays checked when pressed again, so no key makes a state
+// heard twice. A screen reader hears it as one of a group (a radio button); the arrows move and
+// choose within the set as in any group of options. It keeps the look of a check box.
+void ActAsOneOfGroup(QAbstractButton* box);
 // A label that is the head of a column whose rows are each read with it: a column head to a screen
 // reader, not loose text read with the window as it opens.
 void ReadAsColumnHead(QLabel* head);

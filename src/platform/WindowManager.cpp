@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -137,6 +138,32 @@ constexpr const char* kKeepInView = "screenFitKeepInView";
 // The room kept above the controls held in view, as between a form's last lines and its buttons.
 constexpr int kKeptMarginPx = 8;
 
+// The view of a window that does not fit its screen. The arrows are the window's before they are
+// the view's: where the window moves the focus with them (between answer boxes), they never scroll
+// the view; only an arrow the window leaves does. The wheel, the bars and Page Up/Down scroll it.
+class FitArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    switch (e->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        if (QWidget* w = window(); w && w != this) {
+          e->ignore();
+          QCoreApplication::sendEvent(w, e);
+          if (e->isAccepted()) return;
+        }
+        break;
+      default: break;
+    }
+    QScrollArea::keyPressEvent(e);
+  }
+};
+
 class ScreenFit : public QObject {
  public:
   explicit ScreenFit(QWidget* window) : QObject(window), window_(window), follower_(this) {
@@ -244,7 +271,7 @@ class ScreenFit : public QObject {
       foot_ = new QWidget(window_);
       foot_->setObjectName("screenFitFoot");
     }
-    area_ = new QScrollArea(window_);
+    area_ = new FitArea(window_);
     area_->setObjectName("screenFitArea");
     area_->setFrameShape(QFrame::NoFrame);
     // Not a stop of its own in the Tab order: it follows the focus of the controls on it.

@@ -3,6 +3,7 @@
 #include "display/Engine.h"
 #include "display/frmVNK.h"
 #include "platform/Desktop.h"
+#include "platform/FormKit.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
@@ -267,6 +268,7 @@ FrmPracticeMenu::FrmPracticeMenu() {
     platform::SetBounds(box, PracticeBoxBounds(k, records::kProblemTypeCount));
     platform::ApplyFont(box, "MS Sans Serif", 9.75, true);
     platform::ApplyColors(box, kPaleCyan, kBlack);
+    platform::ActAsOneOfGroup(box);
     QObject::connect(box, &QCheckBox::clicked, this, [this, k] { chkProblem_Click(k); });
     chkProblem[static_cast<size_t>(k)] = box;
   }

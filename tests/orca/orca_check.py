@@ -57,13 +57,34 @@ class Seek(Hear):
 
 
 def practice(type_number, question):
-    """From the practice menu: checks the type, presses Do Problem, and hears the question."""
+    """From the practice menu: chooses the type, presses Do Problem, and hears the question."""
     return [
-        Seek(f"type {type_number} is reached on the practice menu", "Tab", rf"\({type_number}\)"),
-        Hear(f"type {type_number} is checked", "space", r"\bchecked"),
+        # The type's name, then its state and role ("not selected radio button") as a line of its own.
+        Seek(f"type {type_number} is reached on the practice menu", "Tab", rf"\({type_number}\)", last=False),
+        Hear(f"type {type_number} is chosen", "space", r"(?<!not )\bselected\b"),
         Seek("Do Problem is reached", "Tab", r"Do Problem"),
         Hear(f"type {type_number}: the question is spoken when it appears", "space",
              rf"Problem type {type_number}\b.*{question}"),
+    ]
+
+
+def practice_types_as_one_group():
+    """From the practice menu: the types are heard as the one group of options they are, each a radio
+    button, never a check box; Space chooses one, heard once, and Space on the chosen one says no state
+    again; an arrow moves to the type that lies that way and chooses it, heard once. Type 1 is left
+    chosen, with the focus."""
+    return [
+        Seek("type 1 is reached, heard as a radio button, not a check box", "Tab",
+             r"\A(?!.*check box)(?!.*\bchecked\b).*\(1\) Area between two figures\b.*\bnot selected radio button",
+             last=False),
+        HearAll("Space chooses type 1, heard once as selected, not as checked", "space",
+                r"\A(?!.*\bchecked\b)(?!.*selected.*selected).*(?<!not )\bselected\b"),
+        HearAll("Space on the chosen type says no state again", "space", r"\A(?!.*\b(?:checked|selected)\b)"),
+        HearAll("Down moves to type 2 and chooses it, heard once", "Down",
+                r"\A(?!.*check box)(?!.*\(2\).*\(2\))(?!.*selected.*selected)"
+                r".*\(2\) Decimals, fractions, percent\b.*(?<!not )\bselected radio button"),
+        HearAll("Up goes back to type 1 and chooses it, heard once", "Up",
+                r"\A(?!.*\(1\).*\(1\)).*\(1\) Area between two figures\b.*(?<!not )\bselected radio button"),
     ]
 
 
@@ -183,6 +204,35 @@ def records_menu_and_display():
     ]
 
 
+def sort_options_by_arrows():
+    """From the main menu, once practice has kept records: the records display's sort options by the
+    arrows, Up and Down moving as Left and Right do, each option heard once, a group's caption only as
+    the focus enters the group; back by Escape."""
+    return [
+        Hear("Alt+R opens the Records menu again", "alt+r", r"Manage Student Names"),
+        Hear("Down reads the next item of the open menu", "Down", r"Manage Student Records"),
+        Hear("Return on the item opens Manage Student Records", "Return", r"Managing Student Records"),
+        Seek("Display Records for All Students is reached", "Tab", r"Display Records for All Students", most=6),
+        Hear("the records display opens on the records kept", "space", r"STUDENT RECORDS"),
+        HearAll("Tab reaches the sort options, their caption said once", "Tab",
+                r"\A(?!.*Sort By.*Sort By).*Sort By\b.*\bName\b.*\bselected radio button"),
+        HearAll("Down moves to the next sort option, heard once, the caption not again", "Down",
+                r"\A(?!.*Sort By)(?!.*Percent.*Percent)(?!.*selected.*selected).*\bPercent\b.*\bselected radio button"),
+        HearAll("Right moves on as Down does, heard once", "Right",
+                r"\A(?!.*Sort By)(?!.*Date.*Date)(?!.*selected.*selected).*\bDate\b.*\bselected radio button"),
+        HearAll("Up moves back as Left does, heard once, the caption not again", "Up",
+                r"\A(?!.*Sort By)(?!.*Percent.*Percent)(?!.*selected.*selected).*\bPercent\b.*\bselected radio button"),
+        HearAll("Up again reaches the first option, heard once", "Up",
+                r"\A(?!.*Sort By)(?!.*\bName\b.*\bName\b).*\bName\b.*\bselected radio button"),
+        HearAll("Tab reaches the sort direction, its caption said once", "Tab",
+                r"\A(?!.*Sort Direction.*Sort Direction).*Sort Direction\b.*\bIncreasing\b"),
+        HearAll("Down moves to Decreasing, heard once, the caption not again", "Down",
+                r"\A(?!.*Sort Direction)(?!.*Decreasing.*Decreasing).*\bDecreasing\b.*\bselected radio button"),
+        Hear("Escape is Done", "Escape", r"Managing Student Records"),
+        Hear("Escape returns to the main menu", "Escape", r"Practice Mode"),
+    ]
+
+
 # The score of a test of three problems, in the words its summary shows.
 SCORE = r"Test Summary\W+Number of problems\W+3\W+Number correct\W+[0-3]\W+Percent correct\W+\d+"
 
@@ -192,7 +242,9 @@ SCRIPT = [
     Hear("the main menu comes up", "", r"Practice Mode"),
     *records_menu_and_display(),
     Hear("the practice menu opens", "space", r"Do Problem"),
-    *practice(1, r"square is circumscribed about a triangle"),
+    *practice_types_as_one_group(),
+    # Type 1 is chosen and has the focus: on to its problem.
+    *practice(1, r"square is circumscribed about a triangle")[2:],
     Hear("Tab reaches box A", "Tab", r"\bA: "),
     Hear("Tab reaches box B", "Tab", r"\bB: "),
     Hear("Tab reaches box C", "Tab", r"\bC: "),
@@ -243,6 +295,7 @@ SCRIPT = [
     *figures_and_grouping(),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
+    *sort_options_by_arrows(),
     *test_problems(3, [r"Let Q1 be the function", r"table displays the profits", r"You are given rectangle ABCD"]),
     # The test results by keys, each row read with its column heads; then the analysis, line by line.
     # Each row carries its column heads: the heads are not read as a run of words as the window opens.
