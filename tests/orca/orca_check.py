@@ -14,7 +14,8 @@ speech, step by step) and ARTEFACT_DIR/orca-debug*.log (the whole logs). The che
 in its own home, session bus, accessibility bus and X display, under a process name of its own, so
 it runs beside a screen reader the user runs, neither waiting for it nor seen by it; only copies of
 the check take turns (an exclusive lock on /tmp/kwmath-orca.lock). Exit status 0: every row held;
-1: one did not; 77: Orca or what it needs is not installed (scripts/install-deps.sh installs it).
+1: one did not, or another copy kept the lock too long; 77: Orca or what it needs is not installed
+(scripts/install-deps.sh installs it).
 """
 import fcntl
 import os
@@ -28,7 +29,10 @@ import time
 
 SEED = 20261213
 LOCK = "/tmp/kwmath-orca.lock"
-LOCK_WAIT_S = 600
+# Long enough for another copy's whole run on a busy machine, with room for this run inside ctest's
+# limit (tests/CMakeLists.txt). Giving up is a failure, not a skip: a skip would pass a run in which
+# the program was never heard.
+LOCK_WAIT_S = 1800
 STEP_WAIT_S = 45
 NEEDED = ["/usr/bin/orca", "/usr/bin/speech-dispatcher", "/usr/bin/espeak-ng", "/usr/bin/Xvfb", "/usr/bin/openbox",
           "/usr/bin/xdotool", "/usr/bin/dbus-run-session", "/usr/libexec/at-spi-bus-launcher"]
@@ -447,17 +451,59 @@ def run_once(program, root, artefacts, env, entry, script, orca_args, log_name, 
     return 1 if failures else 0
 
 
+def lock_holder(fd):
+    """The process that holds the lock, as "pid N: its command", or "" when it cannot be known: the
+    kernel's table of locks names it; failing that, the pid a holder writes into the file."""
+    st = os.fstat(fd)
+    device = f"{os.major(st.st_dev):02x}:{os.minor(st.st_dev):02x}:{st.st_ino}"
+    pid = None
+    try:
+        with open("/proc/locks") as f:
+            for line in f:
+                fields = line.split()
+                if "FLOCK" in fields and device in fields:
+                    pid = fields[fields.index(device) - 1]
+                    break
+    except OSError:
+        pass
+    if pid is None or not pid.isdigit() or pid == "0":
+        os.lseek(fd, 0, os.SEEK_SET)
+        pid = os.read(fd, 32).decode(errors="replace").strip()
+    if not pid.isdigit():
+        return ""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            command = " ".join(f.read().replace(b"\0", b" ").decode(errors="replace").split())
+    except OSError:
+        command = ""
+    return f"pid {pid}: {command[:200]}" if command else f"pid {pid}"
+
+
 def take_lock():
-    """One copy of the check at a time on this machine; any other Orca is no concern of it."""
+    """One copy of the check at a time on this machine; any other Orca is no concern of it. A copy
+    that finds the lock taken says at once which copy it waits for; if that copy (or the next) keeps
+    it past LOCK_WAIT_S, it says why in one line and gives up (None)."""
     fd = os.open(LOCK, os.O_CREAT | os.O_RDWR, 0o666)
     deadline = time.monotonic() + LOCK_WAIT_S
+    said = None
     while True:
         try:
             fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            # Whoever waits next can name this copy even where the kernel's table does not.
+            os.ftruncate(fd, 0)
+            os.pwrite(fd, f"{os.getpid()}\n".encode(), 0)
             return fd
         except BlockingIOError:
+            holder = lock_holder(fd) or "its pid unknown"
             if time.monotonic() > deadline:
-                raise TimeoutError(f"{LOCK} stayed taken for {LOCK_WAIT_S} s")
+                print(f"FAILED not run: another copy of this check ({holder}) kept {LOCK} for the "
+                      f"{LOCK_WAIT_S} s this one waits; run it again once that copy is done", flush=True)
+                os.close(fd)
+                return None
+            if holder != said:
+                print(f"waiting for another copy of this check to end ({holder}): one copy runs at a time, "
+                      f"this one waits at most {LOCK_WAIT_S} s", flush=True)
+                said = holder
             time.sleep(0.5)
 
 
@@ -569,6 +615,8 @@ def main(argv):
         return 77
     os.makedirs(artefacts, exist_ok=True)
     lock = take_lock()
+    if lock is None:
+        return 1
     root = tempfile.mkdtemp(prefix="kwmath-orca-")
     started = []
     try:
