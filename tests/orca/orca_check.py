@@ -118,8 +118,18 @@ def first_down(row, list_name):
                  rf"\A(?!.*{list_name})(?!.*(?:{row}).*(?:{row})).*{row}")]
 
 
-def test_problems(length, questions):
-    """From the main menu: a test of that length, each problem heard with its number as it comes."""
+# The test the script takes: each problem's type, and words of its question. The program draws these
+# types for it (KW_TEST_TYPES), so a type added to the program changes nothing here.
+TEST = [
+    (15, r"Let Q1 be the function"),
+    (26, r"table displays the profits"),
+    (24, r"You are given rectangle ABCD"),
+]
+
+
+def test_problems(problems):
+    """From the main menu: a test of these problems, each heard with its number as it comes."""
+    length = len(problems)
     rows = [
         Seek("Test Mode is reached", "Tab", r"Test\s+Mode"),
         # The box takes the focus as the dialog opens (its instruction also says "number of problems").
@@ -127,7 +137,7 @@ def test_problems(length, questions):
         # Typing is not echoed: the length, then Tab to Start Test.
         Seek("the length is typed and Start Test is reached", " ".join(str(length)) + " Tab", r"Start Test", most=1),
     ]
-    for n, question in enumerate(questions, 1):
+    for n, (_, question) in enumerate(problems, 1):
         rows.append(Hear(f"test problem {n} is spoken with its number when it appears", "space" if n == 1 else "a",
                          rf"Test problem {n} of {length}\b.*{question}"))
     return rows
@@ -217,7 +227,9 @@ SCRIPT = [
     # The page is taller than its view and was read whole as it opened: Page Down brings into view
     # only lines heard, and reads none of them again.
     HearAll("Page Down reads no line heard already", "Next", nothing_heard_again(r"arc BAC", r"Suppose angle")),
-    Hear("Click to Proceed moves on", "Return", r"Please select one of the choices|Explanation"),
+    # Only the verdict dialog, back after the explanation, says these: the page's words do not count.
+    Hear("Click to Proceed moves on", "Return",
+         r"Please select one of the choices|Your answer is|See Explanation of Problem"),
     *to_practice_menu(),
     # A stored picture, read as the words it shows, and its lines further down after Page Down.
     *practice(9, r"The domain of a function is"),
@@ -238,7 +250,7 @@ SCRIPT = [
     *figures_and_grouping(),
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
-    *test_problems(3, [r"Let Q1 be the function", r"table displays the profits", r"You are given rectangle ABCD"]),
+    *test_problems(TEST),
     # The test results by keys, each row read with its column heads; then the analysis, line by line.
     # Each row carries its column heads: the heads are not read as a run of words as the window opens.
     HearAll("the test results open, their heads not read as a run", "a",
@@ -416,7 +428,8 @@ def inner(program, root, artefacts):
 def run_once(program, root, artefacts, env, entry, script, orca_args, log_name, out):
     log = os.path.join(root, log_name)
     transcript = Transcript(log)
-    program_env = dict(env, KW_CHILD_ENTRY=entry, KW_SEED=str(SEED), QT_QPA_PLATFORM="xcb",
+    program_env = dict(env, KW_CHILD_ENTRY=entry, KW_SEED=str(SEED), KW_TEST_TYPES=",".join(str(t) for t, _ in TEST),
+                       QT_QPA_PLATFORM="xcb",
                        QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     prog = orca = None
     failures = 1
