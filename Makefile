@@ -31,11 +31,15 @@ run: desktop
 	@$(BUILD_DIR)/kwmath
 
 # Besides every test in a process of its own, ctest runs the whole suite once more in one process
-# (Suite.AllInOneProcessShuffled), in the order SEED shuffles it to. The screen reader's check, where
-# Orca is installed, mostly waits for speech: it runs in a slot of its own, beside JOBS of the others.
+# (Suite.AllInOneProcessShuffled), in the order SEED shuffles it to. Each test takes one of JOBS
+# processors (the resource file); the screen reader's check, which mostly waits for speech, takes none
+# and runs beside them.
 test: build
 	@echo "Every test in a process of its own, $(JOBS) at a time, and the whole suite in one process, shuffled with seed $(SEED) (make test SEED=$(SEED) repeats it)"
-	@cd $(BUILD_DIR) && KW_SEED=$(SEED) QT_QPA_PLATFORM=offscreen bash $(CURDIR)/scripts/heartbeat.sh testing ctest --output-on-failure -j $(TEST_JOBS)
+	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}]}]}\n' $(JOBS) \
+		>$(BUILD_DIR)/processors.json
+	@cd $(BUILD_DIR) && KW_SEED=$(SEED) QT_QPA_PLATFORM=offscreen bash $(CURDIR)/scripts/heartbeat.sh testing ctest --output-on-failure \
+		-j $$(( $(JOBS) + 1 )) --resource-spec-file processors.json
 	@echo "The canvas's tests in one process, shuffled with seed $(SEED)"
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/canvas/kwcanvastests --gtest_shuffle --gtest_random_seed=$(SEED) --gtest_brief=1
 
@@ -55,7 +59,6 @@ sanitize: deps
 	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen bash scripts/heartbeat.sh testing bash scripts/run-shards.sh $(ASAN_DIR)/tests/kwtests $(SHARDS) $(SEED) \
 		$(ASAN_DIR)/shard-logs $(JOBS)
 
-TEST_JOBS = $(shell echo $$(( $(JOBS) + $(if $(wildcard /usr/bin/orca),1,0) )))
 SHARDS = $(shell echo $$(( 4 * $(JOBS) )))
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:hard_rss_limit_mb=4000 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
