@@ -53,19 +53,33 @@ class HearAll(Hear):
 
 class Seek(Hear):
     """Presses keys again and again (at most `most` times) until Orca says pattern: in the last
-    line it says after a press (where the focus is now), or with last=False anywhere after it."""
+    line it says after a press (where the focus is now), or with last=False anywhere after it. With
+    ahead, a function of that last line giving how many presses are still to go, the presses between
+    go at once and only where they land is heard."""
 
-    def __init__(self, what, keys, pattern, most=60, last=True):
+    def __init__(self, what, keys, pattern, most=60, last=True, ahead=None):
         super().__init__(what, keys, pattern)
-        self.most, self.last = most, last
+        self.most, self.last, self.ahead = most, last, ahead
+
+
+def presses_from_item(presses):
+    """For a list of numbered items ("(7) ..."): from the item heard (its number), how many presses
+    are still to go, by presses."""
+    def ahead(heard):
+        m = re.match(r"\((\d+)\)", heard)
+        return presses(int(m.group(1))) if m else 0
+    return ahead
 
 
 def practice(type_number, question):
-    """From the practice menu: checks the type, presses Do Problem, and hears the question."""
+    """From the practice menu: checks the type, presses Do Problem, and hears the question. The types'
+    boxes come in their order after Do Problem and Return to Main Menu: each is reached with as many
+    presses however many types there are, and the presses between go at once."""
     return [
-        Seek(f"type {type_number} is reached on the practice menu", "Tab", rf"\({type_number}\)"),
+        Seek(f"type {type_number} is reached on the practice menu", "Tab", rf"\({type_number}\)",
+             ahead=presses_from_item(lambda heard: type_number - heard)),
         Hear(f"type {type_number} is checked", "space", r"\bchecked"),
-        Seek("Do Problem is reached", "Tab", r"Do Problem"),
+        Seek("Do Problem is reached", "shift+Tab", r"Do Problem", ahead=presses_from_item(lambda heard: heard + 1)),
         Hear(f"type {type_number}: the question is spoken when it appears", "space",
              rf"Problem type {type_number}\b.*{question}"),
     ]
@@ -383,18 +397,28 @@ def run_script(script, transcript, env, out):
         if row.keys:
             transcript.settle(quiet=0.4 if tries == 1 else 1.0, seconds=8)
         start = transcript.mark()
+        counted = 0
         for pressed in range(1, tries + 1):
             # A row without keys hears what came up on its own, since Orca started.
             mark = transcript.mark() if row.keys else 0
             press(row.keys, env)
+            counted += 1
             if tries > 1:
                 # Each press moves the focus and Orca says at least a line of it: under load its
                 # speech lags, so the next press waits for this one's and for Orca to fall quiet,
                 # or the keys run ahead of what is heard.
-                transcript.wait_said(start, pressed, 10)
+                transcript.wait_said(start, counted, 10)
                 transcript.settle(quiet=0.6, seconds=5)
                 heard = transcript.said[-1] if row.last and len(transcript.said) > mark else transcript.since(mark)
                 found = re.search(row.pattern, re.sub(r"[ \t]+", " ", heard), re.I | re.S) is not None
+                to_go = row.ahead(transcript.said[-1] if len(transcript.said) > mark else "") if row.ahead else 0
+                if not found and to_go > 1 and pressed < tries:
+                    # Far from what it seeks: all but the last press go at once, and Orca, which may
+                    # say only some of the places they pass, falls quiet; the next turn presses the
+                    # last and hears where it lands.
+                    press(" ".join([row.keys] * (to_go - 1)), env)
+                    transcript.settle(quiet=0.6, seconds=5)
+                    start, counted = transcript.mark(), 0
             else:
                 found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S)
                 if found and isinstance(row, HearAll):
