@@ -31,10 +31,15 @@ run: desktop
 	@$(BUILD_DIR)/kwmath
 
 # Besides every test in a process of its own, ctest runs the whole suite once more in one process
-# (Suite.AllInOneProcessShuffled), in the order SEED shuffles it to.
+# (Suite.AllInOneProcessShuffled), in the order SEED shuffles it to. Each test takes one of JOBS
+# processors (the resource file); the screen reader's check, which mostly waits for speech, takes none
+# and runs beside them.
 test: build
 	@echo "Every test in a process of its own, $(JOBS) at a time, and the whole suite in one process, shuffled with seed $(SEED) (make test SEED=$(SEED) repeats it)"
-	@cd $(BUILD_DIR) && KW_SEED=$(SEED) QT_QPA_PLATFORM=offscreen bash $(CURDIR)/scripts/heartbeat.sh testing ctest --output-on-failure -j $(JOBS)
+	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}]}]}\n' $(JOBS) \
+		>$(BUILD_DIR)/processors.json
+	@cd $(BUILD_DIR) && KW_SEED=$(SEED) QT_QPA_PLATFORM=offscreen bash $(CURDIR)/scripts/heartbeat.sh testing ctest --output-on-failure \
+		-j $$(( $(JOBS) + 1 )) --resource-spec-file processors.json
 	@echo "The canvas's tests in one process, shuffled with seed $(SEED)"
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/canvas/kwcanvastests --gtest_shuffle --gtest_random_seed=$(SEED) --gtest_brief=1
 

@@ -14,7 +14,8 @@ speech, step by step) and ARTEFACT_DIR/orca-debug*.log (the whole logs). The che
 in its own home, session bus, accessibility bus and X display, under a process name of its own, so
 it runs beside a screen reader the user runs, neither waiting for it nor seen by it; only copies of
 the check take turns (an exclusive lock on /tmp/kwmath-orca.lock). Exit status 0: every row held;
-1: one did not; 77: Orca or what it needs is not installed (scripts/install-deps.sh installs it).
+1: one did not, or another copy kept the lock too long; 77: Orca or what it needs is not installed
+(scripts/install-deps.sh installs it).
 """
 import fcntl
 import os
@@ -28,7 +29,10 @@ import time
 
 SEED = 20261213
 LOCK = "/tmp/kwmath-orca.lock"
-LOCK_WAIT_S = 600
+# Long enough for another copy's whole run on a busy machine, with room for this run inside ctest's
+# limit (tests/CMakeLists.txt). Giving up is a failure, not a skip: a skip would pass a run in which
+# the program was never heard.
+LOCK_WAIT_S = 1800
 STEP_WAIT_S = 45
 NEEDED = ["/usr/bin/orca", "/usr/bin/speech-dispatcher", "/usr/bin/espeak-ng", "/usr/bin/Xvfb", "/usr/bin/openbox",
           "/usr/bin/xdotool", "/usr/bin/dbus-run-session", "/usr/libexec/at-spi-bus-launcher"]
@@ -49,20 +53,34 @@ class HearAll(Hear):
 
 class Seek(Hear):
     """Presses keys again and again (at most `most` times) until Orca says pattern: in the last
-    line it says after a press (where the focus is now), or with last=False anywhere after it."""
+    line it says after a press (where the focus is now), or with last=False anywhere after it. With
+    ahead, a function of what it said after the press giving how many presses are still to go, the presses between
+    go at once and only where they land is heard."""
 
-    def __init__(self, what, keys, pattern, most=60, last=True):
+    def __init__(self, what, keys, pattern, most=60, last=True, ahead=None):
         super().__init__(what, keys, pattern)
-        self.most, self.last = most, last
+        self.most, self.last, self.ahead = most, last, ahead
+
+
+def presses_from_item(presses):
+    """For a list of numbered items ("(7) ..."): from the item heard (its number), how many presses
+    are still to go, by presses."""
+    def ahead(heard):
+        items = re.findall(r"^\((\d+)\)", heard, re.M)
+        return presses(int(items[-1])) if items else 0
+    return ahead
 
 
 def practice(type_number, question):
-    """From the practice menu: chooses the type, presses Do Problem, and hears the question."""
+    """From the practice menu: chooses the type, presses Do Problem, and hears the question. The types'
+    boxes come in their order after Do Problem and Return to Main Menu: each is reached with as many
+    presses however many types there are, and the presses between go at once."""
     return [
         # The type's name, then its state and role ("not selected radio button") as a line of its own.
-        Seek(f"type {type_number} is reached on the practice menu", "Tab", rf"\({type_number}\)", last=False),
+        Seek(f"type {type_number} is reached on the practice menu", "Tab", rf"\({type_number}\)", last=False,
+             ahead=presses_from_item(lambda heard: type_number - heard)),
         Hear(f"type {type_number} is chosen", "space", r"(?<!not )\bselected\b"),
-        Seek("Do Problem is reached", "Tab", r"Do Problem"),
+        Seek("Do Problem is reached", "shift+Tab", r"Do Problem", ahead=presses_from_item(lambda heard: heard + 1)),
         Hear(f"type {type_number}: the question is spoken when it appears", "space",
              rf"Problem type {type_number}\b.*{question}"),
     ]
@@ -135,8 +153,18 @@ def first_down(row, list_name):
                  rf"\A(?!.*{list_name})(?!.*(?:{row}).*(?:{row})).*{row}")]
 
 
-def test_problems(length, questions):
-    """From the main menu: a test of that length, each problem heard with its number as it comes."""
+# The test the script takes: each problem's type, and words of its question. The program draws these
+# types for it (KW_TEST_TYPES), so a type added to the program changes nothing here.
+TEST = [
+    (15, r"Let Q1 be the function"),
+    (26, r"table displays the profits"),
+    (24, r"You are given rectangle ABCD"),
+]
+
+
+def test_problems(problems):
+    """From the main menu: a test of these problems, each heard with its number as it comes."""
+    length = len(problems)
     rows = [
         Seek("Test Mode is reached", "Tab", r"Test\s+Mode"),
         # The box takes the focus as the dialog opens (its instruction also says "number of problems").
@@ -144,7 +172,7 @@ def test_problems(length, questions):
         # Typing is not echoed: the length, then Tab to Start Test.
         Seek("the length is typed and Start Test is reached", " ".join(str(length)) + " Tab", r"Start Test", most=1),
     ]
-    for n, question in enumerate(questions, 1):
+    for n, (_, question) in enumerate(problems, 1):
         rows.append(Hear(f"test problem {n} is spoken with its number when it appears", "space" if n == 1 else "a",
                          rf"Test problem {n} of {length}\b.*{question}"))
     return rows
@@ -274,7 +302,9 @@ SCRIPT = [
     # The page is taller than its view and was read whole as it opened: Page Down brings into view
     # only lines heard, and reads none of them again.
     HearAll("Page Down reads no line heard already", "Next", nothing_heard_again(r"arc BAC", r"Suppose angle")),
-    Hear("Click to Proceed moves on", "Return", r"Please select one of the choices|Explanation"),
+    # Only the verdict dialog, back after the explanation, says these: the page's words do not count.
+    Hear("Click to Proceed moves on", "Return",
+         r"Please select one of the choices|Your answer is|See Explanation of Problem"),
     *to_practice_menu(),
     # A stored picture, read as the words it shows, and its lines further down after Page Down.
     *practice(9, r"The domain of a function is"),
@@ -296,7 +326,7 @@ SCRIPT = [
     Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
     Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
     *sort_options_by_arrows(),
-    *test_problems(3, [r"Let Q1 be the function", r"table displays the profits", r"You are given rectangle ABCD"]),
+    *test_problems(TEST),
     # The test results by keys, each row read with its column heads; then the analysis, line by line.
     # Each row carries its column heads: the heads are not read as a run of words as the window opens.
     # The score is what a student most wants to hear: said as the results open, in the words shown.
@@ -431,18 +461,28 @@ def run_script(script, transcript, env, out):
         if row.keys:
             transcript.settle(quiet=0.4 if tries == 1 else 1.0, seconds=8)
         start = transcript.mark()
+        counted = 0
         for pressed in range(1, tries + 1):
             # A row without keys hears what came up on its own, since Orca started.
             mark = transcript.mark() if row.keys else 0
             press(row.keys, env)
+            counted += 1
             if tries > 1:
                 # Each press moves the focus and Orca says at least a line of it: under load its
                 # speech lags, so the next press waits for this one's and for Orca to fall quiet,
                 # or the keys run ahead of what is heard.
-                transcript.wait_said(start, pressed, 10)
+                transcript.wait_said(start, counted, 10)
                 transcript.settle(quiet=0.6, seconds=5)
                 heard = transcript.said[-1] if row.last and len(transcript.said) > mark else transcript.since(mark)
                 found = re.search(row.pattern, re.sub(r"[ \t]+", " ", heard), re.I | re.S) is not None
+                to_go = row.ahead(transcript.since(mark)) if row.ahead else 0
+                if not found and to_go > 1 and pressed < tries:
+                    # Far from what it seeks: all but the last press go at once, and Orca, which may
+                    # say only some of the places they pass, falls quiet; the next turn presses the
+                    # last and hears where it lands.
+                    press(" ".join([row.keys] * (to_go - 1)), env)
+                    transcript.settle(quiet=0.6, seconds=5)
+                    start, counted = transcript.mark(), 0
             else:
                 found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S)
                 if found and isinstance(row, HearAll):
@@ -476,7 +516,8 @@ def inner(program, root, artefacts):
 def run_once(program, root, artefacts, env, entry, script, orca_args, log_name, out):
     log = os.path.join(root, log_name)
     transcript = Transcript(log)
-    program_env = dict(env, KW_CHILD_ENTRY=entry, KW_SEED=str(SEED), QT_QPA_PLATFORM="xcb",
+    program_env = dict(env, KW_CHILD_ENTRY=entry, KW_SEED=str(SEED), KW_TEST_TYPES=",".join(str(t) for t, _ in TEST),
+                       QT_QPA_PLATFORM="xcb",
                        QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     prog = orca = None
     failures = 1
@@ -511,17 +552,59 @@ def run_once(program, root, artefacts, env, entry, script, orca_args, log_name, 
     return 1 if failures else 0
 
 
+def lock_holder(fd):
+    """The process that holds the lock, as "pid N: its command", or "" when it cannot be known: the
+    kernel's table of locks names it; failing that, the pid a holder writes into the file."""
+    st = os.fstat(fd)
+    device = f"{os.major(st.st_dev):02x}:{os.minor(st.st_dev):02x}:{st.st_ino}"
+    pid = None
+    try:
+        with open("/proc/locks") as f:
+            for line in f:
+                fields = line.split()
+                if "FLOCK" in fields and device in fields:
+                    pid = fields[fields.index(device) - 1]
+                    break
+    except OSError:
+        pass
+    if pid is None or not pid.isdigit() or pid == "0":
+        os.lseek(fd, 0, os.SEEK_SET)
+        pid = os.read(fd, 32).decode(errors="replace").strip()
+    if not pid.isdigit():
+        return ""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            command = " ".join(f.read().replace(b"\0", b" ").decode(errors="replace").split())
+    except OSError:
+        command = ""
+    return f"pid {pid}: {command[:200]}" if command else f"pid {pid}"
+
+
 def take_lock():
-    """One copy of the check at a time on this machine; any other Orca is no concern of it."""
+    """One copy of the check at a time on this machine; any other Orca is no concern of it. A copy
+    that finds the lock taken says at once which copy it waits for; if that copy (or the next) keeps
+    it past LOCK_WAIT_S, it says why in one line and gives up (None)."""
     fd = os.open(LOCK, os.O_CREAT | os.O_RDWR, 0o666)
     deadline = time.monotonic() + LOCK_WAIT_S
+    said = None
     while True:
         try:
             fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            # Whoever waits next can name this copy even where the kernel's table does not.
+            os.ftruncate(fd, 0)
+            os.pwrite(fd, f"{os.getpid()}\n".encode(), 0)
             return fd
         except BlockingIOError:
+            holder = lock_holder(fd) or "its pid unknown"
             if time.monotonic() > deadline:
-                raise TimeoutError(f"{LOCK} stayed taken for {LOCK_WAIT_S} s")
+                print(f"FAILED not run: another copy of this check ({holder}) kept {LOCK} for the "
+                      f"{LOCK_WAIT_S} s this one waits; run it again once that copy is done", flush=True)
+                os.close(fd)
+                return None
+            if holder != said:
+                print(f"waiting for another copy of this check to end ({holder}): one copy runs at a time, "
+                      f"this one waits at most {LOCK_WAIT_S} s", flush=True)
+                said = holder
             time.sleep(0.5)
 
 
@@ -633,6 +716,8 @@ def main(argv):
         return 77
     os.makedirs(artefacts, exist_ok=True)
     lock = take_lock()
+    if lock is None:
+        return 1
     root = tempfile.mkdtemp(prefix="kwmath-orca-")
     started = []
     try:
