@@ -23,8 +23,9 @@ constexpr char kRootOpen = '\x06', kRootClose = '\x07';
 constexpr char kApart = '\x1F';
 
 // ---- The reader ------------------------------------------------------------------------------------
-// A line of mathematics (markup, symbol codes, linear notation, prose around it) in words.
-std::string SpokenMath(std::string_view line);
+// A line of mathematics (markup, symbol codes, linear notation, prose around it) in words. Where the
+// line is one row of a text, the rows before and after it tell how a word at either end goes on.
+std::string SpokenMath(std::string_view line, std::string_view rowBefore = {}, std::string_view rowAfter = {});
 // An exponent in words: "squared", "cubed", "to the power n plus 1", "to the power negative 2".
 std::string SpokenExponent(std::string_view exponent);
 
