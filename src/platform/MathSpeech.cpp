@@ -515,15 +515,33 @@ std::string Tidy(const std::string& s) {
   return out;
 }
 
+const Item* FirstSaid(const Seq& q) {
+  const auto it = std::find_if(q.begin(), q.end(), [](const Item& i) { return i.kind != Kind::Space; });
+  return it == q.end() ? nullptr : &*it;
+}
+
+const Item* LastSaid(const Seq& q) {
+  const auto it = std::find_if(q.rbegin(), q.rend(), [](const Item& i) { return i.kind != Kind::Space; });
+  return it == q.rend() ? nullptr : &*it;
+}
+
 }  // namespace
 
 std::string SpokenMath(std::string_view line, std::string_view rowBefore, std::string_view rowAfter) {
-  const Seq q = ParseLine(line), before = ParseLine(rowBefore), after = ParseLine(rowAfter);
-  Edges edges;
-  const auto said = [](const Item& it) { return it.kind != Kind::Space; };
-  if (auto it = std::find_if(before.rbegin(), before.rend(), said); it != before.rend()) edges.before = &*it;
-  if (auto it = std::find_if(after.begin(), after.end(), said); it != after.end()) edges.after = &*it;
-  return Tidy(Speak(q, edges));
+  const Seq before = ParseLine(rowBefore), after = ParseLine(rowAfter);
+  return Tidy(Speak(ParseLine(line), {LastSaid(before), FirstSaid(after)}));
+}
+
+std::vector<std::string> SpokenRows(const std::vector<std::string>& rows) {
+  std::vector<Seq> parsed;
+  parsed.reserve(rows.size());
+  for (const std::string& row : rows) parsed.push_back(ParseLine(row));
+  std::vector<std::string> out;
+  out.reserve(rows.size());
+  for (size_t r = 0; r < parsed.size(); ++r)
+    out.push_back(Tidy(Speak(parsed[r], {r > 0 ? LastSaid(parsed[r - 1]) : nullptr,
+                                         r + 1 < parsed.size() ? FirstSaid(parsed[r + 1]) : nullptr})));
+  return out;
 }
 
 std::string SpokenExponent(std::string_view exponent) { return Tidy(ExponentWords(ParseLine(std::string(exponent)))); }

@@ -5,6 +5,7 @@
 // writes its speech in the markup below; a picture box reads its rows through the reader.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,8 @@ constexpr char kApart = '\x1F';
 // A line of mathematics (markup, symbol codes, linear notation, prose around it) in words. Where the
 // line is one row of a text, the rows before and after it tell how a word at either end goes on.
 std::string SpokenMath(std::string_view line, std::string_view rowBefore = {}, std::string_view rowAfter = {});
+// The rows of one text in words, each read with the rows before and after it.
+std::vector<std::string> SpokenRows(const std::vector<std::string>& rows);
 // An exponent in words: "squared", "cubed", "to the power n plus 1", "to the power negative 2".
 std::string SpokenExponent(std::string_view exponent);
 

@@ -103,12 +103,8 @@ std::vector<std::string> Transcript::SpokenLines(int top, int bottom) const {
     rows.push_back(row);
   }
   // A row is read with its neighbours, which tell how a sentence wrapped at its ends goes on.
-  std::vector<std::string> lines;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const std::string line =
-        SpokenMath(rows[r], r > 0 ? rows[r - 1] : std::string(), r + 1 < rows.size() ? rows[r + 1] : std::string());
-    if (!line.empty()) lines.push_back(line);
-  }
+  std::vector<std::string> lines = SpokenRows(rows);
+  lines.erase(std::remove(lines.begin(), lines.end(), std::string()), lines.end());
   return lines;
 }
 
