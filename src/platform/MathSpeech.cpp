@@ -372,9 +372,9 @@ bool IsSignOrRelation(const Item* it) {
 // article, so they are spelt as the synthesiser says the letter's name. The article is told by
 // what stands around it: mathematics against the letter ("8a", "a=9", "- a") makes it the
 // variable; a word of prose after it that is not a little joining word makes it the article
-// ("a profit", "A jar", "a B cannot be reached"), as does a number after a word of prose ("is a 5-pound
-// bag"). A capital A inside a sentence is a name ("point A due east"), the article only where a
-// sentence begins.
+// ("a profit", "A jar", "a B cannot be reached"), as does a number after a word of prose ("is a
+// 5-pound bag"). A capital A inside a sentence is a name ("point A due east"), the article only
+// where a sentence begins.
 bool IsArticle(const Seq& q, size_t i, const Edges& edges) {
   const bool capital = q[i].text == "A";
   const Item* before = Before(q, i);
