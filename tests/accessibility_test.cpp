@@ -165,6 +165,61 @@ TEST(SpokenMath, GroupingIsClosedInWords) {
   for (const auto& [line, spoken] : cases) EXPECT_EQ(platform::SpokenMath(line), spoken) << line;
 }
 
+// A fraction of letters inside a sum is closed in words, whichever side of it the sum goes on, so
+// the ear knows which terms are over the bar; a negative sign is no sum, and a fraction of numbers
+// stays plain.
+TEST(SpokenMath, AFractionOfLettersInASumIsClosed) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"F-CL/K", "F minus the fraction CL over K, end of fraction"},
+      {"F+CL/K", "F plus the fraction CL over K, end of fraction"},
+      {"G = F - CL/K", "G equals F minus the fraction CL over K, end of fraction"},
+      {"F-CL/K = G", "F minus the fraction CL over K, end of fraction, equals G"},
+      {"R = S - SP/100. (We", "R equals S minus the fraction SP over 100, end of fraction. (We"},
+      {"x + y/z - 1", "x plus the fraction y over z, end of fraction, minus 1"},
+      {"-x/y", "negative x over y"},
+      {"x = -y/z", "x equals negative y over z"},
+      {"1 + 3/4", "1 plus 3 over 4"},
+      {"x = y/z", "x equals y over z"},
+  };
+  for (const auto& [line, spoken] : cases) EXPECT_EQ(platform::SpokenMath(line), spoken) << line;
+}
+
+// "a" and "A" are the letter, said "eh", where mathematics stands against them, and the article
+// in prose, also where a sentence wraps: a row is read with the rows before and after it.
+TEST(SpokenMath, TheLetterAIsTheVariableInMathematicsAndTheArticleInProse) {
+  struct Case {
+    std::string before, line, after, spoken;
+  };
+  const std::vector<Case> cases = {
+      // The variable, every time it stands in mathematics.
+      {"", "-6a+9b-8a when a=9", "", "negative 6 eh plus 9 b minus 8 eh when eh equals 9"},
+      {"", "8a when a = -8.", "", "8 eh when eh equals negative 8."},
+      {"", "[a=7 and b=2]", "", "[eh equals 7 and b equals 2]"},
+      {"", "Substitute the value given for \"a\".", "", "Substitute the value given for \"eh\"."},
+      {"", "Find the value of a", "", "Find the value of eh"},
+      {"", "Answer (A) becomes:", "", "Answer (eh) becomes:"},
+      // A capital A inside a sentence is a name; the article only where a sentence begins.
+      {"", "Plane A travels from point A due east", "", "Plane eh travels from point eh due east"},
+      {"", "A train leaves from point A due east", "", "A train leaves from point eh due east"},
+      {"the distance from B to", "A by using the theorem", "", "eh by using the theorem"},
+      {"in a library.", "A number can be expressed", "", "A number can be expressed"},
+      {"", "A", "", "eh"},
+      // The article, also at the end of a row that the next goes on from.
+      {"", "The guests at a party consist of a", "number of men, women, and children.",
+       "The guests at a party consist of a"},
+      {"", "Which of the following is a", "factor of:", "Which of the following is a"},
+      {"", "books of various types there are in a", "library. For some types", "books of various types there are in a"},
+      {"", "The probability of an event is a", "number from zero to one.", "The probability of an event is a"},
+      {"", "a \"successful outcome\" happens when", "", "a \"successful outcome\" happens when"},
+      {"", "than 100: a B cannot be reached, so", "", "than 100: a B cannot be reached, so"},
+      {"", "Let a", "= 9", "Let eh"},
+      {"the sum of", "a and b", "", "eh and b"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::SpokenMath(c.line, c.before, c.after), c.spoken)
+        << c.before << " | " << c.line << " | " << c.after;
+}
+
 // ---- What the engine says beside what it draws --------------------------------------------------
 
 class Speech : public kwtest::ProblemFormTest {};
@@ -318,6 +373,21 @@ TEST_F(Speech, TheLessonReadsInRows) {
   EXPECT_EQ(lines[1], "and y equals 2).");
   // The plain transcript still holds each piece as drawn.
   EXPECT_NE(lesson().Transcript().Text().find("x"), std::string::npos);
+}
+
+// A sentence wrapped after its article keeps it the article; the variable stays the letter.
+TEST_F(Speech, ARowIsReadAsTheSentenceAroundItGoesOn) {
+  display::SetTextPos(3, 1);
+  display::PrintText("The guests at a party consist of a");
+  display::SetTextPos(4, 1);
+  display::PrintText("number of men, women, and children.");
+  display::SetTextPos(6, 1);
+  display::PrintText("Evaluate -8a when a = 9 and");
+  display::SetTextPos(7, 1);
+  display::PrintText("a is less than b.");
+  EXPECT_EQ(lesson().Transcript().SpokenLines(),
+            (std::vector<std::string>{"The guests at a party consist of a", "number of men, women, and children.",
+                                      "Evaluate negative 8 eh when eh equals 9 and", "eh is less than b."}));
 }
 
 TEST_F(Speech, AnAnswerBoxIsNamedByItsLetterAndWhatItShows) {
@@ -774,7 +844,8 @@ void HearNothingSelected(Reader& reader, Failures& failed, QWidget* list, const 
   failed.Check(WaitFor([list] { return !list->hasFocus(); }), "Tab leaves " + which);
   PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
   failed.Check(WaitFor([list] { return list->hasFocus(); }), "Shift+Tab comes back to " + which);
-  failed.Check(LastFocusHeardIs(reader, "nothing selected"), which + " says nothing is selected as Shift+Tab enters it");
+  failed.Check(LastFocusHeardIs(reader, "nothing selected"),
+               which + " says nothing is selected as Shift+Tab enters it");
 }
 
 // The test results by keys: the score is heard as they open; the list says nothing is selected when

@@ -33,6 +33,13 @@ struct Item {
 };
 using Seq = std::vector<Item>;
 
+// What lies beyond the ends of a line that is one row of a text: the last item of the row before
+// and the first of the row after, so that a word at either end is read as the sentence goes on.
+struct Edges {
+  const Item* before = nullptr;
+  const Item* after = nullptr;
+};
+
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 bool IsLetter(char c) {
@@ -268,7 +275,7 @@ int Terms(const Seq& q) {
   return any ? terms + 1 : 0;
 }
 
-std::string Speak(const Seq& q);
+std::string Speak(const Seq& q, const Edges& edges = {});
 
 // How many factors a term has: its atoms, a power counted with its base ("3 x cubed z" is three).
 int Factors(const Seq& q) {
@@ -306,18 +313,29 @@ bool IsNumber(const Seq& part) {
   return said == 1 && std::any_of(part.begin(), part.end(), [](const Item& it) { return it.kind == Kind::Num; });
 }
 
+// Whether a plus or a minus that takes something away stands before item i ("F - CL/K"): a
+// fraction of letters there would seem to take in the term before it ("F minus CL over K").
+bool SumPrecedes(const Seq& q, size_t i) {
+  while (i > 0) {
+    const Item& it = q[--i];
+    if (it.kind == Kind::Space) continue;
+    return IsOp(it, "+") || (IsOp(it, "-") && !IsHyphen(q, i) && !IsNegative(q, i));
+  }
+  return false;
+}
+
 std::string FractionWords(const Seq& q, size_t i) {
   const Item& f = q[i];
   const std::string num = Speak(f.a), den = Speak(f.b);
   const bool wideNum = Terms(f.a) > 1, wideDen = Terms(f.b) > 1;
   if (!wideNum && !wideDen) {
-    // A part that is a product ("3 x cubed z") is closed, as is a fraction of letters that a sum
-    // goes on from ("CL over K plus G"): the bar would seem to take in what follows it.
+    // A part that is a product ("3 x cubed z") is closed, as is a fraction of letters inside a sum
+    // ("CL over K plus G", "F minus CL over K"): the bar would seem to take in the terms beside it.
     if (Factors(f.a) > 1 || Factors(f.b) > 1) return "the fraction " + num + ", over " + den + ", end of fraction";
     const Item* next = After(q, i);
     const bool sumFollows = next != nullptr && (IsOp(*next, "+") || IsOp(*next, "-"));
-    if (sumFollows && !(IsNumber(f.a) && IsNumber(f.b)))
-      return "the fraction " + num + " over " + den + ", end of fraction,";
+    if ((sumFollows || SumPrecedes(q, i)) && !(IsNumber(f.a) && IsNumber(f.b)))
+      return "the fraction " + num + " over " + den + ", end of fraction" + (MoreFollows(q, i) ? "," : "");
     return num + " over " + den;
   }
   // A sum over a single term, where nothing before it would be taken in: "..., all over 6 x".
@@ -328,27 +346,70 @@ std::string FractionWords(const Seq& q, size_t i) {
   return "the fraction " + num + ", over " + den + ", end of fraction";
 }
 
-// A single letter is a variable or a point, said as the letter: "a" and "A" then read as the
-// article, so they are spelt as the synthesiser says the letter's name. Before a word of prose
-// that is not a little joining word, "a" is the article ("a profit", "A jar").
-bool IsArticle(const Seq& q, size_t i) {
-  const Item *before = Before(q, i), *next = After(q, i);
-  // "is a 5-pound bag": after a word of prose, a number is what it counts.
-  if (before != nullptr && before->kind == Kind::Word && before->text.size() >= 2 && IsLower(before->text) &&
-      next != nullptr && next->kind == Kind::Num)
-    return true;
-  if (next == nullptr || next->kind != Kind::Word || next->text.size() < 2 || !IsLower(next->text)) return false;
-  static constexpr std::string_view kJoining[] = {"is",   "at",   "and", "or", "to", "of",   "on",
-                                                  "in",   "are",  "was", "be", "as", "from", "by",
-                                                  "with", "than", "if",  "has"};
-  std::string w = next->text;
-  std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return std::find(std::begin(kJoining), std::end(kJoining), w) == std::end(kJoining);
+bool IsPunct(const Item* it, std::string_view marks) {
+  return it != nullptr && it->kind == Kind::Punct && marks.find(it->text) != std::string_view::npos;
 }
 
-std::string WordWords(const Seq& q, size_t i) {
+bool IsProseWord(const Item* it) {
+  return it != nullptr && it->kind == Kind::Word && it->text.size() >= 2 && IsLower(it->text);
+}
+
+bool IsJoiningWord(const Item& it) {
+  static constexpr std::string_view kJoining[] = {"is",  "at", "and", "or",   "to", "of",   "on",   "in", "are",
+                                                  "was", "be", "as",  "from", "by", "with", "than", "if", "has"};
+  std::string w = it.text;
+  std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::find(std::begin(kJoining), std::end(kJoining), w) != std::end(kJoining);
+}
+
+bool IsSignOrRelation(const Item* it) {
+  if (it == nullptr) return false;
+  if (it->kind == Kind::Sym) return it->sym->role != SymbolRole::Operand;
+  return it->kind == Kind::Op || it->kind == Kind::Exp;
+}
+
+// A single letter is a variable or a point, said as the letter: "a" and "A" then read as the
+// article, so they are spelt as the synthesiser says the letter's name. The article is told by
+// what stands around it: mathematics against the letter ("8a", "a=9", "- a") makes it the
+// variable; a word of prose after it that is not a little joining word makes it the article
+// ("a profit", "A jar", "a B cannot be reached"), as does a number after a word of prose ("is a
+// 5-pound bag"). A capital A inside a sentence is a name ("point A due east"), the article only
+// where a sentence begins.
+bool IsArticle(const Seq& q, size_t i, const Edges& edges) {
+  const bool capital = q[i].text == "A";
+  const Item* before = Before(q, i);
+  const Item* next = After(q, i);
+  const bool lineStart = before == nullptr, lineEnd = next == nullptr;
+  if (lineStart) before = edges.before;
+  if (lineEnd) next = edges.after;
+  const bool blankBefore = lineStart || q[i - 1].kind == Kind::Space;
+  const bool blankAfter = lineEnd || q[i + 1].kind == Kind::Space;
+  // Mathematics against it.
+  if ((!blankBefore && before->kind == Kind::Num) || IsSignOrRelation(before) || IsSignOrRelation(next)) return false;
+  // A capital A after a word, a number or a comma is inside a sentence; a row that ends with a
+  // word of prose goes on into the next.
+  if (capital && before != nullptr &&
+      (lineStart ? IsProseWord(before)
+                 : before->kind == Kind::Word || before->kind == Kind::Num || IsPunct(before, ",;")))
+    return false;
+  // An opening quotation mark apart from it: the word inside tells ("a "successful outcome"").
+  if (next != nullptr && blankAfter && IsPunct(next, "\"")) {
+    if (lineEnd) return false;
+    size_t k = i + 1;
+    while (k < q.size() && q[k].kind == Kind::Space) ++k;
+    next = After(q, k);
+  }
+  if (next == nullptr || !blankAfter) return false;
+  if (next->kind == Kind::Num) return IsProseWord(before);
+  if (next->kind != Kind::Word || IsJoiningWord(*next)) return false;
+  if (IsProseWord(next)) return true;
+  // "a B": the lower-case article before a letter that names a grade, a point.
+  return !capital && next->text.size() == 1 && std::isupper(static_cast<unsigned char>(next->text[0])) != 0;
+}
+
+std::string WordWords(const Seq& q, size_t i, const Edges& edges) {
   const std::string& w = q[i].text;
-  if ((w == "a" || w == "A") && !IsArticle(q, i)) return "eh";
+  if ((w == "a" || w == "A") && !IsArticle(q, i, edges)) return "eh";
   return w;
 }
 
@@ -383,7 +444,7 @@ std::string OpWords(const Seq& q, size_t i) {
 
 // Words are set apart by a blank; punctuation and brackets stand against what the line put them
 // against.
-std::string Speak(const Seq& q) {
+std::string Speak(const Seq& q, const Edges& edges) {
   std::string out;
   auto put = [&out](const std::string& piece, bool against) {
     if (piece.empty()) return;
@@ -405,7 +466,7 @@ std::string Speak(const Seq& q) {
         else
           // A number against the letters before it stays with them ("Q1"); a letter after a
           // number is a factor ("30 x").
-          put(it.kind == Kind::Num ? NumberWords(it.text) : WordWords(q, i),
+          put(it.kind == Kind::Num ? NumberWords(it.text) : WordWords(q, i, edges),
               !blankBefore && i > 0 &&
                   (q[i - 1].kind == Kind::Punct || (it.kind == Kind::Num && q[i - 1].kind == Kind::Word)));
         break;
@@ -454,9 +515,34 @@ std::string Tidy(const std::string& s) {
   return out;
 }
 
+const Item* FirstSaid(const Seq& q) {
+  const auto it = std::find_if(q.begin(), q.end(), [](const Item& i) { return i.kind != Kind::Space; });
+  return it == q.end() ? nullptr : &*it;
+}
+
+const Item* LastSaid(const Seq& q) {
+  const auto it = std::find_if(q.rbegin(), q.rend(), [](const Item& i) { return i.kind != Kind::Space; });
+  return it == q.rend() ? nullptr : &*it;
+}
+
 }  // namespace
 
-std::string SpokenMath(std::string_view line) { return Tidy(Speak(ParseLine(line))); }
+std::string SpokenMath(std::string_view line, std::string_view rowBefore, std::string_view rowAfter) {
+  const Seq before = ParseLine(rowBefore), after = ParseLine(rowAfter);
+  return Tidy(Speak(ParseLine(line), {LastSaid(before), FirstSaid(after)}));
+}
+
+std::vector<std::string> SpokenRows(const std::vector<std::string>& rows) {
+  std::vector<Seq> parsed;
+  parsed.reserve(rows.size());
+  for (const std::string& row : rows) parsed.push_back(ParseLine(row));
+  std::vector<std::string> out;
+  out.reserve(rows.size());
+  for (size_t r = 0; r < parsed.size(); ++r)
+    out.push_back(Tidy(Speak(parsed[r], {r > 0 ? LastSaid(parsed[r - 1]) : nullptr,
+                                         r + 1 < parsed.size() ? FirstSaid(parsed[r + 1]) : nullptr})));
+  return out;
+}
 
 std::string SpokenExponent(std::string_view exponent) { return Tidy(ExponentWords(ParseLine(std::string(exponent)))); }
 

@@ -5,6 +5,7 @@
 // writes its speech in the markup below; a picture box reads its rows through the reader.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,8 +24,11 @@ constexpr char kRootOpen = '\x06', kRootClose = '\x07';
 constexpr char kApart = '\x1F';
 
 // ---- The reader ------------------------------------------------------------------------------------
-// A line of mathematics (markup, symbol codes, linear notation, prose around it) in words.
-std::string SpokenMath(std::string_view line);
+// A line of mathematics (markup, symbol codes, linear notation, prose around it) in words. Where the
+// line is one row of a text, the rows before and after it tell how a word at either end goes on.
+std::string SpokenMath(std::string_view line, std::string_view rowBefore = {}, std::string_view rowAfter = {});
+// The rows of one text in words, each read with the rows before and after it.
+std::vector<std::string> SpokenRows(const std::vector<std::string>& rows);
 // An exponent in words: "squared", "cubed", "to the power n plus 1", "to the power negative 2".
 // SpokenMath says exponents itself; this is for tests.
 std::string SpokenExponent(std::string_view exponent);

@@ -203,7 +203,60 @@ def figures_and_grouping():
                 Hear("Tab reaches box A", "Tab", r"\bA: "),
                 Hear("Left from box A says no box lies that way", "Left", r"\bno box that way\b"),
             ]
+        if type_number == 4:
+            # "Express G": the box of F-CL/K closes its fraction, so F is heard outside it.
+            rows.append(Seek("Tab reaches the box of G, its fraction closed in words", "Tab",
+                             r"\A(?!.*\bF (?:plus|minus) CL over K\b)[A-E]: F minus the fraction CL over K, "
+                             r"end of fraction\b", most=5))
         rows += back_to_practice_menu()
+    return rows
+
+
+def another_problem(type_number, question):
+    """After a question: answers box A, hears the verdict, and asks for a different problem of the type,
+    whose question is heard as it appears."""
+    return [
+        verdict_heard("the verdict is spoken"),
+        Seek("Try a Different Problem is reached", "Tab", r"Try a Different\s+Problem"),
+        Hear(f"type {type_number}: a different problem's question is spoken", "space",
+             rf"Problem type {type_number}\b.*{question}"),
+    ]
+
+
+def prose_and_letters():
+    """From the practice menu: "a" heard as the article where it is a word of prose, also where a line
+    breaks after it, and as the letter, "eh", every time it stands in mathematics; a fraction of
+    letters in a sum closed in words."""
+    rows = [
+        Seek("type 28 is reached on the practice menu", "Tab", r"\(28\)"),
+        Hear("type 28 is checked", "space", r"\bchecked"),
+        Seek("Do Problem is reached", "Tab", r"Do Problem"),
+        HearAll("type 28: the article is heard as a word, never as the letter", "space",
+                r"\A(?!.*\beh\b).*Problem type 28\b.*consist of a\s+number of men"),
+        *back_to_practice_menu(),
+        Seek("type 29 is reached on the practice menu", "Tab", r"\(29\)"),
+        Hear("type 29 is checked", "space", r"\bchecked"),
+        Seek("Do Problem is reached", "Tab", r"Do Problem"),
+        HearAll("type 29: the article is heard as a word, never as the letter", "space",
+                r"\A(?!.*\beh\s+factor\b).*Problem type 29\b.*Which of the following is a\s+factor of"),
+        *back_to_practice_menu(),
+        # A fraction of letters closed wherever it stands in a sum; "Express G" comes up twice.
+        *practice(4, r"You are given the equation\b(?!.*\bF (?:plus|minus) CL over K\b)"),
+    ]
+    for _ in range(10):
+        rows += another_problem(4, r"You are given the equation\b(?!.*\bF (?:plus|minus) CL over K\b)")
+    rows += back_to_practice_menu()
+    # Never the article where the letter stands against mathematics ("8 a when"); the fourth problem
+    # ends its expression with the letter, and every a of it is heard as the letter.
+    rows += practice(33, r"Evaluate\b(?!.*\ba when\b)")
+    for _ in range(3):
+        rows += another_problem(33, r"Evaluate\b(?!.*\ba when\b)")
+    rows += [
+        verdict_heard("the verdict is spoken"),
+        Seek("Try a Different Problem is reached", "Tab", r"Try a Different\s+Problem"),
+        HearAll("type 33: the letter a is heard as the letter every time, the one before \"when\" too", "space",
+                r"\A(?!.*\ba when\b)(?!.*\d a\b).*Problem type 33\b.*Evaluate:[^.]*\beh\b[^.]*\beh when eh equals"),
+    ]
     return rows
 
 
@@ -342,6 +395,12 @@ SCRIPT = [
     Hear("the analysis opens on its first line", "space", r"Arithmetic expressions: \d+ problems?\b"),
     # Six lines: one of them is a skill the test asked, with its counts.
     Seek("Down reads the analysis line by line", "Down", r"(?:Arithmetic expressions|Fractions and decimals|Lines and Graphs|Basic Algebra|Basic Geometry|Word Problems, functions, logic): \d+ problems?, \d+ right, \d+ percent", most=5),
+    # Back to practice, where the draws of the rows above are left as they are.
+    Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu", most=6),
+    Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
+    Seek("Practice Mode is reached", "Tab", r"Practice Mode", most=8),
+    Hear("the practice menu opens", "space", r"Do Problem"),
+    *prose_and_letters(),
 ]
 
 

@@ -77,7 +77,7 @@ std::vector<std::string> Transcript::SpokenLines(int top, int bottom) const {
     if (line.y >= top && line.y < bottom) entries.push_back({0, line.y, 0, line.words, false, 0});
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Spoken& a, const Spoken& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-  std::vector<std::string> lines;
+  std::vector<std::string> rows;
   size_t i = 0;
   while (i < entries.size()) {
     // The row as it is written, an exponent's characters gathered into one exponent; then in words.
@@ -100,9 +100,11 @@ std::vector<std::string> Transcript::SpokenLines(int top, int bottom) const {
       end = std::max(end, e.end);
       ++i;
     }
-    const std::string line = SpokenMath(row);
-    if (!line.empty()) lines.push_back(line);
+    rows.push_back(row);
   }
+  // A row is read with its neighbours, which tell how a sentence wrapped at its ends goes on.
+  std::vector<std::string> lines = SpokenRows(rows);
+  lines.erase(std::remove(lines.begin(), lines.end(), std::string()), lines.end());
   return lines;
 }
 
