@@ -71,18 +71,19 @@ def presses_from_item(presses):
     return ahead
 
 
-def practice(type_number, question):
-    """From the practice menu: chooses the type, presses Do Problem, and hears the question. The types'
-    boxes come in their order after Do Problem and Return to Main Menu: each is reached with as many
-    presses however many types there are, and the presses between go at once."""
+def practice(type_number, question, kind=Hear, what=None, pattern=None):
+    """From the practice menu: chooses the type, presses Do Problem, and hears the question (with what
+    and pattern, as a row of that kind). The types' boxes come in their order after Do Problem
+    and Return to Main Menu: each is reached with as many presses however many types there are, and
+    the presses between go at once."""
     return [
         # The type's name, then its state and role ("not selected radio button") as a line of its own.
         Seek(f"type {type_number} is reached on the practice menu", "Tab", rf"\({type_number}\)", last=False,
              ahead=presses_from_item(lambda heard: type_number - heard)),
         Hear(f"type {type_number} is chosen", "space", r"(?<!not )\bselected\b"),
         Seek("Do Problem is reached", "shift+Tab", r"Do Problem", ahead=presses_from_item(lambda heard: heard + 1)),
-        Hear(f"type {type_number}: the question is spoken when it appears", "space",
-             rf"Problem type {type_number}\b.*{question}"),
+        kind(what or f"type {type_number}: the question is spoken when it appears", "space",
+              pattern or rf"Problem type {type_number}\b.*{question}"),
     ]
 
 
@@ -228,17 +229,11 @@ def prose_and_letters():
     breaks after it, and as the letter, "eh", every time it stands in mathematics; a fraction of
     letters in a sum closed in words."""
     rows = [
-        Seek("type 28 is reached on the practice menu", "Tab", r"\(28\)"),
-        Hear("type 28 is checked", "space", r"\bchecked"),
-        Seek("Do Problem is reached", "Tab", r"Do Problem"),
-        HearAll("type 28: the article is heard as a word, never as the letter", "space",
-                r"\A(?!.*\beh\b).*Problem type 28\b.*consist of a\s+number of men"),
+        *practice(28, r"", kind=HearAll, what="type 28: the article is heard as a word, never as the letter",
+                  pattern=r"\A(?!.*\beh\b).*Problem type 28\b.*consist of a\s+number of men"),
         *back_to_practice_menu(),
-        Seek("type 29 is reached on the practice menu", "Tab", r"\(29\)"),
-        Hear("type 29 is checked", "space", r"\bchecked"),
-        Seek("Do Problem is reached", "Tab", r"Do Problem"),
-        HearAll("type 29: the article is heard as a word, never as the letter", "space",
-                r"\A(?!.*\beh\s+factor\b).*Problem type 29\b.*Which of the following is a\s+factor of"),
+        *practice(29, r"", kind=HearAll, what="type 29: the article is heard as a word, never as the letter",
+                  pattern=r"\A(?!.*\beh\s+factor\b).*Problem type 29\b.*Which of the following is a\s+factor of"),
         *back_to_practice_menu(),
         # A fraction of letters closed wherever it stands in a sum; "Express G" comes up twice.
         *practice(4, r"You are given the equation\b(?!.*\bF (?:plus|minus) CL over K\b)"),
