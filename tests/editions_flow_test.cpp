@@ -94,6 +94,27 @@ class EditionFlow : public ::testing::TestWithParam<int> {
         .Choose(4);
   }
 
+  // The edition's files: the single-user roster in the program folder; the teacher tool's files in
+  // its parent.
+  void WriteRoster() {
+    if (GetParam() == 2) Write("program/students.dat", Pad("Ann Lee", 21) + "5 " + "99");
+    if (GetParam() == 3) {
+      Write("classes.dat", Pad("Algebra 1", 25) + "xxxxx" + "12");
+      Write("students.dat", Pad("Bo Ray", 21) + " 7" + "12" + std::string(6, ' '));
+    }
+  }
+  // The program from its start, through Practise, until the student has taken every step.
+  void PractiseThroughTheProgram() {
+    random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});
+    kwtest::ScriptedStudent student;
+    Practise(student);
+    StartProgram();
+    QElapsedTimer t;
+    t.start();
+    while (!student.Finished() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(student.Finished()) << student.Pending() << " steps left";
+  }
+
   QTemporaryDir dir;
   kwtest::Seams seams;
   platform::ScriptedRandom random;
@@ -101,21 +122,9 @@ class EditionFlow : public ::testing::TestWithParam<int> {
 
 TEST_P(EditionFlow, SignInPractiseAndLeave) {
   gEdition = GetParam();
-  // Single-user roster in the program folder; the teacher tool's files in its parent.
   const QString programFolder = dir.path() + "/program";
-  if (GetParam() == 2) Write("program/students.dat", Pad("Ann Lee", 21) + "5 " + "99");
-  if (GetParam() == 3) {
-    Write("classes.dat", Pad("Algebra 1", 25) + "xxxxx" + "12");
-    Write("students.dat", Pad("Bo Ray", 21) + " 7" + "12" + std::string(6, ' '));
-  }
-  random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});
-  kwtest::ScriptedStudent student;
-  Practise(student);
-  StartProgram();
-  QElapsedTimer t;
-  t.start();
-  while (!student.Finished() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  ASSERT_TRUE(student.Finished()) << student.Pending() << " steps left";
+  WriteRoster();
+  ASSERT_NO_FATAL_FAILURE(PractiseThroughTheProgram());
 
   ASSERT_EQ(gSessionRecordCount, 1);
   switch (GetParam()) {
@@ -146,22 +155,11 @@ using FullRecordsFile = EditionFlow;
 TEST_P(FullRecordsFile, TheRefusalAdvisesWhatTheEditionOffers) {
   gEdition = GetParam();
   const QString folder = GetParam() == 2 ? dir.path() + "/program" : dir.path();
-  if (GetParam() == 2) Write("program/students.dat", Pad("Ann Lee", 21) + "5 " + "99");
-  if (GetParam() == 3) {
-    Write("classes.dat", Pad("Algebra 1", 25) + "xxxxx" + "12");
-    Write("students.dat", Pad("Bo Ray", 21) + " 7" + "12" + std::string(6, ' '));
-  }
+  WriteRoster();
   std::string full;
   for (int i = 0; i < 1'000'000; ++i) full += "O499050303119902001001001";
   Write(GetParam() == 2 ? "program/records.dat" : "records.dat", full);
-  random.Push({0.1f, 0.5f, 0.1f, 0.9f, 0.1f});
-  kwtest::ScriptedStudent student;
-  Practise(student);
-  StartProgram();
-  QElapsedTimer t;
-  t.start();
-  while (!student.Finished() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  ASSERT_TRUE(student.Finished()) << student.Pending() << " steps left";
+  ASSERT_NO_FATAL_FAILURE(PractiseThroughTheProgram());
 
   EXPECT_EQ(Records(folder).size(), static_cast<qsizetype>(full.size()));
   const std::string advice = GetParam() == 2

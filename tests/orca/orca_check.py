@@ -255,15 +255,23 @@ def prose_and_letters():
     return rows
 
 
-def records_menu_and_display():
-    """From the main menu: the Records menu by its letter, read item by item while it stays open; the
-    records display through it, each group of options read with its caption once; back by Escape."""
+def to_display_records(how):
+    """From the main menu: the Records menu by its letter, its next item by Down while it stays open,
+    and Manage Student Records by Return, to its Display Records for All Students."""
     return [
-        Hear("Alt+R opens the Records menu on its first item", "alt+r", r"Manage Student Names"),
+        Hear(f"Alt+R opens the Records menu {how}", "alt+r", r"Manage Student Names"),
         # Opened by Alt and a letter, the menu stays open for the keys that follow.
         Hear("Down reads the next item of the open menu", "Down", r"Manage Student Records"),
         Hear("Return on the item opens Manage Student Records", "Return", r"Managing Student Records"),
         Seek("Display Records for All Students is reached", "Tab", r"Display Records for All Students", most=6),
+    ]
+
+
+def records_menu_and_display():
+    """From the main menu: the Records menu by its letter, read item by item while it stays open; the
+    records display through it, each group of options read with its caption once; back by Escape."""
+    return [
+        *to_display_records("on its first item"),
         Hear("with no records kept yet, the display says so", "space", r"No records found"),
         # Tab in a message box of one button stays on it: the button is said, not silence.
         Hear("Tab in the one-button message says its button", "Tab", r"\bOK\b"),
@@ -285,10 +293,7 @@ def sort_options_by_arrows():
     arrows, Up and Down moving as Left and Right do, each option heard once, a group's caption only as
     the focus enters the group; back by Escape."""
     return [
-        Hear("Alt+R opens the Records menu again", "alt+r", r"Manage Student Names"),
-        Hear("Down reads the next item of the open menu", "Down", r"Manage Student Records"),
-        Hear("Return on the item opens Manage Student Records", "Return", r"Managing Student Records"),
-        Seek("Display Records for All Students is reached", "Tab", r"Display Records for All Students", most=6),
+        *to_display_records("again"),
         Hear("the records display opens on the records kept", "space", r"STUDENT RECORDS"),
         HearAll("Tab reaches the sort options, their caption said once", "Tab",
                 r"\A(?!.*Sort By.*Sort By).*Sort By\b.*\bName\b.*\bselected radio button"),
