@@ -30,9 +30,9 @@ std::unique_ptr<Client> BindAll(void* library) {
       Bind(library, "cupsLastError", c->cupsLastError) && Bind(library, "cupsUser", c->cupsUser) &&
       Bind(library, "ippNewRequest", c->ippNewRequest) && Bind(library, "ippAddString", c->ippAddString) &&
       Bind(library, "cupsDoRequest", c->cupsDoRequest) && Bind(library, "ippFindAttribute", c->ippFindAttribute) &&
-      Bind(library, "ippGetInteger", c->ippGetInteger) && Bind(library, "ippGetString", c->ippGetString) &&
-      Bind(library, "ippDelete", c->ippDelete) && Bind(library, "cupsCreateJob", c->cupsCreateJob) &&
-      Bind(library, "cupsStartDocument", c->cupsStartDocument) &&
+      Bind(library, "ippGetCount", c->ippGetCount) && Bind(library, "ippGetInteger", c->ippGetInteger) &&
+      Bind(library, "ippGetString", c->ippGetString) && Bind(library, "ippDelete", c->ippDelete) &&
+      Bind(library, "cupsCreateJob", c->cupsCreateJob) && Bind(library, "cupsStartDocument", c->cupsStartDocument) &&
       Bind(library, "cupsWriteRequestData", c->cupsWriteRequestData) &&
       Bind(library, "cupsFinishDocument", c->cupsFinishDocument) && Bind(library, "cupsCancelJob2", c->cupsCancelJob2);
   return all ? std::move(c) : nullptr;

@@ -26,9 +26,12 @@ struct Dest {
   Option* options;
 };
 
-// Status of a request (ipp_status_t).
+// Status of a request (ipp_status_t): 0x0000-0x00FF is success (plain OK, or OK with attributes
+// ignored or substituted, ...), 0x0400-0x04FF a refusal by the service, 0x0500 on its failure.
 inline constexpr int kStatusOk = 0x0000;
-inline constexpr int kStatusOkConflicting = 0x0002;
+inline constexpr int kStatusLastSuccess = 0x00FF;
+inline constexpr int kStatusFirstClientError = 0x0400;
+inline constexpr int kStatusFirstServerError = 0x0500;
 inline constexpr int kStatusForbidden = 0x0401;
 inline constexpr int kStatusNotAuthenticated = 0x0402;
 inline constexpr int kStatusNotAuthorized = 0x0403;
@@ -60,8 +63,8 @@ struct Client {
   const char* (*cupsServer)();
   int (*ippPort)();
   int (*cupsEncryption)();
-  Http* (*httpConnect2)(const char* host, int port, void* addrlist, int family, int encryption, int blocking,
-                        int msec, int* cancel);
+  Http* (*httpConnect2)(const char* host, int port, void* addrlist, int family, int encryption, int blocking, int msec,
+                        int* cancel);
   void (*httpClose)(Http* http);
   int (*cupsGetDests2)(Http* http, Dest** dests);
   Dest* (*cupsGetDest)(const char* name, const char* instance, int numDests, Dest* dests);
@@ -74,6 +77,7 @@ struct Client {
                                 const char* value);
   Ipp* (*cupsDoRequest)(Http* http, Ipp* request, const char* resource);
   IppAttribute* (*ippFindAttribute)(Ipp* ipp, const char* name, int type);
+  int (*ippGetCount)(IppAttribute* attr);
   int (*ippGetInteger)(IppAttribute* attr, int element);
   const char* (*ippGetString)(IppAttribute* attr, int element, const char** language);
   void (*ippDelete)(Ipp* ipp);
