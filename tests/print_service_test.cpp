@@ -12,6 +12,7 @@
 #include "records/RecordsDisplay.h"
 #include "records/frmRecords.h"
 #include "shell/frmDPIAlert.h"
+#include "support/ChildProcess.h"
 #include "support/RecordFixtures.h"
 #include "support/TestSupport.h"
 
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -240,6 +242,9 @@ enum class Twist {
   // the whole document, in the middle of its answer (its head passed on, the rest lost). (An answer
   // lost whole reads as plain OK to the service's client library.)
   DocumentAnswerCut,
+  // The service offers no way to sign in but a password, as one on another machine does (on this
+  // one it would take the user's own word from the system).
+  PasswordOnly,
 };
 
 class Relay {
@@ -348,7 +353,11 @@ class Relay {
         if (p.fromService.size() < bodyAt + 4) return true;
         if (p.fromService[bodyAt + 2] == 0 && p.fromService[bodyAt + 3] == 0) p.fromService[bodyAt + 3] = 1;
       }
-      if (!WriteAll(p.program, head.data(), head.size())) return false;
+      std::string passed = head;
+      if (const std::size_t ways = passed.find("\r\nWWW-Authenticate: ");
+          twist_ == Twist::PasswordOnly && ways != std::string::npos)
+        passed.replace(ways, passed.find("\r\n", ways + 2) - ways, "\r\nWWW-Authenticate: Basic realm=\"CUPS\"");
+      if (!WriteAll(p.program, passed.data(), passed.size())) return false;
       p.fromService.erase(0, bodyAt);
       p.bodyLeft = body;
     }
@@ -394,6 +403,32 @@ class Relay {
   std::vector<Pair> pairs_;
   std::thread thread_;
 };
+
+// Runs in a fresh copy of the test program, in a session of its own whose terminal is one no one
+// types at: prints a page and writes what it is told. A printout that waits for a password there
+// never ends (the test gives up on it).
+[[maybe_unused]] const bool printWithTerminalRegistered = kwtest::RegisterChildEntry("print-with-terminal", [] {
+  if (::setsid() < 0) return 2;
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return 3;
+  // The first terminal a session leader opens becomes its own.
+  if (::open(::ptsname(terminal), O_RDWR | O_CLOEXEC) < 0) return 4;
+  platform::SetMsgBoxHandler([](const platform::MessageBoxRequest& m) {
+    std::printf("message: %s\n", m.text.c_str());
+    return platform::vbOK;
+  });
+  platform::SetPrintFallbackFolder(std::getenv("KW_PRINT_FOLDER"));
+  try {
+    auto job = platform::OpenPrintJob();
+    job->BeginDoc("Student Records");
+    job->PrintAt(0.75, 0.3, kReportTitle);
+    job->EndDoc();
+  } catch (const platform::PrintError& e) {
+    std::printf("error: %s\n", e.what());
+    return 5;
+  }
+  return 0;
+});
 
 // A data folder with two students' records, and a print service of the test's own, not started.
 class PrintReport : public ::testing::Test {
@@ -748,6 +783,46 @@ TEST_F(PrintService, APrintoutTheServiceTookIsNeitherCancelledNorCopied) {
     EXPECT_EQ(service_->Submitted(), 1) << ReadAll(service_->Spool() + "/../access_log");
     EXPECT_NE(PdfText(service_->Output()).find(kReportTitle), std::string::npos);
     for (const std::string& pdf : SavedPdfs()) fs::remove(pdf);
+  }
+}
+
+// A service that asks for a password, as a print server on another machine does: the program
+// gives none, and never waits for one where the library would ask for it (a terminal, even one of
+// its own), so the teacher is told what the service refused.
+TEST_F(PrintService, AServiceThatAsksForAPasswordIsToldSoAndNoneIsWaitedFor) {
+  const struct {
+    const char* refused;
+    std::string said;
+    bool printed;
+    const char* copy;
+  } cases[] = {
+      {"Get-Job-Attributes",
+       std::string("The printout was handed to the print service for the printer ") + kPrinter +
+           ", but the service does not say what became of it, so whether it printed is not known.",
+       true, " A copy was saved as a PDF file, to print only if the printout does not come out:\r\n"},
+      {"Create-Job",
+       std::string("The printout did not reach the printer ") + kPrinter +
+           ": the print service asks for a user name and password, which this program does not give.",
+       false, " The printout was saved as a PDF file:\r\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    StartService("cups-password-" + std::to_string(++n), Refusing(c.refused));
+    Relay relay(tmp_.path().toStdString() + "/relay-p" + std::to_string(n) + ".sock", service_->Socket(),
+                Twist::PasswordOnly);
+    ASSERT_TRUE(relay.Ready());
+    const kwtest::ProgramOutcome out =
+        kwtest::RunChildEntryProcess("print-with-terminal", {{"KW_PRINT_FOLDER", data_}}, 30000);
+    EXPECT_TRUE(out.exited) << out.out << out.err;
+    EXPECT_EQ(out.code, 0) << out.out << out.err;
+    const auto pdfs = SavedPdfs();
+    ASSERT_EQ(pdfs.size(), 1u) << out.out;
+    EXPECT_EQ(out.out, "message: " + c.said + c.copy + platform::PathText(pdfs[0]) + "\n");
+    EXPECT_NE(PdfText(pdfs[0]).find(kReportTitle), std::string::npos);
+    fs::remove(pdfs[0]);
+    ASSERT_TRUE(kwtest::WaitFor([&] { return service_->QueueEmpty(); }, 20000));
+    EXPECT_EQ(service_->Printed(), c.printed ? 1 : 0);
   }
 }
 

@@ -18,6 +18,10 @@ struct Option {
   char* value;
 };
 
+// Gives the password the service asks for (cups_password_cb2_t), or null for none.
+using PasswordCallback = const char* (*)(const char* prompt, Http* http, const char* method, const char* resource,
+                                         void* data);
+
 struct Dest {
   char* name;
   char* instance;
@@ -27,7 +31,8 @@ struct Dest {
 };
 
 // Status of a request (ipp_status_t): 0x0000-0x00FF is success (plain OK, or OK with attributes
-// ignored or substituted, ...), 0x0400-0x04FF a refusal by the service, 0x0500 on its failure.
+// ignored or substituted, ...), 0x0400-0x04FF a refusal by the service, 0x0500 on its failure,
+// 0x1000 on the library's own (a password the service asked for that was not given, ...).
 inline constexpr int kStatusOk = 0x0000;
 inline constexpr int kStatusLastSuccess = 0x00FF;
 inline constexpr int kStatusFirstClientError = 0x0400;
@@ -40,6 +45,7 @@ inline constexpr int kStatusFormatNotSupported = 0x040A;
 inline constexpr int kStatusInternal = 0x0500;
 inline constexpr int kStatusServiceUnavailable = 0x0502;
 inline constexpr int kStatusNotAcceptingJobs = 0x0506;
+inline constexpr int kStatusAuthenticationCanceled = 0x1000;
 // Operation (ipp_op_t), value tags and groups (ipp_tag_t).
 inline constexpr int kOpGetJobAttributes = 0x0009;
 inline constexpr int kTagZero = 0x00;
@@ -60,6 +66,7 @@ inline constexpr const char* kFormatPdf = "application/pdf";
 // The calls, each bound to the library's function of the same name.
 struct Client {
   void (*cupsSetServer)(const char* server);
+  void (*cupsSetPasswordCB2)(PasswordCallback callback, void* data);
   const char* (*cupsServer)();
   int (*ippPort)();
   int (*cupsEncryption)();

@@ -94,11 +94,18 @@ std::string NoClientWords() {
          ", which is not installed.";
 }
 
+// The program has no way to ask for the print service's password: the library's own way reads
+// it from a terminal, where the program would wait unseen with its windows frozen. Declined, the
+// service's request for one is a refusal like any other.
+const char* NoPassword(const char*, cups::Http*, const char*, const char*, void*) { return nullptr; }
+
 // A connection to the print service, null when it does not answer in time. The server is looked
-// up anew each time, so a change of it (CUPS_SERVER) holds at once.
+// up anew each time, so a change of it (CUPS_SERVER) holds at once. (Both settings are the
+// calling thread's own in the library.)
 struct Connection {
   explicit Connection(const cups::Client& client) : api(client) {
     api.cupsSetServer(nullptr);
+    api.cupsSetPasswordCB2(&NoPassword, nullptr);
     http = api.httpConnect2(api.cupsServer(), api.ippPort(), nullptr, AF_UNSPEC, api.cupsEncryption(), 1,
                             kServiceAnswerMs, nullptr);
   }
@@ -113,6 +120,13 @@ struct Connection {
 
 // Whether the service took a request: any success, not only plain OK.
 bool Succeeded(int status) { return status >= cups::kStatusOk && status <= cups::kStatusLastSuccess; }
+
+// Whether the service answered a request with a refusal, as against failing or not answering at
+// all (the statuses the library also gives a connection that broke).
+bool Refusal(int status) {
+  return (status >= cups::kStatusFirstClientError && status < cups::kStatusFirstServerError) ||
+         status >= cups::kStatusAuthenticationCanceled;
+}
 
 // Whether this machine is set up to print through a print service, whether it answers or not: a
 // server named for it, or printers of its own in the service's settings.
@@ -166,6 +180,8 @@ std::string RefusalWords(int status) {
     case cups::kStatusNotAuthorized:
     case cups::kStatusNotAuthenticated: return "this user may not print there";
     case cups::kStatusFormatNotSupported: return "the printer cannot print this kind of document";
+    case cups::kStatusAuthenticationCanceled:
+      return "the print service asks for a user name and password, which this program does not give";
     case cups::kStatusServiceUnavailable:
     case cups::kStatusInternal: return "the print service stopped answering";
     default: return "the print service refused it";
@@ -207,9 +223,9 @@ JobStatus AskJob(const Connection& c, int job) {
     // The service answers but has forgotten the job: it keeps no record of finished ones (or it
     // was purged), so whether it printed cannot be learnt.
     out.heard = JobStatus::Heard::Unknown;
-  } else if (response || (status >= cups::kStatusFirstClientError && status < cups::kStatusFirstServerError)) {
-    // An answer that refuses the question (its policy keeps jobs' states from this user): the
-    // service is there, it only does not say.
+  } else if (response || Refusal(status)) {
+    // An answer that refuses the question (its policy keeps jobs' states from this user, or wants
+    // a password): the service is there, it only does not say.
     out.heard = JobStatus::Heard::Refused;
   }
   api.ippDelete(response);
