@@ -614,18 +614,35 @@ TEST_F(PrintService, AServiceWithoutJobHistoryIsToldTheOutcomeIsNotKnown) {
   ASSERT_TRUE(service_->AddDefaultPrinter());
   const std::string unknown = std::string("The printout was handed to the print service for the printer ") + kPrinter +
                               ", but the service keeps no record of it now, so whether it printed is not known.";
-  ExpectCopySaved(PrintAll(), unknown);
-  EXPECT_TRUE(kwtest::WaitFor([&] { return service_->Printed() == 1; }, 10000));
+  // The service forgets a finished printout soon after it finishes, not in the same instant: asked
+  // in between, it says the printout printed, and the program rightly says nothing. Such a printout
+  // is printed again, until the program asks too late; each one printed once.
+  int prints = 0;
+  const auto printUntilForgotten = [&] {
+    std::vector<std::string> said;
+    for (int tries = 0; tries < 10 && said.empty(); ++tries) {
+      said = PrintAll();
+      ++prints;
+      if (said.empty()) {
+        EXPECT_TRUE(SavedPdfs().empty());
+      }
+    }
+    return said;
+  };
+  ExpectCopySaved(printUntilForgotten(), unknown);
+  EXPECT_TRUE(kwtest::WaitFor([&] { return service_->Printed() == prints; }, 10000));
   EXPECT_NE(PdfText(service_->Output()).find(kReportTitle), std::string::npos);
 
   // Where no copy can be saved, that is said too, and the printout is not called stopped: the
   // service had it.
   const std::string gone = data_ + "gone/";
   platform::SetPrintFallbackFolder(gone);
-  EXPECT_EQ(PrintAll(),
+  EXPECT_EQ(printUntilForgotten(),
             std::vector<std::string>{unknown + " No copy could be saved as a PDF file in the folder " +
                                      platform::PathText(gone) + " (" + platform::ErrorWords(ENOENT) + ")."});
-  EXPECT_TRUE(kwtest::WaitFor([&] { return service_->Printed() == 2; }, 10000));
+  EXPECT_TRUE(kwtest::WaitFor([&] { return service_->Printed() == prints; }, 10000));
+  EXPECT_TRUE(kwtest::WaitFor([&] { return service_->QueueEmpty(); }, 10000));
+  EXPECT_EQ(service_->Printed(), prints);
 }
 
 // A queue that holds every new printout: the printout is told as held there until released, no
