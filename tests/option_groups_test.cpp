@@ -105,15 +105,16 @@ Group Viewer() {
   return g;
 }
 
-// The records display over records of two students, sorted as the options say.
-Group RecordsDisplay(bool direction) {
+// The records display over records of two students (student -1), or of one, sorted as the options
+// say.
+Group RecordsDisplay(bool direction, int student = -1) {
   auto folder = std::make_shared<kwtest::DataFolder>();
   folder->Write("records.dat", kwtest::ResultRecordBytes(99, 1, "031524", 99, 13, 10, 9, 4) +
                                    kwtest::ResultRecordBytes(99, 2, "110599", 99, 14, 5, 4, 3));
   records::LoadLessonNames();
   records::gSortType = 1;
   records::gSortDirection = 1;
-  records::FillRecordDisplay(-1);
+  records::FillRecordDisplay(student);
   records::FrmDisplay& d = records::frmDisplay();
   Group g{&d, {}, nullptr, std::shared_ptr<void>(folder.get(), [folder](void*) { records::UnloadFrmDisplay(); })};
   if (direction) {
@@ -146,6 +147,7 @@ TEST_F(OptionGroups, TheFirstArrowChoosesInEveryGroup) {
     int from;  // the option Tab reaches
     Qt::Key key;
     int to;
+    int presses = 1;
   };
   const int count = records::kProblemTypeCount;
   const Case cases[] = {
@@ -160,11 +162,14 @@ TEST_F(OptionGroups, TheFirstArrowChoosesInEveryGroup) {
       {"screen warning, no version chosen, Down", [] { return ScreenWarning("NOTA"); }, 1, Qt::Key_Down, 2},
       {"screen warning, no version chosen, Right", [] { return ScreenWarning("NOTA"); }, 1, Qt::Key_Right, 2},
       {"screen warning, no version chosen, Up at the first", [] { return ScreenWarning("NOTA"); }, 1, Qt::Key_Up, 1},
-      {"screen warning, XP chosen, Down", [] { return ScreenWarning("XP"); }, 1, Qt::Key_Down, 2},
       {"screen warning, XP chosen, Left at the first", [] { return ScreenWarning("XP"); }, 1, Qt::Key_Left, 1},
+      {"screen warning, Vista chosen, Down", [] { return ScreenWarning("VISTA"); }, 2, Qt::Key_Down, 3},
+      {"screen warning, Windows 7 chosen, Left", [] { return ScreenWarning("7"); }, 3, Qt::Key_Left, 2},
       {"records sort, Right", [] { return RecordsDisplay(false); }, 1, Qt::Key_Right, 2},
       {"records sort, Down", [] { return RecordsDisplay(false); }, 1, Qt::Key_Down, 2},
       {"records sort direction, Down", [] { return RecordsDisplay(true); }, 1, Qt::Key_Down, 2},
+      // One student's records open by date, with Name disabled: the arrows pass it by.
+      {"records sort, one student, Left twice", [] { return RecordsDisplay(false, 1); }, 3, Qt::Key_Left, 2, 2},
       {"viewer source, Down", [] { return Viewer(); }, 1, Qt::Key_Down, 2},
       {"viewer source, Right", [] { return Viewer(); }, 1, Qt::Key_Right, 2},
   };
@@ -176,7 +181,7 @@ TEST_F(OptionGroups, TheFirstArrowChoosesInEveryGroup) {
       QAbstractButton* from = g.options[static_cast<size_t>(c.from - 1)];
       ASSERT_TRUE(kwtest::TabTo(from));
       const int before = Checked(g);
-      PressKey(c.key);
+      for (int i = 0; i < c.presses; ++i) PressKey(c.key);
       EXPECT_EQ(Focused(g), c.to);
       EXPECT_EQ(Checked(g), c.to) << "chosen before: " << before;
       EXPECT_EQ(g.chosen(), c.to);
@@ -185,6 +190,48 @@ TEST_F(OptionGroups, TheFirstArrowChoosesInEveryGroup) {
       EXPECT_TRUE(seams.messages.empty());
     }
     kwtest::FreshRun();
+  }
+}
+
+// Tab and Shift+Tab enter a group of options on its chosen option, whichever it is and however it
+// was chosen, and on the first where none is; the practice types keep each type a Tab stop.
+TEST_F(OptionGroups, TabEntersAGroupOnItsChosenOption) {
+  struct Case {
+    const char* name;
+    std::function<Group()> open;
+    int clicked;  // an option clicked before, 0 none
+    int byTab, byShiftTab;
+  };
+  const int count = records::kProblemTypeCount;
+  const Case cases[] = {
+      {"screen warning, no version chosen", [] { return ScreenWarning("NOTA"); }, 0, 1, 1},
+      {"screen warning, Vista chosen", [] { return ScreenWarning("VISTA"); }, 0, 2, 2},
+      {"screen warning, Windows 7 chosen", [] { return ScreenWarning("7"); }, 0, 3, 3},
+      {"screen warning, Windows 7 clicked", [] { return ScreenWarning("NOTA"); }, 3, 3, 3},
+      {"records sort", [] { return RecordsDisplay(false); }, 0, 1, 1},
+      {"records sort, Lesson clicked", [] { return RecordsDisplay(false); }, 4, 4, 4},
+      {"records sort, one student, by date", [] { return RecordsDisplay(false, 1); }, 0, 3, 3},
+      {"records sort direction, Decreasing clicked", [] { return RecordsDisplay(true); }, 2, 2, 2},
+      {"viewer source, the third clicked", [] { return Viewer(); }, 3, 3, 3},
+      {"practice types, the tenth clicked", [] { return PracticeTypes(0); }, 10, 1, count},
+  };
+  for (const Case& c : cases) {
+    for (const bool back : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (back ? ", Shift+Tab" : ", Tab"));
+      {
+        const Group g = c.open();
+        if (c.clicked) kwtest::ClickAt(g.options[static_cast<size_t>(c.clicked - 1)]);
+        // From outside the group, the first option the key reaches in it.
+        for (int i = 0; i < 100 && Focused(g) != 0; ++i) PressKey(Qt::Key_Tab);
+        int reached = 0;
+        for (int i = 0; i < 100 && reached == 0; ++i) {
+          PressKey(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+          reached = Focused(g);
+        }
+        EXPECT_EQ(reached, back ? c.byShiftTab : c.byTab);
+      }
+      kwtest::FreshRun();
+    }
   }
 }
 

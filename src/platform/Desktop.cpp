@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QSet>
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -495,10 +496,15 @@ class OptionArrows : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::FocusOut && watched == newsOn_) DropNews(news_, true);
     if (e->type() != QEvent::KeyPress) return false;
-    auto* option = qobject_cast<QAbstractButton*>(watched);
-    if (!option || !option->hasFocus() || !IsOption(option)) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     const int key = k->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->hasFocus()) {
+      TabStopsOnTheChosen(static_cast<QWidget*>(watched)->window());
+      return false;
+    }
+    auto* option = qobject_cast<QAbstractButton*>(watched);
+    if (!option || !option->hasFocus() || !IsOption(option)) return false;
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) return false;
     e->accept();
     DropNews(news_, true);
@@ -528,18 +534,44 @@ class OptionArrows : public QObject {
     return b->group() ? b->group()->exclusive() : b->autoExclusive();
   }
 
-  // The options of option's group that the keys can reach (option among them).
-  static QList<QAbstractButton*> GroupOf(QAbstractButton* option) {
+  // Every option of option's group.
+  static QList<QAbstractButton*> WholeGroupOf(QAbstractButton* option) {
+    if (option->group()) return option->group()->buttons();
     QList<QAbstractButton*> all;
-    if (option->group()) {
-      all = option->group()->buttons();
-    } else if (QWidget* parent = option->parentWidget()) {
+    if (QWidget* parent = option->parentWidget())
       for (QAbstractButton* b : parent->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
         if (!b->group() && IsOption(b)) all.push_back(b);
+    return all;
+  }
+
+  // Tab enters a group of options on its chosen option, or on its first when none is chosen: the
+  // toolkit keeps as the group's Tab stop the option that last had the focus, which may be one not
+  // chosen, or one disabled since. A set of check boxes acting as one group keeps each box a stop.
+  static void TabStopsOnTheChosen(QWidget* window) {
+    QSet<QAbstractButton*> done;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+      if (done.contains(b) || !IsOption(b) || b->property("oneOfGroup").toBool()) continue;
+      const QList<QAbstractButton*> whole = WholeGroupOf(b);
+      for (QAbstractButton* member : whole) done.insert(member);
+      QAbstractButton* stop = nullptr;
+      for (const QList<QAbstractButton*>& column : Columns(GroupOf(b, false)))
+        for (QAbstractButton* option : column)
+          if (!stop || (option->isChecked() && !stop->isChecked())) stop = option;
+      if (!stop) continue;
+      for (QAbstractButton* member : whole)
+        member->setFocusPolicy(member == stop ? static_cast<Qt::FocusPolicy>(member->focusPolicy() | Qt::TabFocus)
+                                              : static_cast<Qt::FocusPolicy>(member->focusPolicy() & ~Qt::TabFocus));
     }
+  }
+
+  // The options of option's group that the keys can reach (option among them, unless withOption is
+  // false and it cannot be reached itself).
+  static QList<QAbstractButton*> GroupOf(QAbstractButton* option, bool withOption = true) {
+    const QList<QAbstractButton*> all = WholeGroupOf(option);
     QList<QAbstractButton*> reached;
     for (QAbstractButton* b : all)
-      if (b == option || (b->isVisible() && b->isEnabled() && b->window() == option->window())) reached.push_back(b);
+      if ((withOption && b == option) || (b->isVisible() && b->isEnabled() && b->window() == option->window()))
+        reached.push_back(b);
     return reached;
   }
 

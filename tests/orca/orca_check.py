@@ -299,7 +299,7 @@ def records_menu_and_display():
 def sort_options_by_arrows():
     """From the main menu, once practice has kept records: the records display's sort options by the
     arrows, Up and Down moving as Left and Right do, each option heard once, a group's caption only as
-    the focus enters the group; back by Escape."""
+    the focus enters the group, on its chosen option; back by Escape."""
     return [
         *to_display_records("again"),
         Hear("the records display opens on the records kept", "space", r"STUDENT RECORDS"),
@@ -317,6 +317,8 @@ def sort_options_by_arrows():
                 r"\A(?!.*Sort Direction.*Sort Direction).*Sort Direction\b.*\bIncreasing\b"),
         HearAll("Down moves to Decreasing, heard once, the caption not again", "Down",
                 r"\A(?!.*Sort Direction)(?!.*Decreasing.*Decreasing).*\bDecreasing\b.*\bselected radio button"),
+        HearAll("Shift+Tab goes back into the sort options on the chosen one, heard selected", "shift+Tab",
+                r"\A(?!.*\bnot selected\b)(?!.*\b(?:Percent|Date|Lesson)\b).*Sort By\b.*\bName\b.*\bselected radio button"),
         Hear("Escape is Done", "Escape", r"Managing Student Records"),
         Hear("Escape returns to the main menu", "Escape", r"Practice Mode"),
     ]
