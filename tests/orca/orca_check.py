@@ -89,19 +89,27 @@ def practice(type_number, question, kind=Hear, what=None, pattern=None):
 
 def practice_types_as_one_group():
     """From the practice menu: the types are heard as the one group of options they are, each a radio
-    button, never a check box; Space chooses one, heard once, and Space on the chosen one says no state
-    again; an arrow moves to the type that lies that way and chooses it, heard once. Type 1 is left
-    chosen, with the focus."""
+    button, never a check box; an arrow moves to the type that lies that way and chooses it from the
+    first press, with none chosen before, heard once as selected; at the first type an arrow says no
+    option lies that way; Space chooses a type Tab reached, heard once, and Space on the chosen one
+    says no state again. Type 1 is left chosen, with the focus."""
     return [
         Seek("type 1 is reached, heard as a radio button, not a check box", "Tab",
              r"\A(?!.*check box)(?!.*\bchecked\b).*\(1\) Area between two figures\b.*\bnot selected radio button",
              last=False),
-        HearAll("Space chooses type 1, heard once as selected, not as checked", "space",
+        HearAll("Down with no type chosen moves to type 2 and chooses it, heard once as selected", "Down",
+                r"\A(?!.*check box)(?!.*\(2\).*\(2\))(?!.*selected.*selected)(?!.*\bnot selected\b)"
+                r".*\(2\) Decimals, fractions, percent\b.*(?<!not )\bselected radio button"),
+        HearAll("Up goes back to type 1 and chooses it, heard once", "Up",
+                r"\A(?!.*\(1\).*\(1\))(?!.*\bnot selected\b)"
+                r".*\(1\) Area between two figures\b.*(?<!not )\bselected radio button"),
+        HearAll("Up at the first type says no option lies that way, and nothing else", "Up",
+                r"\A(?!.*\(\d+\))(?!.*\bselected\b).*\bno option that way\b"),
+        Hear("Tab reaches type 2, heard as not chosen", "Tab",
+             r"\(2\) Decimals, fractions, percent\b.*\bnot selected radio button"),
+        HearAll("Space chooses type 2, heard once as selected, not as checked", "space",
                 r"\A(?!.*\bchecked\b)(?!.*selected.*selected).*(?<!not )\bselected\b"),
         HearAll("Space on the chosen type says no state again", "space", r"\A(?!.*\b(?:checked|selected)\b)"),
-        HearAll("Down moves to type 2 and chooses it, heard once", "Down",
-                r"\A(?!.*check box)(?!.*\(2\).*\(2\))(?!.*selected.*selected)"
-                r".*\(2\) Decimals, fractions, percent\b.*(?<!not )\bselected radio button"),
         HearAll("Up goes back to type 1 and chooses it, heard once", "Up",
                 r"\A(?!.*\(1\).*\(1\)).*\(1\) Area between two figures\b.*(?<!not )\bselected radio button"),
     ]
@@ -291,7 +299,7 @@ def records_menu_and_display():
 def sort_options_by_arrows():
     """From the main menu, once practice has kept records: the records display's sort options by the
     arrows, Up and Down moving as Left and Right do, each option heard once, a group's caption only as
-    the focus enters the group; back by Escape."""
+    the focus enters the group, on its chosen option; back by Escape."""
     return [
         *to_display_records("again"),
         Hear("the records display opens on the records kept", "space", r"STUDENT RECORDS"),
@@ -309,6 +317,8 @@ def sort_options_by_arrows():
                 r"\A(?!.*Sort Direction.*Sort Direction).*Sort Direction\b.*\bIncreasing\b"),
         HearAll("Down moves to Decreasing, heard once, the caption not again", "Down",
                 r"\A(?!.*Sort Direction)(?!.*Decreasing.*Decreasing).*\bDecreasing\b.*\bselected radio button"),
+        HearAll("Shift+Tab goes back into the sort options on the chosen one, heard selected", "shift+Tab",
+                r"\A(?!.*\bnot selected\b)(?!.*\b(?:Percent|Date|Lesson)\b).*Sort By\b.*\bName\b.*\bselected radio button"),
         Hear("Escape is Done", "Escape", r"Managing Student Records"),
         Hear("Escape returns to the main menu", "Escape", r"Practice Mode"),
     ]
