@@ -203,6 +203,31 @@ TEST_F(SharedFolderTest, EveryMemberOfTheClassGroupStoresAndChangesTheRecordsInT
          [&] { return ::rename(In("records.dat").c_str(), moved.c_str()) == 0 ? "moved" : "not moved"; }, "moved"},
         {&bo, "Bo's third result starts a new records.dat", store(2, 5), "stored"},
         {&ann, "Ann's third result", store(1, 6), "stored"},
+        {&teacher, "the teacher's erase of Ann's records ends before its working copy is on the disk",
+         [] {
+           kwtest::KillAtRewriteStep(3, -1);  // journal-empty, journal-write, then journal-sync
+           return Said(records::FileEraseRecords(1, 1));
+         },
+         "ended"},
+        {nullptr, "half of records.tmp never reached the disk",
+         [&] {
+           struct stat st {};
+           const bool cut = ::stat(In("records.tmp").c_str(), &st) == 0 && st.st_size > 1 &&
+                            ::truncate(In("records.tmp").c_str(), st.st_size / 2) == 0;
+           return cut ? "cut short" : "not cut";
+         },
+         "cut short"},
+        {&bo, "Bo's fourth result sets the cut-short records.tmp aside", store(2, 8), "stored"},
+        {nullptr, "what was set aside stays the teacher's and the group's",
+         [&] {
+           struct stat st {};
+           const bool kept = ::stat(In("records.tmp.set-aside").c_str(), &st) == 0 && st.st_uid == teacher.uid &&
+                             st.st_gid == ann.gid && (st.st_mode & 0777) == 0664;
+           return kept ? "kept" : "not kept";
+         },
+         "kept"},
+        {&teacher, "the teacher removes records.tmp.set-aside, as the program says to",
+         [&] { return ::unlink(In("records.tmp.set-aside").c_str()) == 0 ? "removed" : "not removed"; }, "removed"},
         {&teacher, "the teacher erases Bo's records of the new file",
          [] { return Said(records::FileEraseRecords(2, 1)); }, "done"},
         {&ann, "Ann's fourth result", store(1, 7), "stored"},
@@ -215,8 +240,8 @@ TEST_F(SharedFolderTest, EveryMemberOfTheClassGroupStoresAndChangesTheRecordsInT
       std::string said;
       if (step.who) {
         const auto [code, text] = As(*step.who, s.umask, step.run);
-        ASSERT_EQ(code, 0) << "could not act as " << step.who->name;
-        said = text;
+        ASSERT_TRUE(code == 0 || code == 128 + SIGKILL) << "could not act as " << step.who->name;
+        said = code == 0 ? text : "ended";
       } else {
         said = step.run();
       }
@@ -267,11 +292,12 @@ TEST_F(SharedFolderTest, NoResultIsStoredPastAnEraseStillDueThatTheStudentsMayNo
   const std::string letItFinish = " The teacher can let it be finished: ";
   struct Block {
     const char* what;
-    std::function<void()> make, undo;
-    std::string cause;          // what the student's refusal names
-    std::string teacherCause;   // what the teacher (root) is told keeps the students from storing
-    std::string memberCause;    // what the display says when the teacher's own account opens it
-    bool memberSeesItFinished;  // that display shows the records as the erase will leave them
+    bool linked;
+    std::function<void()> make, undo;  // undo: what the teacher is told to do
+    std::string cause;                 // what the student's refusal names
+    std::string teacherCause;          // what the teacher (root) is told keeps the students from storing
+    std::string memberCause;           // what the display says when the teacher's own account opens it
+    bool memberSeesItFinished;         // that display shows the records as the erase will leave them
     std::string advice;
   };
   const std::string linked =
@@ -286,19 +312,30 @@ TEST_F(SharedFolderTest, NoResultIsStoredPastAnEraseStillDueThatTheStudentsMayNo
   const std::string modeAdvice =
       "let every user who may write records.dat read and write records.tmp too (give it the group and permissions "
       "of records.dat)";
+  const std::string linkedCause =
+      "a change of records.dat cut short is still to be finished from records.tmp" + where +
+      ", which is also a name of a file elsewhere (a hard link): the program never writes through such a file";
+  const auto makeLink = [&] { ASSERT_EQ(::link(In("records.tmp").c_str(), other.c_str()), 0); };
   const std::vector<Block> blocks = {
-      {"a second name", [&] { ASSERT_EQ(::link(In("records.tmp").c_str(), other.c_str()), 0); },
-       [&] { ASSERT_EQ(::unlink(other.c_str()), 0); },
-       "a change of records.dat cut short is still to be finished from records.tmp" + where +
-           ", which is also a name of a file elsewhere (a hard link): the program never writes through such a file",
-       "Until then no result can be saved in records.dat: " + linked + ".", linked, true, linkAdvice},
-      {"only its writer may read it", [&] { ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0600), 0); },
+      {"a second name, which the teacher removes", true, makeLink, [&] { ASSERT_EQ(::unlink(other.c_str()), 0); },
+       linkedCause, "Until then no result can be saved in records.dat: " + linked + ".", linked, true, linkAdvice},
+      {"a second name, and the teacher puts a copy of records.tmp in its place", true, makeLink,
+       [&] {
+         const auto [code, said] = As(teacher, 002, [&] {
+           WriteAll(In("records.tmp.copy"), ReadAll(In("records.tmp")));
+           return ::rename(In("records.tmp.copy").c_str(), In("records.tmp").c_str()) == 0 ? "copied" : "not copied";
+         });
+         ASSERT_EQ(code, 0);
+         ASSERT_EQ(said, "copied");
+       },
+       linkedCause, "Until then no result can be saved in records.dat: " + linked + ".", linked, true, linkAdvice},
+      {"only its writer may read it", false, [&] { ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0600), 0); },
        [&] { ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0664), 0); },
        "records.tmp" + where +
            " may hold a change of records.dat cut short and still to be finished, and the program may not read it: "
            "permission denied",
        notEveryone, "The program, run by this user, may not read records.tmp", false, modeAdvice},
-      {"only its writer may write it", [&] { ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0644), 0); },
+      {"only its writer may write it", false, [&] { ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0644), 0); },
        [&] { ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0664), 0); },
        "a change of records.dat cut short is still to be finished from records.tmp" + where +
            ", which the program may not write: permission denied",
@@ -394,7 +431,7 @@ TEST_F(SharedFolderTest, NoResultIsStoredPastAnEraseStillDueThatTheStudentsMayNo
       EXPECT_NE(shown.find("shown " + std::to_string(rows)), std::string::npos) << shown;
 
       // Nothing went through the other name, and nothing was moved or made.
-      if (std::string(block.what) == "a second name") {
+      if (block.linked) {
         struct stat st {};
         ASSERT_EQ(::stat(other.c_str(), &st), 0);
         EXPECT_EQ(st.st_nlink, 2u);
