@@ -517,6 +517,18 @@ TEST_F(DataFolderTest, ResultsTheDiskDidNotConfirmAreSaidToBeInTheFile) {
   platform::SetEndProgramHandler(nullptr);
 }
 
+// In a forked copy: the program's real end, waiting endWaitMs for the file; each message box said on
+// the report, followed by "|"; lock waits without an event loop.
+void EndsForReal(int report, int endWaitMs) {
+  platform::SetEndProgramHandler(nullptr);
+  platform::SetMsgBoxHandler([report](const platform::MessageBoxRequest& m) {
+    Send(report, m.text + "|");
+    return platform::vbOK;
+  });
+  records::SetLockWaitYield([] {});
+  records::gEndLockWaitMs = endWaitMs;
+}
+
 TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceBeforeTheProgramEnds) {
   WriteAll(In("records.dat"), Record(1, 1));
   LockHolder other(In("records.dat"));
@@ -524,13 +536,7 @@ TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceBeforeTheProgramEnds) {
   std::fflush(stdout);
   std::vector<Child> child{Spawn([&other](int report) {
     other.Disown();
-    platform::SetEndProgramHandler(nullptr);  // the real end
-    platform::SetMsgBoxHandler([report](const platform::MessageBoxRequest& m) {
-      Send(report, m.text + "|");
-      return platform::vbOK;
-    });
-    records::SetLockWaitYield([] {});
-    records::gEndLockWaitMs = 20000;
+    EndsForReal(report, 20000);
     if (AppendRecord(Record(3, 1), 100).ok) return 5;
     Send(report, "kept|");
     platform::EndProgram();
@@ -682,13 +688,7 @@ TEST_F(DataFolderTest, EachResultKeptBackIsWaitedForOnceAtTheEndAndToldOnceWhatB
     WriteAll(path, "");
     ASSERT_EQ(::truncate(path.c_str(), c.records * kLen), 0);
     std::vector<Child> child{Spawn([&](int report) {
-      platform::SetEndProgramHandler(nullptr);  // the real end
-      platform::SetMsgBoxHandler([report](const platform::MessageBoxRequest& m) {
-        Send(report, m.text + "|");
-        return platform::vbOK;
-      });
-      records::SetLockWaitYield([] {});
-      records::gEndLockWaitMs = 500;
+      EndsForReal(report, 500);
       return c.run(report);
     })};
     ASSERT_TRUE(FinishAll(child, std::chrono::seconds(30)));

@@ -280,24 +280,20 @@ std::string ChangeDue(const char* liveName, platform::JournalBlock block) {
     return scratch + where + " may hold a change of " + live +
            " cut short and still to be finished, and the program may not read it: permission denied";
   const std::string due = "a change of " + live + " cut short is still to be finished from " + scratch + where;
-  if (block == platform::JournalBlock::Linked)
-    return due +
-           ", which is also a name of a file elsewhere (a hard link): the program never writes through such a "
-           "file";
+  constexpr const char* kLinked =
+      ", which is also a name of a file elsewhere (a hard link): the program never writes through such a file";
+  if (block == platform::JournalBlock::Linked) return due + kLinked;
   return due + ", which the program may not write: permission denied";
 }
 
 std::string ChangeDueAdvice(const char* liveName, platform::JournalBlock block) {
   const std::string live = KnownFileName(liveName), scratch = StoredName(ScratchOf(liveName));
-  if (block == platform::JournalBlock::Linked)
-    return "remove that other name of " + scratch +
-           " (a backup that links files instead of copying them leaves one), "
-           "or replace " +
-           scratch + " by a copy of itself";
-  return "let every user who may write " + live + " read and write " + scratch +
-         " too (give it the group and "
-         "permissions of " +
-         live + ")";
+  if (block == platform::JournalBlock::Linked) {
+    constexpr const char* kLinker = " (a backup that links files instead of copying them leaves one), or replace ";
+    return "remove that other name of " + scratch + kLinker + scratch + " by a copy of itself";
+  }
+  const std::string permissions = " too (give it the group and permissions of " + live + ")";
+  return "let every user who may write " + live + " read and write " + scratch + permissions;
 }
 
 std::string RecordsChangeNotice() {

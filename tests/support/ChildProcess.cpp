@@ -19,21 +19,32 @@ namespace kwtest {
 
 namespace {
 
-// True once the other end of the pipe is closed (the child is gone), false when time is up.
-bool WaitForHangUp(int fd, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  char buf[64];
+// Reads what the pipe holds into *into (when given) before the deadline: the bytes read, 0 once its
+// other end is closed (the writer is gone), -1 when time is up first.
+ssize_t ReadBefore(int fd, std::chrono::steady_clock::time_point deadline, std::string* into) {
+  char buf[256];
   for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return false;
+    if (left <= 0) return -1;
     pollfd p{fd, POLLIN, 0};
     const int r = ::poll(&p, 1, static_cast<int>(left));
     if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
+    if (r <= 0) return -1;
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return true;
+    if (n <= 0) return 0;
+    if (into) into->append(buf, static_cast<std::size_t>(n));
+    return n;
+  }
+}
+
+// True once the other end of the pipe is closed (the child is gone), false when time is up.
+bool WaitForHangUp(int fd, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const ssize_t n = ReadBefore(fd, deadline, nullptr);
+    if (n <= 0) return n == 0;
   }
 }
 
@@ -217,25 +228,16 @@ ForkedHelper::~ForkedHelper() { Finish(0); }
 
 bool ForkedHelper::Says(const std::string& text, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  char buf[256];
   while (text_.find(text) == std::string::npos) {
     if (report_ < 0) return false;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{report_, POLLIN, 0};
-    const int r = ::poll(&p, 1, static_cast<int>(left));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    const ssize_t n = ::read(report_, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+    const ssize_t n = ReadBefore(report_, deadline, &text_);
+    if (n < 0) return false;
+    if (n == 0) {
       // Its end closed the pipe.
       ::close(report_);
       report_ = -1;
       return false;
     }
-    text_.append(buf, static_cast<std::size_t>(n));
   }
   return true;
 }
