@@ -34,6 +34,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -555,6 +556,20 @@ TEST_F(PrintReport, WithoutThePrintServiceLibraryAPrintoutIsSavedAsAPdfAndSaidSo
   ExpectSavedInstead(PrintAll(),
                      "Printing needs the print service's library libkw-no-such-print-client.so.2, which is not "
                      "installed.");
+}
+
+// In a folder a class shares (umask 002), the saved copy is the group's to read and remove, as the
+// records beside it are.
+TEST_F(PrintReport, APdfSavedInTheDataFolderGetsWhatTheUmaskLeaves) {
+  platform::SetPrintServiceLibrary("libkw-no-such-print-client.so.2");
+  const mode_t before = ::umask(002);
+  PrintAll();
+  ::umask(before);
+  const auto pdfs = SavedPdfs();
+  ASSERT_EQ(pdfs.size(), 1u);
+  struct stat st {};
+  ASSERT_EQ(::stat(pdfs[0].c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 TEST_F(PrintService, APrintoutIsPrintedOrSavedWithAMessageThatSaysWhatHappened) {

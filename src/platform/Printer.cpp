@@ -49,7 +49,9 @@ std::string FallbackFolder() {
 // failure nothing is left of it and the errno value is returned.
 int WriteWholeFile(const std::string& path, const QByteArray& bytes, bool replace) {
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (replace ? O_TRUNC : O_EXCL);
-  const int fd = ::open(path.c_str(), flags, 0644);
+  // As other programs make files: the umask and the folder's default ACL decide, so a copy in a
+  // folder a class shares is the group's as its records are.
+  const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return errno;
   int error = 0;
   for (qsizetype at = 0; at < bytes.size() && error == 0;) {
