@@ -276,6 +276,8 @@ TEST(ScreenFit, EveryWindowsWayOnIsInViewAsItOpens) {
 // controls in the order it always did, the ones held in view below what scrolls among them.
 TEST(ScreenFit, WhereTheWindowFitsAgainEveryControlHasItsOwnPlaceAndTabOrder) {
   kwtest::Seams seams;
+  const platform::ScreenSize large{1920, 1080}, small{853, 480};
+  platform::SetScreenOverride(large);
   shell::gMainMenuActivated = -1;
   kwtest::AllForms all;
   const auto places = [](QWidget* window) {
@@ -284,8 +286,8 @@ TEST(ScreenFit, WhereTheWindowFitsAgainEveryControlHasItsOwnPlaceAndTabOrder) {
       if (!w->objectName().startsWith("screenFit") && !w->isWindow())
         out.emplace_back(What(w), QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-      return std::tie(a.first, a.second.topLeft().rx(), a.second.topLeft().ry()) <
-             std::tie(b.first, b.second.topLeft().rx(), b.second.topLeft().ry());
+      return std::make_tuple(a.first, a.second.x(), a.second.y()) <
+             std::make_tuple(b.first, b.second.x(), b.second.y());
     });
     return out;
   };
@@ -302,11 +304,17 @@ TEST(ScreenFit, WhereTheWindowFitsAgainEveryControlHasItsOwnPlaceAndTabOrder) {
     const QSize own = f->size();
     const auto ownPlaces = places(f);
     const auto ownOrder = tabOrder(f);
-    platform::SetScreenOverride(platform::ScreenSize{853, 480});
+    platform::SetScreenOverride(small);
     f->hide();
     f->show();
     EXPECT_EQ(tabOrder(f), ownOrder);
-    platform::SetScreenOverride(platform::ScreenSize{1920, 1080});
+    // These lay themselves out anew there (the rest scroll, or fit as they are).
+    const std::set<std::string> laidAnew = {"frmMainMenu", "frmPracticeMenu", "frmTestResults", "frmDPIAlert",
+                                            "frmVNK"};
+    if (laidAnew.count(f->objectName().toStdString()) == 1) {
+      EXPECT_NE(places(f), ownPlaces);
+    }
+    platform::SetScreenOverride(large);
     f->hide();
     f->show();
     EXPECT_EQ(f->size(), own);
