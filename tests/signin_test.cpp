@@ -781,6 +781,9 @@ TEST_F(PasswordPrompt, TheFormHasNoWayOutButTheRightPassword) {
   p.Form_Load();
   EXPECT_EQ(p.windowTitle().toStdString(), "Password");
   EXPECT_EQ(p.Label2->text().toStdString(), "Allowable password characters: A - Z and 0 - 9");
+  // Heard as ranges, the letter A by its name: never "uh - Z".
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(p.Label2)->text(QAccessible::Name).toStdString(),
+            "Allowable password characters: eh to Z and 0 to 9");
   EXPECT_FALSE(p.cmdOK->isDefault());
   EXPECT_FALSE(p.cmdOK->autoDefault());
   EXPECT_EQ(p.CancelButton(), nullptr);

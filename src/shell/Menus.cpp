@@ -419,9 +419,7 @@ FrmTestMnu2::FrmTestMnu2() {
   constexpr platform::LabelStyle kLine{
       .points = 9.75, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false, .fore = kBlue};
   QLabel* prompt = NewLabel(panel, "", "Number of problems in test:", {120, 1560, 3000, 375}, kLine);
-  txtNumProbs[1] = new QLineEdit(panel);
-  txtNumProbs[1]->setObjectName("txtNumProbs1");
-  platform::SetBounds(txtNumProbs[1], {3240, 1500, 900, 435});
+  txtNumProbs[1] = platform::NewTextBox(panel, "txtNumProbs1", {3240, 1500, 900, 435});
   QLabel* most =
       NewLabel(panel, "", "(Max: " + std::to_string(gProblemTypeCount) + ")", {4320, 1560, 1200, 375}, kLine);
   // The box is read by the label before it and the bound after it.

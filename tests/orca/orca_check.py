@@ -411,6 +411,26 @@ SCRIPT = [
     Seek("Practice Mode is reached", "Tab", r"Practice Mode", most=8),
     Hear("the practice menu opens", "space", r"Do Problem"),
     *prose_and_letters(),
+    # Each number of a list heard as a number, the items apart: type 5's five listed under its
+    # question, type 11's terms, and the lists of its explanation, whose powers follow their bases.
+    *back_to_practice_menu(),
+    *practice(5, r"greater\s+than\b[^?]*\?\s*(?:(?:point(?: \d)+|\d+(?:\.\d+)?),\s*){4}"
+                 r"(?:point(?: \d)+|\d+(?:\.\d+)?)(?![\d,])"),
+    *back_to_practice_menu(),
+    *practice(11, r"sequence of\s+numbers:\s*1: (?:negative )?\d+,\s*2: (?:negative )?\d+,"),
+    *see_explanation(11, r"Sequences generally\b(?!.*\bad\b)(?!.*\b2 3 eh\b).*\beh, eh d, eh d squared, eh d cubed, "
+                         r"etc\.\s*3, negative 6, 12, negative 24, 48, etc\..*\b3, 12, 30, 66, 138, etc\."),
+    Hear("Click to Proceed moves on", "Return", r"Please select one of the choices"),
+    *to_practice_menu(),
+    # A test length refused stays in its box, and is heard whole as the box takes the focus again.
+    Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
+    Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
+    Seek("Test Mode is reached", "Tab", r"Test\s+Mode"),
+    Hear("the test-length box opens on the number box", "space", r"Number of problems in test\b.*\btext\b"),
+    Hear("a length of 40 is refused", "4 0 Return", r"must be between 1 and \d+"),
+    HearAll("the box the message goes back to is read with the whole length", "Return",
+            r"(?m)\A(?!.*^4\.?$).*Number of problems in test\W+text\W+40\b"),
+    Hear("Escape goes back to the main menu", "Escape", r"Practice Mode|Test\s+Mode"),
 ]
 
 
@@ -424,6 +444,12 @@ PASSWORD_SCRIPT = [
     Hear("no typed character is said, and Return acts as OK", "a b 1 3 Return",
          r"\A(?:(?!\b[ab13]\b).)*Password is incorrect"),
     Hear("the message's OK goes back to the empty box", "Return", r"Enter Password For: Ann Lee|password"),
+    Hear("typed characters are heard as stars", "a b c", r"\*"),
+    # The box changes by the one star: neither the stars it held nor those left are said again.
+    HearAll("BackSpace says the one star it takes, nothing more", "BackSpace", r"\A\*\Z"),
+    Hear("a wrong password is refused", "Return", r"Password is incorrect"),
+    HearAll("the allowed characters are heard as ranges, the letter A by its name", "Return",
+            r"\A(?!.*A - Z).*Allowable password characters: eh to Z and 0 to 9"),
     Hear("the right password, typed unheard, lets the student in", "a b 1 2 Return",
          r"\A(?:(?!\b[ab12]\b).)*Practice Mode"),
 ]
