@@ -611,9 +611,25 @@ def run_once(program, root, artefacts, env, entry, script, orca_args, log_name, 
     return 1 if failures else 0
 
 
+def command_of(pid):
+    """A process's command line, or "" when it cannot be read. A process that is ending (or has ended and
+    is not yet reaped) reads as an empty command line while it may still hold its locks: its name then,
+    in brackets as ps shows it."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            command = " ".join(f.read().replace(b"\0", b" ").decode(errors="replace").split())
+        if command:
+            return command
+        with open(f"/proc/{pid}/comm") as f:
+            name = f.read().strip()
+        return f"[{name}]" if name else ""
+    except OSError:
+        return ""
+
+
 def lock_holder(fd):
-    """The process that holds the lock, as "pid N: its command", or "" when it cannot be known: the
-    kernel's table of locks names it; failing that, the pid a holder writes into the file."""
+    """The process that holds the lock, as (pid, "pid N: its command"), or (None, "") when it cannot be
+    known: the kernel's table of locks names it; failing that, the pid a holder writes into the file."""
     st = os.fstat(fd)
     device = f"{os.major(st.st_dev):02x}:{os.minor(st.st_dev):02x}:{st.st_ino}"
     pid = None
@@ -630,22 +646,21 @@ def lock_holder(fd):
         os.lseek(fd, 0, os.SEEK_SET)
         pid = os.read(fd, 32).decode(errors="replace").strip()
     if not pid.isdigit():
-        return ""
-    try:
-        with open(f"/proc/{pid}/cmdline", "rb") as f:
-            command = " ".join(f.read().replace(b"\0", b" ").decode(errors="replace").split())
-    except OSError:
-        command = ""
-    return f"pid {pid}: {command[:200]}" if command else f"pid {pid}"
+        return None, ""
+    command = command_of(pid)
+    return int(pid), f"pid {pid}: {command[:200]}" if command else f"pid {pid}"
 
 
 def take_lock():
     """One copy of the check at a time on this machine; any other Orca is no concern of it. A copy
-    that finds the lock taken says at once which copy it waits for; if that copy (or the next) keeps
-    it past LOCK_WAIT_S, it says why in one line and gives up (None)."""
+    that finds the lock taken says at once, in one line, which copy it waits for, and a line more only
+    for another copy that takes the lock after it; if they keep it past LOCK_WAIT_S, it says why in one
+    line and gives up (None)."""
     fd = os.open(LOCK, os.O_CREAT | os.O_RDWR, 0o666)
     deadline = time.monotonic() + LOCK_WAIT_S
-    said = None
+    # Each holder as first described: one that is ending, or whose lock outlives it in a child, reads
+    # differently (no command, no pid at all) while it still holds the lock, and is the same copy.
+    named, last = {}, None
     while True:
         try:
             fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
@@ -654,16 +669,21 @@ def take_lock():
             os.pwrite(fd, f"{os.getpid()}\n".encode(), 0)
             return fd
         except BlockingIOError:
-            holder = lock_holder(fd) or "its pid unknown"
+            pid, holder = lock_holder(fd)
+            if pid is None and named:
+                pid = last  # not known this time: the holder it was
+            new = pid not in named
+            if new:
+                named[pid] = holder or "its pid unknown"
+            holder, last = named[pid], pid
             if time.monotonic() > deadline:
                 print(f"FAILED not run: another copy of this check ({holder}) kept {LOCK} for the "
                       f"{LOCK_WAIT_S} s this one waits; run it again once that copy is done", flush=True)
                 os.close(fd)
                 return None
-            if holder != said:
+            if new:
                 print(f"waiting for another copy of this check to end ({holder}): one copy runs at a time, "
                       f"this one waits at most {LOCK_WAIT_S} s", flush=True)
-                said = holder
             time.sleep(0.5)
 
 
