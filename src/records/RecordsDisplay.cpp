@@ -402,10 +402,12 @@ struct KeyParts {
   std::uint32_t at;  // the record's place in the load
 };
 
-int ByParts(const KeyParts& a, const KeyParts& b) {
+// The extra part first, then the main one. An object, not a function, so that the sort inlines it
+// rather than calling through a pointer for each of its comparisons.
+constexpr auto ByParts = [](const KeyParts& a, const KeyParts& b) {
   if (a.extra != b.extra) return a.extra < b.extra ? -1 : 1;
   return CompareValues(a.main, b.main);
-}
+};
 
 // The ranks of the records' keys (equal keys, equal ranks) into rank by place; returns the top rank.
 template <class Build, class Compare>
