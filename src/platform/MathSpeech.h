@@ -29,8 +29,5 @@ constexpr char kApart = '\x1F';
 std::string SpokenMath(std::string_view line, std::string_view rowBefore = {}, std::string_view rowAfter = {});
 // The rows of one text in words, each read with the rows before and after it.
 std::vector<std::string> SpokenRows(const std::vector<std::string>& rows);
-// An exponent in words: "squared", "cubed", "to the power n plus 1", "to the power negative 2".
-// SpokenMath says exponents itself; this is for tests.
-std::string SpokenExponent(std::string_view exponent);
 
 }  // namespace platform
