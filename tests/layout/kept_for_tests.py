@@ -43,28 +43,24 @@ def demangle(names):
     return dict(zip(names, out.stdout.splitlines()))
 
 
-def qualified_name(demangled):
-    """The function's own name with its scopes, without return type, parameters or ABI tags."""
-    text = demangled.replace("(anonymous namespace)", "{anonymous}").replace("[abi:cxx11]", "")
+def top_level(text):
+    """The places and characters of text outside template arguments."""
     depth = 0
     for i, c in enumerate(text):
         if c == "<":
             depth += 1
         elif c == ">":
             depth -= 1
-        elif c == "(" and depth == 0:
-            text = text[:i]
-            break
+        elif depth == 0:
+            yield i, c
+
+
+def qualified_name(demangled):
+    """The function's own name with its scopes, without return type, parameters or ABI tags."""
+    text = demangled.replace("(anonymous namespace)", "{anonymous}").replace("[abi:cxx11]", "")
+    text = text[: next((i for i, c in top_level(text) if c == "("), len(text))]
     # A template function's demangled name starts with its return type.
-    depth, start = 0, 0
-    for i, c in enumerate(text):
-        if c == "<":
-            depth += 1
-        elif c == ">":
-            depth -= 1
-        elif c == " " and depth == 0:
-            start = i + 1
-    return text[start:]
+    return text[max((i + 1 for i, c in top_level(text) if c == " "), default=0) :]
 
 
 def inlined_in_program(program):

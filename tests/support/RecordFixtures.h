@@ -33,7 +33,9 @@ inline std::string ResultRecordBytes(int cls, int student, const std::string& mm
 inline records::ResultRecord ParseResultRecord(std::string_view text) {
   using R = records::ResultRecord;
   const auto number = [text](R::Field f) { return records::FieldValue(R::FieldText(text, f)); };
-  const auto padded = [text](R::Field f) { return records::PadField(R::FieldText(text, f), static_cast<int>(f.width)); };
+  const auto padded = [text](R::Field f) {
+    return records::PadField(R::FieldText(text, f), static_cast<int>(f.width));
+  };
   R r;
   r.title = padded(R::kTitle);
   r.classNumber = number(R::kClass);
