@@ -11,6 +11,8 @@ packages=(
   xvfb openbox mutter xdotool
   # The print service's client, loaded at the first printout; the service itself for the tests.
   libcups2 cups printer-driver-cups-pdf
+  # setfacl: the tests set up a shared data folder with a default ACL, as a school may.
+  acl
   dbus at-spi2-core python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )

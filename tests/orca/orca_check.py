@@ -89,19 +89,27 @@ def practice(type_number, question, kind=Hear, what=None, pattern=None):
 
 def practice_types_as_one_group():
     """From the practice menu: the types are heard as the one group of options they are, each a radio
-    button, never a check box; Space chooses one, heard once, and Space on the chosen one says no state
-    again; an arrow moves to the type that lies that way and chooses it, heard once. Type 1 is left
-    chosen, with the focus."""
+    button, never a check box; an arrow moves to the type that lies that way and chooses it from the
+    first press, with none chosen before, heard once as selected; at the first type an arrow says no
+    option lies that way; Space chooses a type Tab reached, heard once, and Space on the chosen one
+    says no state again. Type 1 is left chosen, with the focus."""
     return [
         Seek("type 1 is reached, heard as a radio button, not a check box", "Tab",
              r"\A(?!.*check box)(?!.*\bchecked\b).*\(1\) Area between two figures\b.*\bnot selected radio button",
              last=False),
-        HearAll("Space chooses type 1, heard once as selected, not as checked", "space",
+        HearAll("Down with no type chosen moves to type 2 and chooses it, heard once as selected", "Down",
+                r"\A(?!.*check box)(?!.*\(2\).*\(2\))(?!.*selected.*selected)(?!.*\bnot selected\b)"
+                r".*\(2\) Decimals, fractions, percent\b.*(?<!not )\bselected radio button"),
+        HearAll("Up goes back to type 1 and chooses it, heard once", "Up",
+                r"\A(?!.*\(1\).*\(1\))(?!.*\bnot selected\b)"
+                r".*\(1\) Area between two figures\b.*(?<!not )\bselected radio button"),
+        HearAll("Up at the first type says no option lies that way, and nothing else", "Up",
+                r"\A(?!.*\(\d+\))(?!.*\bselected\b).*\bno option that way\b"),
+        Hear("Tab reaches type 2, heard as not chosen", "Tab",
+             r"\(2\) Decimals, fractions, percent\b.*\bnot selected radio button"),
+        HearAll("Space chooses type 2, heard once as selected, not as checked", "space",
                 r"\A(?!.*\bchecked\b)(?!.*selected.*selected).*(?<!not )\bselected\b"),
         HearAll("Space on the chosen type says no state again", "space", r"\A(?!.*\b(?:checked|selected)\b)"),
-        HearAll("Down moves to type 2 and chooses it, heard once", "Down",
-                r"\A(?!.*check box)(?!.*\(2\).*\(2\))(?!.*selected.*selected)"
-                r".*\(2\) Decimals, fractions, percent\b.*(?<!not )\bselected radio button"),
         HearAll("Up goes back to type 1 and chooses it, heard once", "Up",
                 r"\A(?!.*\(1\).*\(1\)).*\(1\) Area between two figures\b.*(?<!not )\bselected radio button"),
     ]
@@ -291,7 +299,7 @@ def records_menu_and_display():
 def sort_options_by_arrows():
     """From the main menu, once practice has kept records: the records display's sort options by the
     arrows, Up and Down moving as Left and Right do, each option heard once, a group's caption only as
-    the focus enters the group; back by Escape."""
+    the focus enters the group, on its chosen option; back by Escape."""
     return [
         *to_display_records("again"),
         Hear("the records display opens on the records kept", "space", r"STUDENT RECORDS"),
@@ -309,6 +317,8 @@ def sort_options_by_arrows():
                 r"\A(?!.*Sort Direction.*Sort Direction).*Sort Direction\b.*\bIncreasing\b"),
         HearAll("Down moves to Decreasing, heard once, the caption not again", "Down",
                 r"\A(?!.*Sort Direction)(?!.*Decreasing.*Decreasing).*\bDecreasing\b.*\bselected radio button"),
+        HearAll("Shift+Tab goes back into the sort options on the chosen one, heard selected", "shift+Tab",
+                r"\A(?!.*\bnot selected\b)(?!.*\b(?:Percent|Date|Lesson)\b).*Sort By\b.*\bName\b.*\bselected radio button"),
         Hear("Escape is Done", "Escape", r"Managing Student Records"),
         Hear("Escape returns to the main menu", "Escape", r"Practice Mode"),
     ]
@@ -401,6 +411,26 @@ SCRIPT = [
     Seek("Practice Mode is reached", "Tab", r"Practice Mode", most=8),
     Hear("the practice menu opens", "space", r"Do Problem"),
     *prose_and_letters(),
+    # Each number of a list heard as a number, the items apart: type 5's five listed under its
+    # question, type 11's terms, and the lists of its explanation, whose powers follow their bases.
+    *back_to_practice_menu(),
+    *practice(5, r"greater\s+than\b[^?]*\?\s*(?:(?:point(?: \d)+|\d+(?:\.\d+)?),\s*){4}"
+                 r"(?:point(?: \d)+|\d+(?:\.\d+)?)(?![\d,])"),
+    *back_to_practice_menu(),
+    *practice(11, r"sequence of\s+numbers:\s*1: (?:negative )?\d+,\s*2: (?:negative )?\d+,"),
+    *see_explanation(11, r"Sequences generally\b(?!.*\bad\b)(?!.*\b2 3 eh\b).*\beh, eh d, eh d squared, eh d cubed, "
+                         r"etc\.\s*3, negative 6, 12, negative 24, 48, etc\..*\b3, 12, 30, 66, 138, etc\."),
+    Hear("Click to Proceed moves on", "Return", r"Please select one of the choices"),
+    *to_practice_menu(),
+    # A test length refused stays in its box, and is heard whole as the box takes the focus again.
+    Seek("Return to Main Menu is reached", "Tab", r"Return to Main Menu"),
+    Hear("back on the main menu", "space", r"Practice Mode|Test\s+Mode"),
+    Seek("Test Mode is reached", "Tab", r"Test\s+Mode"),
+    Hear("the test-length box opens on the number box", "space", r"Number of problems in test\b.*\btext\b"),
+    Hear("a length of 40 is refused", "4 0 Return", r"must be between 1 and \d+"),
+    HearAll("the box the message goes back to is read with the whole length", "Return",
+            r"(?m)\A(?!.*^4\.?$).*Number of problems in test\W+text\W+40\b"),
+    Hear("Escape goes back to the main menu", "Escape", r"Practice Mode|Test\s+Mode"),
 ]
 
 
@@ -414,6 +444,12 @@ PASSWORD_SCRIPT = [
     Hear("no typed character is said, and Return acts as OK", "a b 1 3 Return",
          r"\A(?:(?!\b[ab13]\b).)*Password is incorrect"),
     Hear("the message's OK goes back to the empty box", "Return", r"Enter Password For: Ann Lee|password"),
+    Hear("typed characters are heard as stars", "a b c", r"\*"),
+    # The box changes by the one star: neither the stars it held nor those left are said again.
+    HearAll("BackSpace says the one star it takes, nothing more", "BackSpace", r"\A\*\Z"),
+    Hear("a wrong password is refused", "Return", r"Password is incorrect"),
+    HearAll("the allowed characters are heard as ranges, the letter A by its name", "Return",
+            r"\A(?!.*A - Z).*Allowable password characters: eh to Z and 0 to 9"),
     Hear("the right password, typed unheard, lets the student in", "a b 1 2 Return",
          r"\A(?:(?!\b[ab12]\b).)*Practice Mode"),
 ]
