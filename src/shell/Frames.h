@@ -241,12 +241,6 @@ class LetterAnswerFrame : public ProblemCycle {
   // entries 1..6, generation B's P); the frame calls it before Generate unless initEachProblem is
   // false.
   void InitAnswerChoices();
-  // A key word as text: " ", "E", "ALL", "NONE"; generation A also reads "e" as "E" and "all" as
-  // "ALL" (any other generation as " ").
-  KeyWord KeyWordFromText(const std::string& word) const;
-  // "A".."F", "O" in entries 1..7, for modules that use the letters in their own texts (none does
-  // yet; tests check the letters).
-  static const std::array<std::string, 8>& ChoiceLetters();
   // In the constructor or TypeSetUp: R, P, coins, V, text and choiceText come from store when the
   // call starts and go back into it when it ends, so they outlive the call.
   void KeepValuesIn(KeptValues& store) { kept_ = &store; }
