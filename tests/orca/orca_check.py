@@ -472,7 +472,8 @@ class Transcript:
     the focus, each place Orca moved its own focus to, and whether Orca has dealt with every event it
     got from the program."""
 
-    SPOKEN = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+    # The voice after the text is a dictionary, or a list of them for text Orca put together.
+    SPOKEN = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'\s*(\{.*\}|\[\{.*\}\])?\s*$")
     RECEIVED = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - EVENT MANAGER: [\w-]+:[\w:-]* for \[")
     GAINED = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - EVENT MANAGER: object:state-changed:focused for (\[.*?\]) in "
                         r"\[application \| [^]]*\] \(1, ", re.S)
