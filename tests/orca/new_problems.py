@@ -25,10 +25,9 @@ was not, or the drive lost its way; 77: Orca or what it needs is not installed.
 import importlib.util
 import os
 import re
+import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("orca_check", os.path.join(HERE, "orca_check.py"))
@@ -222,7 +221,7 @@ def inner(program, root, artefacts, types, rounds, test_length, key_echo):
                     orca_check.stop(p)
             transcript.read()
             if os.path.exists(log):
-                orca_check.shutil.copyfile(log, os.path.join(artefacts, LOG_NAME))
+                shutil.copyfile(log, os.path.join(artefacts, LOG_NAME))
     return code
 
 
@@ -252,53 +251,20 @@ def main(argv):
         print(__doc__)
         return 2
     program, artefacts = os.path.abspath(args[0]), os.path.abspath(args[1])
-    missing = [n for n in orca_check.NEEDED if not os.path.exists(n)]
-    if missing:
-        print("not run: needs " + ", ".join(missing) + ", which scripts/install-deps.sh installs")
-        return 77
     cpus = cpu_list(opts["--cpus"]) if opts["--cpus"] else sorted(os.sched_getaffinity(0))[:2]
     load = int(opts["--load"]) if opts["--load"] is not None else 2 * len(cpus)
     types = opts["--types"] or ",".join(str(t) for t in range(1, TYPE_COUNT + 1))
-    os.makedirs(artefacts, exist_ok=True)
-    lock = orca_check.take_lock()
-    if lock is None:
-        return 1
-    root = tempfile.mkdtemp(prefix="kwmath-orca-")
-    started, spinning = [], []
-    try:
+
+    def beside():
         # Everything started from here runs on these processors, beside the load.
         os.sched_setaffinity(0, cpus)
-        spinning = busy(load, cpus)
         print(f"load: {load} busy processes on processors {','.join(map(str, cpus))}", flush=True)
-        env = orca_check.private_home(root)
-        x, display = orca_check.start_desktop(env, root)
-        if x is None:
-            print("NOT RUN: no desktop Orca can use here: " + display, flush=True)
-            return 77
-        started.append(x)
-        env["DISPLAY"] = ":" + display
-        started.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        t0 = time.monotonic()
-        code = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner",
-                               program, root, artefacts, types, opts["--rounds"], opts["--test"],
-                               "1" if key_echo else "0"], env=env, stderr=subprocess.DEVNULL).returncode
-        print(f"transcript: {os.path.join(artefacts, 'new-problems-transcript.txt')} "
-              f"({time.monotonic() - t0:.0f} s)", flush=True)
-        return code
-    finally:
-        for p in spinning:
-            p.kill()
-            p.wait()
-        pidfile = os.path.join(root, "run", "speech-dispatcher", "pid", "speech-dispatcher.pid")
-        try:
-            with open(pidfile) as f:
-                os.kill(int(f.read().strip()), orca_check.signal.SIGTERM)
-        except (OSError, ValueError):
-            pass
-        for p in reversed(started):
-            orca_check.stop(p)
-        orca_check.shutil.rmtree(root, ignore_errors=True)
-        os.close(lock)
+        return busy(load, cpus)
+
+    return orca_check.run_on_desktop(
+        artefacts, lambda root: ["/usr/bin/python3", os.path.abspath(__file__), "--inner", program, root, artefacts,
+                                 types, opts["--rounds"], opts["--test"], "1" if key_echo else "0"],
+        "new-problems-transcript.txt", beside=beside)
 
 
 if __name__ == "__main__":
