@@ -2,13 +2,15 @@
 """Every new problem heard, also on a slow machine: the program driven by keys through a few hundred
 new problems while Orca reads it and busy processes load the processors it runs on.
 
-    tests/orca/new_problems.py [--load N] [--cpus LIST] [--rounds N] [--types LIST] [--test N]
-                               [--no-key-echo] PROGRAM ARTEFACT_DIR
+    tests/orca/new_problems.py [--load N] [--cpus LIST] [--wm-nice N] [--rounds N] [--types LIST]
+                               [--test N] [--no-key-echo] PROGRAM ARTEFACT_DIR
 
 Orca, its speech, the X server, the window manager, the program and N busy processes (--load, by
 default twice as many as the processors used) all run on the processors of --cpus ("0,1", "2-5"; by
 default the first two this process may use), so each gets the share of a processor it would get on a
-loaded machine. For each type of --types (by default every type), a round: Do Problem from the
+loaded machine. --wm-nice N runs the window manager at that niceness (by default 0): at 19, beside
+the load, it brings a window back late, as a busy desktop's may, after the program has drawn what
+comes up in it. For each type of --types (by default every type), a round: Do Problem from the
 practice menu, then --rounds new problems by "Try a Different Problem", one by "Try problem again",
 and, for every fifth type (but 14, whose explanation goes in parts), one after its explanation; then
 back to the practice menu. --test N ends with a test of N problems (0: none), each next problem a new
@@ -130,17 +132,21 @@ def last_place(heard):
 
 
 def choose_type(drive, type_number):
-    """From Do Problem on the practice menu: the type, by Tab (each type is a stop after Do Problem
-    and Return to Main Menu), chosen by Space; then back to Do Problem by Shift+Tab. Keys go in a
-    run, and where they land is heard."""
-    heard = drive.keys(" ".join(["Tab"] * (type_number + 1)), rf"(?m)^\({type_number}\)", f"type {type_number} is reached",
+    """From Do Problem on the practice menu: the type, by Tab or Shift+Tab, whichever way is shorter
+    (the types are stops of their own after Do Problem and Return to Main Menu, and Do Problem comes
+    after the last), chosen by Space; then back to Do Problem the same way. Keys go in a run, and
+    where they land is heard."""
+    forward = type_number + 1 <= TYPE_COUNT + 1 - type_number
+    there, back = ("Tab", "shift+Tab") if forward else ("shift+Tab", "Tab")
+    presses = type_number + 1 if forward else TYPE_COUNT + 1 - type_number
+    heard = drive.keys(" ".join([there] * presses), rf"(?m)^\({type_number}\)", f"type {type_number} is reached",
                        whole=True)
     if last_place(heard) != type_number:
-        raise LostWay(f"Tab went to {last_place(heard)}, not type {type_number}")
+        raise LostWay(f"the keys went to {last_place(heard)}, not type {type_number}")
     drive.keys("space", r"(?<!not )\bselected\b", f"type {type_number} is chosen")
-    heard = drive.keys(" ".join(["shift+Tab"] * (type_number + 1)), r"Do Problem", "Do Problem is reached", whole=True)
+    heard = drive.keys(" ".join([back] * presses), r"Do Problem", "Do Problem is reached", whole=True)
     if last_place(heard) != "Do Problem":
-        raise LostWay(f"Shift+Tab went to {last_place(heard)}, not Do Problem")
+        raise LostWay(f"the keys went to {last_place(heard)}, not Do Problem")
 
 
 def practice_round(drive, type_number, rounds, explain):
@@ -236,7 +242,8 @@ def main(argv):
         program, root, artefacts, types, rounds, test_length, key_echo = argv[2:9]
         return inner(program, root, artefacts, [int(t) for t in types.split(",")], int(rounds), int(test_length),
                      key_echo == "1")
-    args, opts = [], {"--load": None, "--cpus": None, "--rounds": "5", "--types": None, "--test": "0"}
+    args, opts = [], {"--load": None, "--cpus": None, "--wm-nice": "0", "--rounds": "5", "--types": None,
+                      "--test": "0"}
     key_echo = True
     rest = argv[1:]
     while rest:
@@ -258,13 +265,14 @@ def main(argv):
     def beside():
         # Everything started from here runs on these processors, beside the load.
         os.sched_setaffinity(0, cpus)
-        print(f"load: {load} busy processes on processors {','.join(map(str, cpus))}", flush=True)
+        print(f"load: {load} busy processes on processors {','.join(map(str, cpus))}, the window manager at "
+              f"niceness {opts['--wm-nice']}", flush=True)
         return busy(load, cpus)
 
     return orca_check.run_on_desktop(
         artefacts, lambda root: ["/usr/bin/python3", os.path.abspath(__file__), "--inner", program, root, artefacts,
                                  types, opts["--rounds"], opts["--test"], "1" if key_echo else "0"],
-        "new-problems-transcript.txt", beside=beside)
+        "new-problems-transcript.txt", beside=beside, window_manager=["nice", "-n", opts["--wm-nice"], "openbox"])
 
 
 if __name__ == "__main__":

@@ -778,12 +778,12 @@ def stop(p):
             p.wait()
 
 
-def run_on_desktop(artefacts, command, transcript, keep=False, beside=None):
+def run_on_desktop(artefacts, command, transcript, keep=False, beside=None, window_manager=("openbox",)):
     """Runs command(root), a check's inner part, in a private session bus on Orca's own desktop (a
-    home of its own in root, Xvfb, openbox), one copy at a time on the machine: its exit status; 77
-    when Orca or what it needs is missing, 1 when the lock was not had. beside, called once the lock
-    is had, starts processes that run beside the check and are ended after it. Ends all it started,
-    speech-dispatcher too, and removes root unless keep."""
+    home of its own in root, Xvfb, the window manager's command), one copy at a time on the machine:
+    its exit status; 77 when Orca or what it needs is missing, 1 when the lock was not had. beside,
+    called once the lock is had, starts processes that run beside the check and are ended after it.
+    Ends all it started, speech-dispatcher too, and removes root unless keep."""
     missing = [n for n in NEEDED if not os.path.exists(n)]
     if missing:
         print("not run: needs " + ", ".join(missing) + ", which scripts/install-deps.sh installs")
@@ -804,7 +804,8 @@ def run_on_desktop(artefacts, command, transcript, keep=False, beside=None):
             return 77
         started.append(x)
         env["DISPLAY"] = ":" + display
-        started.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        started.append(subprocess.Popen(list(window_manager), env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL))
         t0 = time.monotonic()
         code = subprocess.run(["dbus-run-session", "--", *command(root)], env=env,
                               stderr=subprocess.DEVNULL).returncode
