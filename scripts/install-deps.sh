@@ -11,6 +11,8 @@ packages=(
   xvfb openbox mutter xdotool
   # The print service's client, loaded at the first printout; the service itself for the tests.
   libcups2 cups printer-driver-cups-pdf
+  # setfacl: the tests set up a shared data folder with a default ACL, as a school may.
+  acl
   dbus at-spi2-core python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
@@ -34,6 +36,12 @@ elif command -v sudo >/dev/null 2>&1; then
 else
   echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
   exit 1
+fi
+# Installing cups tries to start the print service; where systemd does not run (a container) that
+# start fails loudly, and the one line below says beforehand that it does no harm.
+if [[ " ${missing[*]} " == *" cups "* ]] && [ ! -d /run/systemd/system ]; then
+  echo "(No systemd runs here: installing cups may print a red \"cupsd failed!\" as its package tries to start" \
+    "the print service; nothing needs that service, the tests start one of their own.)"
 fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q

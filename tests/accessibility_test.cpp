@@ -18,8 +18,10 @@
 #include "platform/Surface.h"
 #include "platform/Symbols.h"
 #include "platform/Text.h"
+#include "records/Identity.h"
 #include "records/ProblemTypes.h"
 #include "records/RecordsDisplay.h"
+#include "records/SignIn.h"
 #include "records/frmDisplay.h"
 #include "shell/Contract.h"
 #include "shell/Drivers.h"
@@ -214,10 +216,91 @@ TEST(SpokenMath, TheLetterAIsTheVariableInMathematicsAndTheArticleInProse) {
       {"", "than 100: a B cannot be reached, so", "", "than 100: a B cannot be reached, so"},
       {"", "Let a", "= 9", "Let eh"},
       {"the sum of", "a and b", "", "eh and b"},
+      // The words on both sides tell: a word no article comes before makes it the letter, as a
+      // comparison said of it does; a name in capitals after a word of prose takes the article.
+      {"", "Find a when b = 3.", "", "Find eh when b equals 3."},
+      {"", "Let a denote the number of apples.", "", "Let eh denote the number of apples."},
+      {"", "the value of a that makes the sum 10", "", "the value of eh that makes the sum 10"},
+      {"", "If a must be even, then b is odd.", "", "If eh must be even, then b is odd."},
+      {"", "Is a greater than b?", "", "Is eh greater than b?"},
+      {"", "If 2a = 6, then a equals 3.", "", "If 2 eh equals 6, then eh equals 3."},
+      {"", "She buys a TV for $300.", "", "She buys a TV for $300."},
+      {"", "Let a be 4 and b be 5.", "", "Let eh be 4 and b be 5."},
+      {"", "Solve for a.", "", "Solve for eh."},
+      {"", "when a is less than 5", "", "when eh is less than 5"},
+      {"", "Find a number that is greater than 5.", "", "Find a number that is greater than 5."},
+      {"", "Let a number n be even.", "", "Let a number n be even."},
+      {"", "the value of a car that costs $9000", "", "the value of a car that costs $9000"},
+      {"", "If a student must leave early,", "", "If a student must leave early,"},
+      {"", "Is a greater number always larger?", "", "Is a greater number always larger?"},
+      {"", "then a bus leaves the station", "", "then a bus leaves the station"},
+      {"", "The answer is a fraction.", "", "The answer is a fraction."},
+      {"", "A car travels at a rate of 40 miles", "", "A car travels at a rate of 40 miles"},
+      {"", "Each student earns a B or better.", "", "Each student earns a B or better."},
+      {"", "a + 2 = 7, so a equals 5", "", "eh plus 2 equals 7, so eh equals 5"},
+      {"", "He needs a ticket when a train is late", "", "He needs a ticket when a train is late"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::SpokenMath(c.line, c.before, c.after), c.spoken)
         << c.before << " | " << c.line << " | " << c.after;
+}
+
+// Letters written together in mathematics are a product, each letter said, also where they spell a
+// word; prose beside a sign keeps its words, and a number after a word makes it a name.
+TEST(SpokenMath, LettersWrittenTogetherAreAProductNeverAWord) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a,ad,ad^2,ad^3,etc.", "eh, eh d, eh d squared, eh d cubed, etc."},
+      {"b^2 -4ac", "b squared minus 4 eh c"},
+      {"2ab + 3an = at^2", "2 eh b plus 3 eh n equals eh t squared"},
+      {"x = ab + 1", "x equals eh b plus 1"},
+      {"ab = 6", "eh b equals 6"},
+      {"a+ad", "eh plus eh d"},
+      {"5xyz^3", "5 x y z cubed"},
+      // Prose beside signs, a name with its number, endings of numbers, the close of a list.
+      {"D = the distance travelled", "D equals the distance travelled"},
+      {"arc ABC = arc AB + arc", "arc ABC equals arc AB plus arc"},
+      {"(1/2)" + Chr(248) + "base" + Chr(248) + "height", "(1 over 2) times base times height"},
+      {"(amt1 + amt2)", "(amt1 plus amt2)"},
+      {"the 2nd and 5th terms", "the 2 nd and 5 th terms"},
+      {"the answer is-3.", "the answer is negative 3."},
+      {"at a rate of 40 miles an hour", "at a rate of 40 miles an hour"},
+      {Chr(217) + "1 and " + Chr(217) + "2", "angle 1 and angle 2"},
+  };
+  for (const auto& [line, spoken] : cases) EXPECT_EQ(platform::SpokenMath(line), spoken) << line;
+}
+
+// A list is heard as its items: a comma parts them with a pause, a number's thousands commas stay
+// in it, and rows of mathematics alone one under another end in a pause, so that neither numbers
+// nor equations run together; prose, and an expression a row breaks, go on as they are.
+TEST(SpokenMath, TheItemsOfAListAreHeardApart) {
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"3,12,30,66,138,etc.", "3, 12, 30, 66, 138, etc."},
+      {"3,-6,12,-24,48", "3, negative 6, 12, negative 24, 48"},
+      {"(2,4) and (-2,4)", "(2, 4) and (negative 2, 4)"},
+      {"12,345 and 1,234,567", "12,345 and 1,234,567"},
+      {"1,234,5", "1, 234, 5"},
+  };
+  for (const auto& [line, spoken] : lines) EXPECT_EQ(platform::SpokenMath(line), spoken) << line;
+  using Rows = std::vector<std::string>;
+  const std::vector<std::pair<Rows, Rows>> texts = {
+      // The list of a comparison: each number heard apart.
+      {{"How many of the following are greater", "than .47%?", " .465", " 1.24", " .496"},
+       {"How many of the following are greater", "than point 4 7%?", "point 4 6 5,", "1.24,", "point 4 9 6"}},
+      // The terms of a sequence, the last before a sentence.
+      {{" 1:  3", " 2: -5", " 3:  3", "Which of the following is likely to be"},
+       {"1: 3,", "2: negative 5,", "3: 3", "Which of the following is likely to be"}},
+      // Equations under one another; one that a row breaks after its sign goes on.
+      {{"AB = 5", "BC = 7", "AC = AB +", "BC = 12"},
+       {"AB equals 5,", "BC equals 7,", "AC equals AB plus", "BC equals 12"}},
+      {{"x = 3", "- 2"}, {"x equals 3,", "negative 2"}},
+      {{"x = 3", "+ 2"}, {"x equals 3", "plus 2"}},
+      // Prose is never parted.
+      {{"The guests at a party consist of a", "number of men, women, and children."},
+       {"The guests at a party consist of a", "number of men, women, and children."}},
+      {{"s(n)=s(n-1)" + Chr(248) + "r+d", "3,12,30,66,138,etc."},
+       {"s (n) equals s (n minus 1) times r plus d,", "3, 12, 30, 66, 138, etc."}},
+  };
+  for (const auto& [rows, spoken] : texts) EXPECT_EQ(platform::SpokenRows(rows), spoken) << rows[0];
 }
 
 // ---- What the engine says beside what it draws --------------------------------------------------
@@ -321,7 +404,7 @@ TEST_F(Speech, EveryPathReadsADifferenceAsMinus) {
          auto& s = lessonRow(); PrintFraction("x^2^ -1", "2"); return s; }, "x squared minus 1, all over 2"},
       {"lesson root", [&]() -> platform::Surface& {
          auto& s = lessonRow(); PrintRadicalExpression("`b^2^ -4ac`"); return s; },
-       "the square root of b squared minus 4 ac, end of root"},
+       "the square root of b squared minus 4 eh c, end of root"},
       {"explanation page", [&]() -> platform::Surface& {
          ShowExplanationPage(); ExpvqPrintExponentExpression("a^2^ -4b", 14); return page(); },
        "eh squared minus 4 b"},
@@ -334,7 +417,7 @@ TEST_F(Speech, EveryPathReadsADifferenceAsMinus) {
        "C: x squared minus 1, all over 2"},
       {"answer box root", [&]() -> platform::Surface& {
          auto& s = box(4); PrintAnswerRadicalExpression(4, "`b^2^ -4ac`"); return s; },
-       "D: the square root of b squared minus 4 ac, end of root"},
+       "D: the square root of b squared minus 4 eh c, end of root"},
       {"number line labels", [&]() -> platform::Surface& {
          PlaceGraph(4, 3, 34, 3);
          platform::Surface& g = *form().picGraph;
@@ -459,6 +542,11 @@ TEST_F(Speech, TheQuestionIsReadTextWithItsTextInterface) {
   ASSERT_NE(i->textInterface(), nullptr);
   EXPECT_EQ(i->textInterface()->text(0, -1).toStdString(), "Find x.");
   EXPECT_EQ(i->text(QAccessible::Name).toStdString(), "Find x.");
+  // A reader reads a line as far as its runs of text attributes reach: the one run is all of it.
+  int start = -1, end = -1;
+  i->textInterface()->attributes(3, &start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, i->textInterface()->characterCount());
 }
 
 // News told of a widget whose own interface does not count it (a list, a button) stands at an index
@@ -935,6 +1023,57 @@ void HearTabInAOneButtonBox(Reader& reader, Failures& failed) {
   failed.Check(platform::MsgBox("No records found.") == platform::vbOK && seen, "the box was answered by its button");
 }
 
+// The password box changes by the one star a key adds or takes: a reader echoes BackSpace as that
+// star, never the whole row of stars again, and hears no character typed.
+void HearThePasswordBox(Reader& reader, Failures& failed) {
+  records::gStudentName = "Ann Lee";
+  records::FrmPassword p;
+  p.Form_Load();
+  p.show();
+  p.activateWindow();
+  failed.Check(QTest::qWaitForWindowActive(&p, 10000) && WaitFor([&p] { return p.txtPassword->hasFocus(); }),
+               "the password box has the focus");
+  TypeKeys("ab1");
+  failed.Check(WaitFor([&p] { return p.txtPassword->Length() == 3; }), "three characters are typed");
+  const QString path = PathOf(p.txtPassword);
+  // The changes of the box the reader is told of, gathered until enough() holds or the time is up.
+  std::vector<QJsonObject> changes;
+  auto gather = [&](const std::function<bool()>& enough, int ms) {
+    (void)QTest::qWaitFor(
+        [&] {
+          for (const QJsonValue& v : reader.Ask("events").value("events").toArray())
+            if (v["path"].toString() == path && v["type"].toString().startsWith("object:text-changed"))
+              changes.push_back(v.toObject());
+          return enough();
+        },
+        ms);
+  };
+  auto inserts = [&changes] {
+    return std::count_if(changes.begin(), changes.end(), [](const QJsonObject& e) {
+      return e["type"].toString().startsWith("object:text-changed:insert");
+    });
+  };
+  gather([&] { return inserts() >= 3; }, 10000);
+  failed.Check(inserts() >= 3, "each typed character is told");
+  for (const QJsonObject& e : changes)
+    failed.Check(e["text"].toString().count(u'*') == e["text"].toString().size(),
+                 "typing tells the reader stars alone: " + e["text"].toString().toStdString());
+  changes.clear();
+  PressKey(Qt::Key_Backspace);
+  failed.Check(WaitFor([&p] { return p.txtPassword->Length() == 2; }), "BackSpace takes a character");
+  // The star it takes, and then nothing more of the box for a while.
+  gather([&changes] { return !changes.empty(); }, 10000);
+  gather([&changes] { return changes.size() > 1; }, 1000);
+  std::string told;
+  for (const QJsonObject& e : changes)
+    told += " " + e["type"].toString().toStdString() + " '" + e["text"].toString().toStdString() + "'";
+  failed.Check(changes.size() == 1 && changes[0]["type"].toString().startsWith("object:text-changed:delete") &&
+                   changes[0]["text"].toString() == "*",
+               "BackSpace tells the reader of the one star it takes, nothing more:" + told);
+  p.txtPassword->Wipe();
+  p.done(0);
+}
+
 int RunScreenReaderChild() {
   FreshRun();
   Seams seams;
@@ -1075,6 +1214,7 @@ int RunScreenReaderChild() {
   HearTheResults(reader, failed, keep ? &artefact : nullptr);
   HearTheRecords(reader, failed, keep ? &artefact : nullptr);
   HearTabInAOneButtonBox(reader, failed);
+  HearThePasswordBox(reader, failed);
   std::printf("heard %d types\n", heardTypes);
   return failed.count == 0 ? 0 : 1;
 }

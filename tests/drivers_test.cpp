@@ -139,21 +139,27 @@ TEST_F(Drivers, EveryTypesBoxStandsInsideTheMenusFrame) {
     // Nothing covers it: a click on it lands on it.
     EXPECT_EQ(QApplication::widgetAt(box->mapToGlobal(box->rect().center())), box);
   }
-  // A grown table: the boxes still stand inside the frame, none on another.
-  for (int count : {records::kProblemTypeCount, 36, 37, 50, 64}) {
-    SCOPED_TRACE(count);
-    std::vector<QRectF> placed;
-    for (int k = 1; k <= count; ++k) {
-      const platform::Bounds b = PracticeBoxBounds(k, count);
-      const QRectF r(b.left, b.top, b.width, b.height);
-      EXPECT_TRUE(
-          QRectF(kPracticeBoxFrame.left, kPracticeBoxFrame.top, kPracticeBoxFrame.width, kPracticeBoxFrame.height)
-              .contains(r))
-          << k;
-      for (const QRectF& other : placed) EXPECT_FALSE(r.intersects(other)) << k;
-      placed.push_back(r);
+  // A grown table, in the menu's own layout and, as far as its rows close up, in its layout for small
+  // screens: the boxes still stand inside the frame, none on another.
+  EXPECT_TRUE(PracticeBoxesHold(records::kProblemTypeCount, kSmallScreenPracticeBoxes));
+  for (const PracticeBoxes* in : {&kPracticeBoxes, &kSmallScreenPracticeBoxes})
+    for (int count : {records::kProblemTypeCount, 36, 37, 44, 50, 64}) {
+      SCOPED_TRACE(count);
+      if (in == &kPracticeBoxes) {
+        EXPECT_TRUE(PracticeBoxesHold(count, *in));
+      } else if (!PracticeBoxesHold(count, *in)) {
+        EXPECT_GT(count, 44);
+        continue;
+      }
+      std::vector<QRectF> placed;
+      for (int k = 1; k <= count; ++k) {
+        const platform::Bounds b = PracticeBoxBounds(k, count, *in);
+        const QRectF r(b.left, b.top, b.width, b.height);
+        EXPECT_TRUE(QRectF(in->frame.left, in->frame.top, in->frame.width, in->frame.height).contains(r)) << k;
+        for (const QRectF& other : placed) EXPECT_FALSE(r.intersects(other)) << k;
+        placed.push_back(r);
+      }
     }
-  }
 }
 
 TEST_F(Drivers, DoProblemWithNothingCheckedStartsNothing) {

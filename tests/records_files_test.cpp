@@ -9,10 +9,11 @@
 #include "platform/Program.h"
 #include "records/ProblemTypes.h"
 #include "records/RecordsDisplay.h"
-#include "records/frmDisplay.h"
 #include "records/SignIn.h"
+#include "records/frmDisplay.h"
 #include "records/frmRecords.h"
 #include "records/frmStudents.h"
+#include "support/ChildProcess.h"
 #include "support/RecordFixtures.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestSupport.h"
@@ -322,42 +323,9 @@ TEST_F(FilesTest, ARecordsFileHeldByAnotherCopyIsReportedAndLeftAsItWas) {
 
 // ---- A rewrite ended at every step --------------------------------------------------------------
 
-int gStepsBeforeKill = 0;
-int gStepReport = -1;
-
-void KillAtStep(const char* step) {
-  if (--gStepsBeforeKill == 0) {
-    (void)!::write(gStepReport, step, std::char_traits<char>::length(step));
-    ::raise(SIGKILL);
-  }
-}
-
-// Runs body in a fresh process (no event loop there); what it writes to its report pipe comes
-// back, and its exit code (128 + signal when killed).
-std::pair<int, std::string> InFreshProcess(const std::function<int(int report)>& body) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {-1, {}};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    SetLockWaitYield([] {});
-    ::_exit(body(fds[1]));
-  }
-  ::close(fds[1]);
-  std::string text;
-  char buf[256];
-  for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) != 0;) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) break;
-    text.append(buf, static_cast<std::size_t>(got));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
-}
-
-void Report(int fd, const std::string& s) { (void)!::write(fd, s.data(), s.size()); }
+using kwtest::InFreshProcess;
+using kwtest::KillAtRewriteStep;
+using kwtest::Report;
 
 std::string Joined(const std::vector<std::string>& records) {
   std::string out;
@@ -387,9 +355,7 @@ void RunCutShortAtEveryStep(const std::string& folder, const CutShort& c) {
     WriteAll(folder + "/" + c.live, c.before);
     fs::remove(folder + "/" + c.scratch);
     const auto [code, step] = InFreshProcess([&](int report) {
-      gStepsBeforeKill = n;
-      gStepReport = report;
-      SetFileStepHook(KillAtStep);
+      KillAtRewriteStep(n, report);
       return c.operation().ok ? 0 : 1;
     });
     if (code == 0) {
@@ -467,9 +433,7 @@ TEST_F(FilesTest, AJournalThatWasNotSealedIsSetAsideAndASealedOneIsFinishedByThe
   {
     gFileLockWaitMs = 400;
     const auto [code, step] = InFreshProcess([](int report) {
-      gStepsBeforeKill = 4;  // journal-empty, journal-write, journal-sync, then the first live write
-      gStepReport = report;
-      SetFileStepHook(KillAtStep);
+      KillAtRewriteStep(4, report);  // journal-empty, journal-write, journal-sync, then the first live write
       return FileEraseRecords(1, 1).ok ? 0 : 1;
     });
     ASSERT_EQ(code, 128 + SIGKILL);
@@ -591,7 +555,9 @@ TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndThePro
          return e + "|" + FileAddStudent("Ann").message;
        },
        "The file students.dat was not read: it holds 4,000,000,000 records; such a file holds at most 100,000. It was "
-       "left as it is. Only deleting all students (in Managing Student Names) can bring it under that.",
+       "left as it is. Only deleting all students (\"Erase All Students\" in Managing Student Names) can bring it "
+       "under that, and that erases the records of all students in records.dat too: to keep them, first copy "
+       "records.dat out of the data folder.",
        true},
       {"class list of 100 GB", [&] { MakeSparse(In("classes.dat"), k100GB); },
        [] {
@@ -714,9 +680,7 @@ TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItse
     if (c.honoured) {
       // The student's own erase, cut short once its journal is sealed.
       EXPECT_EQ(AsAnotherUser([] {
-                  gStepsBeforeKill = 4;  // journal-empty, journal-write, journal-sync, then the first live write
-                  gStepReport = -1;
-                  SetFileStepHook(KillAtStep);
+                  KillAtRewriteStep(4, -1);  // journal-empty, journal-write, journal-sync, then the first live write
                   return FileEraseRecords(5, 1).ok ? 0 : 1;
                 }),
                 128 + SIGKILL);
@@ -795,9 +759,7 @@ std::string TeacherOpensTheRecords() {
 // program gives it.
 std::string TeachersCutShortJournal(const std::string& folder) {
   const auto [code, step] = InFreshProcess([](int report) {
-    gStepsBeforeKill = 4;  // journal-empty, journal-write, journal-sync, then the first live write
-    gStepReport = report;
-    SetFileStepHook(KillAtStep);
+    KillAtRewriteStep(4, report);  // journal-empty, journal-write, journal-sync, then the first live write
     return FileEraseRecords(5, 1).ok ? 0 : 1;
   });
   EXPECT_EQ(code, 128 + SIGKILL);
@@ -865,12 +827,13 @@ TEST_F(FilesTest, AStudentsResultIsStoredPastATeachersCutShortJournalAndTheTeach
       EXPECT_EQ(ReadAll(In("records.dat")), records + result);
     } else {
       EXPECT_EQ(said,
-                "Your result could not be saved in the records file (the program may not read the working "
-                "copy of records.dat in the data folder " +
+                "Your result could not be saved in the records file (records.tmp in the data folder " +
                     platform::PathText(gDataPath) +
-                    ": permission denied). The program tries again to save it with the next result and when "
-                    "the program ends. Until then it is only in this session's list, which is lost when the "
-                    "program ends.");
+                    " may hold a change of records.dat cut short and still to be finished, and the program may not "
+                    "read it: permission denied). The teacher can let it be finished: let every user who may write "
+                    "records.dat read and write records.tmp too (give it the group and permissions of records.dat). "
+                    "The program tries again to save it with the next result and when the program ends. Until then "
+                    "it is only in this session's list, which is lost when the program ends.");
       EXPECT_EQ(ReadAll(In("records.dat")), records);
     }
 
@@ -926,9 +889,13 @@ TEST_F(FilesTest, AJournalACopyMayNotMoveOrEmptyIsPassedOnlyWhereItCanNeverApply
        "Your result could not be saved in the records file (" + cannotSetAside + ")" + later},
       {"a result past a sealed journal the student may not empty",
        [&] { return SealedJournal(records.substr(25), 0, records.size() - 25); }, 0644, false,
-       "Your result could not be saved in the records file (the program may not write the working copy of "
-       "records.dat" +
-           where + ": permission denied)" + later},
+       "Your result could not be saved in the records file (a change of records.dat cut short is still to be finished "
+       "from records.tmp" +
+           where +
+           ", which the program may not write: permission denied). The teacher can let it be finished: let every user "
+           "who may write records.dat read and write records.tmp too (give it the group and permissions of "
+           "records.dat)" +
+           later},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -963,10 +930,12 @@ TEST_F(FilesTest, AJournalACopyMayNotMoveOrEmptyIsPassedOnlyWhereItCanNeverApply
 }
 
 // A journal is a file of its own in the data folder. A records.tmp or students.tmp that is also a
-// name of a file elsewhere (a hard link) is never written through, applied, moved or given another
-// mode: adding and reading go past it as past anything else put in a journal's place, and a rewrite,
-// which would write it, is refused naming it.
-TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughAppliedOrMoved) {
+// name of a file elsewhere (a hard link) is never written through, moved or given another mode. One
+// that holds nothing to apply is passed as anything else put in a journal's place, and a rewrite,
+// which would write it, is refused naming it. One sealed holds a change still due: readers see the
+// file as the change will leave it, and nothing is added or changed until it is finished, each
+// refusal naming it and what the teacher can do.
+TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughOrMovedAndASealedOneWaits) {
   QTemporaryDir elsewhere;
   const std::string outside = elsewhere.path().toStdString() + "/kept";
   const std::string a = Rec(99, 1, "031524", 99, 1, 1, 1, 1), b = Rec(99, 2, "031524", 99, 2, 2, 2, 2);
@@ -974,40 +943,53 @@ TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughAp
   const std::string ann = Stu("Ann", "1 "), bo = Stu("Bo", "2 ");
   const std::string linked =
       " in the data folder is also a name of a file elsewhere (a hard link), which the program never writes through";
+  const auto due = [](const std::string& live, const std::string& scratch) {
+    return "a change of " + live + " cut short is still to be finished from " + scratch + " in the data folder " +
+           platform::PathText(gDataPath) +
+           ", which is also a name of a file elsewhere (a hard link): the program never writes through such a file). "
+           "To let it be finished, remove that other name of " +
+           scratch + " (a backup that links files instead of copying them leaves one), or replace " + scratch +
+           " by a copy of itself.";
+  };
   struct Operation {
     const char* what;
     bool roster;
     std::function<std::string()> run;
-    std::string said;  // "ok", or the refusal
+    std::string said;        // "ok", or the refusal
+    std::string saidSealed;  // the same past a sealed journal
   };
   const std::vector<Operation> operations = {
-      {"a result", false, [&] { return AppendRecord(added).ok ? std::string("ok") : "refused"; }, "ok"},
-      {"a read of the records", false, [] { return Joined(ReadResultRecords()); }, a + b},
+      {"a result", false, [&] { return AppendRecord(added).ok ? std::string("ok") : "refused"; }, "ok", "refused"},
+      {"a read of the records", false, [] { return Joined(ReadResultRecords()); }, a + b, b},
       {"an erase", false,
        [] {
          const FileResult r = FileEraseRecords(1, 1);
          return r.ok ? std::string("ok") : r.message;
        },
-       "The records could not be erased (the working copy of records.dat" + linked + ")."},
-      {"a student added", true, [] { return FileAddStudent("Cy").ok ? std::string("ok") : "refused"; }, "ok"},
-      {"a read of the roster", true, [] { return Joined(ReadStudentRecords()); }, ann + bo},
+       "The records could not be erased (the working copy of records.dat" + linked + ").",
+       "The records could not be erased (" + due("records.dat", "records.tmp")},
+      {"a student added", true, [] { return FileAddStudent("Cy").ok ? std::string("ok") : "refused"; }, "ok",
+       "refused"},
+      {"a read of the roster", true, [] { return Joined(ReadStudentRecords()); }, ann + bo, bo},
       {"a student deleted", true,
        [] {
          const FileResult r = FileDeleteStudent(1, 1);
          return r.ok ? std::string("ok") : r.message;
        },
-       "The student could not be deleted (the working copy of students.dat" + linked + ")."},
+       "The student could not be deleted (the working copy of students.dat" + linked + ").",
+       "The student could not be deleted (" + due("students.dat", "students.tmp")},
   };
   struct Content {
     const char* what;
     bool roster;
     std::string bytes;
+    bool sealed;
   };
   const std::vector<Content> contents = {
-      {"empty", false, ""},
-      {"cut short", false, SealedJournal(b, 0, 25).substr(0, 30)},
-      {"sealed", false, SealedJournal(b, 0, 25)},
-      {"a sealed roster change", true, SealedJournal(bo, 0, 25)},
+      {"empty", false, "", false},
+      {"cut short", false, SealedJournal(b, 0, 25).substr(0, 30), false},
+      {"sealed", false, SealedJournal(b, 0, 25), true},
+      {"a sealed roster change", true, SealedJournal(bo, 0, 25), true},
   };
   for (const Content& content : contents) {
     for (const Operation& op : operations) {
@@ -1025,7 +1007,8 @@ TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughAp
         return 0;
       });
       ASSERT_EQ(code, 0);
-      EXPECT_EQ(said, op.said);
+      EXPECT_EQ(said, content.sealed ? op.saidSealed : op.said);
+      EXPECT_EQ(ReadAll(In("records.dat")), a + b + (op.said == "ok" && !content.sealed && !op.roster ? added : ""));
       struct stat st {};
       ASSERT_EQ(::stat(outside.c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -1767,10 +1750,13 @@ TEST_F(FilesTest, AStudentListAtItsLimitTakesNoStudentMoreAndCanStillBeCutBack) 
       {kMost - 1, ""},
       {kMost,
        "The student could not be added: students.dat holds 100,000 records; such a file holds at most 100,000. "
-       "Delete students (in Managing Student Names) to make room."},
+       "Delete students (in Managing Student Names; each one's records in records.dat are erased with it) to make "
+       "room."},
       {kMost + 1,
        "The student could not be added: students.dat holds 100,001 records; such a file holds at most 100,000. "
-       "Only deleting all students (in Managing Student Names) can bring it under that."},
+       "Only deleting all students (\"Erase All Students\" in Managing Student Names) can bring it under that, and "
+       "that erases the records of all students in records.dat too: to keep them, first copy records.dat out of the "
+       "data folder."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
@@ -1830,7 +1816,8 @@ TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) 
     for (const bool readFirst : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (readFirst ? ", read first" : ", written first"));
       for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
-      const std::string live = c.roster ? "students.dat" : "records.dat", scratch = c.roster ? "students.tmp" : "records.tmp";
+      const std::string live = c.roster ? "students.dat" : "records.dat",
+                        scratch = c.roster ? "students.tmp" : "records.tmp";
       const std::string liveBefore = c.roster ? ann : a + b;
       WriteAll(In(live), liveBefore);
       WriteAll(In(scratch), c.journal);
@@ -1854,7 +1841,8 @@ TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) 
       const std::string n = c.roster ? "2" : "3";
       const std::string toldOnce = "read " + n + " |" + told(scratch, live) + "\nread " + n + " |\n";
       const std::string firstRead = std::string("read ") + (c.roster ? "1" : "2") + " |" + told(scratch, live) + "\n";
-      EXPECT_EQ(report, readFirst ? firstRead + "write ok\nread " + n + " |\nread " + n + " |\n" : "write ok\n" + toldOnce);
+      EXPECT_EQ(report,
+                readFirst ? firstRead + "write ok\nread " + n + " |\nread " + n + " |\n" : "write ok\n" + toldOnce);
       const std::string liveAfter = liveBefore + (c.roster ? Stu("Cy", "2 ") : added);
       EXPECT_TRUE(ReadAll(In(live)) == liveAfter);
       EXPECT_FALSE(fs::exists(In(scratch)) && !ReadAll(In(scratch)).empty());
@@ -1862,9 +1850,8 @@ TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) 
 
       // Emptying the file leaves it there, and a second one set aside goes beside it.
       WriteAll(In(scratch), c.journal);
-      const auto [emptied, _] = InFreshProcess([&](int) {
-        return (c.roster ? FileDeleteStudent(0, 2) : FileEraseRecords(0, 2)).ok ? 0 : 1;
-      });
+      const auto [emptied, _] =
+          InFreshProcess([&](int) { return (c.roster ? FileDeleteStudent(0, 2) : FileEraseRecords(0, 2)).ok ? 0 : 1; });
       EXPECT_EQ(emptied, 0);
       EXPECT_EQ(ReadAll(In(live)), "");
       EXPECT_TRUE(ReadAll(In(scratch + ".set-aside")) == c.journal);
@@ -1882,7 +1869,9 @@ TEST_F(FilesTest, AStudentListTooLargeToReadIsToldWhereTheRecordsWouldNameTheStu
   EXPECT_TRUE(Has(seen,
                   "said The records are listed without the students' names. The file students.dat was not read: it "
                   "holds 100,001 records; such a file holds at most 100,000. It was left as it is. Only deleting all "
-                  "students (in Managing Student Names) can bring it under that.\n"))
+                  "students (\"Erase All Students\" in Managing Student Names) can bring it under that, and that "
+                  "erases the records of all students in records.dat too: to keep them, first copy records.dat out "
+                  "of the data folder.\n"))
       << seen;
   EXPECT_TRUE(Has(seen, "shown 2\n")) << seen;
   EXPECT_TRUE(ReadAll(In("students.dat")) == roster);

@@ -198,8 +198,9 @@ TEST_F(ReportTest, AStudentListTooLargeToReadIsToldBeforeTheReportIsPrinted) {
   ASSERT_EQ(seams.messages.size(), 2u);
   EXPECT_EQ(seams.messages[0].text,
             "The records are listed without the students' names. The file students.dat was not read: it holds "
-            "100,001 records; such a file holds at most 100,000. It was left as it is. Only deleting all students (in "
-            "Managing Student Names) can bring it under that.");
+            "100,001 records; such a file holds at most 100,000. It was left as it is. Only deleting all students "
+            "(\"Erase All Students\" in Managing Student Names) can bring it under that, and that erases the records "
+            "of all students in records.dat too: to keep them, first copy records.dat out of the data folder.");
   EXPECT_EQ(seams.messages[1].text, "Turn printer on and align to top of page.");
   EXPECT_EQ(script_.jobs, 1);
 }

@@ -517,6 +517,18 @@ TEST_F(DataFolderTest, ResultsTheDiskDidNotConfirmAreSaidToBeInTheFile) {
   platform::SetEndProgramHandler(nullptr);
 }
 
+// In a forked copy: the program's real end, waiting endWaitMs for the file; each message box said on
+// the report, followed by "|"; lock waits without an event loop.
+void EndsForReal(int report, int endWaitMs) {
+  platform::SetEndProgramHandler(nullptr);
+  platform::SetMsgBoxHandler([report](const platform::MessageBoxRequest& m) {
+    Send(report, m.text + "|");
+    return platform::vbOK;
+  });
+  records::SetLockWaitYield([] {});
+  records::gEndLockWaitMs = endWaitMs;
+}
+
 TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceBeforeTheProgramEnds) {
   WriteAll(In("records.dat"), Record(1, 1));
   LockHolder other(In("records.dat"));
@@ -524,13 +536,7 @@ TEST_F(DataFolderTest, AResultKeptBackIsStoredOnceBeforeTheProgramEnds) {
   std::fflush(stdout);
   std::vector<Child> child{Spawn([&other](int report) {
     other.Disown();
-    platform::SetEndProgramHandler(nullptr);  // the real end
-    platform::SetMsgBoxHandler([report](const platform::MessageBoxRequest& m) {
-      Send(report, m.text + "|");
-      return platform::vbOK;
-    });
-    records::SetLockWaitYield([] {});
-    records::gEndLockWaitMs = 20000;
+    EndsForReal(report, 20000);
     if (AppendRecord(Record(3, 1), 100).ok) return 5;
     Send(report, "kept|");
     platform::EndProgram();
@@ -613,6 +619,84 @@ TEST_F(DataFolderTest, ARefusedResultIsTriedAgainWhenTheProgramEndsAndSaidToBeLo
       EXPECT_NE(child[0].text.find("They are lost now that the program ends."), std::string::npos) << child[0].text;
       EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
     }
+  }
+}
+
+// Each result kept back gets one wait at the program's end and one last word, true of the disk: not a
+// wait and a word for every time results were kept back (another copy holding the file each time), and
+// an earlier result that a later store wrote is said to be saved, even where that later result is
+// refused (the file reaching its limit with the earlier one), at a store or at the end.
+TEST_F(DataFolderTest, EachResultKeptBackIsWaitedForOnceAtTheEndAndToldOnceWhatBecameOfIt) {
+  constexpr long long kMost = platform::kMaxRecordsRead;
+  const std::string path = In("records.dat");
+  const std::string earlier = Record(6, 1), later = Record(6, 2);
+  const std::string full = "records.dat holds 1,000,000 records; such a file holds at most 1,000,000";
+  const std::string savedNow = "Your earlier result, which could not be saved then, is now saved in the records file.";
+  const std::string keptUntil =
+      " The program tries again to save it with the next result and when the program ends. Until then it is only in "
+      "this session's list, which is lost when the program ends.|";
+  // Kept back while another copy holds the file.
+  const auto keepBack = [path](const std::string& record) {
+    LockHolder other(path);
+    return other.holding() && !AppendRecord(record, 100).ok;
+  };
+  struct Scenario {
+    const char* what;
+    long long records;  // the file's records to begin with (a sparse file)
+    std::function<int(int report)> run;
+    std::string said;  // every message, each followed by "|"
+    std::string last;  // the file's last record at the end
+  };
+  const std::vector<Scenario> scenarios = {
+      {"another copy holds the file each time a result is kept back", 1,
+       [&](int report) {
+         if (!keepBack(earlier)) return 10;
+         records::StorePendingRecords(5000);  // a records list opens meanwhile
+         LockHolder other(path);              // and another copy holds the file until the end
+         if (AppendRecord(later, 100).ok) return 11;
+         Send(report, "ending|");
+         platform::EndProgram();
+       },
+       savedNow + "|ending|Your result could not be saved in the records file (records.dat is in use by another copy "
+                  "of the program). It is lost now that the program ends.|",
+       earlier},
+      {"the earlier result fills the file at the next store", kMost - 1,
+       [&](int report) {
+         if (!keepBack(earlier)) return 10;
+         Send(report, AppendRecord(later, 100).message + "|ending|");
+         platform::EndProgram();
+       },
+       savedNow + " Your result could not be saved in the records file (" + full +
+           "). The teacher can make room by erasing old records (in Managing Student Records)." + keptUntil +
+           "ending|Your result could not be saved in the records file (" + full +
+           "). It is lost now that the program ends.|",
+       earlier},
+      {"the earlier result fills the file at the end", kMost - 1,
+       [&](int report) {
+         LockHolder other(path);
+         if (!other.holding() || AppendRecord(earlier, 100).ok || AppendRecord(later, 100).ok) return 10;
+         other.Release();
+         Send(report, "ending|");
+         platform::EndProgram();
+       },
+       "ending|" + savedNow + " Your other result could not be saved in the records file (" + full +
+           "). It is lost now that the program ends.|",
+       earlier},
+  };
+  for (const Scenario& c : scenarios) {
+    SCOPED_TRACE(c.what);
+    WriteAll(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), c.records * kLen), 0);
+    std::vector<Child> child{Spawn([&](int report) {
+      EndsForReal(report, 500);
+      return c.run(report);
+    })};
+    ASSERT_TRUE(FinishAll(child, std::chrono::seconds(30)));
+    EXPECT_EQ(child[0].exitCode, 0);
+    EXPECT_EQ(child[0].text, c.said);
+    const std::string bytes = ReadAll(path);
+    EXPECT_EQ(bytes.size(), static_cast<std::size_t>(c.records + 1) * kLen);
+    EXPECT_EQ(bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), kLen)), c.last);
   }
 }
 

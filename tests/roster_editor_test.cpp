@@ -317,8 +317,9 @@ TEST_F(RosterEditor, EscLeavesTheFormAndTheWindowCloseDoesNot) {
 // reading them. The roster then takes students again.
 TEST_F(RosterEditor, ARosterTooLargeToListIsEmptiedByEraseAllStudents) {
   const std::string advice =
-      " It was left as it is. Only deleting all students (in Managing Student Names) can bring "
-      "it under that.";
+      " It was left as it is. Only deleting all students (\"Erase All Students\" in Managing Student Names) can "
+      "bring it under that, and that erases the records of all students in records.dat too: to keep them, first "
+      "copy records.dat out of the data folder.";
   const struct {
     const char* what;
     long long records;  // 0: a sparse file of 100 GB

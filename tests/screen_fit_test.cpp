@@ -9,13 +9,16 @@
 #include "support/UnderOpenbox.h"
 
 #include "display/frmVNK.h"
+#include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Program.h"
 #include "platform/Random.h"
 #include "platform/WindowManager.h"
+#include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"
 #include "shell/Dpi.h"
+#include "shell/Drivers.h"
 #include "shell/Menus.h"
 #include "shell/StartUp.h"
 #include "shell/frmCorrect.h"
@@ -23,6 +26,7 @@
 #include "shell/frmTestResults.h"
 #include "support/Keys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -37,7 +41,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace screen_fit_test {
@@ -137,14 +144,49 @@ TEST(ScreenFit, AScrolledWindowOpensAtItsTopAndFollowsOnlyTheStudentsMoves) {
   EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
 
-// Whether w shows whole in its window: inside every scrolled area around it and the window.
-bool ShownWhole(const QWidget* w) {
-  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-    const QRect in = QRect(w->mapTo(p, QPoint(0, 0)), w->size());
-    if (!p->rect().contains(in)) return false;
-    if (p->isWindow()) break;
+// The share of w (of a part of it) that shows in its window, in percent: what lies inside every
+// scrolled area and container around it and the window (0 when it is hidden).
+int PercentInView(const QWidget* w, QRect part = {}) {
+  if (part.isNull()) part = w->rect();
+  if (!w->isVisible() || part.width() <= 0 || part.height() <= 0) return 0;
+  QRect in = part;
+  const QWidget* from = w;
+  for (const QWidget* p = w->parentWidget(); p && !from->isWindow(); from = p, p = p->parentWidget()) {
+    in = QRect(from->mapTo(p, in.topLeft()), in.size()).intersected(p->rect());
+    if (in.isEmpty()) return 0;
   }
-  return w->isVisible();
+  return static_cast<int>(100LL * in.width() * in.height() / (static_cast<long long>(part.width()) * part.height()));
+}
+
+// Whether w shows whole in its window: inside every scrolled area around it and the window.
+bool ShownWhole(const QWidget* w) { return PercentInView(w) == 100; }
+
+// A control as a message names it: its window and name, and its caption.
+std::string What(const QWidget* w) {
+  QString caption;
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+    caption = b->property("caption").isValid() ? b->property("caption").toString() : b->text();
+  return kwtest::NameOf(w) + " \"" + caption.simplified().toStdString() + "\"";
+}
+
+// The screens of today as the program sees them: the area a desktop scaled as said leaves, in its
+// logical pixels.
+struct TodaysScreen {
+  const char* name;
+  platform::ScreenSize logical;
+};
+const TodaysScreen kTodaysScreens[] = {
+    {"1024x600", {1024, 600}},          {"800x600", {800, 600}},
+    {"1366x768 at 125 %", {1093, 614}}, {"1280x720 at 150 %", {853, 480}},
+    {"2560x1600 at 300 %", {853, 533}},
+};
+
+std::string SizeName(platform::ScreenSize s) { return std::to_string(s.widthPx) + "x" + std::to_string(s.heightPx); }
+
+// For the eye: a window as it opens on a screen, among the test artefacts.
+void SaveAsShown(QWidget* window, platform::ScreenSize screen, const std::string& what = {}) {
+  window->grab().save(QString::fromStdString(kwtest::ArtefactPath("screen-fit-" + SizeName(screen) + "-" +
+                                                                  window->objectName().toStdString() + what + ".png")));
 }
 
 // The screen warning comes up first on a screen too small for the lessons: wherever it opens, its
@@ -155,12 +197,8 @@ TEST(ScreenWarning, ReturnClosesItAndItsButtonsShowOnEverySmallScreen) {
     platform::ScreenSize logical;
   };
   const Case cases[] = {
-      {"800x600", {800, 600}},
-      {"1024x600", {1024, 600}},
-      {"1366x768 at 125 %", {1093, 614}},
-      {"1280x720 at 150 %", {853, 480}},
-      {"1920x1080 at 200 %", {960, 540}},
-      {"1024x768", {1024, 768}},
+      {"800x600", {800, 600}},           {"1024x600", {1024, 600}},          {"1366x768 at 125 %", {1093, 614}},
+      {"1280x720 at 150 %", {853, 480}}, {"1920x1080 at 200 %", {960, 540}}, {"1024x768", {1024, 768}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -177,9 +215,9 @@ TEST(ScreenWarning, ReturnClosesItAndItsButtonsShowOnEverySmallScreen) {
     EXPECT_TRUE(ShownWhole(f.cmdPrint));
     // What a student reads first is in view: the warning's opening.
     EXPECT_TRUE(ShownWhole(f.picAlert));
-    f.grab().save(QString::fromStdString(kwtest::ArtefactPath(std::string("screen-warning-") +
-                                                              std::to_string(c.logical.widthPx) + "x" +
-                                                              std::to_string(c.logical.heightPx) + ".png")));
+    f.grab().save(
+        QString::fromStdString(kwtest::ArtefactPath(std::string("screen-warning-") + std::to_string(c.logical.widthPx) +
+                                                    "x" + std::to_string(c.logical.heightPx) + ".png")));
     kwtest::PressKey(Qt::Key_Return);
     EXPECT_TRUE(kwtest::WaitFor([&closed] { return closed; }, 2000));
     EXPECT_FALSE(f.isVisible());
@@ -187,46 +225,152 @@ TEST(ScreenWarning, ReturnClosesItAndItsButtonsShowOnEverySmallScreen) {
   }
 }
 
-// The button that moves a window on is in view as the window opens, without scrolling, on each
-// screen of today: every default button (Return presses it wherever the focus is, or where it has
-// the focus as a dialog opens), the test results' Proceed, and on their analysis the two buttons
-// that leave it. The results open at their heading all the same.
-TEST(ScreenFit, EveryWindowsDefaultButtonIsInViewAsItOpens) {
-  struct Case {
-    const char* screen;
-    platform::ScreenSize logical;
-  };
-  const Case cases[] = {
-      {"1024x600", {1024, 600}},          {"800x600", {800, 600}},
-      {"1366x768 at 125 %", {1093, 614}}, {"1280x720 at 150 %", {853, 480}},
-      {"2560x1600 at 300 %", {853, 533}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.screen);
+// The way on of every window is in view as the window opens, without scrolling, on each screen of
+// today: every button of every window (Practice Mode, Test Mode and End Program; Do Problem and the
+// way back; every dialog's buttons, the default one among them) and every choice beside them (the
+// practice types, the screen warning's versions). Where a window's own layout does not fit, its
+// layout for small screens does, or its buttons stay in a strip below what scrolls. The results
+// open at their heading with the score in view, though the score has the focus; Proceed, pressed
+// where it shows, brings the analysis with its two ways on.
+TEST(ScreenFit, EveryWindowsWayOnIsInViewAsItOpens) {
+  for (const TodaysScreen& c : kTodaysScreens) {
+    SCOPED_TRACE(c.name);
     kwtest::Seams seams;
     platform::SetScreenOverride(c.logical);
     // The screen warning is due on these screens: it has its own test above.
     shell::gMainMenuActivated = -1;
     kwtest::AllForms all;
-    std::vector<std::string> defaults;
+    std::set<const QWidget*> seen;
     for (QWidget* f : all.forms) {
-      for (QPushButton* b : kwtest::ShownChildren<QPushButton>(f)) {
-        if (!b->isDefault() && !b->autoDefault()) continue;
-        defaults.push_back(kwtest::NameOf(b));
-        EXPECT_TRUE(ShownWhole(b)) << kwtest::NameOf(b);
+      SaveAsShown(f, c.logical);
+      for (QAbstractButton* b : kwtest::ShownChildren<QAbstractButton>(f)) {
+        seen.insert(b);
+        EXPECT_EQ(PercentInView(b), 100) << What(b);
       }
       if (auto* results = dynamic_cast<shell::FrmTestResults*>(f)) {
-        // Opened at its top, though the score below has the focus.
         EXPECT_TRUE(ShownWhole(results->Label2));
-        EXPECT_TRUE(ShownWhole(results->cmdProceed));
+        // The summary's last line, "Percent correct", above what stays in view below.
+        EXPECT_EQ(PercentInView(results->picSummary), 100);
+        ASSERT_TRUE(kwtest::ReachesAt(results->cmdProceed));
         kwtest::ClickAt(results->cmdProceed);
         ASSERT_TRUE(results->picSkillResults->isVisible());
-        EXPECT_TRUE(ShownWhole(results->cmdMainMenu));
-        EXPECT_TRUE(ShownWhole(results->cmdShowAgain));
+        SaveAsShown(f, c.logical, "-analysis");
+        for (QWidget* w : std::initializer_list<QWidget*>{results->Label3, results->picSkillSummary,
+                                                          results->cmdMainMenu, results->cmdShowAgain})
+          EXPECT_EQ(PercentInView(w), 100) << What(w);
       }
     }
-    // The sign-ins, the picture viewer, the screen warning and the dialogs of one button have one.
-    EXPECT_GE(defaults.size(), 9u) << defaults.size();
+    // The ways on that were cut before were among them.
+    const shell::FrmMainMenu& m = shell::frmMainMenu();
+    const shell::FrmPracticeMenu& p = shell::frmPracticeMenu();
+    for (const QWidget* w : {static_cast<const QWidget*>(m.cmdPractice), static_cast<const QWidget*>(m.cmdTest),
+                             static_cast<const QWidget*>(m.cmdExit), static_cast<const QWidget*>(p.cmdDoProblem),
+                             static_cast<const QWidget*>(p.cmdMainMenu),
+                             static_cast<const QWidget*>(p.chkProblem[records::kProblemTypeCount])})
+      EXPECT_EQ(seen.count(w), 1u) << What(w);
+  }
+}
+
+// The layout for small screens is the window's only where its own does not fit: shown again where
+// it fits, every control has its own place back, and on either screen the Tab key goes through the
+// controls in the order it always did, the ones held in view below what scrolls among them.
+TEST(ScreenFit, WhereTheWindowFitsAgainEveryControlHasItsOwnPlaceAndTabOrder) {
+  kwtest::Seams seams;
+  const platform::ScreenSize large{1920, 1080}, small{853, 480};
+  platform::SetScreenOverride(large);
+  shell::gMainMenuActivated = -1;
+  kwtest::AllForms all;
+  const auto places = [](QWidget* window) {
+    std::vector<std::pair<std::string, QRect>> out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+      if (!w->objectName().startsWith("screenFit") && !w->isWindow())
+        out.emplace_back(What(w), QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+      return std::make_tuple(a.first, a.second.x(), a.second.y()) <
+             std::make_tuple(b.first, b.second.x(), b.second.y());
+    });
+    return out;
+  };
+  const auto tabOrder = [](QWidget* window) {
+    std::vector<std::string> out;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+      if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) out.push_back(What(w));
+    return out;
+  };
+  // The explanation's way on held in view below the page while it waits.
+  display::frmVNK().cmdProceed->setVisible(true);
+  for (QWidget* f : all.forms) {
+    SCOPED_TRACE(f->objectName().toStdString());
+    const QSize own = f->size();
+    const auto ownPlaces = places(f);
+    const auto ownOrder = tabOrder(f);
+    platform::SetScreenOverride(small);
+    f->hide();
+    f->show();
+    EXPECT_EQ(tabOrder(f), ownOrder);
+    // These lay themselves out anew there (the rest scroll, or fit as they are).
+    const std::set<std::string> laidAnew = {"frmMainMenu", "frmPracticeMenu", "frmTestResults", "frmDPIAlert",
+                                            "frmVNK"};
+    if (laidAnew.count(f->objectName().toStdString()) == 1) {
+      EXPECT_NE(places(f), ownPlaces);
+    }
+    platform::SetScreenOverride(large);
+    f->hide();
+    f->show();
+    EXPECT_EQ(f->size(), own);
+    EXPECT_EQ(places(f), ownPlaces);
+    EXPECT_EQ(tabOrder(f), ownOrder);
+  }
+}
+
+// On each screen of today an explanation opens at its first line with "Click to Proceed" whole in
+// view below the page, where a click at its point or Return goes on; once the explanation is over
+// the room the button took goes back to the problem.
+using ExplanationOnTodaysScreens = kwtest::WithRealDrivers<kwtest::ModuleTest>;
+
+TEST_F(ExplanationOnTodaysScreens, ClickToProceedIsInViewAsThePageOpens) {
+  for (const TodaysScreen& c : kTodaysScreens) {
+    SCOPED_TRACE(c.name);
+    platform::SetScreenOverride(c.logical);
+    // Each screen a run of its own: the last one's keys are long gone.
+    platform::ForgetInputMovedOn();
+    platform::DefaultRandom draws(20261213u);
+    platform::SetRandomSource(&draws);
+    int pages = 0, questions = 0;
+    kwtest::ExplanationTour tour(
+        2,
+        [&] {
+          display::FrmVNK& f = display::frmVNK();
+          if (pages++ == 0) SaveAsShown(&f, c.logical, "-explanation");
+          EXPECT_EQ(PercentInView(f.cmdProceed), 100) << "page " << pages;
+          if (!kwtest::ReachesAt(f.cmdProceed)) {
+            // No click of the student's reaches it: the run is ended here rather than left waiting.
+            ADD_FAILURE() << "Click to Proceed is out of reach on page " << pages;
+            f.cmdProceed->click();
+            return;
+          }
+          // The page from its first line, the heading above it.
+          EXPECT_EQ(PercentInView(f.pnlLesson, QRect(0, 0, f.pnlLesson->width(), 45)), 100);
+          EXPECT_EQ(PercentInView(f.picExpWindowScrolling, QRect(0, 0, 400, 54)), 100);
+          EXPECT_LE(f.height() + platform::Form::kFrameHeightPx, c.logical.heightPx);
+          if (pages == 1) {
+            // Return, to the window, presses it as well.
+            f.activateWindow();
+            ASSERT_TRUE(kwtest::WaitFor([&f] { return QApplication::activeWindow() == &f; }));
+            kwtest::PressKey(Qt::Key_Return);
+            EXPECT_EQ(shell::gResponse, "1");
+          }
+        },
+        [&] {
+          // A question has the whole window below the menu bar, the strip gone with the button.
+          ++questions;
+          display::FrmVNK& f = display::frmVNK();
+          EXPECT_EQ(FitArea(&f)->geometry().bottom() + 1, f.height()) << "question " << questions;
+        });
+    shell::RunPractice(2);
+    platform::SetRandomSource(&random);
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(questions, 2);
   }
 }
 
@@ -256,7 +400,9 @@ TEST_P(OnASmallScreen, EveryWindowLiesWithinItAndEveryControlIsPressed) {
 INSTANTIATE_TEST_SUITE_P(Today, OnASmallScreen,
                          ::testing::Values(SmallScreen{"Laptop125", "1366x768", "1.25"},
                                            SmallScreen{"Netbook", "1024x600", ""},
-                                           SmallScreen{"Large300", "2560x1600", "3"}),
+                                           SmallScreen{"Large300", "2560x1600", "3"},
+                                           SmallScreen{"Laptop150", "1280x720", "1.5"},
+                                           SmallScreen{"Svga", "800x600", ""}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
@@ -358,6 +504,20 @@ void Reach(QWidget* w) {
   Xdotool({"click", "1"});
 }
 
+// The screen as the X server shows it, for the eye: among the test artefacts, named after the
+// screen's size in its own pixels.
+void SaveScreen(QWidget* window, const std::string& what) {
+  const QSize screen = window->screen()->geometry().size() * window->devicePixelRatio();
+  window->screen()->grabWindow(0).save(QString::fromStdString(ArtefactPath(
+      "small-screen-" + what + "-" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + ".png")));
+}
+
+// The ways on of a window whole in view as it opens, before anything is scrolled.
+void CheckInViewAsItOpens(const std::vector<QWidget*>& ways) {
+  for (QWidget* w : ways)
+    Check(ShownWhole(w), What(w) + " in view as its window opens (" + std::to_string(PercentInView(w)) + " %)");
+}
+
 bool DialogOpen() { return FrmCorrect::Current() != nullptr && FrmCorrect::Current()->isVisible(); }
 bool ProceedShown() {
   return display::FrmVNKLoaded() && !display::frmVNK().cmdProceed->isHidden() &&
@@ -395,9 +555,17 @@ int RunSmallScreen() {
   when([&m, &x] { return m.isVisible() && x.Up(&m); },
        [&m] {
          CheckWhere([&m] { return WithinScreen(&m); }, "the main menu lies within the screen", &m);
+         CheckInViewAsItOpens({m.cmdPractice, m.cmdTest, m.cmdExit});
+         SaveScreen(&m, "main-menu");
          Reach(m.cmdPractice);
        });
-  when([&p] { return p.isVisible(); }, [&p] { Reach(p.chkProblem[1]); });
+  when([&p] { return p.isVisible(); },
+       [&p] {
+         CheckInViewAsItOpens(
+             {p.cmdDoProblem, p.cmdMainMenu, p.chkProblem[1], p.chkProblem[records::kProblemTypeCount]});
+         SaveScreen(&p, "practice-menu");
+         Reach(p.chkProblem[1]);
+       });
   when([&p] { return p.chkProblem[1]->isChecked(); }, [&p] { Reach(p.cmdDoProblem); });
   // Each answer box, then "Try problem again"; the last box, then the explanation.
   for (int box = 1; box <= 5; ++box) {
@@ -406,26 +574,30 @@ int RunSmallScreen() {
       if (box == 1) {
         CheckWhere([&f] { return WithinScreen(&f); }, "the problem form lies within the screen", &f);
         Check(TopShown(f.pnlLesson), "the problem form opens at its heading");
+        SaveScreen(&f, "problem");
       }
       Reach(f.picAnswer[static_cast<size_t>(box)]);
     });
     when(DialogOpen, [box] {
       CheckWhere([] { return WithinScreen(FrmCorrect::Current()); }, "the verdict dialog lies within the screen",
                  FrmCorrect::Current());
+      if (box == 1) SaveScreen(FrmCorrect::Current(), "verdict");
       Reach(FrmCorrect::Current()->cmdOption[box < 5 ? 0 : 2]);
     });
   }
   when(ProceedShown, [] {
     display::FrmVNK& f = display::frmVNK();
     Check(TopShown(f.pnlLesson), "the explanation opens at its first line");
-    // The screen as the X server shows it, for the eye.
-    const QSize screen = f.screen()->geometry().size() * f.devicePixelRatio();
-    f.screen()->grabWindow(0).save(QString::fromStdString(ArtefactPath(
-        "small-screen-explanation-" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + ".png")));
+    CheckInViewAsItOpens({f.cmdProceed});
+    SaveScreen(&f, "explanation");
     Reach(f.cmdProceed);
   });
   when(DialogOpen, [] { Reach(FrmCorrect::Current()->cmdOption[4]); });
-  when([&m] { return m.isVisible() && !display::FrmVNKLoaded(); }, [&m] { Reach(m.cmdExit); });
+  when([&m] { return m.isVisible() && !display::FrmVNKLoaded(); },
+       [&m] {
+         CheckInViewAsItOpens({m.cmdExit});
+         Reach(m.cmdExit);
+       });
   return RunProgramToItsEnd(student, gFailures, "End Program ended the program");
 }
 

@@ -211,7 +211,7 @@ TEST_F(SingleUserSignIn, TheRosterLengthDecidesTheWelcomeAndTheNumberOfEntries) 
       {Pad("Ann", 21) + "1 99" + "Kim" + std::string(10, ' '), false, 1},  // 38 bytes
       {many, false, 99},                                                   // 1..99 once, not 0
       {Pad("", 21) + "5 99" + Pad("Lee\x07", 21) + "6 99" + Pad("Ann", 21) + "5 99" + Pad("Al", 21) + "6 99", false,
-       2},                                                                 // no name, a control code: the next
+       2},  // no name, a control code: the next
       {huge, false, 99},
   };
   for (const auto& c : cases) {
@@ -276,7 +276,9 @@ TEST_F(SingleUserSignIn, AMissingDataFolderOrAHugeRosterIsSaidAndOpensNoEditor) 
       {"", false, missing + ": the program could not find its own folder"},
       {folder.Path() + "/", true,
        "The file students.dat was not read: it holds 4,000,000,000 records; such a file holds at most 100,000. "
-       "It was left as it is. Only deleting all students (in Managing Student Names) can bring it under that."},
+       "It was left as it is. Only deleting all students (\"Erase All Students\" in Managing Student Names) can "
+       "bring it under that, and that erases the records of all students in records.dat too: to keep them, first "
+       "copy records.dat out of the data folder."},
   };
   const std::string roster = folder.Path() + "/students.dat";
   for (const auto& c : cases) {
@@ -779,6 +781,9 @@ TEST_F(PasswordPrompt, TheFormHasNoWayOutButTheRightPassword) {
   p.Form_Load();
   EXPECT_EQ(p.windowTitle().toStdString(), "Password");
   EXPECT_EQ(p.Label2->text().toStdString(), "Allowable password characters: A - Z and 0 - 9");
+  // Heard as ranges, the letter A by its name: never "uh - Z".
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(p.Label2)->text(QAccessible::Name).toStdString(),
+            "Allowable password characters: eh to Z and 0 to 9");
   EXPECT_FALSE(p.cmdOK->isDefault());
   EXPECT_FALSE(p.cmdOK->autoDefault());
   EXPECT_EQ(p.CancelButton(), nullptr);

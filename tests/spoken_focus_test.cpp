@@ -135,7 +135,8 @@ TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsOnlyLinesNotHeard) {
         // tells them, as a part of the page that takes the reader's focus, and only them.
         display::ExpPrintLine("Line 61");
         display::ExpPrintLine("Line 62");
-        ASSERT_TRUE(QTest::qWaitFor([&f] { return f.vScrollExpWindow->maximum() > f.vScrollExpWindow->value(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&f] { return f.vScrollExpWindow->maximum() > f.vScrollExpWindow->value(); }, 5000));
         Key(Qt::Key_End);
         EXPECT_EQ(FocusedPartOf(&page), "Line 61\nLine 62");
         QAccessibleInterface* pageIface = QAccessible::queryAccessibleInterface(&page);
@@ -162,25 +163,36 @@ TEST_F(SpokenFocus, TheNextPartOfAnExplanationIsHeardWhereThePageKeptTheFocus) {
   struct Case {
     const char* what;
     bool cleared;
+    std::string first;
+    std::vector<std::string> then;
     std::string heard;
   };
   const std::vector<Case> cases = {
-      {"a new page", true, "Explanation of problem type 14\nPart two, first line\nPart two, second line"},
-      {"lines added below", false, "Part two, first line\nPart two, second line"},
+      {"a new page",
+       true,
+       "Part one",
+       {"Part two, first line", "Part two, second line"},
+       "Explanation of problem type 14\nPart two, first line\nPart two, second line"},
+      {"lines added below",
+       false,
+       "Part one",
+       {"Part two, first line", "Part two, second line"},
+       "Part two, first line\nPart two, second line"},
+      // The pause that ends the equation above once another is drawn under it is no news.
+      {"an equation under an equation", false, "AB = 5", {"BC = 7"}, "BC equals 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     random.Push(kwtest::ArrangementDraws({1, 2, 3, 4}, 4));
     kwtest::OpenIndexModule m;
     m.explain = [&c](kwtest::OpenIndexModule&) {
-      display::ExpPrintLine("Part one");
+      display::ExpPrintLine(c.first);
       shell::WaitForProceed();
       if (c.cleared) {
         form().picExpWindowScrolling->Cls();
         display::ExpSetTextPos(2, 1);
       }
-      display::ExpPrintLine("Part two, first line");
-      display::ExpPrintLine("Part two, second line");
+      for (const std::string& line : c.then) display::ExpPrintLine(line);
     };
     std::string heard;
     kwtest::ScriptedStudent student;
@@ -193,9 +205,9 @@ TEST_F(SpokenFocus, TheNextPartOfAnExplanationIsHeardWhereThePageKeptTheFocus) {
           Key(Qt::Key_Return);
         })
         .When(
-            [] {
+            [&c] {
               return display::FrmVNKLoaded() && form().cmdProceed->isVisible() &&
-                     form().picExpWindowScrolling->Transcript().Text().find("Part two") != std::string::npos;
+                     form().picExpWindowScrolling->Transcript().Text().find(c.then.back()) != std::string::npos;
             },
             [&heard] {
               EXPECT_EQ(form().focusWidget(), form().picExpWindowScrolling);

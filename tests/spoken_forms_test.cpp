@@ -4,6 +4,7 @@
 // read as a dialog with its heading and instruction, buttons by their captions without padding, the
 // test-length box by its label. Read through the accessibility interface after real key presses.
 #include "platform/AccessibleNews.h"
+#include "platform/FormKit.h"
 #include "records/SessionResults.h"
 #include "records/SignIn.h"
 #include "records/frmDisplay.h"
@@ -20,6 +21,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -303,6 +306,69 @@ TEST_F(SpokenForms, TheTestLengthBoxIsNamedByItsLabel) {
   EXPECT_EQ(NameOf(box), "Number of problems in test");
   EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description).toStdString(),
             "(Max: " + std::to_string(shell::gProblemTypeCount) + ")");
+}
+
+// A length refused stays in the box, and the box is read whole as it takes the focus again, wherever
+// the caret stands: a reader reads a line as far as its runs of text attributes reach, so the one
+// run is the whole text ("40", never "4").
+TEST_F(SpokenForms, ARefusedLengthIsReadWholeWhereverTheCaretStands) {
+  shell::FrmTestMnu2 dlg;
+  ASSERT_TRUE(Activated(dlg));
+  QLineEdit* box = dlg.txtNumProbs[1];
+  box->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 5000));
+  QTest::keyClicks(box, "40");
+  QTest::keyClick(box, Qt::Key_Return);
+  ASSERT_EQ(seams.messages.size(), 1u);
+  EXPECT_NE(seams.messages[0].text.find("must be between 1 and"), std::string::npos);
+  ASSERT_EQ(box->text(), "40");
+  QAccessibleInterface* i = QAccessible::queryAccessibleInterface(box);
+  EXPECT_EQ(i->role(), QAccessible::EditableText);
+  EXPECT_TRUE(i->state().editable);
+  EXPECT_EQ(i->text(QAccessible::Value).toStdString(), "40");
+  QAccessibleTextInterface* text = i->textInterface();
+  ASSERT_NE(text, nullptr);
+  for (int caret = 0; caret <= 2; ++caret) {
+    SCOPED_TRACE("caret at " + std::to_string(caret));
+    box->setCursorPosition(caret);
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).toStdString(), "40");
+    text->attributes(caret, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 2);
+  }
+  // Tab back into the box selects the number whole, and the selection says so.
+  box->selectAll();
+  int start = -1, end = -1;
+  ASSERT_EQ(text->selectionCount(), 1);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 2);
+  dlg.cmdMenu_Click();
+}
+
+// The input box the roster editor asks a name in is read whole too, as it opens on a name.
+TEST_F(SpokenForms, TheInputBoxIsReadWholeAsItOpensOnAName) {
+  std::string line;
+  int start = -1, end = -1;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    auto* edit = box != nullptr ? box->findChild<QLineEdit*>() : nullptr;
+    if (edit == nullptr || !box->isVisible()) return;
+    timer.stop();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    if (text != nullptr) {
+      line = text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).toStdString();
+      text->attributes(text->cursorPosition(), &start, &end);
+    }
+    box->reject();
+  });
+  timer.start(5);
+  platform::InputBox("Type the new name", "Edit Student", "Amy Lee");
+  EXPECT_EQ(line, "Amy Lee");
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 7);
 }
 
 }  // namespace

@@ -49,22 +49,50 @@ std::vector<float> Script(const Draws& d) {
   return r;
 }
 
-// The lines of the question as the lesson panel shows them: "than ...?" and the five numbers.
+// The lines of the question as the lesson panel shows them: "than ...?" and the five numbers; and
+// the five as a screen reader is given them.
 struct Question {
   std::string than;
   std::vector<std::string> listed;
+  std::vector<std::string> heard;
 };
 
-Question ReadQuestion() {
-  const std::vector<std::string> lines = kwtest::Lines(display::frmVNK().pnlLesson->Transcript().Text());
-  Question q;
+// The lines after the one that starts "than ", at most five, empty ones left out.
+std::vector<std::string> ListAfterThan(const std::vector<std::string>& lines) {
+  std::vector<std::string> listed;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind("than ", 0) != 0) continue;
-    q.than = lines[i];
-    for (size_t j = i + 1; j < lines.size() && q.listed.size() < 5; ++j)
-      if (!lines[j].empty()) q.listed.push_back(lines[j]);
+    for (size_t j = i + 1; j < lines.size() && listed.size() < 5; ++j)
+      if (!lines[j].empty()) listed.push_back(lines[j]);
   }
+  return listed;
+}
+
+Question ReadQuestion() {
+  const platform::Transcript& t = display::frmVNK().pnlLesson->Transcript();
+  const std::vector<std::string> lines = kwtest::Lines(t.Text());
+  Question q;
+  for (const std::string& line : lines)
+    if (line.rfind("than ", 0) == 0) q.than = line;
+  q.listed = ListAfterThan(lines);
+  q.heard = ListAfterThan(t.SpokenLines());
   return q;
+}
+
+// Each listed number as it is heard: on its own, a number with no digit before its point by its
+// digits after "point", and every one but the last ending in a pause.
+std::vector<std::string> HeardApart(const std::vector<std::string>& listed) {
+  std::vector<std::string> heard;
+  for (size_t k = 0; k < listed.size(); ++k) {
+    const std::string n = listed[k].substr(listed[k].find_first_not_of(' '));
+    std::string said = n;
+    if (n[0] == '.') {
+      said = "point";
+      for (size_t d = 1; d < n.size(); ++d) said += std::string(" ") + n[d];
+    }
+    heard.push_back(said + (k + 1 < listed.size() ? "," : ""));
+  }
+  return heard;
 }
 
 // The right letter worked out from the question: the given value read from its text, and the
@@ -140,16 +168,17 @@ TEST_F(Vnk05, WorkedProblemsShowTheirListAndRecordTheirKey) {
   for (const WorkedCase& c : WorkedCases()) {
     SCOPED_TRACE(c.name);
     Question shown;
-    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(5),
-                                                               .draws = Script(c.draws),
-                                                               .box = 2,
-                                                               .inTest = true,
-                                                               .atQuestion = [&] { shown = ReadQuestion(); }});
+    const kwtest::WorkedRun run = kwtest::WorkProblem(
+        random,
+        {.entry = kwtest::ModuleOfType(5), .draws = Script(c.draws), .box = 2, .inTest = true, .atQuestion = [&] {
+           shown = ReadQuestion();
+         }});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.answers, 1u);
     EXPECT_NE(run.lesson.find("How many of the following are greater"), std::string::npos);
     EXPECT_EQ(shown.than, c.than);
     EXPECT_EQ(shown.listed, c.listed);
+    EXPECT_EQ(shown.heard, HeardApart(c.listed));
     EXPECT_EQ(run.boxes, boxes);
     EXPECT_EQ(gTestAnswers[1], "B");
     EXPECT_EQ(gTestCorrectAnswers[1], c.key);
@@ -200,9 +229,7 @@ TEST_F(Vnk05, FormDrawOfThreeStartsOverFromTheSeedingStep) {
   }
 }
 
-TEST_F(Vnk05, AnotherProblemTypeEndsTheProgram) {
-  EXPECT_THROW(problems::EntryOf(5)(6), platform::ProgramEnded);
-}
+TEST_F(Vnk05, AnotherProblemTypeEndsTheProgram) { EXPECT_THROW(problems::EntryOf(5)(6), platform::ProgramEnded); }
 
 // Problems drawn by the real generator, in a test and in practice: the boxes read 0 to 4, the
 // second line has single blanks, each listed number is written with a leading blank, no zero
@@ -232,8 +259,7 @@ TEST_F(Vnk05, EveryDrawnProblemCountsTheGreaterNumbers) {
     ++forms[form];
     return RightLetterSeen(q)[0] - 'A' + 1;
   };
-  const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = kwtest::ModuleOfType(5), .seed = 20240605, .right = right});
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = kwtest::ModuleOfType(5), .seed = 20240605, .right = right});
   kwtest::ExpectEveryBoxRight(keys);
   EXPECT_EQ(forms.size(), 5u);  // .nn%, d.d%, nn%, /10 and /100
 }

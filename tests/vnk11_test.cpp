@@ -85,13 +85,14 @@ class Vnk11 : public kwtest::TypeTest<11> {
     std::array<std::string, 6> boxes;
     std::string verdict;
     Lines page;
+    Lines heard;  // what a screen reader is given of the page
   };
   Practised PractiseWithExplanation(const std::vector<float>& draws, int box) {
-    const kwtest::WorkedRun run =
-        kwtest::WorkProblem(random, {.entry = Module(), .draws = draws, .box = box});
+    const kwtest::WorkedRun run = kwtest::WorkProblem(random, {.entry = Module(), .draws = draws, .box = box});
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(gProblemSeed, -3);
-    return {run.lesson, run.boxes, run.verdict, kwtest::Lines(run.LastPage())};
+    return {run.lesson, run.boxes, run.verdict, kwtest::Lines(run.LastPage()),
+            run.pagesHeard.empty() ? Lines{} : run.pagesHeard.back()};
   }
 };
 
@@ -128,6 +129,15 @@ TEST_F(Vnk11, SequenceOfTheFirstFormulaQuestionBoxesAndExplanation) {
                            "formula with a = 3  and d =-4  to",
                            "get the sequence:",
                            " 3,-1,-5,-9,-13,-17, etc."}));
+  // Heard, each power follows its base, the product of a and d is two letters, and the items of
+  // each list stand apart.
+  ASSERT_GE(p.heard.size(), 10u);
+  EXPECT_EQ(Lines(p.heard.begin() + 3, p.heard.begin() + 10),
+            (Lines{"FORMULA EXAMPLE", "eh, eh plus d, eh plus 2 d, eh plus 3 d, etc.",
+                   "3, negative 1, negative 5, negative 9, etc.",
+                   "eh, eh d, eh d squared, eh d cubed, etc. 3, negative 6, 12, negative 24, 48, etc.",
+                   "s (n) equals s (n minus 1) times r plus d,", "3, 12, 30, 66, 138, etc.",
+                   "s (n) equals s (n minus 1) times r plus s (n minus 2),"}));
 }
 
 struct SequenceCase {

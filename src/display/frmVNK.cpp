@@ -8,6 +8,7 @@
 #include "platform/FormKit.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -120,6 +121,9 @@ FrmVNK::FrmVNK() {
 
   cmdProceed = NewButton(c, "cmdProceed", "Click to Proceed", {5200, 9200, 2500, 500}, {.points = 12, .bold = true});
   cmdProceed->setVisible(false);
+  // On a screen too small for the form, the way on from an explanation stays in view below the page
+  // while it waits.
+  platform::KeepInView(cmdProceed);
   QObject::connect(cmdProceed, &QPushButton::clicked, this, [this] {
     if (onProceedClick) onProceedClick();
   });

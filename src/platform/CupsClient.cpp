@@ -22,14 +22,15 @@ bool Bind(void* library, const char* name, Fn& fn) {
 std::unique_ptr<Client> BindAll(void* library) {
   auto c = std::make_unique<Client>();
   const bool all =
-      Bind(library, "cupsSetServer", c->cupsSetServer) && Bind(library, "cupsServer", c->cupsServer) &&
-      Bind(library, "ippPort", c->ippPort) && Bind(library, "cupsEncryption", c->cupsEncryption) &&
-      Bind(library, "httpConnect2", c->httpConnect2) && Bind(library, "httpClose", c->httpClose) &&
-      Bind(library, "cupsGetDests2", c->cupsGetDests2) && Bind(library, "cupsGetDest", c->cupsGetDest) &&
-      Bind(library, "cupsFreeDests", c->cupsFreeDests) && Bind(library, "cupsGetOption", c->cupsGetOption) &&
-      Bind(library, "cupsLastError", c->cupsLastError) && Bind(library, "cupsUser", c->cupsUser) &&
-      Bind(library, "ippNewRequest", c->ippNewRequest) && Bind(library, "ippAddString", c->ippAddString) &&
-      Bind(library, "cupsDoRequest", c->cupsDoRequest) && Bind(library, "ippFindAttribute", c->ippFindAttribute) &&
+      Bind(library, "cupsSetServer", c->cupsSetServer) && Bind(library, "cupsSetPasswordCB2", c->cupsSetPasswordCB2) &&
+      Bind(library, "cupsServer", c->cupsServer) && Bind(library, "ippPort", c->ippPort) &&
+      Bind(library, "cupsEncryption", c->cupsEncryption) && Bind(library, "httpConnect2", c->httpConnect2) &&
+      Bind(library, "httpClose", c->httpClose) && Bind(library, "cupsGetDests2", c->cupsGetDests2) &&
+      Bind(library, "cupsGetDest", c->cupsGetDest) && Bind(library, "cupsFreeDests", c->cupsFreeDests) &&
+      Bind(library, "cupsGetOption", c->cupsGetOption) && Bind(library, "cupsLastError", c->cupsLastError) &&
+      Bind(library, "cupsUser", c->cupsUser) && Bind(library, "ippNewRequest", c->ippNewRequest) &&
+      Bind(library, "ippAddString", c->ippAddString) && Bind(library, "cupsDoRequest", c->cupsDoRequest) &&
+      Bind(library, "ippFindAttribute", c->ippFindAttribute) && Bind(library, "ippGetCount", c->ippGetCount) &&
       Bind(library, "ippGetInteger", c->ippGetInteger) && Bind(library, "ippGetString", c->ippGetString) &&
       Bind(library, "ippDelete", c->ippDelete) && Bind(library, "cupsCreateJob", c->cupsCreateJob) &&
       Bind(library, "cupsStartDocument", c->cupsStartDocument) &&

@@ -18,6 +18,10 @@ struct Option {
   char* value;
 };
 
+// Gives the password the service asks for (cups_password_cb2_t), or null for none.
+using PasswordCallback = const char* (*)(const char* prompt, Http* http, const char* method, const char* resource,
+                                         void* data);
+
 struct Dest {
   char* name;
   char* instance;
@@ -26,9 +30,13 @@ struct Dest {
   Option* options;
 };
 
-// Status of a request (ipp_status_t).
+// Status of a request (ipp_status_t): 0x0000-0x00FF is success (plain OK, or OK with attributes
+// ignored or substituted, ...), 0x0400-0x04FF a refusal by the service, 0x0500 on its failure,
+// 0x1000 on the library's own (a password the service asked for that was not given, ...).
 inline constexpr int kStatusOk = 0x0000;
-inline constexpr int kStatusOkConflicting = 0x0002;
+inline constexpr int kStatusLastSuccess = 0x00FF;
+inline constexpr int kStatusFirstClientError = 0x0400;
+inline constexpr int kStatusFirstServerError = 0x0500;
 inline constexpr int kStatusForbidden = 0x0401;
 inline constexpr int kStatusNotAuthenticated = 0x0402;
 inline constexpr int kStatusNotAuthorized = 0x0403;
@@ -37,6 +45,7 @@ inline constexpr int kStatusFormatNotSupported = 0x040A;
 inline constexpr int kStatusInternal = 0x0500;
 inline constexpr int kStatusServiceUnavailable = 0x0502;
 inline constexpr int kStatusNotAcceptingJobs = 0x0506;
+inline constexpr int kStatusAuthenticationCanceled = 0x1000;
 // Operation (ipp_op_t), value tags and groups (ipp_tag_t).
 inline constexpr int kOpGetJobAttributes = 0x0009;
 inline constexpr int kTagZero = 0x00;
@@ -57,11 +66,12 @@ inline constexpr const char* kFormatPdf = "application/pdf";
 // The calls, each bound to the library's function of the same name.
 struct Client {
   void (*cupsSetServer)(const char* server);
+  void (*cupsSetPasswordCB2)(PasswordCallback callback, void* data);
   const char* (*cupsServer)();
   int (*ippPort)();
   int (*cupsEncryption)();
-  Http* (*httpConnect2)(const char* host, int port, void* addrlist, int family, int encryption, int blocking,
-                        int msec, int* cancel);
+  Http* (*httpConnect2)(const char* host, int port, void* addrlist, int family, int encryption, int blocking, int msec,
+                        int* cancel);
   void (*httpClose)(Http* http);
   int (*cupsGetDests2)(Http* http, Dest** dests);
   Dest* (*cupsGetDest)(const char* name, const char* instance, int numDests, Dest* dests);
@@ -74,6 +84,7 @@ struct Client {
                                 const char* value);
   Ipp* (*cupsDoRequest)(Http* http, Ipp* request, const char* resource);
   IppAttribute* (*ippFindAttribute)(Ipp* ipp, const char* name, int type);
+  int (*ippGetCount)(IppAttribute* attr);
   int (*ippGetInteger)(IppAttribute* attr, int element);
   const char* (*ippGetString)(IppAttribute* attr, int element, const char** language);
   void (*ippDelete)(Ipp* ipp);

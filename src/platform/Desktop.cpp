@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include "platform/AccessibleNews.h"
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 
@@ -18,10 +19,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QSet>
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -477,60 +480,158 @@ class ListKeysShowFocus : public QObject {
   }
 };
 
-// In a group of options laid out in one row, Up and Down move through it as Left and Right do; in
-// one column, Left and Right as Up and Down: every arrow moves within the group, whichever way it
-// lies. An arrow along the line, or in a group of rows and columns, is the option's own.
-class OptionArrowsAlongTheLine : public QObject {
+// The arrows in a group of options: each moves the focus to the option that lies that way and
+// chooses it, from the first press, whether or not an option was chosen before (the toolkit's own
+// arrows choose only when leaving a chosen one). The options stand in columns, each read from the
+// top, the columns from the left: Up and Down go through them in that reading order, on from the
+// foot of a column to the head of the next; Left and Right go to the next column, to the option
+// level with this one. A group in one column answers Left and Right as Up and Down, and one in a
+// row Up and Down as Left and Right. At either end the focus stays: an arrow chooses the option it
+// is on if none was, and a screen reader says no option lies that way. Held, an arrow repeats.
+class OptionArrows : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut && watched == newsOn_) DropNews(news_, true);
     if (e->type() != QEvent::KeyPress) return false;
-    auto* option = qobject_cast<QAbstractButton*>(watched);
-    if (!option || !option->hasFocus() || !option->isCheckable() || !(option->autoExclusive() || option->group()))
-      return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->modifiers() & ~Qt::KeypadModifier) return false;
-    int along = 0;
-    switch (k->key()) {
-      case Qt::Key_Up: along = Qt::Key_Left; break;
-      case Qt::Key_Down: along = Qt::Key_Right; break;
-      case Qt::Key_Left: along = Qt::Key_Up; break;
-      case Qt::Key_Right: along = Qt::Key_Down; break;
-      default: return false;
+    const int key = k->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->hasFocus()) {
+      TabStopsOnTheChosen(static_cast<QWidget*>(watched)->window());
+      return false;
     }
-    if (!InOneLineAcross(option, k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) return false;
-    QKeyEvent moved(QEvent::KeyPress, along, k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
-    QCoreApplication::sendEvent(option, &moved);
-    // At the end of the line the key goes on as it came.
-    if (!moved.isAccepted()) return false;
+    auto* option = qobject_cast<QAbstractButton*>(watched);
+    if (!option || !option->hasFocus() || !IsOption(option)) return false;
+    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) return false;
     e->accept();
+    DropNews(news_, true);
+    QPointer<QAbstractButton> to = OptionThatWay(option, key);
+    const bool end = to.isNull();
+    if (end) to = option;
+    const bool chooses = !to->isChecked();
+    // Chosen before it takes the focus, so a screen reader meets it chosen.
+    if (chooses) to->click();
+    if (!to || !to->isVisible() || !to->isEnabled()) return true;
+    if (!end) {
+      to->setFocus(key == Qt::Key_Up || key == Qt::Key_Left ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    } else if (!k->isAutoRepeat()) {
+      // The keyboard is in use: the mark shows where the focus stayed.
+      to->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+      to->update();
+      newsOn_ = to;
+      news_ =
+          TellNews(to, chooses ? QStringLiteral("selected, no option that way") : QStringLiteral("no option that way"));
+    }
     return true;
   }
 
  private:
-  // Whether the other options of the group lie level with this one across the arrow's way (in its
-  // row for Up and Down, its column for Left and Right), so that way holds none of them.
-  static bool InOneLineAcross(QAbstractButton* option, bool upOrDown) {
-    QList<QAbstractButton*> group;
-    if (option->group()) {
-      group = option->group()->buttons();
-    } else if (QWidget* parent = option->parentWidget()) {
-      for (QAbstractButton* b : parent->findChildren<QAbstractButton*>())
-        if (b->autoExclusive() && !b->group()) group.push_back(b);
-    }
-    const QPoint at = option->mapToGlobal(option->rect().center());
-    int others = 0;
-    for (QAbstractButton* b : group) {
-      if (b == option || b->isHidden() || !b->isEnabled() || b->window() != option->window()) continue;
-      ++others;
-      const QPoint p = b->mapToGlobal(b->rect().center());
-      if (upOrDown ? std::abs(p.y() - at.y()) * 2 >= option->height() : std::abs(p.x() - at.x()) * 2 >= option->width())
-        return false;
-    }
-    return others > 0;
+  static bool IsOption(const QAbstractButton* b) {
+    if (!b->isCheckable()) return false;
+    return b->group() ? b->group()->exclusive() : b->autoExclusive();
   }
+
+  // Every option of option's group.
+  static QList<QAbstractButton*> WholeGroupOf(QAbstractButton* option) {
+    if (option->group()) return option->group()->buttons();
+    QList<QAbstractButton*> all;
+    if (QWidget* parent = option->parentWidget())
+      for (QAbstractButton* b : parent->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!b->group() && IsOption(b)) all.push_back(b);
+    return all;
+  }
+
+  // Tab enters a group of options on its chosen option, or on its first when none is chosen: the
+  // toolkit keeps as the group's Tab stop the option that last had the focus, which may be one not
+  // chosen, or one disabled since. A set of check boxes acting as one group keeps each box a stop.
+  static void TabStopsOnTheChosen(QWidget* window) {
+    QSet<QAbstractButton*> done;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+      if (done.contains(b) || !IsOption(b) || b->property("oneOfGroup").toBool()) continue;
+      const QList<QAbstractButton*> whole = WholeGroupOf(b);
+      for (QAbstractButton* member : whole) done.insert(member);
+      QAbstractButton* stop = nullptr;
+      for (const QList<QAbstractButton*>& column : Columns(GroupOf(b, false)))
+        for (QAbstractButton* option : column)
+          if (!stop || (option->isChecked() && !stop->isChecked())) stop = option;
+      if (!stop) continue;
+      for (QAbstractButton* member : whole)
+        member->setFocusPolicy(member == stop ? static_cast<Qt::FocusPolicy>(member->focusPolicy() | Qt::TabFocus)
+                                              : static_cast<Qt::FocusPolicy>(member->focusPolicy() & ~Qt::TabFocus));
+    }
+  }
+
+  // The options of option's group that the keys can reach (option among them, unless withOption is
+  // false and it cannot be reached itself).
+  static QList<QAbstractButton*> GroupOf(QAbstractButton* option, bool withOption = true) {
+    const QList<QAbstractButton*> all = WholeGroupOf(option);
+    QList<QAbstractButton*> reached;
+    for (QAbstractButton* b : all)
+      if ((withOption && b == option) || (b->isVisible() && b->isEnabled() && b->window() == option->window()))
+        reached.push_back(b);
+    return reached;
+  }
+
+  // The group's options in columns, left to right, each from the top. Two options share a column
+  // when the middle of either lies within the other's width.
+  static QList<QList<QAbstractButton*>> Columns(QList<QAbstractButton*> group) {
+    const auto place = [](const QAbstractButton* b) { return QRect(b->mapToGlobal(QPoint(0, 0)), b->size()); };
+    std::stable_sort(group.begin(), group.end(), [&](const QAbstractButton* a, const QAbstractButton* b) {
+      return place(a).left() < place(b).left();
+    });
+    QList<QList<QAbstractButton*>> columns;
+    for (QAbstractButton* b : group) {
+      const QRect r = place(b);
+      const bool shares = !columns.isEmpty() &&
+                          std::any_of(columns.back().begin(), columns.back().end(), [&](const QAbstractButton* other) {
+                            const QRect o = place(other);
+                            return (r.center().x() >= o.left() && r.center().x() <= o.right()) ||
+                                   (o.center().x() >= r.left() && o.center().x() <= r.right());
+                          });
+      if (shares)
+        columns.back().push_back(b);
+      else
+        columns.push_back({b});
+    }
+    for (QList<QAbstractButton*>& column : columns)
+      std::stable_sort(column.begin(), column.end(), [&](const QAbstractButton* a, const QAbstractButton* b) {
+        return place(a).top() < place(b).top();
+      });
+    return columns;
+  }
+
+  // The option an arrow key goes to from option; null at an end.
+  static QAbstractButton* OptionThatWay(QAbstractButton* option, int key) {
+    const QList<QList<QAbstractButton*>> columns = Columns(GroupOf(option));
+    qsizetype column = 0;
+    while (column < columns.size() && !columns[column].contains(option)) ++column;
+    if (column == columns.size()) return nullptr;
+    const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+    const int step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 1;
+    if (across && columns.size() > 1) {
+      const qsizetype next = column + step;
+      if (next < 0 || next >= columns.size()) return nullptr;
+      // Level with it: the option nearest its middle, the upper of two as near.
+      const int y = option->mapToGlobal(option->rect().center()).y();
+      QAbstractButton* nearest = nullptr;
+      int best = 0;
+      for (QAbstractButton* b : columns[next]) {
+        const int distance = std::abs(b->mapToGlobal(b->rect().center()).y() - y);
+        if (!nearest || distance < best) nearest = b, best = distance;
+      }
+      return nearest;
+    }
+    QList<QAbstractButton*> reading;
+    for (const QList<QAbstractButton*>& c : columns) reading += c;
+    const qsizetype next = reading.indexOf(option) + step;
+    return next < 0 || next >= reading.size() ? nullptr : reading[next];
+  }
+
+  unsigned news_ = 0;
+  QPointer<QWidget> newsOn_;
 };
 
 // Enter presses the focused command button, as Space does, in every window: a dialog's default
@@ -584,7 +685,7 @@ void InstallDesktopRules() {
   // Installed before the guard, so the guard sees a key first (the last filter installed runs first).
   qApp->installEventFilter(new EnterPressesFocusedButton(qApp));
   qApp->installEventFilter(new ListKeysShowFocus(qApp));
-  qApp->installEventFilter(new OptionArrowsAlongTheLine(qApp));
+  qApp->installEventFilter(new OptionArrows(qApp));
   gInputGuard = new InputGuard(qApp);
   qApp->installEventFilter(gInputGuard);
 }

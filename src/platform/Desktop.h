@@ -11,6 +11,10 @@
 //   the program on; and a key's auto-repeat acts only where it moves the focus, scrolls or edits;
 // - Enter presses the focused command button, as Space does (a dialog's default button takes
 //   Enter while no other button has the focus);
+// - in a group of options each arrow moves to the option that lies that way and chooses it, from
+//   the first press: Up and Down in the options' reading order, column by column, Left and Right
+//   between the columns; at an end the focus stays and a screen reader hears why; Tab enters the
+//   group on its chosen option;
 // - the focused control shows a bold focus mark once the keyboard has moved the focus in its
 //   window; a mouse user sees none.
 // Installed once, right after the application object is made.

@@ -17,6 +17,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPainter>
@@ -177,6 +178,98 @@ class ShownTextAccessible : public QAccessibleWidget {
   }
 };
 
+// A one-line text box as a screen reader reads it. The toolkit's own reading gives a reader runs of
+// text attributes of no length, and the reader then reads the box's line only as far as the last
+// run begins: "4" of "40". Here the one run is the whole text; the rest reads as the toolkit's does.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+ public:
+  explicit LineEditAccessible(QLineEdit* e) : QAccessibleWidget(e, QAccessible::EditableText) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Edit()->text();
+    return QAccessibleWidget::text(t);
+  }
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (t == QAccessible::Value && !Edit()->isReadOnly()) Edit()->setText(text);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = !Edit()->isReadOnly();
+    s.readOnly = Edit()->isReadOnly();
+    s.selectableText = true;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  // The text interface.
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+  QString text(int start, int end) const override {
+    const QString t = Edit()->text();
+    end = end < 0 ? static_cast<int>(t.size()) : std::clamp(end, 0, static_cast<int>(t.size()));
+    start = std::clamp(start, 0, end);
+    return t.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+  int cursorPosition() const override { return Edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+  int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || !Edit()->hasSelectedText()) return;
+    *start = Edit()->selectionStart();
+    *end = Edit()->selectionEnd();
+  }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int) override { Edit()->deselect(); }
+  void setSelection(int, int start, int end) override { Edit()->setSelection(start, end - start); }
+  QRect characterRect(int offset) const override {
+    const QLineEdit* e = Edit();
+    const QString t = e->text();
+    if (offset < 0 || offset > t.size()) return {};
+    const QFontMetrics fm = e->fontMetrics();
+    const QRect inner = e->contentsRect().marginsRemoved(e->textMargins());
+    const int x = inner.left() + 2 + fm.horizontalAdvance(t.left(offset));
+    const int width = offset < t.size() ? fm.horizontalAdvance(t.at(offset)) : 1;
+    const QRect r(x, inner.top() + (inner.height() - fm.height()) / 2, width, fm.height());
+    return QRect(e->mapToGlobal(r.topLeft()), r.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int, int) override {}
+
+  // The editable text interface: what a reader changes goes through the box as typing does.
+  void deleteText(int start, int end) override { replaceText(start, end, {}); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override {
+    if (Edit()->isReadOnly()) return;
+    end = std::clamp(end, 0, characterCount());
+    start = std::clamp(start, 0, end);
+    Edit()->setSelection(start, end - start);
+    Edit()->insert(text);
+  }
+
+ private:
+  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// A text box the kit reads: one it made or marked, that shows what is typed. Any other keeps the
+// toolkit's reading: a password box's tells nothing of what it holds.
+QLineEdit* KitLineEdit(QObject* object) {
+  auto* e = qobject_cast<QLineEdit*>(object);
+  return e != nullptr && e->property("kitTextBox").toBool() && e->echoMode() == QLineEdit::Normal ? e : nullptr;
+}
+
 // The widget that had the focus before the one that has it now.
 QPointer<QWidget> gFocusBefore;
 
@@ -247,6 +340,7 @@ QAccessible::Role KitRole(const QObject* object) {
 // Who a screen reader meets in the kit's own widgets: a reading line is text, a window marked to
 // be read as a dialog is one, a group box and a column head as their marks say.
 QAccessibleInterface* KitFactory(const QString&, QObject* object) {
+  if (QLineEdit* e = KitLineEdit(object)) return new LineEditAccessible(e);
   const QAccessible::Role role = KitRole(object);
   if (role == QAccessible::NoRole) return nullptr;
   auto* w = static_cast<QWidget*>(object);
@@ -263,10 +357,12 @@ void UseKitAccessible(QWidget* w) {
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget*) { gFocusBefore = old; });
   });
   const QAccessible::Role role = KitRole(w);
-  // An option keeps its role under the kit: the toolkit's own interface is made again as the kit's.
+  // An option and a text box keep their roles under the kit: the toolkit's own interface is made
+  // again as the kit's.
   if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-      iface &&
-      (iface->role() != role || (role == QAccessible::RadioButton && !dynamic_cast<OneOfGroupAccessible*>(iface))))
+      iface && (KitLineEdit(w) ? !dynamic_cast<LineEditAccessible*>(iface)
+                               : iface->role() != role ||
+                                     (role == QAccessible::RadioButton && !dynamic_cast<OneOfGroupAccessible*>(iface))))
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
@@ -383,6 +479,15 @@ void FitWholeRows(QListView* l, const Bounds& b, int row) {
 
 }  // namespace
 
+QLineEdit* NewTextBox(QWidget* parent, const char* name, const Bounds& b) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  SetBounds(box, b);
+  box->setProperty("kitTextBox", true);
+  UseKitAccessible(box);
+  return box;
+}
+
 QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const char* font, double points, bool bold) {
   auto* l = new QListWidget(parent);
   DressList(l, name, b, font, points, bold);
@@ -394,8 +499,7 @@ QListWidget* NewList(QWidget* parent, const char* name, const Bounds& b, const c
   return l;
 }
 
-QListView* NewListView(QWidget* parent, const char* name, const Bounds& b, const char* font, double points,
-                       bool bold) {
+QListView* NewListView(QWidget* parent, const char* name, const Bounds& b, const char* font, double points, bool bold) {
   auto* l = new QListView(parent);
   DressList(l, name, b, font, points, bold);
   // Measured on a row of the list box's own kind, so both kinds show the same rows.
@@ -511,6 +615,11 @@ std::string InputBox(const std::string& prompt, const std::string& title, const 
   box.setInputMode(QInputDialog::TextInput);
   box.setLabelText(ShownText(prompt));
   box.setTextValue(Decode1252(defaultText));
+  // Its box read whole, as the kit's own text boxes are: a name to edit is heard as it stands.
+  if (auto* line = box.findChild<QLineEdit*>()) {
+    line->setProperty("kitTextBox", true);
+    UseKitAccessible(line);
+  }
   if (box.exec() != QDialog::Accepted) return {};
   return Encode1252(box.textValue());
 }

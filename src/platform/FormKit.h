@@ -16,6 +16,7 @@
 class QAbstractButton;
 class QCloseEvent;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QGroupBox;
 class QListWidget;
@@ -99,6 +100,10 @@ QPushButton* NewButton(QWidget* parent, const char* name, const std::string& cap
                        const ButtonStyle& style = {});
 // A caption as a screen reader says it: runs of blanks, padding that broke it into lines, are one.
 QString SpokenCaption(const QString& caption);
+
+// A one-line text box. A screen reader reads its whole text wherever the caret stands, as it
+// reads every text box that shows what is typed.
+QLineEdit* NewTextBox(QWidget* parent, const char* name, const Bounds& b);
 
 // A list box, read by a screen reader by the name it is given (what it holds): when the list takes
 // the focus from the keyboard, its selected row is spoken, or "nothing selected" when none is; the

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -121,6 +123,31 @@ void LinearFractions(Seq& q) {
   }
 }
 
+// Where the number that starts at i ends. Commas in a run of digits are thousands commas only
+// where every group after the first has three digits and the run is no item of a list: "12,345"
+// is one number, "3,12,30,66,138" five.
+size_t NumberEnd(const std::string& s, size_t i) {
+  auto digitsEnd = [&s](size_t j) {
+    while (j < s.size() && IsDigit(s[j])) ++j;
+    return j;
+  };
+  size_t j = digitsEnd(i);
+  const bool listed = i >= 2 && s[i - 1] == ',' && IsDigit(s[i - 2]);
+  if (j > i && j - i <= 3 && !listed) {
+    size_t k = j;
+    bool grouped = false;
+    while (k + 1 < s.size() && s[k] == ',' && IsDigit(s[k + 1])) {
+      const size_t e = digitsEnd(k + 1);
+      grouped = e - (k + 1) == 3;
+      if (!grouped) break;
+      k = e;
+    }
+    if (grouped) j = k;
+  }
+  while (j + 1 < s.size() && s[j] == '.' && IsDigit(s[j + 1])) j = digitsEnd(j + 1);
+  return j;
+}
+
 // Items up to the close until (consumed; closed tells whether it came) or an enclosing close.
 Seq Parse(const std::string& s, size_t& i, char until, bool* closed = nullptr) {
   Seq q;
@@ -156,12 +183,7 @@ Seq Parse(const std::string& s, size_t& i, char until, bool* closed = nullptr) {
       f.b = Parse(s, i, kFractionClose);
       q.push_back(std::move(f));
     } else if (IsDigit(c) || (c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) {
-      size_t j = i;
-      while (j < s.size() && (IsDigit(s[j]) || (s[j] == '.' && j + 1 < s.size() && IsDigit(s[j + 1])) ||
-                              // a thousands comma: three digits and no fourth
-                              (s[j] == ',' && j + 3 < s.size() && IsDigit(s[j + 1]) && IsDigit(s[j + 2]) &&
-                               IsDigit(s[j + 3]) && (j + 4 >= s.size() || !IsDigit(s[j + 4])))))
-        ++j;
+      const size_t j = NumberEnd(s, i);
       push(Kind::Num, s.substr(i, j - i));
       i = j;
     } else if (IsLetter(c)) {
@@ -242,13 +264,15 @@ bool EndsTerm(const Item& it) {
   return IsAtom(it);
 }
 
+bool IsProduct(const Seq& q, size_t i);
+
 // A minus that makes what follows negative: at the start of an expression ("-3", "(-2", a piece
 // drawn apart), after a sign, a relation or a comma ("= -x", "3 - -2", "1, -4"). After a term it
-// is a minus, whatever the blanks ("a^2 -4b").
+// is a minus, whatever the blanks ("a^2 -4b", "4ac - 1").
 bool IsNegative(const Seq& q, size_t i) {
   for (size_t k = i; k > 0; --k) {
     const Item& it = q[k - 1];
-    if (it.kind != Kind::Space) return !EndsTerm(it);
+    if (it.kind != Kind::Space) return !EndsTerm(it) && !(it.kind == Kind::Word && IsProduct(q, k - 1));
     if (it.text[0] == kApart) return true;
   }
   return true;
@@ -354,12 +378,33 @@ bool IsProseWord(const Item* it) {
   return it != nullptr && it->kind == Kind::Word && it->text.size() >= 2 && IsLower(it->text);
 }
 
-bool IsJoiningWord(const Item& it) {
-  static constexpr std::string_view kJoining[] = {"is",  "at", "and", "or",   "to", "of",   "on",   "in", "are",
-                                                  "was", "be", "as",  "from", "by", "with", "than", "if", "has"};
-  std::string w = it.text;
+std::string Lowered(std::string w) {
   std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return std::find(std::begin(kJoining), std::end(kJoining), w) != std::end(kJoining);
+  return w;
+}
+
+bool IsOneOf(const Item* it, std::initializer_list<std::string_view> words) {
+  if (it == nullptr || it->kind != Kind::Word) return false;
+  const std::string w = Lowered(it->text);
+  return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+// Words the article never comes before: little joining words, words that begin a clause, and the
+// verbs a sentence says of a letter ("Find a when", "the value of a that", "Let a denote", "If a
+// must be even", "then a equals").
+bool FollowsNoArticle(const Item* it) {
+  return IsOneOf(it, {"is",      "at",     "and",    "or",     "to",      "of",        "on",         "in",     "are",
+                      "was",     "be",     "as",     "from",   "by",      "with",      "than",       "if",     "has",
+                      "when",    "that",   "which",  "where",  "while",   "then",      "so",         "but",    "for",
+                      "not",     "were",   "have",   "had",    "does",    "did",       "must",       "may",    "might",
+                      "could",   "should", "would",  "will",   "shall",   "cannot",    "plus",       "minus",  "times",
+                      "divided", "equal",  "equals", "denote", "denotes", "represent", "represents", "stands", "lies"});
+}
+
+// "a greater than b": a comparison said of the letter. "a greater number" keeps the article.
+bool ComparesTheLetter(const Item* it, const Item* then) {
+  return IsOneOf(it, {"greater", "less", "more", "fewer", "larger", "smaller", "bigger", "higher", "lower"}) &&
+         IsOneOf(then, {"than"});
 }
 
 bool IsSignOrRelation(const Item* it) {
@@ -368,12 +413,19 @@ bool IsSignOrRelation(const Item* it) {
   return it->kind == Kind::Op || it->kind == Kind::Exp;
 }
 
+bool IsCapitals(const Item* it) {
+  return it != nullptr && it->kind == Kind::Word && it->text.size() >= 2 &&
+         std::all_of(it->text.begin(), it->text.end(),
+                     [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
+}
+
 // A single letter is a variable or a point, said as the letter: "a" and "A" then read as the
 // article, so they are spelt as the synthesiser says the letter's name. The article is told by
-// what stands around it: mathematics against the letter ("8a", "a=9", "- a") makes it the
-// variable; a word of prose after it that is not a little joining word makes it the article
-// ("a profit", "A jar", "a B cannot be reached"), as does a number after a word of prose ("is a
-// 5-pound bag"). A capital A inside a sentence is a name ("point A due east"), the article only
+// the words on both sides of it: mathematics against the letter ("8a", "a=9", "- a") makes it the
+// variable, as does a word after it that no article comes before ("a when", "a must", "a greater
+// than b"); another word of prose after it makes it the article ("a profit", "A jar", "a B cannot be
+// reached"), as does, after a word of prose, a number ("is a 5-pound bag") or a name in capitals
+// ("buys a TV"). A capital A inside a sentence is a name ("point A due east"), the article only
 // where a sentence begins.
 bool IsArticle(const Seq& q, size_t i, const Edges& edges) {
   const bool capital = q[i].text == "A";
@@ -401,15 +453,71 @@ bool IsArticle(const Seq& q, size_t i, const Edges& edges) {
   }
   if (next == nullptr || !blankAfter) return false;
   if (next->kind == Kind::Num) return IsProseWord(before);
-  if (next->kind != Kind::Word || IsJoiningWord(*next)) return false;
+  if (next->kind != Kind::Word || FollowsNoArticle(next)) return false;
+  if (!lineEnd && ComparesTheLetter(next, After(q, static_cast<size_t>(next - q.data())))) return false;
   if (IsProseWord(next)) return true;
-  // "a B": the lower-case article before a letter that names a grade, a point.
-  return !capital && next->text.size() == 1 && std::isupper(static_cast<unsigned char>(next->text[0])) != 0;
+  if (capital) return false;
+  // "a B": the lower-case article before a letter that names a grade, a point; "a TV" after a word
+  // of prose.
+  if (next->text.size() == 1) return std::isupper(static_cast<unsigned char>(next->text[0])) != 0;
+  return IsCapitals(next) && IsProseWord(before);
+}
+
+// Letters written together in mathematics are a product, each letter said ("4ac", "ad" squared),
+// never the word they may spell ("ad", "at", "an"): a short lower-case word against a number before
+// it, a power after it or a sign ("a+ad"), between signs ("x = ab + 1"), after or before a sign with
+// no word on its other side ("= ab.", "ab = 6"), or an item of a list of mathematics ("a,ad,"). A word
+// between a sign and a word is prose ("D = the distance"); a number after it makes it a name
+// ("amt1").
+bool IsProduct(const Seq& q, size_t i) {
+  const std::string& w = q[i].text;
+  if (w.size() < 2 || w.size() > 4 ||
+      !std::all_of(w.begin(), w.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); }))
+    return false;
+  const bool numberAgainst = i > 0 && q[i - 1].kind == Kind::Num;
+  // "5th", "2nd": a number's ending; "etc." closes a list.
+  if ((numberAgainst && (w == "st" || w == "nd" || w == "rd" || w == "th")) || w == "etc") return false;
+  if (numberAgainst || (i + 1 < q.size() && q[i + 1].kind == Kind::Exp)) return true;
+  // A word of four letters beside a sign names a quantity ("(1/2)" times "base" times "height").
+  if (w.size() > 3 || (i + 1 < q.size() && q[i + 1].kind == Kind::Num)) return false;
+  const Item* before = Before(q, i);
+  const Item* after = After(q, i);
+  // A sign of an operation or a relation; not one that names what follows ("angle", "triangle").
+  auto sign = [&q](const Item* it) {
+    if (it == nullptr) return false;
+    if (it->kind == Kind::Sym) return it->sym->role == SymbolRole::Operator || it->sym->role == SymbolRole::Relation;
+    return it->kind == Kind::Op && !IsHyphen(q, static_cast<size_t>(it - q.data()));
+  };
+  // Nothing of prose on that side: a number, a mark, or the start of the row (its end is not: the
+  // sentence may go on in the next row, "arc AB + arc" / "BC").
+  auto open = [](const Item* it, bool atStart) {
+    return it == nullptr ? atStart : it->kind == Kind::Num || it->kind == Kind::Punct;
+  };
+  // A minus after a word is its own question: after a word of prose it makes what follows negative
+  // ("is-3").
+  const bool signBefore = sign(before), signAfter = sign(after) && !IsOp(*after, "-");
+  const bool against = (signBefore && q[i - 1].kind != Kind::Space) || (signAfter && q[i + 1].kind != Kind::Space);
+  if (against || (signBefore && (signAfter || open(after, false))) || (signAfter && open(before, true))) return true;
+  auto listed = [&q](size_t comma, size_t other) {
+    return IsPunct(&q[comma], ",") && other < q.size() &&
+           (q[other].kind == Kind::Num || q[other].kind == Kind::Exp ||
+            (q[other].kind == Kind::Word && q[other].text.size() == 1));
+  };
+  return i >= 2 && i + 1 < q.size() && IsPunct(&q[i - 1], ",") && IsPunct(&q[i + 1], ",") &&
+         (listed(i - 1, i - 2) || listed(i + 1, i + 2));
+}
+
+// A word of letters said one by one, the letter a as its name.
+std::string Spelt(const std::string& w) {
+  std::string out;
+  for (char c : w) out += (out.empty() ? "" : " ") + (c == 'a' ? std::string("eh") : std::string(1, c));
+  return out;
 }
 
 std::string WordWords(const Seq& q, size_t i, const Edges& edges) {
   const std::string& w = q[i].text;
   if ((w == "a" || w == "A") && !IsArticle(q, i, edges)) return "eh";
+  if (IsProduct(q, i)) return Spelt(w);
   return w;
 }
 
@@ -442,6 +550,10 @@ std::string OpWords(const Seq& q, size_t i) {
   return "over";  // a slash with nothing on one side
 }
 
+// A mark that what follows stands against, as the line puts it ("$5", "\"eh\""); a comma or a
+// semicolon parts the items of a list, so a blank follows it ("3,12,30" is "3, 12, 30").
+bool HoldsNext(const Item& it) { return it.kind == Kind::Punct && it.text != "," && it.text != ";"; }
+
 // Words are set apart by a blank; punctuation and brackets stand against what the line put them
 // against.
 std::string Speak(const Seq& q, const Edges& edges) {
@@ -467,14 +579,13 @@ std::string Speak(const Seq& q, const Edges& edges) {
           // A number against the letters before it stays with them ("Q1"); a letter after a
           // number is a factor ("30 x").
           put(it.kind == Kind::Num ? NumberWords(it.text) : WordWords(q, i, edges),
-              !blankBefore && i > 0 &&
-                  (q[i - 1].kind == Kind::Punct || (it.kind == Kind::Num && q[i - 1].kind == Kind::Word)));
+              !blankBefore && i > 0 && (HoldsNext(q[i - 1]) || (it.kind == Kind::Num && q[i - 1].kind == Kind::Word)));
         break;
       }
       case Kind::Sym: put(it.sym->words, false); break;
       case Kind::Op: put(OpWords(q, i), false); break;
       case Kind::Paren:
-        put("(", !blankBefore && i > 0 && q[i - 1].kind == Kind::Punct);
+        put("(", !blankBefore && i > 0 && HoldsNext(q[i - 1]));
         out += Speak(it.a) + it.text;
         break;
       case Kind::Abs:
@@ -525,6 +636,34 @@ const Item* LastSaid(const Seq& q) {
   return it == q.rend() ? nullptr : &*it;
 }
 
+// A row that holds mathematics (a number, a sign, a power, a fraction, a root) and no word of prose.
+bool HoldsProse(const Seq& q) {
+  for (size_t i = 0; i < q.size(); ++i) {
+    const Item& it = q[i];
+    // "etc." closes a list of mathematics.
+    if ((it.kind == Kind::Word && IsProseWord(&it) && !IsProduct(q, i) && it.text != "etc") || HoldsProse(it.a) ||
+        HoldsProse(it.b))
+      return true;
+  }
+  return false;
+}
+bool MathAlone(const Seq& q) {
+  return !HoldsProse(q) && std::any_of(q.begin(), q.end(), [](const Item& it) {
+    return it.kind != Kind::Space && it.kind != Kind::Word && it.kind != Kind::Punct;
+  });
+}
+
+// A row that ends in a sign or a relation goes on in the next ("... equals" / "90 PT"); so does
+// one before a row that begins with one.
+bool EndsOpen(const Seq& q) {
+  const Item* last = LastSaid(q);
+  return last != nullptr && IsSignOrRelation(last) && last->kind != Kind::Exp;
+}
+bool BeginsOpen(const Seq& q) {
+  const Item* first = FirstSaid(q);
+  return first != nullptr && IsSignOrRelation(first) && first->kind != Kind::Exp && !IsOp(*first, "-");
+}
+
 }  // namespace
 
 std::string SpokenMath(std::string_view line, std::string_view rowBefore, std::string_view rowAfter) {
@@ -538,9 +677,16 @@ std::vector<std::string> SpokenRows(const std::vector<std::string>& rows) {
   for (const std::string& row : rows) parsed.push_back(ParseLine(row));
   std::vector<std::string> out;
   out.reserve(rows.size());
-  for (size_t r = 0; r < parsed.size(); ++r)
+  for (size_t r = 0; r < parsed.size(); ++r) {
     out.push_back(Tidy(Speak(parsed[r], {r > 0 ? LastSaid(parsed[r - 1]) : nullptr,
                                          r + 1 < parsed.size() ? FirstSaid(parsed[r + 1]) : nullptr})));
+    // Rows of mathematics alone, one under another (a column of numbers, of equations), are items
+    // of a list: a row's end is heard, never run into the next ("point 4 6 5, 1.24").
+    if (r > 0 && MathAlone(parsed[r - 1]) && MathAlone(parsed[r]) && !EndsOpen(parsed[r - 1]) &&
+        !BeginsOpen(parsed[r]) && !out[r - 1].empty() &&
+        std::string_view(",;:.?!").find(out[r - 1].back()) == std::string_view::npos)
+      out[r - 1] += kRowSeparator;
+  }
   return out;
 }
 

@@ -27,8 +27,11 @@ constexpr char kApart = '\x1F';
 // A line of mathematics (markup, symbol codes, linear notation, prose around it) in words. Where the
 // line is one row of a text, the rows before and after it tell how a word at either end goes on.
 std::string SpokenMath(std::string_view line, std::string_view rowBefore = {}, std::string_view rowAfter = {});
-// The rows of one text in words, each read with the rows before and after it.
+// The rows of one text in words, each read with the rows before and after it. A row of
+// mathematics alone that another follows ends with kRowSeparator, a pause between the items of a
+// list (a column of numbers).
 std::vector<std::string> SpokenRows(const std::vector<std::string>& rows);
+constexpr char kRowSeparator = ',';
 // An exponent in words: "squared", "cubed", "to the power n plus 1", "to the power negative 2".
 // SpokenMath says exponents itself; this is for tests.
 std::string SpokenExponent(std::string_view exponent);

@@ -20,7 +20,11 @@ class RandomSource;        // Random.h
 struct PlatformState {
   // Program.h
   std::function<void(bool closeFiles)> endHandler;
-  std::vector<std::function<void()>> endTasks;
+  struct EndTask {
+    std::string name;  // empty: one of many
+    std::function<void()> run;
+  };
+  std::vector<EndTask> endTasks;
   bool ending = false;      // EndProgram has begun
   bool unattended = false;  // ended by a signal or the session's end: no one answers a message box
   std::function<int(const MessageBoxRequest&)> msgBoxHandler;

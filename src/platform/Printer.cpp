@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +49,9 @@ std::string FallbackFolder() {
 // failure nothing is left of it and the errno value is returned.
 int WriteWholeFile(const std::string& path, const QByteArray& bytes, bool replace) {
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (replace ? O_TRUNC : O_EXCL);
-  const int fd = ::open(path.c_str(), flags, 0644);
+  // As other programs make files: the umask and the folder's default ACL decide, so a copy in a
+  // folder a class shares is the group's as its records are.
+  const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return errno;
   int error = 0;
   for (qsizetype at = 0; at < bytes.size() && error == 0;) {
@@ -93,11 +96,18 @@ std::string NoClientWords() {
          ", which is not installed.";
 }
 
+// The program has no way to ask for the print service's password: the library's own way reads
+// it from a terminal, where the program would wait unseen with its windows frozen. Declined, the
+// service's request for one is a refusal like any other.
+const char* NoPassword(const char*, cups::Http*, const char*, const char*, void*) { return nullptr; }
+
 // A connection to the print service, null when it does not answer in time. The server is looked
-// up anew each time, so a change of it (CUPS_SERVER) holds at once.
+// up anew each time, so a change of it (CUPS_SERVER) holds at once. (Both settings are the
+// calling thread's own in the library.)
 struct Connection {
   explicit Connection(const cups::Client& client) : api(client) {
     api.cupsSetServer(nullptr);
+    api.cupsSetPasswordCB2(&NoPassword, nullptr);
     http = api.httpConnect2(api.cupsServer(), api.ippPort(), nullptr, AF_UNSPEC, api.cupsEncryption(), 1,
                             kServiceAnswerMs, nullptr);
   }
@@ -109,6 +119,16 @@ struct Connection {
   const cups::Client& api;
   cups::Http* http = nullptr;
 };
+
+// Whether the service took a request: any success, not only plain OK.
+bool Succeeded(int status) { return status >= cups::kStatusOk && status <= cups::kStatusLastSuccess; }
+
+// Whether the service answered a request with a refusal, as against failing or not answering at
+// all (the statuses the library also gives a connection that broke).
+bool Refusal(int status) {
+  return (status >= cups::kStatusFirstClientError && status < cups::kStatusFirstServerError) ||
+         status >= cups::kStatusAuthenticationCanceled;
+}
 
 // Whether this machine is set up to print through a print service, whether it answers or not: a
 // server named for it, or printers of its own in the service's settings.
@@ -134,7 +154,7 @@ PrinterLookup LookUpPrinter(const Connection& c, const std::string& wanted = {})
   cups::Dest* dests = nullptr;
   const int count = api.cupsGetDests2(c.http, &dests);
   const int status = api.cupsLastError();
-  out.answered = count > 0 || status == cups::kStatusOk || status == cups::kStatusNotFound;
+  out.answered = count > 0 || Succeeded(status) || status == cups::kStatusNotFound;
   cups::Dest* dest = nullptr;
   if (!wanted.empty())
     dest = api.cupsGetDest(wanted.c_str(), nullptr, count, dests);
@@ -162,6 +182,8 @@ std::string RefusalWords(int status) {
     case cups::kStatusNotAuthorized:
     case cups::kStatusNotAuthenticated: return "this user may not print there";
     case cups::kStatusFormatNotSupported: return "the printer cannot print this kind of document";
+    case cups::kStatusAuthenticationCanceled:
+      return "the print service asks for a user name and password, which this program does not give";
     case cups::kStatusServiceUnavailable:
     case cups::kStatusInternal: return "the print service stopped answering";
     default: return "the print service refused it";
@@ -170,10 +192,12 @@ std::string RefusalWords(int status) {
 
 // What the service says of a job it was handed.
 struct JobStatus {
-  enum class Heard { State, Unknown, NoAnswer };
-  Heard heard = Heard::NoAnswer;  // the job's state; the service knows no such job; no answer
+  // The job's state; the service knows no such job; it answers but will not say; no answer.
+  enum class Heard { State, Unknown, Refused, NoAnswer };
+  Heard heard = Heard::NoAnswer;
   int state = 0;
   std::string holdUntil;  // when a held job is to print ("indefinite": once released), if given
+  bool incoming = false;  // the service still waits for the rest of the printout
 };
 
 JobStatus AskJob(const Connection& c, int job) {
@@ -185,20 +209,34 @@ JobStatus AskJob(const Connection& c, int job) {
   cups::Ipp* response = api.cupsDoRequest(c.http, request, "/");
   const int status = api.cupsLastError();
   JobStatus out;
-  if (response && status <= cups::kStatusOkConflicting) {
+  if (response && Succeeded(status)) {
+    out.heard = JobStatus::Heard::Refused;
     if (cups::IppAttribute* a = api.ippFindAttribute(response, "job-state", cups::kTagEnum)) {
       out.heard = JobStatus::Heard::State;
       out.state = api.ippGetInteger(a, 0);
     }
     if (cups::IppAttribute* a = api.ippFindAttribute(response, "job-hold-until", cups::kTagZero))
       if (const char* until = api.ippGetString(a, 0, nullptr)) out.holdUntil = until;
+    if (cups::IppAttribute* a = api.ippFindAttribute(response, "job-state-reasons", cups::kTagZero))
+      for (int i = 0; i < api.ippGetCount(a); ++i)
+        if (const char* reason = api.ippGetString(a, i, nullptr); reason && std::string_view(reason) == "job-incoming")
+          out.incoming = true;
   } else if (response && status == cups::kStatusNotFound) {
     // The service answers but has forgotten the job: it keeps no record of finished ones (or it
     // was purged), so whether it printed cannot be learnt.
     out.heard = JobStatus::Heard::Unknown;
+  } else if (response || Refusal(status)) {
+    // An answer that refuses the question (its policy keeps jobs' states from this user, or wants
+    // a password): the service is there, it only does not say.
+    out.heard = JobStatus::Heard::Refused;
   }
   api.ippDelete(response);
   return out;
+}
+
+// Whether the service cancelled the job.
+bool CancelJob(const Connection& c, const std::string& printer, int job) {
+  return Succeeded(c.api.cupsCancelJob2(c.http, printer.c_str(), job, 0));
 }
 
 // What became of a printout handed to the printer: nothing to say (printed, or still in its
@@ -210,58 +248,57 @@ struct SendOutcome {
   Copy copy = Copy::None;  // instead of the printout (it is not printed), or in case it was not
 };
 
-// Hands the PDF to the printer and waits a little for the service to finish it.
-SendOutcome SendToPrinter(const cups::Client& api, const std::string& printer, const std::string& title,
-                          const QByteArray& pdf) {
-  const auto notPrinted = [&](const std::string& why) {
-    return SendOutcome{"The printout did not reach the printer " + printer + ": " + why + ".",
-                       SendOutcome::Copy::Instead};
-  };
-  // The service went away once it had the printout: whether the printer had it already is not
-  // known, and the service starts again what it had not seen finish, printed or not.
-  const auto serviceStopped = [&] {
-    return SendOutcome{"The print service stopped before it said whether the printer " + printer +
-                           " printed the printout: it may have printed it, and the print service may print it when "
-                           "it is back, even if it did.",
-                       SendOutcome::Copy::InCase};
-  };
-  Connection c(api);
-  if (!c.http) return notPrinted("the print service does not answer");
-  const PrinterLookup found = LookUpPrinter(c, printer);
-  if (!found.answered) return notPrinted("the print service does not answer");
-  if (found.name.empty()) return notPrinted(RefusalWords(cups::kStatusNotFound));
-  if (!found.accepting) return notPrinted(RefusalWords(cups::kStatusNotAcceptingJobs));
-  const int job = api.cupsCreateJob(c.http, printer.c_str(), title.c_str(), 0, nullptr);
-  if (job <= 0) return notPrinted(RefusalWords(api.cupsLastError()));
-  const bool sent =
-      api.cupsStartDocument(c.http, printer.c_str(), job, title.c_str(), cups::kFormatPdf, 1) ==
-          cups::kHttpContinue &&
-      api.cupsWriteRequestData(c.http, pdf.constData(), static_cast<std::size_t>(pdf.size())) ==
-          cups::kHttpContinue &&
-      api.cupsFinishDocument(c.http, printer.c_str()) == cups::kStatusOk;
-  if (!sent) {
-    const int status = api.cupsLastError();
-    // Only a job the service has cancelled is surely not printed; one it may have kept whole
-    // (it went away as the document ended) may still print.
-    if (api.cupsCancelJob2(c.http, printer.c_str(), job, 0) != cups::kStatusOk &&
-        AskJob(c, job).heard == JobStatus::Heard::NoAnswer)
-      return serviceStopped();
-    return notPrinted(RefusalWords(status));
-  }
-  // Asked again and again for a few seconds, with the screen kept drawn but no input taken.
+SendOutcome NotPrinted(const std::string& printer, const std::string& why) {
+  return {"The printout did not reach the printer " + printer + ": " + why + ".", SendOutcome::Copy::Instead};
+}
+
+// What the service says of a job it has, asked again and again for a few seconds, with the
+// screen kept drawn but no input taken. refused: the service's status when it did not take the
+// printout's end, which tells nothing of the job by itself: the job may be whole in the queue
+// (the answer was lost on its way back), or still wait for the rest of the printout.
+SendOutcome FollowJob(const Connection& c, const std::string& printer, int job, std::optional<int> refused) {
   QElapsedTimer waited;
   waited.start();
   for (;;) {
     const JobStatus asked = AskJob(c, job);
-    if (asked.heard == JobStatus::Heard::NoAnswer) return serviceStopped();
-    if (asked.heard == JobStatus::Heard::Unknown)
-      return {"The printout was handed to the print service for the printer " + printer +
-                  ", but the service keeps no record of it now, so whether it printed is not known.",
-              SendOutcome::Copy::InCase};
+    switch (asked.heard) {
+      case JobStatus::Heard::NoAnswer:
+        // The service went away once it had the printout: whether the printer had it already is
+        // not known, and the service starts again what it had not seen finish, printed or not.
+        return {"The print service stopped before it said whether the printer " + printer +
+                    " printed the printout: it may have printed it, and the print service may print it when it is "
+                    "back, even if it did.",
+                SendOutcome::Copy::InCase};
+      case JobStatus::Heard::Unknown:
+        return {"The printout was handed to the print service for the printer " + printer +
+                    ", but the service keeps no record of it now, so whether it printed is not known.",
+                SendOutcome::Copy::InCase};
+      case JobStatus::Heard::Refused:
+        if (!refused)
+          return {"The printout was handed to the print service for the printer " + printer +
+                      ", but the service does not say what became of it, so whether it printed is not known.",
+                  SendOutcome::Copy::InCase};
+        // Only a cancelled job is surely not printed.
+        if (CancelJob(c, printer, job)) return NotPrinted(printer, RefusalWords(*refused));
+        return {"The printout may not have reached the printer " + printer + " whole (" + RefusalWords(*refused) +
+                    "), and the print service would neither cancel it nor say what became of it, so whether it "
+                    "prints is not known.",
+                SendOutcome::Copy::InCase};
+      case JobStatus::Heard::State: break;
+    }
     const int state = asked.state;
     if (state == cups::kJobCompleted) return {};
-    if (state == cups::kJobCanceled) return notPrinted("the printout was cancelled in the printer's queue");
-    if (state == cups::kJobAborted) return notPrinted("the print service could not print it");
+    if (state == cups::kJobCanceled)
+      return NotPrinted(printer,
+                        refused ? RefusalWords(*refused) : "the printout was cancelled in the printer's queue");
+    if (state == cups::kJobAborted)
+      return NotPrinted(printer, refused ? RefusalWords(*refused) : "the print service could not print it");
+    if (asked.incoming) {
+      // The service waits for the rest of a printout that will not come: it never prints this one.
+      // Cancelled so it leaves the queue now; refused, the service drops it when it stops waiting.
+      CancelJob(c, printer, job);
+      return NotPrinted(printer, refused ? RefusalWords(*refused) : "the print service did not get all of it");
+    }
     if (state == cups::kJobHeld) {
       // Held by the queue's own setting: it prints when released there (or at its set time).
       if (asked.holdUntil == "indefinite")
@@ -283,6 +320,24 @@ SendOutcome SendToPrinter(const cups::Client& api, const std::string& printer, c
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
     QThread::msleep(50);
   }
+}
+
+// Hands the PDF to the printer and waits a little for the service to finish it.
+SendOutcome SendToPrinter(const cups::Client& api, const std::string& printer, const std::string& title,
+                          const QByteArray& pdf) {
+  Connection c(api);
+  if (!c.http) return NotPrinted(printer, "the print service does not answer");
+  const PrinterLookup found = LookUpPrinter(c, printer);
+  if (!found.answered) return NotPrinted(printer, "the print service does not answer");
+  if (found.name.empty()) return NotPrinted(printer, RefusalWords(cups::kStatusNotFound));
+  if (!found.accepting) return NotPrinted(printer, RefusalWords(cups::kStatusNotAcceptingJobs));
+  const int job = api.cupsCreateJob(c.http, printer.c_str(), title.c_str(), 0, nullptr);
+  if (job <= 0) return NotPrinted(printer, RefusalWords(api.cupsLastError()));
+  const bool sent =
+      api.cupsStartDocument(c.http, printer.c_str(), job, title.c_str(), cups::kFormatPdf, 1) == cups::kHttpContinue &&
+      api.cupsWriteRequestData(c.http, pdf.constData(), static_cast<std::size_t>(pdf.size())) == cups::kHttpContinue &&
+      Succeeded(api.cupsFinishDocument(c.http, printer.c_str()));
+  return FollowJob(c, printer, job, sent ? std::nullopt : std::optional<int>(api.cupsLastError()));
 }
 
 // The printout's destination: a file of the caller's, the system printer, or, without one, a new

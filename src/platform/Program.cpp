@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -45,7 +46,7 @@ void RunEndTasks() {
   auto tasks = std::move(gPlatformState.endTasks);
   gPlatformState.endTasks.clear();
   for (auto& task : tasks)
-    if (task) task();
+    if (task.run) task.run();
 }
 }  // namespace
 
@@ -108,7 +109,11 @@ std::string ProgramFolder() {
   return path.substr(0, slash + 1);
 }
 
-void AddEndTask(std::function<void()> task) { gPlatformState.endTasks.push_back(std::move(task)); }
+void AddEndTask(std::function<void()> task, const std::string& name) {
+  auto& tasks = gPlatformState.endTasks;
+  if (!name.empty() && std::any_of(tasks.begin(), tasks.end(), [&](const auto& t) { return t.name == name; })) return;
+  tasks.push_back({name, std::move(task)});
+}
 
 void SetEndProgramHandler(std::function<void(bool)> handler) { gPlatformState.endHandler = std::move(handler); }
 

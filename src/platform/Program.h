@@ -41,8 +41,9 @@ void SetEndProgramHandler(std::function<void(bool closeFiles)> handler);
 void EndOnSignalsAndSessionEnd();
 
 // Work that must be done before the program ends (results still to be stored), run once each, in
-// the order added, by EndProgram (also when a test handler observes the end).
-void AddEndTask(std::function<void()> task);
+// the order added, by EndProgram (also when a test handler observes the end). A named task is
+// added only where no task of that name waits yet, so asking for it again changes nothing.
+void AddEndTask(std::function<void()> task, const std::string& name = {});
 
 // Files that must be closed when the program ends register a closer here.
 int RegisterOpenFile(std::function<void()> closer);

@@ -53,7 +53,9 @@ int OpenRegular(const std::string& path, int flags, bool followLinks = false) {
     return -1;
   }
   int fd;
-  do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW), 0644);
+  // A new file gets what the umask and the folder's default ACL leave of 0666: a folder set up for a
+  // group (setgid, umask 002 or a default ACL) makes it the group's.
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW), 0666);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat st {};
@@ -212,6 +214,24 @@ bool Honoured(const struct stat& journal, const struct stat& live) {
   return !(journal.st_mode & S_IWGRP) || ((live.st_mode & S_IWGRP) && journal.st_gid == live.st_gid);
 }
 
+// Whether user uid may read and write a file of these attributes, by its mode alone.
+bool MayReadWrite(const struct stat& file, uid_t uid) {
+  if (uid == 0) return true;
+  if (uid == file.st_uid) return (file.st_mode & 0600) == 0600;
+  if (InGroup(uid, file.st_gid)) return (file.st_mode & 0060) == 0060;
+  return (file.st_mode & 0006) == 0006;
+}
+
+// Whether some user who may write the live file may not read and write the journal: such a user's
+// copy could neither finish a rewrite the journal holds nor add to the file past it.
+bool Narrower(const struct stat& journal, const struct stat& live) {
+  const mode_t j = journal.st_mode;
+  if ((live.st_mode & S_IWUSR) && !MayReadWrite(journal, live.st_uid)) return true;
+  const bool groupRW = (j & 0060) == 0060, othersRW = (j & 0006) == 0006;
+  if ((live.st_mode & S_IWGRP) && !(groupRW && (journal.st_gid == live.st_gid || othersRW))) return true;
+  return (live.st_mode & S_IWOTH) && !(groupRW && othersRW);
+}
+
 // Whether the journal open at jfd is someone else's, as against the live file open at liveFd.
 bool Foreign(int jfd, int liveFd) {
   struct stat js {};
@@ -309,6 +329,7 @@ std::string ErrorWords(int error) {
     case ENFILE: return "too many files are open";
     case ENOMEM: return "the system is out of memory";
     case EINVAL: return "the file system does not allow it";
+    case EMLINK: return "it is also a name of a file elsewhere (a hard link)";
     default: {
       // A rare case: its name lets someone who knows look it up.
       const char* name = ::strerrorname_np(error);
@@ -633,6 +654,7 @@ bool RecordFile::JournalAndApply(const std::string& journalPath, std::uint64_t f
 long long RecordFile::BeginRewrite(bool* journalFailed) {
   if (journalFailed) *journalFailed = false;
   journal_ = JournalFound::None;
+  block_ = JournalBlock::None;
   sealed_ = false;
   if (fd_ < 0) {
     Fail(EBADF);
@@ -751,9 +773,18 @@ bool RecordFile::SetAside(const std::string& journalPath, bool* journalFailed) {
   return FailTo(errno, "set aside");
 }
 
+bool RecordFile::Wait(JournalBlock why, bool* journalFailed) {
+  journal_ = JournalFound::Waiting;
+  block_ = why;
+  if (journalFailed) *journalFailed = true;
+  if (why == JournalBlock::Linked) return FailTo(EMLINK, "finished");
+  return FailTo(EACCES, why == JournalBlock::Unreadable ? "read" : "emptied");
+}
+
 bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed, bool leaveCutShort) {
   if (journalFailed) *journalFailed = false;
   journal_ = JournalFound::None;
+  block_ = JournalBlock::None;
   setAsideAs_.clear();
   if (fd_ < 0) return Fail(EBADF);
   const auto journalFail = [&](int e, const char* failedTo) {
@@ -761,35 +792,39 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
     return FailTo(e, failedTo);
   };
   int jfd = OpenJournalFile(journalPath, O_RDWR);
-  // One this program may not write is looked at all the same: it may hold a rewrite to finish.
-  const bool readOnly = jfd < 0 && errno == EACCES;
-  if (readOnly) jfd = OpenJournalFile(journalPath, O_RDONLY);
+  // One with other names is never written through, nor one this program may not write: each is looked
+  // at all the same, read-only, since it may hold a rewrite still due.
+  const bool readOnly = jfd < 0 && (errno == EACCES || errno == EMLINK);
+  if (readOnly) jfd = OpenRegular(journalPath, O_RDONLY);
   if (jfd < 0 && readOnly && errno == EACCES) {
     // Not even readable: it may be sealed, the file between its steps, and a rewrite finished later
     // would cut off whatever is added now. Only one that is empty, or whose writer may not change
     // the file, is known to hold nothing that will ever be applied.
     struct stat js {};
     struct stat ls {};
-    if (::lstat(journalPath.c_str(), &js) != 0 || !S_ISREG(js.st_mode) || js.st_nlink > 1 || js.st_size == 0)
-      return true;
+    if (::lstat(journalPath.c_str(), &js) != 0 || !S_ISREG(js.st_mode) || js.st_size == 0) return true;
     if (::fstat(fd_, &ls) == 0 && !Honoured(js, ls)) {
       journal_ = JournalFound::Foreign;
       return true;
     }
-    return journalFail(EACCES, "read");
+    return Wait(JournalBlock::Unreadable, journalFailed);
   }
   if (jfd < 0) return true;  // no journal of ours
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{jfd};
+  struct stat js {};
+  const bool linked = ::fstat(jfd, &js) == 0 && js.st_nlink > 1;
   Sealed sealed;
   const Examined found = Examine(jfd, fd_, limit_, length_, sealed);
   journal_ = FoundOf(found);
   if (found == Examined::Empty || found == Examined::Foreign) return true;
   // Cut short or not fitting, it never changes the file; kept in the open under a name that says
-  // so, never emptied: the next rewrite would write over it.
+  // so, never emptied: the next rewrite would write over it. One with other names stays as it is; it
+  // waits only where it might fit a longer file.
   if (found != Examined::Sealed) {
+    if (linked) return found == Examined::Ahead ? Wait(JournalBlock::Linked, journalFailed) : true;
     if (SetAside(journalPath, journalFailed)) return true;
     // One cut short, or one that can never fit, is never applied, so whoever only adds after the last
     // record may leave it to someone who may move it. One that starts beyond the end might fit the
@@ -801,10 +836,10 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
     }
     return false;
   }
-  if (readOnly) {
-    // Finished but left sealed, it would be finished again over later appends.
-    return journalFail(EACCES, "emptied");
-  }
+  // Finished but left sealed, it would be finished again over later appends; and emptying one with
+  // other names would empty them too.
+  if (linked) return Wait(JournalBlock::Linked, journalFailed);
+  if (readOnly) return Wait(JournalBlock::Unwritable, journalFailed);
   std::string piece;
   for (std::uint64_t at = 0; at < sealed.tailLength; at += kPiece) {
     Step("live-write");
@@ -824,16 +859,39 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
 }
 
 JournalFound RecordFile::ApplySealedJournal(const std::string& journalPath, std::string& bytes, int recordLength) {
+  return Look(journalPath, recordLength, &bytes);
+}
+
+JournalFound RecordFile::LookAtJournal(const std::string& journalPath, int recordLength) {
+  return Look(journalPath, recordLength, nullptr);
+}
+
+JournalFound RecordFile::Look(const std::string& journalPath, int recordLength, std::string* bytes) {
   journal_ = JournalFound::None;
+  block_ = JournalBlock::None;
   setAsideAs_.clear();
   if (fd_ < 0) return journal_;
-  const int jfd = OpenJournalFile(journalPath, O_RDONLY);
-  if (jfd < 0) return journal_;
+  struct stat ls {};
+  if (::fstat(fd_, &ls) != 0) return journal_;
+  // Only read: one with other names too, since a rewrite it holds is what every copy will see.
+  const int jfd = OpenRegular(journalPath, O_RDONLY);
+  if (jfd < 0) {
+    // One this user may not read may hold a rewrite still due, unless it is empty or foreign.
+    struct stat js {};
+    if (errno == EACCES && ::lstat(journalPath.c_str(), &js) == 0 && S_ISREG(js.st_mode) && js.st_size > 0 &&
+        Honoured(js, ls)) {
+      journal_ = JournalFound::Waiting;
+      block_ = JournalBlock::Unreadable;
+    }
+    return journal_;
+  }
+  struct stat js {};
+  const bool linked = ::fstat(jfd, &js) == 0 && js.st_nlink > 1;
   Sealed sealed;
   const Examined found = Examine(jfd, fd_, limit_, recordLength, sealed);
   journal_ = FoundOf(found);
   std::string tail;
-  bool read = found == Examined::Sealed;
+  bool read = found == Examined::Sealed && bytes;
   if (read) {
     try {
       tail.resize(static_cast<std::size_t>(sealed.tailLength));
@@ -846,21 +904,35 @@ JournalFound RecordFile::ApplySealedJournal(const std::string& journalPath, std:
   if (found == Examined::Unsealed || found == Examined::SetAside || found == Examined::Ahead) {
     // No writer is between its steps while this lock is held: what lies there is cut short or
     // does not fit, and is put aside now (if the folder lets this user) rather than at the next
-    // change, so the teacher reading the file hears of it.
-    const int error = error_;
-    (void)SetAside(journalPath, nullptr);
-    error_ = error;
+    // change, so the teacher reading the file hears of it. One with other names stays as it is.
+    if (bytes && !linked) {
+      const int error = error_;
+      (void)SetAside(journalPath, nullptr);
+      error_ = error;
+    }
     return journal_;
   }
   if (found != Examined::Sealed) return journal_;
-  if (!read) return journal_ = JournalFound::None;
-  // The claims were checked against the file; bytes may be shorter only if it shrank since.
-  try {
-    if (bytes.size() < sealed.from) bytes.resize(static_cast<std::size_t>(sealed.from), '\0');
-    bytes.replace(static_cast<std::size_t>(sealed.from), std::string::npos, tail);
-  } catch (const std::bad_alloc&) {
-    journal_ = JournalFound::SetAside;
+  if (bytes) {
+    if (!read) return journal_ = JournalFound::None;
+    // The claims were checked against the file; bytes may be shorter only if it shrank since.
+    try {
+      if (bytes->size() < sealed.from) bytes->resize(static_cast<std::size_t>(sealed.from), '\0');
+      bytes->replace(static_cast<std::size_t>(sealed.from), std::string::npos, tail);
+    } catch (const std::bad_alloc&) {
+      return journal_ = JournalFound::SetAside;
+    }
   }
+  // Due, but will every copy finish it? Opening it for writing changes nothing in it.
+  if (linked) {
+    block_ = JournalBlock::Linked;
+  } else if (const int wfd = OpenRegular(journalPath, O_WRONLY); wfd < 0) {
+    block_ = JournalBlock::Unwritable;
+  } else {
+    ::close(wfd);
+    if (Narrower(js, ls)) block_ = JournalBlock::Narrower;
+  }
+  if (block_ != JournalBlock::None) journal_ = JournalFound::Waiting;
   return journal_;
 }
 

@@ -44,6 +44,18 @@ enum class JournalFound {
   Foreign,   // written by someone who may not change the file itself: left untouched, not applied
   SetAside,  // cut short, its claims do not fit the file, or too large to be one: not applied, and
              // moved aside (SetAsideName) where the folder lets it be
+  Waiting,   // sealed (or, unreadable, perhaps sealed), its rewrite still due, but not every copy may
+             // finish it (Blocked() says why): nothing may be added to the file until one does. A
+             // reader has applied it to its copy where it could read it.
+};
+
+// Why a rewrite still due waits: what keeps a copy from finishing it, or from emptying its journal.
+enum class JournalBlock {
+  None,
+  Linked,      // the journal has other names (hard links), which are never written through
+  Unreadable,  // this user may not read it
+  Unwritable,  // this user may not write it
+  Narrower,    // (a reader) some users who may write the file may not read and write the journal
 };
 
 // Where a journal that was set aside is kept, next to it: "records.tmp.set-aside", then
@@ -62,7 +74,8 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens read-write, creating a missing file (mode 0644). Only a regular file is accepted, never
+  // Opens read-write, creating a missing file as other programs do: asking for mode 0666, so that
+  // the umask and the folder's default ACL decide who else may use it. Only a regular file is accepted, never
   // through a symbolic link (ELOOP): a planted link must not make the program write elsewhere.
   // Anything else (a folder, a pipe, a device) fails at once with EISDIR or ENODEV, never waits.
   bool Open(const std::string& path);
@@ -136,15 +149,25 @@ class RecordFile {
   // caller only adds after the last record, so an unsealed journal it may not move, or one whose
   // claims can never fit, is left where it is (Journal() SetAside, SetAsideAs() empty) for whoever
   // may; it never changes the file. One that starts beyond the end is not: a longer file might fit
-  // it. A journal path that is missing, is not a regular file or has other names (hard links) holds
-  // no rewrite of ours, and a foreign one is left as it is. One this user may not even read is known
-  // to hold nothing only when it is empty or foreign; otherwise it may be sealed, and this fails with
-  // EACCES. True when nothing is left to do.
+  // it. A journal path that is missing or is not a regular file holds no rewrite of ours, and a
+  // foreign one is left as it is. One with other names (hard links) is only read: cut short, it is
+  // left where it is; sealed, it is never finished, since emptying it would write through the other
+  // names. One this user may not even read is known to hold nothing only when it is empty or
+  // foreign; otherwise it may be sealed. Such a rewrite still due fails this with Journal() Waiting
+  // and Blocked() saying why (EMLINK, or EACCES when this user may not read or write the journal),
+  // and nothing may be added meanwhile: finished later, it would cut off what was added. True when
+  // nothing is left to do.
   bool RollForward(const std::string& journalPath, bool* journalFailed = nullptr, bool leaveCutShort = false);
   // With the file locked (shared is enough) and bytes holding its content: bytes as a rewrite that
-  // a sealed journal holds will leave them, so a reader sees the file as after that rewrite. The
-  // journal's rewrite starts at a multiple of recordLength. Returns what was found (also Journal()).
+  // a sealed journal holds will leave them, so a reader sees the file as after that rewrite (also
+  // one that waits, where this user may read it). The journal's rewrite starts at a multiple of
+  // recordLength. Returns what was found (also Journal()).
   JournalFound ApplySealedJournal(const std::string& journalPath, std::string& bytes, int recordLength);
+  // With the file open (a shared lock is enough): what the journal holds for the file, as
+  // ApplySealedJournal would find it, changing nothing and moving nothing.
+  JournalFound LookAtJournal(const std::string& journalPath, int recordLength);
+  // Why the rewrite last found still due waits (Journal() Waiting); None otherwise.
+  JournalBlock Blocked() const { return block_; }
   // A reader also moves aside a journal cut short or not fitting, where the folder lets it.
   JournalFound Journal() const { return journal_; }
   // Where the last look at the journal moved it; empty when it stayed.
@@ -169,9 +192,15 @@ class RecordFile {
   bool JournalAndApply(const std::string& journalPath, std::uint64_t from,
                        const std::function<int(std::string_view& piece)>& next, bool* journalFailed);
   bool SetAside(const std::string& journalPath, bool* journalFailed);
+  // Records why a rewrite still due waits, and fails as the journal's fault.
+  bool Wait(JournalBlock why, bool* journalFailed);
+  // A reader's look at the journal: bytes null changes nothing; otherwise the rewrite is applied to
+  // them and a journal cut short or not fitting is set aside where the folder lets it be.
+  JournalFound Look(const std::string& journalPath, int recordLength, std::string* bytes);
   int length_;
   long long limit_;
   JournalFound journal_ = JournalFound::None;
+  JournalBlock block_ = JournalBlock::None;
   std::string setAsideAs_;
   int fd_ = -1;
   int closer_ = 0;

@@ -21,6 +21,20 @@ std::string Joined(const std::vector<std::string>& lines, const char* between) {
   return out;
 }
 
+// A figure's labels, one after another: a row that ends in a pause already takes no second.
+std::string Listed(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines)
+    out += (out.empty() ? "" : out.back() == kRowSeparator ? " " : std::string(1, kRowSeparator) + " ") + l;
+  return out;
+}
+
+// A line as news compares it: the pause that the row drawn under it ended it with is no news.
+QString Unpaused(QString line) {
+  if (line.endsWith(QChar(kRowSeparator))) line.chop(1);
+  return line;
+}
+
 // A text box's lines under its heading, a line each.
 QString HeadedText(const std::string& heading, const std::vector<std::string>& lines) {
   std::vector<std::string> all;
@@ -34,11 +48,13 @@ QString HeadedText(const std::string& heading, const std::vector<std::string>& l
 // in place of one); else all of now (a page in place of the last). headingLines: how many lines a
 // heading takes at the start of both.
 QString Added(const QString& before, const QString& now, qsizetype headingLines) {
-  const QStringList was = before.split('\n'), is = now.split('\n');
+  QStringList was = before.split('\n');
+  const QStringList is = now.split('\n');
+  for (QString& line : was) line = Unpaused(line);
   QStringList added;
   qsizetype kept = 0, next = 0;
   for (const QString& line : is) {
-    const qsizetype at = was.indexOf(line, next);
+    const qsizetype at = was.indexOf(Unpaused(line), next);
     if (at < 0) {
       added.push_back(line);
     } else {
@@ -71,7 +87,7 @@ QString Surface::SpokenName() const {
     case Presentation::Choice: return QString::fromStdString(label_) + ": " + Decode1252(Joined(lines, " "));
     case Presentation::Figure: {
       std::string name = figure_.empty() ? "figure" : SpokenMath(figure_);
-      if (!lines.empty() && !marksSaid_) name += ", marked " + Joined(lines, ", ");
+      if (!lines.empty() && !marksSaid_) name += ", marked " + Listed(lines);
       // Where its parts stand, each a sentence of its own.
       for (const std::string& place : Transcript().Places()) name += ". " + SpokenMath(place);
       return Decode1252(name + (Transcript().Places().empty() ? "" : "."));
@@ -159,8 +175,7 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   }
 
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface && role() == kReadText)
-      return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::TextInterface && role() == kReadText) return static_cast<QAccessibleTextInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
   }
 
@@ -197,8 +212,10 @@ class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   QRect characterRect(int) const override { return {}; }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
+  // One run of no attributes over the whole text: a reader reads a line as far as the runs reach.
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
     return {};
   }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/PlatformState.h"
+#include "platform/Surface.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -135,8 +136,31 @@ QMargins FrameOf(const QWidget* window) {
 
 constexpr const char* kScreenFitName = "screenFit";
 constexpr const char* kKeepInView = "screenFitKeepInView";
+// A control's place on a small screen (or how much higher it lies there), and its own place while it
+// has that one, in its container's units.
+constexpr const char* kSmallPlace = "screenFitSmallPlace";
+constexpr const char* kSmallLift = "screenFitSmallLift";
+constexpr const char* kOwnPlace = "screenFitOwnPlace";
+// A window's size on a small screen.
+constexpr const char* kSmallSize = "screenFitSmallSize";
 // The room kept above the controls held in view, as between a form's last lines and its buttons.
 constexpr int kKeptMarginPx = 8;
+
+QRectF AsRect(const Bounds& b) { return QRectF(b.left, b.top, b.width, b.height); }
+Bounds AsBounds(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+
+// A control's place in its container's units; a picture box keeps its own.
+Bounds PlaceOf(const QWidget* w) {
+  if (const auto* box = dynamic_cast<const Surface*>(w)) return {box->Left(), box->Top(), box->Width(), box->Height()};
+  return GetBounds(w);
+}
+
+void PutAt(QWidget* w, const Bounds& b) {
+  if (auto* box = dynamic_cast<Surface*>(w))
+    box->SetBounds(b.left, b.top, b.width, b.height);
+  else
+    SetBounds(w, b);
+}
 
 // The view of a window that does not fit its screen. The arrows are the window's before they are
 // the view's: where the window moves the focus with them (between answer boxes), they never scroll
@@ -171,32 +195,40 @@ class ScreenFit : public QObject {
     window->installEventFilter(this);
   }
 
-  // Fits the window to the area, or gives it back its own size where it fits.
+  // Fits the window to the area: its own layout where it fits; else its layout for small screens,
+  // where it has one; else the layout scrolls.
   void Fit() {
-    const QSize design = sheet_ ? design_ : window_->size();
-    const QRect area = AvailableArea(window_);
-    const QMargins frame = FrameOf(window_);
-    const QRect room = area.marginsRemoved(frame);
-    if (FitsWithinScreen(design.width(), design.height(), window_)) {
+    fittedFrame_ = FrameOf(window_);
+    const QSize own = departed_ ? design_ : window_->size();
+    if (FitsWithinScreen(own.width(), own.height(), window_)) {
       Release();
       return;
     }
-    if (!sheet_) Wrap(design);
+    if (!departed_) {
+      design_ = own;
+      departed_ = true;
+    }
+    const QVariant small = window_->property(kSmallSize);
+    const QSize layout = small.isValid() ? small.toSize() : own;
+    const bool newLayout = !small_;
+    if (!small_) UseSmallPlaces(true);
+    const QRect room = AvailableArea(window_).marginsRemoved(FrameOf(window_));
+    if (FitsWithinScreen(layout.width(), layout.height(), window_)) {
+      Unwrap();
+      window_->setFixedSize(layout);
+      PlaceWithin(room, newLayout && small.isValid());
+      return;
+    }
+    if (!sheet_) Wrap(layout);
     const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_);
-    bool across = design.width() > room.width(), down = design.height() > room.height();
-    if (down && design.width() + bar > room.width()) across = true;
-    if (across && design.height() + bar > room.height()) down = true;
-    const int w = std::min(room.width(), design.width() + (down ? bar : 0));
-    const int h = std::min(room.height(), design.height() + (across ? bar : 0));
+    bool across = layout.width() > room.width(), down = layout.height() > room.height();
+    if (down && layout.width() + bar > room.width()) across = true;
+    if (across && layout.height() + bar > room.height()) down = true;
+    const int w = std::min(room.width(), layout.width() + (down ? bar : 0));
+    const int h = std::min(room.height(), layout.height() + (across ? bar : 0));
     window_->setFixedSize(w, h);
-    const int foot = foot_ ? design.height() - footTop_ : 0;
-    area_->setGeometry(0, top_, w, h - top_ - foot);
-    if (foot_) foot_->setGeometry(0, h - foot, w, foot);
-    // The window itself is placed, not its frame: the frame is the window manager's, known late.
-    const QRect now = window_->geometry();
-    const QPoint at(std::clamp(now.x(), room.left(), room.left() + room.width() - w),
-                    std::clamp(now.y(), room.top(), room.top() + room.height() - h));
-    if (at != now.topLeft()) window_->setGeometry(QRect(at, QSize(w, h)));
+    Place();
+    PlaceWithin(room, newLayout && small.isValid());
   }
 
   // Shows the layout from its top left.
@@ -206,31 +238,32 @@ class ScreenFit : public QObject {
     area_->horizontalScrollBar()->setValue(0);
   }
 
-  // Gives the window its controls and its own size back.
+  // Gives the window its controls, their places and its own size back.
   void Release() {
-    if (!sheet_) return;
-    qApp->removeEventFilter(&follower_);
-    for (QWidget* w : order_)
-      if (w && (w->parentWidget() == sheet_ || (foot_ && w->parentWidget() == foot_)))
-        MoveOne(w, window_, w->parentWidget() == sheet_ ? top_ : footTop_);
-    order_.clear();
-    Move(sheet_, window_, top_);
-    delete area_;
-    delete foot_;
-    area_ = nullptr;
-    sheet_ = nullptr;
-    foot_ = nullptr;
+    if (!departed_) return;
+    Unwrap();
+    UseSmallPlaces(false);
+    departed_ = false;
     window_->setFixedSize(design_);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    // The frame is known only once the window manager has put the window up: then it is fitted
-    // again, frame and all.
+    // A control kept in view shown or hidden: the strip below the view takes room only while it
+    // shows one.
+    if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && watched != window_) {
+      Place();
+      return false;
+    }
+    // The frame is known only once the window manager has put the window up: then a window fitted
+    // with another frame is fitted again, frame and all. Where the window lies as the window
+    // manager frames it is no guide: it passes the screen's corner on its way.
     const bool framed = (watched == handle_ && e->type() == QEvent::Expose) ||
                         (watched == window_ && e->type() == QEvent::Move && window_->isVisible());
-    if (framed && !refitQueued_ &&
-        (sheet_ || !AvailableArea(window_).marginsRemoved(FrameOf(window_)).contains(window_->geometry()))) {
+    const bool refit = departed_
+                           ? FrameOf(window_) != fittedFrame_
+                           : !AvailableArea(window_).marginsRemoved(FrameOf(window_)).contains(window_->geometry());
+    if (framed && !refitQueued_ && refit) {
       refitQueued_ = true;
       QTimer::singleShot(0, this, [this] {
         refitQueued_ = false;
@@ -252,24 +285,83 @@ class ScreenFit : public QObject {
   }
 
  private:
-  // Puts the window's controls on a sheet of the layout's size in a scroll area below the menu bar.
-  void Wrap(QSize design) {
-    design_ = design;
+  // The window itself is placed, not its frame: the frame is the window manager's, known late. A
+  // window that has just taken its small-screen size is centred, as it was at its own.
+  void PlaceWithin(const QRect& room, bool centre) {
+    const QRect now = window_->geometry();
+    const QSize size = window_->size();
+    const QPoint want = centre ? room.center() - QPoint(size.width() / 2, size.height() / 2) : now.topLeft();
+    const QPoint at(std::clamp(want.x(), room.left(), room.left() + room.width() - size.width()),
+                    std::clamp(want.y(), room.top(), room.top() + room.height() - size.height()));
+    if (at != now.topLeft()) window_->setGeometry(QRect(at, size));
+  }
+
+  // Gives the controls that have a place of their own on small screens that place, or their own
+  // back. While the controls lie in their containers, not in the view.
+  void UseSmallPlaces(bool on) {
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
+      const QVariant place = w->property(kSmallPlace), lift = w->property(kSmallLift);
+      if ((!place.isValid() && !lift.isValid()) || w->isWindow()) continue;
+      if (on) {
+        const Bounds own = PlaceOf(w);
+        w->setProperty(kOwnPlace, AsRect(own));
+        Bounds small = place.isValid() ? AsBounds(place.toRectF()) : own;
+        if (lift.isValid()) small.top -= lift.toDouble();
+        PutAt(w, small);
+      } else if (const QVariant own = w->property(kOwnPlace); own.isValid()) {
+        PutAt(w, AsBounds(own.toRectF()));
+        w->setProperty(kOwnPlace, QVariant());
+      }
+    }
+    small_ = on;
+  }
+
+  // The area below the menu bar: the view, and below it the strip while a control kept in view
+  // shows.
+  void Place() {
+    if (!area_) return;
+    const int w = window_->width(), h = window_->height();
+    bool strip = false;
+    for (const Kept& k : kept_) strip = strip || (k.control && !k.control->isHidden());
+    const int foot = strip ? layout_.height() - footTop_ : 0;
+    area_->setGeometry(0, top_, w, h - top_ - foot);
+    if (!foot_) return;
+    foot_->setGeometry(0, h - foot, w, foot);
+    foot_->setVisible(strip);
+  }
+
+  // Puts the window's controls on a sheet of the layout's size in a scroll area below the menu bar,
+  // and those to keep in view in a strip below it.
+  void Wrap(QSize layout) {
+    layout_ = layout;
     const auto* menu = window_->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     top_ = menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0;
-    // The controls to keep in view, and the strip below the scrolled part that holds them: from a
-    // little above the highest of them to the window's bottom.
-    std::vector<QWidget*> kept;
-    int keptTop = design.height();
-    for (QObject* o : window_->children())
-      if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->property(kKeepInView).toBool()) {
-        kept.push_back(w);
-        keptTop = std::min(keptTop, w->y());
+    // The controls to keep in view, wherever they lie in the window, and the strip that holds them:
+    // from a little above the highest of them to the window's bottom.
+    std::vector<QWidget*> keep;
+    std::vector<QPoint> keptAt;  // where each lies in the layout
+    int keptTop = layout.height();
+    for (QWidget* w : window_->findChildren<QWidget*>())
+      if (!w->isWindow() && w->property(kKeepInView).toBool()) {
+        keep.push_back(w);
+        keptAt.push_back(w->mapTo(window_, QPoint(0, 0)));
+        keptTop = std::min(keptTop, keptAt.back().y());
       }
-    if (!kept.empty()) {
+    // In the order they were made.
+    std::vector<QWidget*> controls;
+    for (QObject* o : window_->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w->isWindow() || qobject_cast<QMenuBar*>(w) || std::find(keep.begin(), keep.end(), w) != keep.end())
+        continue;
+      controls.push_back(w);
+    }
+    // The sheet ends above the strip, unless a control not kept lies beside the kept ones.
+    int bottom = layout.height();
+    if (!keep.empty()) {
       footTop_ = std::max(top_, keptTop - kKeptMarginPx);
-      foot_ = new QWidget(window_);
-      foot_->setObjectName("screenFitFoot");
+      bottom = footTop_;
+      for (QWidget* w : controls)
+        if (w->y() < layout.height()) bottom = std::max(bottom, std::min(layout.height(), w->geometry().bottom() + 1));
     }
     area_ = new FitArea(window_);
     area_->setObjectName("screenFitArea");
@@ -278,48 +370,58 @@ class ScreenFit : public QObject {
     area_->setFocusPolicy(Qt::NoFocus);
     sheet_ = new QWidget;
     sheet_->setObjectName("screenFitSheet");
-    sheet_->setFixedSize(design.width(), (foot_ ? footTop_ : design.height()) - top_);
-    // In the order they were made, so the Tab order stays as it was.
-    std::vector<QWidget*> controls;
-    for (QObject* o : window_->children()) {
-      auto* w = qobject_cast<QWidget*>(o);
-      if (!w || w->isWindow() || w == area_ || w == foot_ || qobject_cast<QMenuBar*>(w)) continue;
-      controls.push_back(w);
-    }
-    order_.assign(controls.begin(), controls.end());
-    for (QWidget* w : controls) {
-      if (std::find(kept.begin(), kept.end(), w) != kept.end())
-        MoveOne(w, foot_, -footTop_);
-      else
-        MoveOne(w, sheet_, -top_);
-    }
-    if (foot_) foot_->show();
-    qApp->installEventFilter(&follower_);
+    sheet_->setFixedSize(layout.width(), bottom - top_);
     area_->setWidget(sheet_);
+    // Moved within the window, every control keeps its place in the Tab order.
+    order_.assign(controls.begin(), controls.end());
+    for (QWidget* w : controls) MoveOne(w, sheet_, QPoint(w->x(), w->y() - top_));
+    if (!keep.empty()) {
+      foot_ = new QWidget(window_);
+      foot_->setObjectName("screenFitFoot");
+      // The ground of the controls' own container.
+      foot_->setPalette(keep.front()->parentWidget()->palette());
+      foot_->setAutoFillBackground(true);
+      for (size_t i = 0; i < keep.size(); ++i) {
+        QWidget* w = keep[i];
+        kept_.push_back({w, w->parentWidget(), w->pos()});
+        MoveOne(w, foot_, QPoint(keptAt[i].x(), keptAt[i].y() - footTop_));
+        w->installEventFilter(this);
+      }
+    }
+    qApp->installEventFilter(&follower_);
     sheet_->show();
     area_->show();
   }
 
-  // Moves every control of from onto to, down by dy, each as shown or hidden as it was, in the
-  // order they stack.
-  void Move(QWidget* from, QWidget* to, int dy) {
-    std::vector<QWidget*> controls;
-    for (QObject* o : from->children()) {
-      auto* w = qobject_cast<QWidget*>(o);
-      if (!w || w->isWindow() || w == area_ || w == foot_ || qobject_cast<QMenuBar*>(w)) continue;
-      controls.push_back(w);
-    }
-    for (QWidget* w : controls) MoveOne(w, to, dy);
+  // Gives the window its controls back, each where it was.
+  void Unwrap() {
+    if (!sheet_) return;
+    qApp->removeEventFilter(&follower_);
+    for (const Kept& k : kept_)
+      if (k.control) {
+        k.control->removeEventFilter(this);
+        MoveOne(k.control, k.from ? k.from.data() : window_, k.at);
+      }
+    kept_.clear();
+    for (QWidget* w : order_)
+      if (w && w->parentWidget() == sheet_) MoveOne(w, window_, QPoint(w->x(), w->y() + top_));
+    order_.clear();
+    for (QObject* o : sheet_->children())
+      if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) MoveOne(w, window_, QPoint(w->x(), w->y() + top_));
+    delete area_;
+    delete foot_;
+    area_ = nullptr;
+    sheet_ = nullptr;
+    foot_ = nullptr;
   }
 
-  static void MoveOne(QWidget* w, QWidget* to, int dy) {
+  // Moves a control onto to, at a point of it, as shown or hidden as it was.
+  static void MoveOne(QWidget* w, QWidget* to, QPoint at) {
     const bool shown = !w->isHidden();
-    const QPoint at = w->pos();
     w->setParent(to);
-    w->move(at.x(), at.y() + dy);
+    w->move(at);
     w->setVisible(shown);
   }
-
 
   // The view follows the focus where the student moved it (Tab, a shortcut, an arrow that moves
   // between controls), never where the program put it as a window or page opened: the page then
@@ -343,17 +445,31 @@ class ScreenFit : public QObject {
     ScreenFit* fit_;
   };
 
+  // A control kept in view, and where it lay in the layout.
+  struct Kept {
+    QPointer<QWidget> control;
+    QPointer<QWidget> from;
+    QPoint at;
+  };
+
   QWidget* window_;
   QScrollArea* area_ = nullptr;
   QWidget* sheet_ = nullptr;
   QWidget* foot_ = nullptr;
   int footTop_ = 0;
+  // The window's own size, while it has another; the size of the layout the view holds.
   QSize design_;
+  QSize layout_;
+  bool departed_ = false;
+  bool small_ = false;
   int top_ = 0;
   Follower follower_;
   std::vector<QPointer<QWidget>> order_;
+  std::vector<Kept> kept_;
   QPointer<QWindow> handle_;
   bool refitQueued_ = false;
+  // The window manager's frame the window was last fitted with.
+  QMargins fittedFrame_;
 };
 
 ScreenFit* FitOf(QWidget* window) { return window->findChild<ScreenFit*>(kScreenFitName, Qt::FindDirectChildrenOnly); }
@@ -365,6 +481,12 @@ void KeepWithinScreen(QWidget* window) {
 }
 
 void KeepInView(QWidget* control) { control->setProperty(kKeepInView, true); }
+
+void PlaceOnSmallScreen(QWidget* control, const Bounds& b) { control->setProperty(kSmallPlace, AsRect(b)); }
+
+void LiftOnSmallScreen(QWidget* control, double up) { control->setProperty(kSmallLift, up); }
+
+void SizeOnSmallScreen(QWidget* window, QSize size) { window->setProperty(kSmallSize, size); }
 
 void ScrollToTop(QWidget* window) {
   if (const ScreenFit* fit = FitOf(window)) fit->ScrollToTop();

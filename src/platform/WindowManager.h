@@ -1,6 +1,9 @@
 #pragma once
 // What the program asks of the window manager for its fixed dialogs, and what it keeps whatever
 // the window manager does with them.
+#include "platform/Geometry.h"
+
+class QSize;
 class QWidget;
 
 namespace platform {
@@ -15,15 +18,25 @@ namespace platform {
 void MakeFixedDialog(QWidget* dialog, bool closeBox);
 
 // Keeps a top-level window of fixed size within the available area of its screen: where its
-// layout would not fit, it is shown at the size that fits, its controls (all but a menu bar) in a
+// layout would not fit, it takes its layout for small screens where it has one, and where that
+// does not fit either, it is shown at the size that fits, its controls (all but a menu bar) in a
 // scroll area, moved within the area. It opens scrolled to its top, and the view follows the focus
 // as the student moves it (Tab, a shortcut), not where the program puts it. Where it fits, nothing
 // changes. Fitted again each time it is shown and when it moves to another screen.
 void KeepWithinScreen(QWidget* window);
 // A control of a window kept within its screen that stays in view where the window scrolls (a
-// dialog's closing buttons): it lies in a strip below the scrolled part, as far from the window's
-// bottom as in its layout. Before the window is first shown.
+// dialog's closing buttons, the way on of a page), wherever it lies in the window: it lies in a strip
+// below the scrolled part, as far from the window's bottom as in its layout. The strip takes room
+// only while a control in it is shown. Before the window is first shown.
 void KeepInView(QWidget* control);
+// A window's layout for small screens, used where its own does not fit and before anything
+// scrolls: each control given a place here takes it (in its container's units, as SetBounds), the
+// window this size (of its own area, in pixels; without one it keeps its size). Where the window
+// fits, every control has its own place back. Before the window is first shown.
+void PlaceOnSmallScreen(QWidget* control, const Bounds& b);
+// The same place as its own, so much higher (in its container's units).
+void LiftOnSmallScreen(QWidget* control, double up);
+void SizeOnSmallScreen(QWidget* window, QSize size);
 // A window kept within its screen that scrolls shows its top again (a new page in it).
 void ScrollToTop(QWidget* window);
 // Whether a window of this size, with its window manager's frame (the classic frame while none is

@@ -84,8 +84,12 @@ std::string BackUnderLimit(const char* name, long long size, long long limit) {
   if (std::string_view(name) == kRecordsDat)
     return far ? " Only erasing the records of all students (in Managing Student Records) can bring it under that."
                : " Erase old records (in Managing Student Records) to bring it under that.";
+  // Said before the teacher goes there: deleting all students empties records.dat too, since the
+  // numbers of the records would otherwise pass to the next students added.
   if (std::string_view(name) == kStudentsDat)
-    return " Only deleting all students (in Managing Student Names) can bring it under that.";
+    return " Only deleting all students (\"Erase All Students\" in Managing Student Names) can bring it under that, "
+           "and that erases the records of all students in records.dat too: to keep them, first copy records.dat "
+           "out of the data folder.";
   return " This program only reads it: the teacher can bring it under that with the teacher tool that writes the "
          "class and student lists.";
 }
@@ -115,6 +119,49 @@ std::string ForeignJournal(const char* liveName) {
   return "the file " + scratch + " in the data folder holds a change of " + KnownFileName(liveName) +
          " written by another user, who may not change " + KnownFileName(liveName) +
          "; it was not applied and is left as it is";
+}
+
+// What the teacher is told of a change of liveName still due that not every copy may finish.
+// shown: the file's records are shown with it (as the change will leave them, where they could be
+// read).
+std::string ChangeDueNotice(const char* liveName, platform::JournalBlock block, bool shown) {
+  using platform::JournalBlock;
+  const bool records = std::string_view(liveName) == kRecordsDat;
+  const std::string live = KnownFileName(liveName), scratch = StoredName(ScratchOf(liveName));
+  const std::string add = records ? "no result can be saved in " + live : "no student can be added to " + live;
+  const bool unread = block == JournalBlock::Unreadable;
+  std::string text = "The file " + scratch + " in the data folder " + (unread ? "may hold" : "holds") +
+                     " a change of " + live + " that was cut short and is still to be finished";
+  if (shown)
+    text += std::string(records ? "; the records are shown as " : "; the students are listed as ") +
+            (unread ? "the file holds them now" : "they will be once it is");
+  text += ". ";
+  switch (block) {
+    case JournalBlock::Linked:
+      text += "Until then " + add + ": " + scratch +
+              " is also a name of a file elsewhere (a hard link), which the program never writes through.";
+      break;
+    case JournalBlock::Unreadable:
+    case JournalBlock::Unwritable:
+      text += "The program, run by this user, may not " + std::string(unread ? "read " : "write ") + scratch +
+              ", and until then " + add + " by this user.";
+      break;
+    default:
+      text += "Not every user who may write " + live + " may read and write " + scratch + ", and until then " + add +
+              " by those who may not.";
+      break;
+  }
+  return text + " To let it be finished, " + ChangeDueAdvice(liveName, block) + ".";
+}
+
+// Why an operation that opened liveName to change it failed, ready to show after what failed.
+FileResult NotOpened(const char* what, const RecordFile& f, const char* liveName, const char* failedFile) {
+  if (f.Journal() != platform::JournalFound::Waiting) return Failed(what, failedFile, f.Error(), f.FailedTo());
+  FileResult r;
+  r.ok = false;
+  r.message = std::string(what) + " (" + ChangeDue(liveName, f.Blocked()) + "). To let it be finished, " +
+              ChangeDueAdvice(liveName, f.Blocked()) + ".";
+  return r;
 }
 
 // The bytes of a data file under a shared lock, as any rewrite cut short will leave them; a missing
@@ -147,14 +194,17 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
     if (f.Error() != EFBIG) return failed(f.Error());
     if (tooLarge) *tooLarge = true;
     const long long size = f.Size();
-    return fail("The file " + KnownFileName(name) + " was not read: " +
-                FileLimitText("it", size, length, MaxRecordsOf(name)) + ". It was left as it is." +
+    return fail("The file " + KnownFileName(name) +
+                " was not read: " + FileLimitText("it", size, length, MaxRecordsOf(name)) + ". It was left as it is." +
                 BackUnderLimit(name, size, f.SizeLimit()));
   }
   if (!scratch) return true;
   std::vector<std::string> told;
   const platform::JournalFound found = f.ApplySealedJournal(PathOf(scratch), bytes, length);
   NoteSetAside(f);
+  // Nothing can be added while it waits: told first, once a run, not at every sort of the display.
+  if (notice && found == platform::JournalFound::Waiting && gRecordsState.toldOnce.insert("due " + path).second)
+    told.push_back(ChangeDueNotice(name, f.Blocked(), true));
   if (found == platform::JournalFound::Foreign) {
     std::string text = ForeignJournal(name);
     text[0] = 'T';
@@ -175,7 +225,8 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
     ++named;
     told.push_back("The file " + stored + " in the data folder holds a change of " + KnownFileName(name) +
                    " that was cut short or does not fit it; it was not applied and was set aside under that name. "
-                   "Remove " + stored + " once you have looked at it.");
+                   "Remove " +
+                   stored + " once you have looked at it.");
   }
   if (!others.empty()) {
     const bool one = others.size() == 1;
@@ -196,7 +247,8 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
   const long long most = MaxRecordsOf(name);
   if (notice && std::string_view(name) == kRecordsDat && static_cast<long long>(bytes.size()) / length >= most &&
       gRecordsState.toldOnce.insert("full " + path).second)
-    told.push_back("The file " + FileLimitText(KnownFileName(name), static_cast<long long>(bytes.size()), length, most) +
+    told.push_back("The file " +
+                   FileLimitText(KnownFileName(name), static_cast<long long>(bytes.size()), length, most) +
                    ", so no new result can be saved in it. Erase old records (in Managing Student Records) to make "
                    "room.");
   if (notice)
@@ -220,6 +272,38 @@ std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, s
 }
 
 }  // namespace
+
+std::string ChangeDue(const char* liveName, platform::JournalBlock block) {
+  const std::string live = KnownFileName(liveName), scratch = StoredName(ScratchOf(liveName));
+  const std::string where = " in the data folder " + platform::PathText(gDataPath);
+  if (block == platform::JournalBlock::Unreadable)
+    return scratch + where + " may hold a change of " + live +
+           " cut short and still to be finished, and the program may not read it: permission denied";
+  const std::string due = "a change of " + live + " cut short is still to be finished from " + scratch + where;
+  constexpr const char* kLinked =
+      ", which is also a name of a file elsewhere (a hard link): the program never writes through such a file";
+  if (block == platform::JournalBlock::Linked) return due + kLinked;
+  return due + ", which the program may not write: permission denied";
+}
+
+std::string ChangeDueAdvice(const char* liveName, platform::JournalBlock block) {
+  const std::string live = KnownFileName(liveName), scratch = StoredName(ScratchOf(liveName));
+  if (block == platform::JournalBlock::Linked) {
+    constexpr const char* kLinker = " (a backup that links files instead of copying them leaves one), or replace ";
+    return "remove that other name of " + scratch + kLinker + scratch + " by a copy of itself";
+  }
+  const std::string permissions = " too (give it the group and permissions of " + live + ")";
+  return "let every user who may write " + live + " read and write " + scratch + permissions;
+}
+
+std::string RecordsChangeNotice() {
+  const std::string path = PathOf(kRecordsDat);
+  RecordFile f(kRecordLength);
+  if (!f.OpenForReading(path) || !f.Lock(LockKind::Shared, gFileLockWaitMs, LockWaitYield())) return {};
+  if (f.LookAtJournal(PathOf(kRecordsTmp), kRecordLength) != platform::JournalFound::Waiting) return {};
+  gRecordsState.toldOnce.insert("due " + path);
+  return ChangeDueNotice(kRecordsDat, f.Blocked(), false);
+}
 
 bool IsListNumber(std::string_view field) {
   bool digit = false;
@@ -273,7 +357,7 @@ FileResult Rewrite(const char* what, const char* done, const char* liveName, int
                    const std::function<std::string(const std::string&)>& change) {
   RecordFile live(length);
   const char* failedFile = liveName;
-  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error(), live.FailedTo());
+  if (!OpenLocked(live, liveName, &failedFile)) return NotOpened(what, live, liveName, failedFile);
   std::string before;
   if (!live.ReadAll(before)) {
     if (live.Error() == EFBIG) return TooLargeToChange(what, liveName, live.Size(), length);
@@ -288,7 +372,7 @@ FileResult Rewrite(const char* what, const char* done, const char* liveName, int
 FileResult Empty(const char* what, const char* done, const char* liveName, int length) {
   RecordFile live(length);
   const char* failedFile = liveName;
-  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error(), live.FailedTo());
+  if (!OpenLocked(live, liveName, &failedFile)) return NotOpened(what, live, liveName, failedFile);
   bool journalFailed = false;
   const bool rewritten = live.Rewrite({}, {}, PathOf(ScratchOf(liveName)), &journalFailed);
   return AfterRewrite(live, what, done, liveName, rewritten, journalFailed);
@@ -297,18 +381,17 @@ FileResult Empty(const char* what, const char* done, const char* liveName, int l
 // Removes every whole record of a file of the data folder whose key (2 bytes at keyAt) reads as
 // number, keeping the others in order, as Rewrite would; streamed, so a file past its limit (but
 // not far past) can be brought back under it.
-FileResult Remove(const char* what, const char* done, const char* liveName, int length, std::size_t keyAt,
-                  int number) {
+FileResult Remove(const char* what, const char* done, const char* liveName, int length, std::size_t keyAt, int number) {
   RecordFile live(length);
   const char* failedFile = liveName;
-  if (!OpenLocked(live, liveName, &failedFile)) return Failed(what, failedFile, live.Error(), live.FailedTo());
+  if (!OpenLocked(live, liveName, &failedFile)) return NotOpened(what, live, liveName, failedFile);
   const long long size = live.Size();
   if (size < 0) return Failed(what, liveName, live.Error(), "read");
   if (FarPastLimit(size, live.SizeLimit())) return TooLargeToChange(what, liveName, size, length);
   bool journalFailed = false;
-  const bool rewritten = live.RewriteKeeping(
-      [&](std::string_view rec) { return FieldValue(rec.substr(keyAt, 2)) != number; }, PathOf(ScratchOf(liveName)),
-      &journalFailed);
+  const bool rewritten =
+      live.RewriteKeeping([&](std::string_view rec) { return FieldValue(rec.substr(keyAt, 2)) != number; },
+                          PathOf(ScratchOf(liveName)), &journalFailed);
   return AfterRewrite(live, what, done, liveName, rewritten, journalFailed);
 }
 
@@ -371,7 +454,7 @@ FileResult FileAddStudent(const std::string& studentnam) {
   constexpr const char* what = "The student could not be added";
   RecordFile f(kStudentRecordLength);
   const char* failedFile = kStudentsDat;
-  if (!OpenLocked(f, kStudentsDat, &failedFile, true)) return Failed(what, failedFile, f.Error(), f.FailedTo());
+  if (!OpenLocked(f, kStudentsDat, &failedFile, true)) return NotOpened(what, f, kStudentsDat, failedFile);
   const long long count = f.RecordCount();
   std::string bytes;
   if (count < 0 || !f.ReadRecords(1, count, bytes)) {
@@ -384,7 +467,8 @@ FileResult FileAddStudent(const std::string& studentnam) {
     r.ok = false;
     r.message = std::string(what) + ": " +
                 FileLimitText(KnownFileName(kStudentsDat), f.Size(), kStudentRecordLength, kMaxListRecords) +
-                ". Delete students (in Managing Student Names) to make room.";
+                ". Delete students (in Managing Student Names; each one's records in records.dat are erased with "
+                "it) to make room.";
     return r;
   }
   bool used[kMaxStudents + 1] = {};

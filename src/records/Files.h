@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+enum class JournalBlock;
+}
+
 namespace records {
 
 inline constexpr int kStudentRecordLength = 25;
@@ -94,12 +98,27 @@ FileResult FileDeleteStudent(int studentnum, int deletecase);
 // roster number's) records streams the file in pieces, and refuses only a file far past its limit.
 FileResult FileEraseRecords(int student, int mode);
 
+// ---- A change still due ----
+// A rewrite of liveName (kRecordsDat or kStudentsDat) that was cut short once its scratch file held it
+// whole is finished by the next copy that changes the file; nothing is added to the file before. Where a
+// copy may not finish it (block: the scratch file has other names, or this user may not read or write
+// it), these say so, ready to show.
+
+// Why nothing can be added to liveName now, for a refusal's parentheses.
+std::string ChangeDue(const char* liveName, platform::JournalBlock block);
+// What the teacher can do to let it be finished, as a phrase to follow "To let it be finished, ".
+std::string ChangeDueAdvice(const char* liveName, platform::JournalBlock block);
+// What the teacher is told of it on opening Managing Student Records, each time; empty when no change
+// of the records file waits so. Where the records are read later in the run it is not told again.
+std::string RecordsChangeNotice();
+
 // ---- Whole-file readers (shared lock) ----
 // A missing file is an empty list and is not created. A file that exists but cannot be read (or
 // stays locked by another copy, or is larger than such a file can be) is an empty list too, and
 // *error (when given) says why; so does a missing data folder (where it was looked for).
 // *notice (when given) tells of a change of the file waiting in its scratch file that was not
-// applied, since its writer may not change the file; empty otherwise.
+// applied, since its writer may not change the file, or that not every copy may finish (told once a
+// run); empty otherwise.
 
 // The roster's whole 25-byte records in file order. *tooLarge (when given) says whether the roster
 // was refused for its size, which only emptying it can mend.

@@ -29,8 +29,10 @@ struct Stored {
   const char* failedTo = "used";
   // The file at fault.
   const char* file = kRecordsFileName;
-  int written = 0;  // pending results that went into the file
+  int written = 0;        // pending results that went into the file
   long long fullAt = -1;  // refused since the file holds as many records as it may: its size
+  // Refused since a change of the file is still due that this copy may not finish: why.
+  platform::JournalBlock due = platform::JournalBlock::None;
   // All went into the file, but the disk did not confirm it.
   bool unconfirmed() const { return !ok && std::string_view(failedTo) == "synced"; }
 };
@@ -51,9 +53,12 @@ Stored AppendPending(int lockWaitMs) {
   bool journalFailed = false;
   const bool rolled = file.RollForward(scratch, &journalFailed, true);
   NoteSetAside(file);
-  if (!rolled)
-    return {false, file.Error(), journalFailed ? file.FailedTo() : "written",
-            journalFailed ? kScratchFileName : kRecordsFileName};
+  if (!rolled) {
+    Stored refused{false, file.Error(), journalFailed ? file.FailedTo() : "written",
+                   journalFailed ? kScratchFileName : kRecordsFileName};
+    if (file.Journal() == platform::JournalFound::Waiting) refused.due = file.Blocked();
+    return refused;
+  }
   // Other copies wait while this holds the lock: find the end, write, let go, nothing more.
   Stored result;
   while (!gPendingRecords.empty()) {
@@ -87,6 +92,7 @@ Stored AppendPending(int lockWaitMs) {
 // Why the pending results were not stored, ready to show.
 std::string ReasonOf(const Stored& s) {
   if (s.fullAt >= 0) return FileLimitText(kRecordsFileName, s.fullAt, kRecordLength, platform::kMaxRecordsRead);
+  if (s.due != platform::JournalBlock::None) return ChangeDue(kRecordsDat, s.due);
   return FileProblem(s.file, s.error, s.failedTo);
 }
 
@@ -113,11 +119,16 @@ std::string Unconfirmed(const std::string& who, bool many, int error) {
          kRecordsFileName + " in the data folder " + platform::PathText(gDataPath) + ".";
 }
 
-// The program's end stores what is still pending, waiting longer for the file. Added whenever a
+// The program's end stores what is still pending, waiting longer for the file: once, however many
+// results were kept back, so each waits once and is told once what became of it. Asked for whenever a
 // result is kept back; a task that finds nothing pending does nothing.
 void StoreAtEnd() {
-  platform::AddEndTask([] { StorePendingRecords(gEndLockWaitMs, true); });
+  platform::AddEndTask([] { StorePendingRecords(gEndLockWaitMs, true); }, "store the results kept back");
 }
+
+// That results kept back earlier, written now while what came after them was refused, are saved:
+// their last word. Empty when none was written.
+std::string SavedMeanwhile(const Stored& s) { return s.written > 0 ? StoredLater(s.written) + " " : std::string(); }
 
 }  // namespace
 
@@ -212,12 +223,15 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   }
   // Kept back, busy file or refused one alike: a full disk may have room and a folder may be
   // writable again by the end.
-  if (!earlier) StoreAtEnd();
+  StoreAtEnd();
   const std::string next = s.fullAt >= 0 ? MakeRoom() + " The program tries again to save it"
+                           : s.due != platform::JournalBlock::None
+                               ? " The teacher can let it be finished: " + ChangeDueAdvice(kRecordsDat, s.due) +
+                                     ". The program tries again to save it"
                            : s.error == ETIMEDOUT
                                ? " It will be saved as soon as the file is free: the program tries again"
                                : " The program tries again to save it";
-  return {false, NotSaved(reason) + next + kTriedAgain + " Until then it is " + kOnlyInList};
+  return {false, SavedMeanwhile(s) + NotSaved(reason) + next + kTriedAgain + " Until then it is " + kOnlyInList};
 }
 
 void StorePendingRecords(int lockWaitMs, bool atEnd) {
@@ -229,13 +243,18 @@ void StorePendingRecords(int lockWaitMs, bool atEnd) {
     platform::MsgBox(Unconfirmed(
         s.written == 1 ? std::string("Your earlier result") : "Your " + std::to_string(s.written) + " earlier results",
         s.written > 1, s.error));
-  } else if (atEnd && !gPendingRecords.empty()) {
-    // What is still pending now goes with the program; what was written stays.
+  } else if (!atEnd) {
+    if (s.written > 0) platform::MsgBox(StoredLater(s.written));
+  } else if (!gPendingRecords.empty()) {
+    // What is still pending now goes with the program; what was written stays, and is said to.
     const std::size_t lost = gPendingRecords.size();
-    const std::string reason = ReasonOf(s);
-    platform::MsgBox(lost == 1 ? NotSaved(reason) + " It is lost now that the program ends."
-                               : std::to_string(lost) + " of your results could not be saved in the records file (" +
-                                     reason + "). They are lost now that the program ends.");
+    const std::string reason = " could not be saved in the records file (" + ReasonOf(s) + ").";
+    const std::string n = std::to_string(lost);
+    const std::string who = s.written > 0 ? (lost == 1 ? "Your other result" : "Your " + n + " other results")
+                                          : (lost == 1 ? "Your result" : n + " of your results");
+    platform::MsgBox(
+        SavedMeanwhile(s) + who + reason +
+        (lost == 1 ? " It is lost now that the program ends." : " They are lost now that the program ends."));
   }
 }
 

@@ -85,7 +85,8 @@ class PasswordBox : public QLineEdit {
   void dropEvent(QDropEvent* e) override;
 
  private:
-  void ShowStars(int caret);
+  void AddStar(int caret);
+  void TakeStar(int caret);
   std::array<char, kMaxLength> buffer_{};
   int length_ = 0;
 };

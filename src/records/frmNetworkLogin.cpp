@@ -1,5 +1,6 @@
 // The network edition's sign-in: a class, then a name; the password prompt for a student who has
 // a password.
+#include "platform/MathSpeech.h"
 #include "platform/Program.h"
 #include "platform/Text.h"
 #include "records/Files.h"
@@ -61,16 +62,26 @@ PasswordBox::~PasswordBox() {
   for (std::size_t i = 0; i < buffer_.size(); ++i) p[i] = '\0';
 }
 
-void PasswordBox::ShowStars(int caret) {
-  setText(QString(length_, QLatin1Char('*')));
-  setCursorPosition(std::clamp(caret, 0, length_));
+// The box shows a star for each character held and changes by the one star a key adds or takes,
+// so a screen reader hears that star alone, never the whole row of them again.
+void PasswordBox::AddStar(int caret) {
+  setCursorPosition(caret);
+  insert(QStringLiteral("*"));
+}
+
+void PasswordBox::TakeStar(int caret) {
+  setCursorPosition(caret);
+  del();
 }
 
 void PasswordBox::KeyPress(int keyAscii) {
   if (keyAscii == 8) {
     // The last character goes, wherever the caret stands; the caret moves to the end.
-    if (length_ > 0) buffer_[static_cast<std::size_t>(--length_)] = '\0';
-    ShowStars(length_);
+    if (length_ > 0) {
+      buffer_[static_cast<std::size_t>(--length_)] = '\0';
+      TakeStar(length_);
+    }
+    setCursorPosition(length_);
     return;
   }
   char c = static_cast<char>(keyAscii);
@@ -81,7 +92,7 @@ void PasswordBox::KeyPress(int keyAscii) {
   std::memmove(buffer_.data() + caret + 1, buffer_.data() + caret, static_cast<std::size_t>(length_ - caret));
   buffer_[static_cast<std::size_t>(caret)] = c;
   ++length_;
-  ShowStars(caret + 1);
+  AddStar(caret);
 }
 
 bool PasswordBox::Holds(const std::string& text) const {
@@ -94,7 +105,7 @@ void PasswordBox::Wipe() {
   volatile char* p = buffer_.data();
   for (std::size_t i = 0; i < buffer_.size(); ++i) p[i] = '\0';
   length_ = 0;
-  ShowStars(0);
+  clear();
 }
 
 void PasswordBox::keyPressEvent(QKeyEvent* e) {
@@ -113,7 +124,7 @@ void PasswordBox::keyPressEvent(QKeyEvent* e) {
         const int caret = std::max(0, cursorPosition());
         std::memmove(buffer_.data() + caret, buffer_.data() + caret + 1, static_cast<std::size_t>(length_ - caret - 1));
         buffer_[static_cast<std::size_t>(--length_)] = '\0';
-        ShowStars(caret);
+        TakeStar(caret);
       }
       return;
     case Qt::Key_Backspace: KeyPress(8); return;
@@ -160,6 +171,9 @@ FrmPassword::FrmPassword() {
   Label1 = NewLabel(this, "Label1", "", {240, 180, 3615, 495});
   Label2 =
       NewLabel(this, "Label2", " Allowable    password    characters:   A - Z and    0 - 9", {240, 780, 3615, 435});
+  // Heard as the letters and digits it allows: each dash a range, the letter A by its name.
+  Label2->setAccessibleName(QString::fromStdString(
+      platform::SpokenMath(platform::Replace(platform::SpokenCaption(Label2->text()).toStdString(), " - ", " to "))));
   txtPassword = new PasswordBox(this);
   txtPassword->setObjectName("txtPassword");
   platform::SetBounds(txtPassword, {240, 1380, 2175, 375});

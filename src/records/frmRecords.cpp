@@ -64,6 +64,9 @@ FrmRecords::FrmRecords(QWidget* parent) : FixedForm(parent) {
 
 void FrmRecords::Form_Load() {
   PlaceForm(this, 8535, 5235);
+  // An erase cut short that not every copy may finish keeps every result out: told at each opening.
+  const std::string due = RecordsChangeNotice();
+  if (!due.empty()) platform::MsgBox(due);
   UpdateStudentList();
   SetButtons(1, 1, 1, 0, 0, 0);
   LoadLessonNames();

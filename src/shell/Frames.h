@@ -35,8 +35,9 @@ struct AnswerLayout {
   void Apply() const;
 };
 
-// The arguments of SetUpExplanationWindow for a type:
-// {.layout = ExplanationWindow::HeadedScrolling, .lines = 20}.
+// The arguments of SetUpExplanationWindow for a type; a module names the fields that differ from
+// these: {.lines = 30} is a scrolling window of 30 lines. A layout under a heading (HeadedScrolling,
+// HeadedPage) shows an empty box there unless the module puts a stored heading in it.
 struct ExplanationLayout {
   ExplanationWindow layout = ExplanationWindow::Scrolling;
   int lines = 26, headingLines = 4;
@@ -59,7 +60,8 @@ struct ServedType {
   }
   // The same check while running, for a stand-in module that takes its type as an argument.
   static ServedType Checked(int t) {
-    if (!TableGivesAtRun(t, By)) throw std::invalid_argument("no row of the type table gives this number to this frame");
+    if (!TableGivesAtRun(t, By))
+      throw std::invalid_argument("no row of the type table gives this number to this frame");
     return ServedType(Unchecked{t});
   }
   int type;

@@ -9,6 +9,7 @@
 #include "platform/Program.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 #include "records/Identity.h"
 #include "records/ProblemTypes.h"
 #include "records/RecordsFile.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 namespace shell {
 
@@ -106,6 +108,15 @@ FrmMainMenu::FrmMainMenu() {
   cmdTest =
       NewButton(panel, "", "      Test       Mode", {4200, 720, 2820, 2640}, MenuButton("Arial", 20.25, kPaleCyan));
   cmdExit = NewButton(c, "", " End Program", {11040, 8520, 1620, 1080}, MenuButton("MS Sans Serif", 13.5, kPaleYellow));
+  // On a screen too small for the menu, its rows close up and End Program comes up beside the modes:
+  // every way on is in view without scrolling.
+  const std::pair<QWidget*, platform::Bounds> smallScreen[] = {
+      {lblSeries, {0, 120, 11880, 615}},    {lblTitle, {0, 600, 11880, 1260}},     {lblMainMenu, {0, 1920, 11880, 615}},
+      {panel, {2145, 2640, 7575, 3120}},    {cmdPractice, {600, 240, 2820, 2640}}, {cmdTest, {4200, 240, 2820, 2640}},
+      {cmdExit, {10020, 4680, 1620, 1080}},
+  };
+  for (const auto& [control, place] : smallScreen) platform::PlaceOnSmallScreen(control, place);
+  platform::SizeOnSmallScreen(this, platform::Form::ClientSize(12000, 6900));
 
   mnuFile = MenuBar()->addMenu("&File");
   mnuFileExit = mnuFile->addAction("E&xit");
@@ -224,17 +235,28 @@ void FrmMainMenu::closeEvent(QCloseEvent* e) {
 
 // ---- Practice menu -------------------------------------------------------------------------------
 
-platform::Bounds PracticeBoxBounds(int k, int count) {
-  constexpr double boxW = 4500, boxH = 240, firstTop = 1440, rowStep = 440;
-  constexpr double columnLeft[2] = {2750, 7940};
-  // The design's 18th row is the lowest: a longer column closes up its rows to end there.
-  constexpr double lastTop = firstTop + 17 * rowStep;
-  const int rows = std::max((count + 1) / 2, 2);
-  const double step = std::min(rowStep, (lastTop - firstTop) / (rows - 1));
+namespace {
+
+constexpr double kPracticeBoxWidth = 4500, kPracticeBoxHeight = 240;
+
+int PracticeRows(int count) { return std::max((count + 1) / 2, 2); }
+
+// The step between rows: the design's 18th row is the lowest, and a longer column closes up its rows
+// to end there.
+double PracticeRowStep(int count, const PracticeBoxes& in) {
+  return std::min(in.rowStep, 17 * in.rowStep / (PracticeRows(count) - 1));
+}
+
+}  // namespace
+
+platform::Bounds PracticeBoxBounds(int k, int count, const PracticeBoxes& in) {
+  const int rows = PracticeRows(count);
   const int column = k <= rows ? 0 : 1;
   const int row = column == 0 ? k - 1 : k - 1 - rows;
-  return {columnLeft[column], firstTop + step * row, boxW, boxH};
+  return {in.columnLeft[column], in.firstTop + PracticeRowStep(count, in) * row, kPracticeBoxWidth, kPracticeBoxHeight};
 }
+
+bool PracticeBoxesHold(int count, const PracticeBoxes& in) { return PracticeRowStep(count, in) >= kPracticeBoxHeight; }
 
 FrmPracticeMenu::FrmPracticeMenu() {
   setObjectName("frmPracticeMenu");
@@ -261,11 +283,25 @@ FrmPracticeMenu::FrmPracticeMenu() {
       NewButton(c, "", " Return to Main Menu", {240, 8160, 1575, 855}, MenuButton("MS Sans Serif", 9.75, kWhite));
   auto* frame = new BoxFrame(c);
   platform::SetBounds(frame, kPracticeBoxFrame);
+  // On a screen too small for the menu, its rows close up, so the types, Do Problem and the way back
+  // are all in view without scrolling; a table too long for that scrolls in the menu's own layout.
+  const bool closesUp = PracticeBoxesHold(records::kProblemTypeCount, kSmallScreenPracticeBoxes);
+  if (closesUp) {
+    const std::pair<QWidget*, platform::Bounds> smallScreen[] = {
+        {frame, kSmallScreenPracticeBoxes.frame}, {lblHeading, {4830, 120, 4500, 495}},
+        {panel, {120, 720, 2160, 2280}},          {lblInstructions, {120, 120, 1920, 2040}},
+        {cmdDoProblem, {240, 3360, 1575, 1575}},  {cmdMainMenu, {240, 5400, 1575, 855}},
+    };
+    for (const auto& [control, place] : smallScreen) platform::PlaceOnSmallScreen(control, place);
+    platform::SizeOnSmallScreen(this, platform::Form::ClientSize(12000, 7200));
+  }
   for (int k = 1; k <= records::kProblemTypeCount; ++k) {
     const std::string caption = "(" + std::to_string(k) + ") " + records::TypeRow(k).name;
     auto* box = new QCheckBox(QString::fromLatin1(caption), c);
     box->setObjectName(QString("chkProblem%1").arg(k));
     platform::SetBounds(box, PracticeBoxBounds(k, records::kProblemTypeCount));
+    if (closesUp)
+      platform::PlaceOnSmallScreen(box, PracticeBoxBounds(k, records::kProblemTypeCount, kSmallScreenPracticeBoxes));
     platform::ApplyFont(box, "MS Sans Serif", 9.75, true);
     platform::ApplyColors(box, kPaleCyan, kBlack);
     platform::ActAsOneOfGroup(box);
@@ -383,9 +419,7 @@ FrmTestMnu2::FrmTestMnu2() {
   constexpr platform::LabelStyle kLine{
       .points = 9.75, .bold = true, .align = Qt::AlignLeft | Qt::AlignVCenter, .wrap = false, .fore = kBlue};
   QLabel* prompt = NewLabel(panel, "", "Number of problems in test:", {120, 1560, 3000, 375}, kLine);
-  txtNumProbs[1] = new QLineEdit(panel);
-  txtNumProbs[1]->setObjectName("txtNumProbs1");
-  platform::SetBounds(txtNumProbs[1], {3240, 1500, 900, 435});
+  txtNumProbs[1] = platform::NewTextBox(panel, "txtNumProbs1", {3240, 1500, 900, 435});
   QLabel* most =
       NewLabel(panel, "", "(Max: " + std::to_string(gProblemTypeCount) + ")", {4320, 1560, 1200, 375}, kLine);
   // The box is read by the label before it and the bound after it.

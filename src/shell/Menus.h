@@ -56,11 +56,22 @@ class FrmMainMenu : public platform::Form {
   bool activationQueued_ = false;
 };
 
-// The frame around the practice menu's check boxes, in twips of the form.
-inline constexpr platform::Bounds kPracticeBoxFrame{2400, 1080, 12720 - 2400, 9480 - 1080};
+// Where the practice menu's check boxes lie, in twips of the form: the frame around them, the left
+// edges of its two columns, the first row's top and the step between rows, whose 18th is the lowest.
+struct PracticeBoxes {
+  platform::Bounds frame;
+  double columnLeft[2];
+  double firstTop, rowStep;
+};
+// The menu's own, and the closer one of its layout for small screens.
+inline constexpr PracticeBoxes kPracticeBoxes{{2400, 1080, 12720 - 2400, 9480 - 1080}, {2750, 7940}, 1440, 440};
+inline constexpr PracticeBoxes kSmallScreenPracticeBoxes{{2400, 720, 9360, 5880}, {2520, 7140}, 960, 300};
+inline constexpr platform::Bounds kPracticeBoxFrame = kPracticeBoxes.frame;
 // Where the practice menu puts the check box of type k of count: two columns in the frame, the
 // first taking the larger half; rows close up as the table grows, so the last stays inside.
-platform::Bounds PracticeBoxBounds(int k, int count);
+platform::Bounds PracticeBoxBounds(int k, int count, const PracticeBoxes& in = kPracticeBoxes);
+// Whether the rows of count boxes, closed up, still stand apart.
+bool PracticeBoxesHold(int count, const PracticeBoxes& in);
 
 class FrmPracticeMenu : public platform::Form {
  public:

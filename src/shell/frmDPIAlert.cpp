@@ -25,6 +25,8 @@ namespace {
 
 constexpr long kGround = platform::kFaintGray;
 constexpr const char* kPrintTitle = "Change DPI Setting";
+// How much higher the choice of versions lies on a small screen: just below the warning sign.
+constexpr double kSmallScreenVersionsLift = 2280;
 
 std::string Intro(const std::string& versionPart) {
   return "It appears that your screen's DPI setting may cause the overlapping of characters in "
@@ -129,9 +131,12 @@ FrmDPIAlert::FrmDPIAlert(QWidget* parent) : QDialog(parent) {
   cmdClose = platform::NewButton(this, "cmdClose", "Close", {7500, 8100, 1815, 735},
                                  {.points = 12, .bold = true, .isDefault = true});
   QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  // On a screen too small for the warning, its buttons stay in view below the scrolled text.
+  // On a screen too small for the warning, its buttons stay in view below the scrolled text, and the
+  // versions come up under the warning sign, so that every choice shows as it opens.
   platform::KeepInView(cmdPrint);
   platform::KeepInView(cmdClose);
+  platform::LiftOnSmallScreen(lblWinVersion, kSmallScreenVersionsLift);
+  platform::LiftOnSmallScreen(frmWinVersion, kSmallScreenVersionsLift);
 
   // The stored pictures wait below the visible area.
   picWinXP = HiddenPicture(this, "picWinXP", "dpixp", 9600);

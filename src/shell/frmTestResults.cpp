@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
+#include <initializer_list>
 
 namespace shell {
 
@@ -29,6 +30,8 @@ using platform::ScaleMode;
 
 constexpr double kClientWidth = 10920;
 constexpr double kClientHeight = 7095;
+// On a small screen the heads and the list lie this much higher, and what lies below them this much.
+constexpr double kSmallScreenHeadsLift = 240, kSmallScreenLowerLift = 360;
 
 using records::Skill;
 
@@ -172,7 +175,17 @@ void FrmTestResults::Form_Load() {
   cmdShowAgain =
       NewButton(this, "cmdShowAgain", "  Show Test Results Again", {5700, 6350, kButtonWidth, kButtonHeight}, kButton);
 
-  // On a screen too small for the form, the buttons that move on stay in view below the scrolled part.
+  // On a screen too small for the form, the heads and the list close up under the title and what lies
+  // below them comes up as well: the score and the way on in view without scrolling. Where even
+  // that does not fit, the buttons that move on stay in view below the scrolled part.
+  for (QLabel* head : Label1) platform::LiftOnSmallScreen(head, kSmallScreenHeadsLift);
+  platform::LiftOnSmallScreen(List1, kSmallScreenHeadsLift);
+  for (QWidget* w : std::initializer_list<QWidget*>{Label5, picSummary, SummaryLine, cmdProceed, Label6,
+                                                    picSkillSummary, cmdMainMenu, cmdShowAgain})
+    platform::LiftOnSmallScreen(w, kSmallScreenLowerLift);
+  platform::SizeOnSmallScreen(
+      this, QSize(static_cast<int>(kClientWidth / platform::TwipsPerPixelX),
+                  static_cast<int>((kClientHeight - kSmallScreenLowerLift) / platform::TwipsPerPixelY)));
   for (QPushButton* b : {cmdProceed, cmdMainMenu, cmdShowAgain}) platform::KeepInView(b);
 
   connect(cmdProceed, &QPushButton::clicked, this, [this] { cmdProceed_Click(); });

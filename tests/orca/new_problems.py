@@ -54,19 +54,23 @@ class Drive:
 
     def __init__(self, transcript, env, out):
         self.transcript, self.env, self.out = transcript, env, out
+        self.keyboard = orca_check.Keys(env)
         self.counts = {}
         self.missed = []
 
     def keys(self, keys, pattern, what, seconds=orca_check.STEP_WAIT_S, whole=False):
-        """Presses keys once Orca is quiet and waits until it says pattern; what it said (with whole,
-        all it said until it fell quiet)."""
-        self.transcript.settle(quiet=0.4, seconds=8)
+        """Presses keys once Orca has dealt with all it got and waits until it says pattern; what it
+        said (with whole, all it said until it had the keys, said where they land, and dealt with
+        all that came)."""
+        self.transcript.until(self.transcript.idle, orca_check.STEP_WAIT_S)
         # With no keys, what came up on its own since Orca started.
         mark = self.transcript.mark() if keys else 0
-        orca_check.press(keys, self.env)
+        keys_before = len(self.transcript.keys)
+        self.keyboard.press(keys)
         found = self.transcript.wait_for(pattern, mark, seconds)
-        if found and whole:
-            self.transcript.settle(quiet=1.0, seconds=10)
+        if found and whole and keys:
+            self.transcript.answer(keys_before, len(keys.split()),
+                                   sum(k in orca_check.FOCUS_KEYS for k in keys.split()))
         heard = self.transcript.since(mark)
         self.out.write(f"== {what} [{keys}]\n{heard}\n-- {'heard' if found else 'NOT HEARD'}: {pattern}\n\n")
         if not found:
@@ -76,13 +80,15 @@ class Drive:
     def new_problem(self, way, keys, heading):
         """Presses keys that bring a new problem and sorts what Orca says of it: heard (its heading
         and words after it), heading only, or silent."""
-        self.transcript.settle(quiet=0.4, seconds=8)
+        self.transcript.until(self.transcript.idle, orca_check.STEP_WAIT_S)
         mark = self.transcript.mark()
-        orca_check.press(keys, self.env)
+        self.keyboard.press(keys)
         whole = rf"{heading}\b\W+\w"
         found = self.transcript.wait_for(whole, mark, STEP_WAIT_S)
         if found:
-            # All it says of the problem, to count a question said twice.
+            # All it says of the problem, to count a question said twice: Orca has dealt with all
+            # it got, and the program sent nothing more for a moment.
+            self.transcript.until(self.transcript.idle, orca_check.STEP_WAIT_S)
             self.transcript.settle(quiet=1.0, seconds=10)
         heard = re.sub(r"[ \t]+", " ", self.transcript.since(mark))
         if found:

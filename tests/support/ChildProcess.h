@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace kwtest {
@@ -42,5 +44,46 @@ bool RegisterChildEntry(const char* name, std::function<int()> entry);
 std::optional<int> RunChildEntry();
 // Runs this test program as a fresh process on one of its entries.
 ProgramOutcome RunChildEntryProcess(const std::string& name, EnvironmentChanges env = {}, int timeoutMs = 60000);
+
+// Runs body in a forked copy of this process, where a lock is waited for without an event loop; its
+// exit code (128 + the signal, when one ended it) and what it wrote to the report pipe it is given.
+std::pair<int, std::string> InFreshProcess(const std::function<int(int report)>& body);
+// Writes text to a report pipe.
+void Report(int report, const std::string& text);
+// For a fresh process: the next rewrite of a data file ends it with SIGKILL at its step-th step (1:
+// the first), after writing the step's name to report (when report >= 0).
+void KillAtRewriteStep(int step, int report);
+
+// A forked copy of this process that a test talks with while it runs: it says what it did through
+// Say, and stops at Await until the test says Go. Like InFreshProcess, it waits for locks without
+// an event loop.
+class ForkedHelper {
+ public:
+  struct Line {
+    int report = -1;
+    int go = -1;
+    void Say(const std::string& text) const;
+    // False when the test is gone instead.
+    bool Await() const;
+  };
+  explicit ForkedHelper(const std::function<int(const Line&)>& body);
+  ~ForkedHelper();
+  ForkedHelper(const ForkedHelper&) = delete;
+  ForkedHelper& operator=(const ForkedHelper&) = delete;
+  // Reads what the helper says until it holds text; false when it ended or the time ran out first.
+  bool Says(const std::string& text, int timeoutMs = 20000);
+  void Go();
+  // Waits for its end (ending it with SIGKILL once timeoutMs have passed); its exit code, 128 + the
+  // signal when one ended it.
+  int Finish(int timeoutMs = 30000);
+  const std::string& Text() const { return text_; }
+
+ private:
+  pid_t pid_ = -1;
+  int report_ = -1;
+  int go_ = -1;
+  int code_ = -1;
+  std::string text_;
+};
 
 }  // namespace kwtest

@@ -40,6 +40,7 @@ WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& pro
           .AtExplanation([&run, shot, last = p == problem.proceeds] {
             run.pages.push_back(display::frmVNK().picExpWindowScrolling->Transcript().Text());
             run.pageImages.push_back(display::frmVNK().picExpWindowScrolling->Image().copy());
+            run.pagesHeard.push_back(display::frmVNK().picExpWindowScrolling->Transcript().SpokenLines());
             if (last && !shot.empty()) SaveScreenshot(shot + "-explanation.png");
           })
           .Proceed();
@@ -59,9 +60,10 @@ WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& pro
   return run;
 }
 
-WorkedRun ExpectWorked(platform::ScriptedRandom& random, const std::function<void()>& entry, int keyBox, const std::string& shot,
-                       const std::vector<std::string>& question, const std::array<std::string, 6>& boxes,
-                       const std::vector<std::string>& explanation, int proceeds) {
+WorkedRun ExpectWorked(platform::ScriptedRandom& random, const std::function<void()>& entry, int keyBox,
+                       const std::string& shot, const std::vector<std::string>& question,
+                       const std::array<std::string, 6>& boxes, const std::vector<std::string>& explanation,
+                       int proceeds) {
   WorkedRun run = WorkProblem(random, {.entry = entry, .box = keyBox, .shot = shot, .proceeds = proceeds});
   EXPECT_TRUE(run.finished);
   EXPECT_EQ(QuestionLines(run.lesson), question);

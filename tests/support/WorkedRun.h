@@ -27,6 +27,8 @@ struct WorkedRun {
   std::vector<std::string> pages;
   // And the page itself at each of them.
   std::vector<QImage> pageImages;
+  // And what a screen reader is given of the page, a line for each row.
+  std::vector<std::vector<std::string>> pagesHeard;
   // The transcript of the last page ("" when none was shown).
   std::string LastPage() const { return pages.empty() ? std::string() : pages.back(); }
 };
@@ -56,9 +58,10 @@ WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& pro
 // WorkProblem does, then checks the question lines below the heading, the boxes, the verdict
 // "Correct", and that the last explanation page shows explanation's lines in order (trimmed,
 // others between).
-WorkedRun ExpectWorked(platform::ScriptedRandom& random, const std::function<void()>& entry, int keyBox, const std::string& shot,
-                       const std::vector<std::string>& question, const std::array<std::string, 6>& boxes,
-                       const std::vector<std::string>& explanation, int proceeds = 1);
+WorkedRun ExpectWorked(platform::ScriptedRandom& random, const std::function<void()>& entry, int keyBox,
+                       const std::string& shot, const std::vector<std::string>& question,
+                       const std::array<std::string, 6>& boxes, const std::vector<std::string>& explanation,
+                       int proceeds = 1);
 
 // A worked problem answered right whose box E is "None of the above": one answer, the question
 // lines below the heading, the texts of boxes A..D and the verdict "Correct".

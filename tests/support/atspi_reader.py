@@ -93,6 +93,9 @@ def heard(event):
                  "role": source.getRoleName(), "description": source.description or "",
                  # Which object it is: a screen reader speaks a focus only when it moves to another.
                  "path": source.path or ""}
+        # What a text change inserts or deletes, which a reader echoes.
+        if event.type.startswith("object:text-changed") and isinstance(event.any_data, str):
+            entry["text"] = event.any_data
     except Exception:
         return
     events.append(entry)

@@ -3,8 +3,11 @@
 // last period's wage or the weeks needed for an average.
 #include "problems/Entries.h"
 
+#include "display/DisplayState.h"
 #include "display/Engine.h"
+#include "display/frmVNK.h"
 #include "platform/Numbers.h"
+#include "platform/Surface.h"
 #include "platform/Text.h"
 #include "problems/ModuleSupport.h"
 #include "shell/Frames.h"
@@ -186,8 +189,12 @@ void Vnk11::Explain() {
   BlankLine();
   display::ExpPrintLine("a,a+d,a+2d,a+3d,etc.   3,-1,-5,-9,etc.");
   BlankLine();
-  display::ExpPrintLine("       2   3");
-  display::ExpPrintLine("a,ad,ad ,ad ,etc.      3,-6,12,-24,48,etc.");
+  // The powers stand on the line above their bases; heard, they follow them.
+  display::DrawReadAs(*display::frmVNK().picExpWindowScrolling, display::gExpX, display::gExpY,
+                      "a,ad,ad^2,ad^3,etc.   3,-6,12,-24,48,etc.", [] {
+                        display::ExpPrintLine("       2   3");
+                        display::ExpPrintLine("a,ad,ad ,ad ,etc.      3,-6,12,-24,48,etc.");
+                      });
   BlankLine();
   display::ExpPrintLine("s(n)=s(n-1)" + kDot + "r+d        3,12,30,66,138,etc.");
   BlankLine();
