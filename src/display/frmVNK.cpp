@@ -316,7 +316,8 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
     // A key naming a box the problem has not: said, while the problem shows boxes.
     if (!AnswerBoxShown(box) && NextShownAnswerBox(0, 1) != 0) {
       const bool letter = e->key() >= Qt::Key_A && e->key() <= Qt::Key_E;
-      TellKeyDidNothing(this, QStringLiteral("no box ") + QLatin1Char(static_cast<char>((letter ? 'A' : '1') + box - 1)));
+      TellKeyDidNothing(this,
+                        QStringLiteral("no box ") + QLatin1Char(static_cast<char>((letter ? 'A' : '1') + box - 1)));
     }
     ChooseAnswerBox(box);
   } else if (const int target = ArrowTarget(*e, focused, marked)) {

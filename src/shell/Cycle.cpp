@@ -353,8 +353,8 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
     platform::ApplyColors(dlg.lblInfo2, -1, platform::kRed);
     if (gRetryProblem != 1) ++gProbsAttempted;
   }
-  ShowPracticeCount(" Practice Probs Attempted: " + std::to_string(gProbsAttempted) + "  Correct: " +
-                    std::to_string(gProbsCorrect) + " ");
+  ShowPracticeCount(" Practice Probs Attempted: " + std::to_string(gProbsAttempted) +
+                    "  Correct: " + std::to_string(gProbsCorrect) + " ");
   dlg.exec();
   f.lblSelectBest->setVisible(false);
 }
