@@ -1179,20 +1179,26 @@ int RunScreenReaderChild() {
   steps.page = [&](int type) {
     const std::string t = "explanation of type " + std::to_string(type) + ": ";
     ++pages;
-    Surface& page = *display::frmVNK().picExpWindowScrolling;
+    display::FrmVNK& f = display::frmVNK();
+    Surface& page = *f.picExpWindowScrolling;
     const QString path = PathOf(&page);
-    failed.Check(Hears(reader,
-                       [&path](const QJsonObject& e) {
-                         return e["path"].toString() == path &&
-                                (e["type"].toString().startsWith("object:text-changed") ||
-                                 e["type"].toString().startsWith("object:property-change:accessible-name"));
-                       }),
-                 t + "the page is heard when it is shown");
+    // The window comes back from the verdict as a window manager brings it back (this X server has
+    // none); the page takes the focus as it is shown, or, where it kept the focus, its news is told.
+    f.activateWindow();
+    failed.Check(QTest::qWaitForWindowActive(&f, 10000), t + "the problem form is active");
+    failed.Check(
+        Hears(reader,
+              [&path](const QJsonObject& e) {
+                return e["path"].toString() == path &&
+                       ((e["type"].toString().startsWith("object:state-changed:focused") && e["detail"].toInt() == 1) ||
+                        e["type"].toString().startsWith("object:text-changed") ||
+                        e["type"].toString().startsWith("object:property-change:accessible-name"));
+              }),
+        t + "the page is heard when it is shown");
     const std::string text = reader.Ask("tree")["texts"].toObject()[path].toObject()["text"].toString().toStdString();
     failed.Check(!text.empty() && Missing(page, text).empty(),
                  t + "the page lacks" + Missing(page, text) + ": " + text);
     // Page Down: the lines it brings into view were heard as the page opened, and are not told again.
-    display::FrmVNK& f = display::frmVNK();
     if (pages == 1 && !f.vScrollExpWindow->isHidden()) {
       f.activateWindow();
       failed.Check(QTest::qWaitForWindowActive(&f, 10000) && page.hasFocus(), t + "the page has the focus");

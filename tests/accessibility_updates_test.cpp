@@ -17,6 +17,7 @@
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestSupport.h"
+#include "support/UnderOpenbox.h"
 #include "support/VirtualDisplay.h"
 
 #include <QAccessible>
@@ -33,6 +34,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace accessibility_updates_test {
 
@@ -207,5 +209,192 @@ int RunUpdatesChild() {
 }
 
 [[maybe_unused]] const bool updatesChildRegistered = kwtest::RegisterChildEntry("updates-per-problem", RunUpdatesChild);
+
+// ---- A new problem or page on a slow desktop ----------------------------------------------------
+
+// A screen reader speaks what takes the focus, reading it as it is when it comes to it; news of a
+// box (its name or text changed) before then has a reader that lags behind take the box for its
+// focus in silence, and then find nothing new to say as the focus comes. So every new problem and
+// explanation page takes the focus once, drawn whole, with no news of it before or after: where the
+// window comes back from the verdict at once, and where the window manager comes only once the
+// problem is drawn, as on a loaded machine.
+TEST(AccessibilityUpdates, ANewProblemOrPageTakesTheFocusOnceDrawnWholeWithNoNewsOfIt) {
+  kwtest::ExpectPassesOnDesktop({.entry = "focus-drawn-whole",
+                                 .timeoutMs = 180000,
+                                 .desktop = {.bridge = true},
+                                 .marker = "every new problem and page took the focus drawn whole"});
+}
+
+// What the bridge was told, each update with what its box said as it was told.
+struct Told {
+  QAccessible::Event kind;
+  const QObject* object;
+  QString said;
+};
+std::vector<Told> gTold;
+
+void NoteTold(QAccessibleEvent* e) {
+  if (e->type() == QAccessible::ObjectDestroyed) return;
+  const auto* box = dynamic_cast<const platform::Surface*>(e->object());
+  gTold.push_back({e->type(), e->object(), box ? box->SpokenName() : QString()});
+}
+
+// What went wrong with box since update `from`: news of it, a focus on it half drawn, or not one
+// focus; "" when it took the focus once, drawn whole, and nothing more was told of it.
+std::string FocusTaken(const platform::Surface& box, size_t from) {
+  const QString whole = box.SpokenName();
+  int focuses = 0;
+  std::string wrong;
+  for (size_t i = from; i < gTold.size(); ++i) {
+    const Told& t = gTold[i];
+    if (t.object != &box) continue;
+    switch (t.kind) {
+      case QAccessible::Focus:
+        ++focuses;
+        if (t.said != whole) wrong += " took the focus half drawn, saying \"" + t.said.toStdString() + "\";";
+        break;
+      case QAccessible::NameChanged:
+      case QAccessible::TextUpdated:
+      case QAccessible::TextInserted:
+      case QAccessible::TextRemoved:
+        wrong += std::string(" news of it ") + (focuses == 0 ? "before" : "after") + " its focus (" + KindOf(t.kind) +
+                 ");";
+        break;
+      default: break;
+    }
+  }
+  if (focuses != 1) wrong += " took the focus " + std::to_string(focuses) + " times;";
+  return wrong;
+}
+
+// The desktop the copy runs on, fast or slow: on a slow one the window manager is held from the
+// student's choice until the next problem or page waits for the student.
+class DesktopPace {
+ public:
+  explicit DesktopPace(bool slow) : slow_(slow) {}
+  ~DesktopPace() { Resume(); }
+  int failures = 0;
+
+  void Hold() {
+    from_ = gTold.size();
+    if (!slow_) return;
+    held_ = kwtest::HoldWindowManager();
+    if (!held_) Fail("the window manager could not be held");
+  }
+  // Checks that box, as what the student hears of what came up, took the focus as it must.
+  std::function<void()> Check(const std::string& what, platform::Surface* display::FrmVNK::*box) {
+    return [this, what, box] {
+      Resume();
+      display::FrmVNK& f = display::frmVNK();
+      platform::Surface& read = *(f.*box);
+      if (!kwtest::WaitFor([&] { return f.isActiveWindow() && read.hasFocus(); }, 10000))
+        Fail(what + ": the window did not come up with the focus on " + read.Name());
+      else if (const std::string wrong = FocusTaken(read, from_); !wrong.empty())
+        Fail(what + ":" + wrong);
+    };
+  }
+
+ private:
+  void Resume() {
+    if (held_) kwtest::ResumeWindowManager();
+    held_ = false;
+  }
+  void Fail(const std::string& why) {
+    ++failures;
+    std::printf("FAILED %s desktop, %s\n", slow_ ? "slow" : "fast", why.c_str());
+  }
+  bool slow_;
+  bool held_ = false;
+  size_t from_ = 0;
+};
+
+bool VerdictUp() { return shell::FrmCorrect::Current() != nullptr && shell::FrmCorrect::Current()->isActiveWindow(); }
+
+int RunFocusDrawnWholeChild() {
+  kwtest::FreshRun();
+  kwtest::Seams seams;
+  QTemporaryDir dir;
+  kwtest::UseRealDrivers(dir);
+  const kwtest::XView x;
+  if (!kwtest::CopyIsOnTheDesktop(x)) return 1;
+  QProcess::execute("dbus-send",
+                    {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"});
+  QWidget window;
+  window.show();
+  if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000)) {
+    std::printf("FAILED the accessibility bridge never became active\n");
+    return 1;
+  }
+  window.hide();
+  platform::InstallAccessibleUpdates();
+  platform::SetUpdatesReceiver(NoteTold);
+  shell::SetDispatcher(problems::DispatchProblemType);
+  using display::FrmVNK;
+  int failures = 0;
+  for (const bool slow : {false, true}) {
+    DesktopPace desktop(slow);
+    // Practice: a problem from the menu, a different one, the same again, the explanation's page,
+    // and a different problem after it.
+    for (const int type : {1, 33}) {
+      platform::DefaultRandom rng(20261215u + static_cast<unsigned>(type));
+      platform::SetRandomSource(&rng);
+      kwtest::ScriptedStudent student(60);
+      auto hold = [&desktop] { desktop.Hold(); };
+      student.When(kwtest::AnswerAwaited, desktop.Check("Do Problem", &FrmVNK::pnlLesson))
+          .AnswerBox(1)
+          .When(VerdictUp, hold)
+          .Choose(2)
+          .When(kwtest::AnswerAwaited, desktop.Check("Try a Different Problem", &FrmVNK::pnlLesson))
+          .AnswerBox(1)
+          .When(VerdictUp, hold)
+          .Choose(1)
+          .When(kwtest::AnswerAwaited, desktop.Check("Try problem again", &FrmVNK::pnlLesson))
+          .AnswerBox(1)
+          .When(VerdictUp, hold)
+          .Choose(3)
+          .AtExplanation(desktop.Check("the explanation's page", &FrmVNK::picExpWindowScrolling))
+          .Proceed()
+          .When(VerdictUp, hold)
+          .Choose(2)
+          .When(kwtest::AnswerAwaited, desktop.Check("a different problem after the explanation", &FrmVNK::pnlLesson))
+          .AnswerBox(1)
+          .Choose(4);
+      desktop.Hold();
+      shell::RunPractice(type);
+      if (!student.Finished()) {
+        std::printf("FAILED type %d: the practice run did not go as scripted\n", type);
+        ++failures;
+      }
+    }
+    // A test: each next problem comes in a window of its own.
+    platform::DefaultRandom rng(20261215u);
+    platform::SetRandomSource(&rng);
+    kwtest::ScriptedStudent student(60);
+    for (int n = 1; n <= 2; ++n)
+      student
+          .When(kwtest::AnswerAwaited,
+                [&desktop, n] {
+                  desktop.Check("test problem " + std::to_string(n), &FrmVNK::pnlLesson)();
+                  if (n < 2) desktop.Hold();
+                })
+          .AnswerBox(1);
+    kwtest::LeaveTestResults(student);
+    desktop.Hold();
+    shell::RunTest(2);
+    if (!student.Finished()) {
+      std::printf("FAILED the test did not go as scripted\n");
+      ++failures;
+    }
+    platform::SetRandomSource(nullptr);
+    failures += desktop.failures;
+  }
+  platform::SetUpdatesReceiver(nullptr);
+  shell::UnloadProblemForm();
+  if (failures == 0) std::printf("every new problem and page took the focus drawn whole\n");
+  return failures == 0 ? 0 : 1;
+}
+
+[[maybe_unused]] const bool focusChildRegistered =
+    kwtest::RegisterChildEntry("focus-drawn-whole", RunFocusDrawnWholeChild);
 
 }  // namespace accessibility_updates_test

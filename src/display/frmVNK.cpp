@@ -316,7 +316,8 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
     // A key naming a box the problem has not: said, while the problem shows boxes.
     if (!AnswerBoxShown(box) && NextShownAnswerBox(0, 1) != 0) {
       const bool letter = e->key() >= Qt::Key_A && e->key() <= Qt::Key_E;
-      TellKeyDidNothing(this, QStringLiteral("no box ") + QLatin1Char(static_cast<char>((letter ? 'A' : '1') + box - 1)));
+      TellKeyDidNothing(this,
+                        QStringLiteral("no box ") + QLatin1Char(static_cast<char>((letter ? 'A' : '1') + box - 1)));
     }
     ChooseAnswerBox(box);
   } else if (const int target = ArrowTarget(*e, focused, marked)) {
@@ -440,21 +441,28 @@ void AnnounceFrmVNK() {
       if (figure != nullptr && figure->isVisible()) figures += (figures.isEmpty() ? "" : "\n") + figure->SpokenName();
   }
   gForm->pnlLesson->SetSpokenAfter(figures);
+  // The reader speaks a new focus at once, reading the box whole as it comes, and the focus comes
+  // to a box drawn whole: of the box about to take it, no news goes before it (a window that is
+  // not active yet gives the focus once it is). Where the page kept the focus (the next page, or
+  // more of this one), what it shows anew is told as news.
+  platform::Surface* read = page->isVisible() ? page : gForm->pnlLesson;
+  const bool kept = read->hasFocus();
   QString pageNews;
   for (QWidget* w : gForm->findChildren<QWidget*>())
     if (auto* s = dynamic_cast<platform::Surface*>(w)) {
-      const QString added = s->AnnounceSpeech();
+      const QString added = s->AnnounceSpeech(s != read || kept);
       if (s == page) pageNews = added;
     }
-  // The reader speaks a new focus at once. Where the page kept the focus (the next page, or more of
-  // this one), what it shows anew is told as news.
-  platform::Surface* read = page->isVisible() ? page : gForm->pnlLesson;
   // The page is read whole as it takes the focus, or what it added is told: all it shows is heard.
   gForm->heardTo_ = page->isVisible() ? SpokenBottom(*page) : 0;
-  if (!read->hasFocus())
+  if (!kept)
     read->setFocus(Qt::OtherFocusReason);
   else if (read == page)
     page->AnnounceText(pageNews);
+}
+
+void RestFrmVNKFocus() {
+  if (gForm && !gForm->isActiveWindow()) gForm->setFocus(Qt::OtherFocusReason);
 }
 
 void UnloadFrmVNK() {

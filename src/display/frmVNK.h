@@ -104,6 +104,11 @@ bool FrmVNKLoaded();
 // and its answer boxes, an explanation page), and gives the question or the page the focus, so
 // that the reader speaks it.
 void AnnounceFrmVNK();
+// While the form is not the active window (a dialog over it, or not shown yet), leaves its focus on
+// the form itself until AnnounceFrmVNK gives it to what a screen reader is to read: a window that
+// comes up or back while a problem or page is being drawn gives the reader nothing half drawn as
+// its focus.
+void RestFrmVNKFocus();
 void UnloadFrmVNK();
 
 }  // namespace display

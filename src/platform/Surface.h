@@ -66,8 +66,10 @@ class Surface : public QWidget, public Canvas, public PlacesChildren {
   void SetSpokenAfter(QString after) { after_ = std::move(after); }
   // Tells a screen reader that what the box says has changed; called once a drawing is complete.
   // Returns what is new since the last call: what was added below what it said, or all it says
-  // now (empty when nothing changed).
-  QString AnnounceSpeech();
+  // now (empty when nothing changed). tell false: the box is about to take the focus, where a
+  // reader reads it whole; news of it before then would have a slow reader take the box for its
+  // focus in silence, and then find nothing new to say as the focus arrives.
+  QString AnnounceSpeech(bool tell = true);
   // Tells a screen reader that reads the box what it shows anew (lines scrolled into view, the next
   // page in its place). A reader passes over a new name or text of what it reads, and speaks what
   // takes the focus: so the news is a part of the box of its own, made afresh, that takes the

@@ -99,7 +99,7 @@ QString Surface::SpokenName() const {
   }
 }
 
-QString Surface::AnnounceSpeech() {
+QString Surface::AnnounceSpeech(bool tell) {
   const QString now = SpokenName();
   if (now == announced_) return {};
   // What the box said before is stale news.
@@ -109,7 +109,7 @@ QString Surface::AnnounceSpeech() {
   const qsizetype headingLines =
       presentation_ == Presentation::Text && !heading_.empty() ? Decode1252(heading_).split('\n').size() : 0;
   const QString added = Added(before, now, headingLines);
-  if (!QAccessible::isActive() || !isVisible()) return added;
+  if (!tell || !QAccessible::isActive() || !isVisible()) return added;
   QAccessibleEvent named(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&named);
   if (presentation_ == Presentation::Text) {

@@ -167,6 +167,7 @@ void LoadProblemForm() {
   f.onClose = Form_QueryUnload;
   f.installEventFilter(new FirstShowFilter(&f));
   Form_Load();
+  display::RestFrmVNKFocus();
 }
 
 void UnloadProblemForm() { display::UnloadFrmVNK(); }
@@ -209,6 +210,8 @@ void ClearProblemWindow() {
   // The boxes and figures hidden here and shown again by the next drawing are no news to a screen
   // reader: only what differs once it is drawn is told (AnnounceFrmVNK).
   platform::HoldShownNews(&f);
+  // The window comes back from the verdict while the next problem is drawn.
+  display::RestFrmVNKFocus();
   f.pnlLesson->Cls();
   f.pnlLesson->Refresh();
   display::ResetLessonFont();
@@ -350,8 +353,8 @@ void ShowAnswerResult(int isCorrect, int /*problemType*/) {
     platform::ApplyColors(dlg.lblInfo2, -1, platform::kRed);
     if (gRetryProblem != 1) ++gProbsAttempted;
   }
-  ShowPracticeCount(" Practice Probs Attempted: " + std::to_string(gProbsAttempted) + "  Correct: " +
-                    std::to_string(gProbsCorrect) + " ");
+  ShowPracticeCount(" Practice Probs Attempted: " + std::to_string(gProbsAttempted) +
+                    "  Correct: " + std::to_string(gProbsCorrect) + " ");
   dlg.exec();
   f.lblSelectBest->setVisible(false);
 }

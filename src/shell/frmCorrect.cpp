@@ -1,6 +1,7 @@
 #include "shell/frmCorrect.h"
 
 #include "display/PictureStore.h"
+#include "display/frmVNK.h"
 #include "platform/AccessibleUpdates.h"
 #include "platform/Desktop.h"
 #include "platform/Form.h"
@@ -119,6 +120,14 @@ void FrmCorrect::showEvent(QShowEvent* e) {
 void FrmCorrect::hideEvent(QHideEvent* e) {
   if (gShown == this) gShown = nullptr;
   QDialog::hideEvent(e);
+}
+
+void FrmCorrect::changeEvent(QEvent* e) {
+  // The problem form behind, which lost its activation to this dialog, gives a screen reader no
+  // focus on a box of the last problem as it comes back: its next problem or page takes it once
+  // drawn.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) display::RestFrmVNKFocus();
+  QDialog::changeEvent(e);
 }
 
 }  // namespace shell

@@ -37,6 +37,7 @@ class FrmCorrect : public QDialog {
   void paintEvent(QPaintEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  void changeEvent(QEvent* e) override;
 };
 
 }  // namespace shell

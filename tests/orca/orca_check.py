@@ -267,6 +267,23 @@ def prose_and_letters():
     return rows
 
 
+def again_and_after_explanation(type_number, question):
+    """After a question: the same problem tried again, and a different one after its explanation,
+    each heard as it comes, the problem tried again once."""
+    once = rf"\A(?!.*Problem type {type_number}\b.*Problem type {type_number}\b).*Problem type {type_number}\b"
+    return [
+        verdict_heard("the verdict is spoken"),
+        # The dialog opens on its first choice.
+        HearAll(f"type {type_number}: the problem tried again is heard as it comes back, once", "space",
+                rf"{once}.*{question}"),
+        *see_explanation(type_number, r""),
+        Hear("Click to Proceed brings back the choices left, a different problem first", "Return",
+             r"Please select one of the choices|Try a Different\s+Problem"),
+        Hear(f"type {type_number}: a different problem after the explanation is spoken", "space",
+             rf"Problem type {type_number}\b.*{question}"),
+    ]
+
+
 def to_display_records(how):
     """From the main menu: the Records menu by its letter, its next item by Down while it stays open,
     and Manage Student Records by Return, to its Display Records for All Students."""
@@ -415,6 +432,7 @@ SCRIPT = [
     Seek("Practice Mode is reached", "Tab", r"Practice Mode", most=8),
     Hear("the practice menu opens", "space", r"Do Problem"),
     *prose_and_letters(),
+    *again_and_after_explanation(33, r"Evaluate"),
     # Each number of a list heard as a number, the items apart: type 5's five listed under its
     # question, type 11's terms, and the lists of its explanation, whose powers follow their bases.
     *back_to_practice_menu(),
@@ -937,15 +955,12 @@ def stop(p):
             p.wait()
 
 
-def main(argv):
-    if len(argv) >= 2 and argv[1] == "--inner":
-        return inner(*argv[2:5])
-    keep = "--keep" in argv
-    args = [a for a in argv[1:] if a != "--keep"]
-    if len(args) != 2:
-        print(__doc__)
-        return 2
-    program, artefacts = os.path.abspath(args[0]), os.path.abspath(args[1])
+def run_on_desktop(artefacts, command, transcript, keep=False, beside=None, window_manager=("openbox",)):
+    """Runs command(root), a check's inner part, in a private session bus on Orca's own desktop (a
+    home of its own in root, Xvfb, the window manager's command), one copy at a time on the machine:
+    its exit status; 77 when Orca or what it needs is missing, 1 when the lock was not had. beside,
+    called once the lock is had, starts processes that run beside the check and are ended after it.
+    Ends all it started, speech-dispatcher too, and removes root unless keep."""
     missing = [n for n in NEEDED if not os.path.exists(n)]
     if missing:
         print("not run: needs " + ", ".join(missing) + ", which scripts/install-deps.sh installs")
@@ -955,8 +970,9 @@ def main(argv):
     if lock is None:
         return 1
     root = tempfile.mkdtemp(prefix="kwmath-orca-")
-    started = []
+    started, besides = [], []
     try:
+        besides = beside() if beside else []
         env = private_home(root)
         x, display = start_desktop(env, root)
         if x is None:
@@ -965,14 +981,17 @@ def main(argv):
             return 77
         started.append(x)
         env["DISPLAY"] = ":" + display
-        started.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        started.append(subprocess.Popen(list(window_manager), env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL))
         t0 = time.monotonic()
-        code = subprocess.run(["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__), "--inner",
-                               program, root, artefacts], env=env, stderr=subprocess.DEVNULL).returncode
-        print(f"Orca's transcript: {os.path.join(artefacts, 'orca-transcript.txt')} "
-              f"({time.monotonic() - t0:.0f} s)", flush=True)
+        code = subprocess.run(["dbus-run-session", "--", *command(root)], env=env,
+                              stderr=subprocess.DEVNULL).returncode
+        print(f"Orca's transcript: {os.path.join(artefacts, transcript)} ({time.monotonic() - t0:.0f} s)", flush=True)
         return code
     finally:
+        for p in besides:
+            p.kill()
+            p.wait()
         # speech-dispatcher went off on its own: end it by the id it left.
         pidfile = os.path.join(root, "run", "speech-dispatcher", "pid", "speech-dispatcher.pid")
         try:
@@ -985,6 +1004,19 @@ def main(argv):
         if not keep:
             shutil.rmtree(root, ignore_errors=True)
         os.close(lock)
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "--inner":
+        return inner(*argv[2:5])
+    keep = "--keep" in argv
+    args = [a for a in argv[1:] if a != "--keep"]
+    if len(args) != 2:
+        print(__doc__)
+        return 2
+    program, artefacts = os.path.abspath(args[0]), os.path.abspath(args[1])
+    return run_on_desktop(artefacts, lambda root: ["/usr/bin/python3", os.path.abspath(__file__), "--inner", program,
+                                                   root, artefacts], "orca-transcript.txt", keep)
 
 
 if __name__ == "__main__":

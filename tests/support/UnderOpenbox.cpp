@@ -2,6 +2,7 @@
 
 #include "VirtualDisplay.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -62,6 +63,11 @@ OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const 
                         : "needs Xvfb and openbox, which scripts/install-deps.sh installs";
     return run;
   }
+  if (desktop.bridge && (session.isEmpty() || !QFile::exists("/usr/libexec/at-spi-bus-launcher"))) {
+    run.missingTools = true;
+    run.notRun = "needs dbus and at-spi2-core, which scripts/install-deps.sh installs";
+    return run;
+  }
   // The X server goes first: mutter ends with its display, and its session bus with it.
   Started wm;
   Started x;
@@ -98,7 +104,8 @@ OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const 
   childEnv["QT_QPA_PLATFORM"] = "xcb";
   // Held and resumed by the tests that need it: openbox's own process.
   if (!mutter) childEnv[kWindowManagerVariable] = std::to_string(wm.process.processId());
-  run.outcome = RunChildEntryProcess(name, childEnv, timeoutMs);
+  run.outcome = desktop.bridge ? RunEntryWithBridge(session, display, name, childEnv, timeoutMs)
+                               : RunChildEntryProcess(name, childEnv, timeoutMs);
   x.process.terminate();
   x.process.waitForFinished(5000);
   wm.process.waitForFinished(5000);

@@ -29,6 +29,9 @@ struct Desktop {
   Manager manager = Manager::Openbox;
   std::string screen = "1024x768";
   EnvironmentChanges env;
+  // The copy runs under a session bus of its own with the toolkit's accessibility bridge always on,
+  // as a screen reader has it (the copy starts the accessibility bus itself, as a reader would).
+  bool bridge = false;
 };
 // Starts Xvfb on a display it picks itself and the window manager on it, runs this test program's
 // child entry name there (on the X11 platform) until it ends or timeoutMs is up, then ends both.
