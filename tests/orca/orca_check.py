@@ -718,6 +718,11 @@ def run_script(script, transcript, env, out):
                     keyboard.press(" ".join([row.keys] * (to_go - 1)))
                     transcript.answer(keys_before, to_go - 1, to_go - 1)
             else:
+                if row.keys:
+                    # All its keys reach Orca, and what the last brought, before the row is judged: the
+                    # speech of a key still on its way would else be heard as the next row's.
+                    keys = row.keys.split()
+                    transcript.answer(keys_before, len(keys), sum(k in FOCUS_KEYS for k in keys))
                 found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S)
                 if found and isinstance(row, HearAll):
                     transcript.settle(quiet=1.5, seconds=10)
