@@ -9,7 +9,7 @@ SEED ?= $(shell echo $$(( $$(date +%s) % 99999 + 1 )))
 # The tests built with AddressSanitizer and UndefinedBehaviorSanitizer live apart.
 ASAN_DIR ?= build-asan
 
-.PHONY: all deps desktop configure build run test sanitize bench pictures clean
+.PHONY: all deps desktop configure build program run test sanitize bench pictures clean
 
 all: build
 
@@ -22,12 +22,19 @@ configure: deps
 build: configure
 	@bash scripts/heartbeat.sh building cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The program alone, its three editions: what `make run` needs before the window appears (the tests,
+# the benchmarks and the drawing tool come with `make build` and `make test`).
+PROGRAM = kwmath kwmath-single kwmath-network
+
+program: configure
+	@bash scripts/heartbeat.sh building cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAM)
+
 # The program's windows need a desktop session; without one, say so before a long first build.
 desktop:
 	@bash scripts/check-desktop.sh make
 
 run: desktop
-	@$(MAKE) build
+	@$(MAKE) program
 	@$(BUILD_DIR)/kwmath
 
 # Besides every test in a process of its own, ctest runs the whole suite once more in one process

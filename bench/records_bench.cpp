@@ -52,7 +52,7 @@ void BM_AppendLockHeld(benchmark::State& state) {
     if (!written) state.SkipWithError("append failed");
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     // Keep the file small; the cut is outside the measured span.
-    if (++appended % 4000 == 0) file.Truncate(0);
+    if (++appended % 4000 == 0) std::filesystem::resize_file(path, 0);
   }
 }
 BENCHMARK(BM_AppendLockHeld)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,26 +81,22 @@ BENCHMARK(BM_RecordsDisplayOpen)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// The sort alone on 100,000 keys with many equal ones: arg 0 every key alike, 1 two keys taking
-// turns (one group of 50,000 that the other interleaves), 2 a thousand keys in a row each, 3
-// 50,000 pairs, decreasing, which the exchange sort passes over hardest.
+// The exchange sort's order alone on the ranks of 100,000 keys with many equal ones: arg 0 every
+// key alike, 1 two keys taking turns (one group of 50,000 that the other interleaves), 2 a thousand
+// keys in a row each, 3 50,000 pairs, decreasing, which the exchange sort passes over hardest.
 void BM_SortEqualKeys(benchmark::State& state) {
   constexpr int kCount = 100000;
-  std::vector<std::string> keys(kCount + 1), lines(kCount + 1);
+  std::vector<std::uint32_t> ranks(kCount);
   for (int i = 1; i <= kCount; ++i) {
     const int v = state.range(0) == 0   ? 0
                   : state.range(0) == 1 ? i % 2
                   : state.range(0) == 2 ? i % 1000
                                         : kCount - i / 2;
-    keys[static_cast<std::size_t>(i)] = std::to_string(1000000 + v);
-    lines[static_cast<std::size_t>(i)] = std::to_string(i);
+    ranks[static_cast<std::size_t>(i - 1)] = static_cast<std::uint32_t>(v);
   }
   for (auto _ : state) {
-    state.PauseTiming();
-    auto k = keys, l = lines;
-    state.ResumeTiming();
-    records::SortParallelArrays(k, l, 1, kCount);
-    benchmark::DoNotOptimize(l.data());
+    const std::vector<std::uint32_t> order = records::ExchangeSortOrder(ranks, kCount, 1);
+    benchmark::DoNotOptimize(order.data());
   }
 }
 BENCHMARK(BM_SortEqualKeys)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -37,6 +37,12 @@ else
   echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
   exit 1
 fi
+# Installing cups tries to start the print service; where systemd does not run (a container) that
+# start fails loudly, and the one line below says beforehand that it does no harm.
+if [[ " ${missing[*]} " == *" cups "* ]] && [ ! -d /run/systemd/system ]; then
+  echo "(No systemd runs here: installing cups may print a red \"cupsd failed!\" as its package tries to start" \
+    "the print service; nothing needs that service, the tests start one of their own.)"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -65,6 +65,7 @@ using platform::Surface;
 
 // ---- The one reader of exponents ------------------------------------------------------------------
 
+// An exponent of x, written as the display engine writes one, in the reader's words.
 TEST(SpokenExponent, SaysSquaredCubedOrThePower) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"2", "squared"},
@@ -75,7 +76,8 @@ TEST(SpokenExponent, SaysSquaredCubedOrThePower) {
       {"1/2", "to the power 1 over 2, end of power"},
       {"23", "to the power 23"},
   };
-  for (const auto& [exponent, spoken] : cases) EXPECT_EQ(platform::SpokenExponent(exponent), spoken) << exponent;
+  for (const auto& [exponent, spoken] : cases)
+    EXPECT_EQ(platform::SpokenMath("x" + platform::ExponentMarkup(exponent)), "x " + spoken) << exponent;
 }
 
 // A minus after a term takes something from it, whatever the blanks around it; one that begins an
@@ -980,15 +982,16 @@ void HearTheResults(Reader& reader, Failures& failed, QFile* artefact) {
 // the first Down has the first record heard with its column heads.
 void HearTheRecords(Reader& reader, Failures& failed, QFile* artefact) {
   records::LoadLessonNames();
-  const std::vector<std::string> names = {"", "Ann Lee", "Bo Diaz"};
-  const std::vector<std::string> lines = {
-      "", records::MakeRecordLine(ResultRecordBytes(99, 1, "031524", 99, 13, 10, 9, 4), names),
-      records::MakeRecordLine(ResultRecordBytes(99, 2, "110599", 99, 14, 3, 2, 3), names)};
+  // Two records loaded, in file order, as a load leaves them for the list.
+  records::gRecordBytes = ResultRecordBytes(99, 1, "031524", 99, 13, 10, 9, 4) +
+                          ResultRecordBytes(99, 2, "110599", 99, 14, 3, 2, 3);
+  records::gRecordNames = {"", "Ann Lee", "Bo Diaz"};
+  records::gRecordOrder = {0, 1};
   const QString first =
       "name Ann Lee, date 03 15 24, problem type D = R x T, problems attempted 10, problems correct 9, "
       "percent correct 90, grade A, minutes 4";
   records::FrmDisplay d;
-  d.FillList(lines, 2);
+  d.ShowRecords(2);
   reader.Ask("events");
   d.show();
   d.activateWindow();

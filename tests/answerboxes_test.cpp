@@ -144,7 +144,7 @@ TEST_F(AnswerLayout, IconMovesToTheLeftEdgeCentredOnTheInnerHeight) {
       SCOPED_TRACE(k);
       const QImage& img = box(k).Image();
       ASSERT_EQ(box(k).InnerHeightPx(), c.innerHeight);
-      const QImage& design = AnswerLetterPicture(k);
+      const QImage design = AnswerLetterPictures(k).at(0);
       bool same = true;
       for (int dy = 0; dy < 33 && same; ++dy)
         for (int dx = 0; dx < 33 && same; ++dx)

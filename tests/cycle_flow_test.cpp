@@ -46,7 +46,7 @@ TEST_F(CycleFlow, RightAnswerCountsThenRetryDoesNotCount) {
 // menu. Problem 1 has key 1 with the boxes shuffled to 3, 1, 4, 2 (box 2 is right); problem 2
 // has key 5 ("None of the above", box 5) with the boxes in order.
 TEST_F(CycleFlow, PracticeRunCountsOnlyFirstAnswersAndEndsAtTheMainMenu) {
-  using platform::DrawFor;
+  using kwtest::DrawFor;
   random.Push({DrawFor(0, 5), 0.5f, 0.1f, 0.9f, 0.1f});
   random.Push({DrawFor(4, 5), DrawFor(0, 4), DrawFor(0, 3), DrawFor(0, 2), DrawFor(0, 1)});
   gProblemSeed = 7;
@@ -146,7 +146,7 @@ class LessonPaints : public QObject {
 // "Try a Different Problem" paints the window once the new problem is drawn: the student never
 // sees it cleared first, which would cost a second paint of the whole window.
 TEST_F(CycleFlow, ANewProblemIsPaintedDrawnNeverBlankFirst) {
-  using platform::DrawFor;
+  using kwtest::DrawFor;
   random.Push({DrawFor(0, 5), 0.5f, 0.1f, 0.9f, 0.1f});
   random.Push({DrawFor(4, 5), DrawFor(0, 4), DrawFor(0, 3), DrawFor(0, 2), DrawFor(0, 1)});
   kwtest::IndexTestModule module;
@@ -171,7 +171,7 @@ TEST_F(CycleFlow, ANewProblemIsPaintedDrawnNeverBlankFirst) {
 }
 
 TEST_F(CycleFlow, PracticeMenuOptionLeavesWithoutTheMainMenuFlag) {
-  random.Push({platform::DrawFor(0, 5), 0.5f, 0.1f, 0.9f, 0.1f});
+  random.Push({kwtest::DrawFor(0, 5), 0.5f, 0.1f, 0.9f, 0.1f});
   kwtest::IndexTestModule module;
   kwtest::ScriptedStudent student;
   student.AnswerBox(3).Choose(4);
@@ -192,7 +192,7 @@ TEST_F(CycleFlow, TestAnswerIsRecordedAsBoxNumbersWithoutADialog) {
     int clicked;
     std::string correctBox;
   };
-  using platform::DrawFor;
+  using kwtest::DrawFor;
   const Case cases[] = {
       // Key 3 in boxes shuffled to 3, 1, 4, 2: box 1 is right.
       {true, {DrawFor(2, 5), 0.5f, 0.1f, 0.9f, 0.1f}, 4, "1"},

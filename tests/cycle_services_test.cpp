@@ -153,8 +153,7 @@ TEST_F(CycleServices, ClearHidesFiguresAndPutsTheCursorUnderTheHeading) {
   display::SetTextPos(10, 7);
   display::PrintRichText("old question");
   display::ExpPrintRichText("old explanation");
-  display::ExpHeadingSetTextPos(1, 1);
-  display::ExpHeadingPrintLine("old heading");
+  f().picExpWindowHeading->TextOutPx(8, 4, "old heading");
 
   ClearProblemWindow();
 

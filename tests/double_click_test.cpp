@@ -293,9 +293,9 @@ class InATest : public DoubleClickThroughTheDrivers {
   }
 
   // Types 14 and 34, drawn in that order; then the problems' own draws.
-  platform::ScriptedRandom types{kwtest::TestTypeDraws({14, 34})};
+  kwtest::ScriptedRandom types{kwtest::TestTypeDraws({14, 34})};
   struct TypesThenProblems : platform::RandomSource {
-    platform::ScriptedRandom* first = nullptr;
+    kwtest::ScriptedRandom* first = nullptr;
     platform::RandomSource* rest = nullptr;
     float Next() override { return first->Remaining() > 0 ? first->Next() : rest->Next(); }
     void Restart(double seed) override { rest->Restart(seed); }

@@ -1,6 +1,7 @@
 // The practice and test drivers: the practice menu's radio group, the test-length dialog, the
 // draw of test types, the result record and where it is kept.
 #include "support/ModuleTestSupport.h"
+#include "support/RecordFixtures.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestModules.h"
 #include "support/TestSupport.h"
@@ -331,7 +332,7 @@ TEST_F(Drivers, RandRoutineDrawsFromAShrinkingPoolInDrawOrder) {
     SCOPED_TRACE(c.picks.size());
     gRandPicks.fill(99);
     int size = c.range;
-    for (int p : c.positions) random.Push(platform::DrawFor(p, size--));
+    for (int p : c.positions) random.Push(kwtest::DrawFor(p, size--));
     RandRoutine(static_cast<int>(c.positions.size()), c.range);
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(std::vector<int>(gRandPicks.begin() + 1, gRandPicks.begin() + 1 + static_cast<long>(c.picks.size())),
@@ -413,7 +414,7 @@ TEST_F(Drivers, APracticeRunRecordsItsTypeCountsDateAndMinutes) {
 TEST_F(Drivers, ARecordThatStillComesOutTooLongEndsTheProgramAndStoresNothing) {
   gEdition = 2;
   SignIn("Non-Network", "Ann Lee", 100, 5);  // no room for a three-digit class
-  gSessionRecords = {records::ResultRecord{}, records::ResultRecord::Parse("O400000303119905001001001")};
+  gSessionRecords = {records::ResultRecord{}, kwtest::ParseResultRecord("O400000303119905001001001")};
   gSessionRecordCount = 1;
   int beeps = 0;
   platform::SetBeepHandler([&beeps] { ++beeps; });

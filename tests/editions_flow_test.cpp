@@ -1,5 +1,6 @@
 // Each edition end to end through the real windows: start, sign in, practise one problem, leave;
 // the record lands in records.dat (single-user and network) or nowhere (standard edition).
+#include "support/ScriptedRandom.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestModules.h"
 #include "support/TestSupport.h"
@@ -117,7 +118,7 @@ class EditionFlow : public ::testing::TestWithParam<int> {
 
   QTemporaryDir dir;
   kwtest::Seams seams;
-  platform::ScriptedRandom random;
+  kwtest::ScriptedRandom random;
 };
 
 TEST_P(EditionFlow, SignInPractiseAndLeave) {

@@ -139,22 +139,6 @@ TEST_F(Fractions, ExplanationBarRunsToTheLeftEdgeOfTheNextColumn) {
   EXPECT_NE(ColorAt(img, 57, 42), kBlack);
 }
 
-TEST_F(Fractions, ExplanationBoxOutlinesCellsAndLeavesAThinPen) {
-  ShowExplanationPage();
-  // Corners (24, 41.5) and (88, 91.5): the sides at x 24 and 88, one pixel wide.
-  ExpDrawBox(2, 2, 4, 5, kBlack, 1);
-  const QImage& img = page().Image();
-  EXPECT_TRUE(AllPixels(img, 24, 45, 24, 88, kBlack));
-  EXPECT_TRUE(AllPixels(img, 88, 45, 88, 88, kBlack));
-  EXPECT_EQ(CountPixels(img, 25, 45, 87, 88, kBlack), 0);
-  EXPECT_NE(ColorAt(img, 23, 60), kBlack);
-  EXPECT_NE(ColorAt(img, 89, 60), kBlack);
-
-  page().SetDrawWidth(2);
-  ExpDrawBox(6, 2, 7, 5, kBlack, 3);
-  EXPECT_EQ(page().DrawWidth(), 1);
-}
-
 TEST_F(Fractions, ExplanationFractionPrintsExponentsAndABlackBar) {
   ShowExplanationPage();
   page().SetForeColor(kRed);

@@ -22,8 +22,8 @@ namespace frames_test {
 
 using namespace shell;
 using kwtest::ArrangementDraws;
+using kwtest::DrawFor;
 using kwtest::Join;
-using platform::DrawFor;
 
 namespace {
 
@@ -52,7 +52,7 @@ class FrameDraws : public ::testing::Test {
  protected:
   void SetUp() override { platform::SetRandomSource(&random); }
   void TearDown() override { platform::SetRandomSource(nullptr); }
-  platform::ScriptedRandom random;
+  kwtest::ScriptedRandom random;
 };
 
 // ---- Draws ------------------------------------------------------------------------------
@@ -203,31 +203,6 @@ TEST_F(LetterFrames, KeyWordEIsTheKeyLetterWhateverTheBoxOrder) {
     EXPECT_EQ(student.answers[0].boxes[keyBox], " 19");
     for (size_t k = 1; k <= 4; ++k) EXPECT_EQ(student.answers[0].boxes[k].find("12"), std::string::npos);
     EXPECT_EQ(student.answers[0].boxes[5], "None of the above");
-  }
-}
-
-TEST_F(LetterFrames, GenerationAAcceptsLowerCaseKeyWords) {
-  struct Case {
-    std::string keyWord;
-    std::string keyLetter;
-    std::string boxE;
-  };
-  for (const Case& c : {Case{"e", "E", "None of the above"}, Case{"all", "C", "4"}}) {
-    SCOPED_TRACE(c.keyWord);
-    AsTestProblem(1, 1);
-    gTestResultCount = 0;
-    gProblemSeed = 0;  // no seeding draw
-    random.Push(Same(2));
-    if (c.keyWord == "e") random.Push(OrderDrawsA(4, 1, 3));
-    kwtest::LetterTestModuleA module;
-    module.keyWordToUse = c.keyWord;
-    kwtest::ScriptedStudent student;
-    student.AnswerBox(1);
-    module.Run();
-    ASSERT_TRUE(student.Finished());
-    EXPECT_EQ(random.Remaining(), 0u);
-    EXPECT_EQ(gTestCorrectAnswers[1], c.keyLetter);
-    EXPECT_EQ(student.answers[0].boxes[5], c.boxE);
   }
 }
 

@@ -102,7 +102,7 @@ TEST_F(FrmVNKDesign, AnswerBoxesHoldTheirLetterPictures) {
     const Surface& box = *f().picAnswer[i];
     ASSERT_TRUE(box.HasPicture());
     EXPECT_EQ(box.Picture().size(), QSize(133, 33));
-    EXPECT_EQ(box.Picture(), display::AnswerLetterPicture(i));
+    EXPECT_EQ(box.Picture(), display::AnswerLetterPictures(i).at(0));
   }
 }
 

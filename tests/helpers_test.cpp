@@ -1,5 +1,6 @@
 // The small numeric and string helpers: number texts, field formatting, divisors and reduced
 // fractions, rounding to three and four decimals, ranged draws, character counts, centring.
+#include "support/ScriptedRandom.h"
 #include "support/TestSupport.h"
 
 #include "platform/Form.h"
@@ -19,7 +20,6 @@ TEST(NumToText, DropsTheBlankOfNonNegativeNumbersAndTheZeroBeforeThePoint) {
   EXPECT_EQ(NumToText(-7), "-7");
   EXPECT_EQ(NumToText(0.5), ".5");
   EXPECT_EQ(NumToText(-0.5), "-.5");
-  EXPECT_EQ(NumToText(3L), "3");
   EXPECT_EQ(NumToText(-3.0), "-3");
 }
 
@@ -89,7 +89,7 @@ TEST(RoundTo3And4, HalvesGoTowardPlusInfinity) {
 class ScriptedDraws : public ::testing::Test {
  protected:
   void TearDown() override { platform::SetRandomSource(nullptr); }
-  platform::ScriptedRandom rnd;
+  kwtest::ScriptedRandom rnd;
 };
 
 TEST_F(ScriptedDraws, RandomInRangeCoversBothEndsWhicheverWayRoundItIsGiven) {

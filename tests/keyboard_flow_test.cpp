@@ -2,6 +2,7 @@
 // results, made once with clicks and once with keys alone: both write the same records.
 #include "support/Keys.h"
 #include "support/ModuleTestSupport.h"
+#include "support/ScriptedStudent.h"
 #include "support/TestSupport.h"
 
 #include "display/frmVNK.h"
@@ -28,8 +29,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cstdlib>
 #include <QWindow>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,22 +67,32 @@ class TourStudent : public QObject {
   Outcome seen;
 
  private:
-  void Tick() {
-    if (acting_ || done_ || kwtest::Settling()) return;
-    if (shell::FrmCorrect* d = shell::FrmCorrect::Current(); d && d->isVisible())
-      return Act([this, d] { OnVerdict(d); });
-    if (kwtest::ModalIs("frmTestMnu2")) return Act([this] { EnterTestLength(); });
-    if (kwtest::ModalIs("frmTestResults")) return Act([this] { LeaveResults(); });
-    if (QApplication::activeModalWidget()) return;
-    if (kwtest::AnswerAwaited()) return Act([this] { Answer(); });
+  // Where the run stands, as the screens show it: what the student acts on next.
+  enum class At { Nothing, Verdict, TestLength, Results, Answer, Proceed, PracticeMenu, MainMenu };
+
+  static At Where() {
+    if (shell::FrmCorrect* d = shell::FrmCorrect::Current(); d && d->isVisible()) return At::Verdict;
+    if (kwtest::ModalIs("frmTestMnu2")) return At::TestLength;
+    if (kwtest::ModalIs("frmTestResults")) return At::Results;
+    if (QApplication::activeModalWidget()) return At::Nothing;
+    if (kwtest::AnswerAwaited()) return At::Answer;
     if (display::FrmVNKLoaded()) {
       // "Click to Proceed" awaits its press (gone once pressed, though still shown until the page turns).
-      if (display::frmVNK().cmdProceed->isVisible() && shell::gResponse == "0") Act([this] { Proceed(); });
-      return;
+      return display::frmVNK().cmdProceed->isVisible() && shell::gResponse == "0" ? At::Proceed : At::Nothing;
     }
-    if (shell::frmPracticeMenu().isVisible()) return Act([this] { AtPracticeMenu(); });
-    if (shell::MainMenuLoaded() && shell::frmMainMenu().isVisible() && !TestRunnerUp())
-      return Act([this] { AtMainMenu(); });
+    if (shell::frmPracticeMenu().isVisible()) return At::PracticeMenu;
+    if (shell::MainMenuLoaded() && shell::frmMainMenu().isVisible() && !TestRunnerUp()) return At::MainMenu;
+    return At::Nothing;
+  }
+
+  // One action at a time, taken in its turn and only if the screen still asks for it then: an action
+  // that passes through the event loop between its keys never lets another start on what it left
+  // half done.
+  void Tick() {
+    if (done_ || kwtest::Settling() || !turns_.Free()) return;
+    const At at = Where();
+    if (at == At::Nothing) return;
+    turns_.Take([this, at] { return !done_ && !kwtest::Settling() && Where() == at; }, [this, at] { Act(at); });
   }
 
   static bool TestRunnerUp() {
@@ -90,16 +101,17 @@ class TourStudent : public QObject {
     return false;
   }
 
-  // Queued, so that an action that opens a nested loop never runs inside the timer's slot.
-  void Act(std::function<void()> f) {
-    acting_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, f = std::move(f)] {
-          acting_ = false;
-          f();
-        },
-        Qt::QueuedConnection);
+  void Act(At at) {
+    switch (at) {
+      case At::Verdict: return OnVerdict(shell::FrmCorrect::Current());
+      case At::TestLength: return EnterTestLength();
+      case At::Results: return LeaveResults();
+      case At::Answer: return Answer();
+      case At::Proceed: return Proceed();
+      case At::PracticeMenu: return AtPracticeMenu();
+      case At::MainMenu: return AtMainMenu();
+      case At::Nothing: return;
+    }
   }
 
   void Press(QPushButton* b) {
@@ -224,10 +236,10 @@ class TourStudent : public QObject {
   size_t next_ = 0;
   bool tested_ = false;
   bool done_ = false;
-  bool acting_ = false;
   int presses_ = 0;
   int box_ = 0;
   bool right_ = false, wrong_ = false;
+  kwtest::Turns turns_;
   QTimer timer_;
 };
 

@@ -25,9 +25,9 @@ namespace letter_variants_test {
 
 using namespace shell;
 using kwtest::ArrangementDraws;
+using kwtest::DrawFor;
 using kwtest::Join;
 using kwtest::OpenLetterModule;
-using platform::DrawFor;
 using Generation = shell::LetterAnswerFrame::Generation;
 using KeyWord = shell::LetterAnswerFrame::KeyWord;
 
@@ -48,7 +48,7 @@ class VariantDraws : public ::testing::Test {
  protected:
   void SetUp() override { platform::SetRandomSource(&random); }
   void TearDown() override { platform::SetRandomSource(nullptr); }
-  platform::ScriptedRandom random;
+  kwtest::ScriptedRandom random;
 };
 
 TEST_F(VariantDraws, GenerationCDrawNumbersTakesCountValuesThenThreeCoins) {
@@ -542,8 +542,8 @@ TEST_F(LetterVariants, KeptValuesOutliveTheCall) {
   }
 }
 
-// InitAnswerChoices presets the text table and resets the key word; the letters are the frame's.
-TEST_F(LetterVariants, InitAnswerChoicesLettersAndTheTextTable) {
+// InitAnswerChoices presets the text table and resets the key word.
+TEST_F(LetterVariants, InitAnswerChoicesPresetsTheTextTable) {
   AsTestProblem(1, 1);
   random.Push(ArrangementDraws({1, 2, 3, 4}, 4));
   OpenLetterModule m(Generation::B, 28);
@@ -560,7 +560,6 @@ TEST_F(LetterVariants, InitAnswerChoicesLettersAndTheTextTable) {
   ASSERT_TRUE(student.Finished());
   EXPECT_EQ(m.text[1], " ");
   EXPECT_EQ(m.text[5], "+");
-  EXPECT_EQ(OpenLetterModule::ChoiceLetters(), (std::array<std::string, 8>{"", "A", "B", "C", "D", "E", "F", "O"}));
   EXPECT_EQ(gTestCorrectAnswers[1], "A");  // the key word was reset to " "
 }
 

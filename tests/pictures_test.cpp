@@ -112,7 +112,7 @@ TEST(AnswerLetterPictures, LetterDiscsSitInTheSquareOnTheGround) {
   std::vector<QImage> seen;
   for (int i = 1; i <= 5; ++i) {
     SCOPED_TRACE(i);
-    const QImage& img = display::AnswerLetterPicture(i);
+    const QImage img = display::AnswerLetterPictures(i).at(0);
     ASSERT_FALSE(img.isNull());
     ASSERT_EQ(img.width(), 133);
     ASSERT_EQ(img.height(), 33);

@@ -1,6 +1,7 @@
 // The platform layer: number texts and parsing, rounding, the 1252 table, the random generator,
 // the program seams and the picture box around its canvas (the canvas's own drawing is tested
 // with the canvas, tests/canvas/).
+#include "support/ScriptedRandom.h"
 #include "support/TestSupport.h"
 
 #include "platform/Numbers.h"
@@ -63,25 +64,18 @@ TEST(NumberTexts, StrKeepsThePrecisionOfTheValue) {
       {platform::Str(-1.5e-7f), "-1.5E-07"},
       {platform::Str(230), " 230"},
       {platform::Str(-3), "-3"},
-      {platform::Str(70000L), " 70000"},
+      {platform::Str(70000LL), " 70000"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(NumberTexts, FormatWritesTheGeneralNumber) {
   const std::vector<StrCase> cases = {
-      {platform::Format(230.0), "230"},
-      {platform::Format(0.5), "0.5"},
-      {platform::Format(-0.25), "-0.25"},
-      {platform::Format(-0.5), "-0.5"},
-      {platform::Format(0.0), "0"},
-      {platform::Format(0.1f), "0.1"},
-      {platform::Format(static_cast<double>(0.1f)), "0.100000001490116"},
-      {platform::Format(1.0f / 3.0f), "0.3333333"},
-      {platform::Format(1e20), "1E+20"},
-      {platform::Format(0.00001), "1E-05"},
-      {platform::Format(42), "42"},
-      {platform::Format(-42L), "-42"},
+      {platform::Format(230.0), "230"},   {platform::Format(0.5), "0.5"},
+      {platform::Format(-0.25), "-0.25"}, {platform::Format(-0.5), "-0.5"},
+      {platform::Format(0.0), "0"},       {platform::Format(static_cast<double>(0.1f)), "0.100000001490116"},
+      {platform::Format(1e20), "1E+20"},  {platform::Format(0.00001), "1E-05"},
+      {platform::Format(42), "42"},       {platform::Format(-42LL), "-42"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
@@ -134,9 +128,6 @@ TEST(Rounding, PixelRoundTakesDecimalOffsetsAsExactHalves) {
 TEST(Rounding, IntRoundsDown) {
   EXPECT_EQ(platform::Int(2.7), 2.0);
   EXPECT_EQ(platform::Int(-2.5), -3.0);
-  EXPECT_EQ(platform::Int(2.7f), 2.0f);
-  EXPECT_EQ(platform::Int(-0.1f), -1.0f);
-  EXPECT_EQ(platform::Fix(-2.7), -2.0);
 }
 
 // ---- Text ---------------------------------------------------------------------------------
@@ -231,13 +222,13 @@ TEST_F(RandomTest, ZeroRepeatsTheLastNumberWithoutAdvancing) {
 }
 
 TEST_F(RandomTest, ScriptedGeneratorGivesExactlyItsDraws) {
-  platform::ScriptedRandom script({0.25f, 0.75f, platform::DrawFor(3, 5)});
+  kwtest::ScriptedRandom script({0.25f, 0.75f, kwtest::DrawFor(3, 5)});
   platform::SetRandomSource(&script);
   EXPECT_EQ(platform::Rnd(), 0.25f);
   EXPECT_EQ(platform::Rnd(0), 0.25f);
   EXPECT_EQ(platform::Rnd(-5), 0.75f);
   EXPECT_EQ(script.restarts, std::vector<double>{-5});
-  EXPECT_EQ(static_cast<int>(platform::Int(5 * platform::Rnd())), 3);
+  EXPECT_EQ(static_cast<int>(platform::Int(static_cast<double>(5 * platform::Rnd()))), 3);
   EXPECT_EQ(script.Drawn(), 3u);
   EXPECT_EQ(script.Remaining(), 0u);
   EXPECT_THROW(platform::Rnd(), std::runtime_error);
@@ -246,7 +237,7 @@ TEST_F(RandomTest, ScriptedGeneratorGivesExactlyItsDraws) {
 TEST(RandomDrawFor, ScriptsTheWantedIndex) {
   for (int k : {2, 3, 7, 10, 52, 100})
     for (int i = 0; i < k; ++i)
-      EXPECT_EQ(static_cast<int>(platform::Int(static_cast<float>(k) * platform::DrawFor(i, k))), i);
+      EXPECT_EQ(static_cast<int>(platform::Int(static_cast<double>(static_cast<float>(k) * kwtest::DrawFor(i, k)))), i);
 }
 
 // ---- Program seams ----------------------------------------------------------------------------
@@ -425,13 +416,13 @@ TEST_F(GrowingPage, GrowsByWholeStepsToHoldItsInkAndLosesNone) {
       {"a line down the page and past it", [](Surface& s) { s.Line(5, 10, 5, 130, kBlack); }},
       {"a copied figure below", [&green](Surface& s) { s.BitBlt(30, 60, 20, 20, green, 0, 0); }},
       {"a copy of bare ground below", [&ground](Surface& s) { s.BitBlt(30, 60, 20, 20, ground, 0, 0); }},
-      {"a stored picture taller than the page", [&picture](Surface& s) { s.SetPicture(picture); }},
+      {"a stored picture taller than the page", [&picture](Surface& s) { s.SetPicture({picture}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     page->SetBounds(0, 0, 100, 50);
     for (Surface* s : {page, tall}) {
-      s->ClearPicture();
+      s->SetPicture({});
       s->Cls();
     }
     grown = 0;

@@ -14,6 +14,7 @@
 #include "support/FailingSync.h"
 #include "support/Keys.h"
 #include "support/RecordFixtures.h"
+#include "support/RecordKeys.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>
@@ -44,6 +45,8 @@ namespace records_display_test {
 namespace {
 
 using kwtest::ReadAll;
+using kwtest::SortKey;
+using kwtest::SortParallelArrays;
 using kwtest::Stu;
 using kwtest::Two;
 using kwtest::WriteAll;
@@ -797,7 +800,7 @@ TEST_F(RecordsFormTest, AnEraseTheDiskDidNotConfirmSaysTheRecordsWereErased) {
     EXPECT_EQ(seams.messages[1].text,
               "The records were erased, but the disk did not confirm the change (" + c.says + check);
     const kwtest::ChildOutcome fresh = kwtest::RunInChild([&] {
-      const bool erased = ReadResultRecords().empty();
+      const bool erased = ReadResultBytes().empty();
       const bool stored = AppendRecord(kept, 2000).ok;
       std::string error;
       ::_exit(erased && stored && LoadRecordLines(-1, KeyRule::WholeLine, &error) == 1 ? 0 : 1);
@@ -894,7 +897,7 @@ TEST_F(RecordsFormTest, ARecordsFilePastItsLimitIsBroughtUnderItAsItsRefusalAdvi
       WriteAll(In("records.dat"), file);
     }
     std::string error;
-    ReadResultRecords(&error);
+    ReadResultBytes(&error);
     EXPECT_NE(error.find(c.advice), std::string::npos) << error;
 
     FrmRecords f;
@@ -911,7 +914,7 @@ TEST_F(RecordsFormTest, ARecordsFilePastItsLimitIsBroughtUnderItAsItsRefusalAdvi
     EXPECT_EQ(kwtest::ClickAt(erase), erase);
     ASSERT_EQ(seams.messages.size(), 1u) << "only the question, no failure";
     EXPECT_TRUE(ReadAll(In("records.dat")) == c.left);
-    EXPECT_EQ(ReadResultRecords(&error).size(), c.left.size() / bo.size());
+    EXPECT_EQ(ReadResultBytes(&error).size() / bo.size(), c.left.size() / bo.size());
     EXPECT_EQ(error, "");
   }
 }

@@ -121,7 +121,9 @@ TEST(RecordFields, ListEntriesCarryTheKeysBehindHundredBlanks) {
   EXPECT_EQ(StudentEntryNumber(entry), 7);
   EXPECT_EQ(StudentEntryName(entry), "Ann Lee              ");
 
-  const std::string cls = std::string("Period 3 Algebra") + std::string(9, ' ') + "xxxxx" + "12";
+  ClassInfo cls;
+  cls.name = std::string("Period 3 Algebra") + std::string(9, ' ');
+  cls.numberField = "12";
   const std::string centry = ClassEntry(cls);
   ASSERT_EQ(centry.size(), 127u);
   EXPECT_EQ(centry, std::string("Period 3 Algebra") + std::string(9 + 100, ' ') + "12");
@@ -143,11 +145,6 @@ TEST(RecordFields, ListEntriesCarryTheKeysBehindHundredBlanks) {
 
 TEST_F(FilesTest, LookUpsReadTheNumberField) {
   WriteAll(In("students.dat"), Stu("Ann", "1 ") + Stu("Bo", "3 ") + Stu("Cy", "3 ") + Stu("Di", "X4") + "partial");
-  EXPECT_TRUE(StudentNumberExists(1));
-  EXPECT_TRUE(StudentNumberExists(3));
-  EXPECT_FALSE(StudentNumberExists(2));
-  EXPECT_FALSE(StudentNumberExists(4));  // "X4" reads as 0
-  EXPECT_TRUE(StudentNumberExists(0));
   EXPECT_EQ(GetStudentName(3), "Bo" + std::string(19, ' '));  // the first of two
   EXPECT_EQ(GetStudentName(2), std::string(21, ' '));
   const auto names = LoadStudentNames();
@@ -160,7 +157,7 @@ TEST_F(FilesTest, LookUpsReadTheNumberField) {
 
 TEST_F(FilesTest, ReadersCountWholeRecordsAndTheSignInRoundsAndAMissingFileStaysMissing) {
   EXPECT_TRUE(ReadStudentRecords().empty());
-  EXPECT_TRUE(ReadResultRecords().empty());
+  EXPECT_TRUE(ReadResultBytes().empty());
   EXPECT_TRUE(Names(folder_).empty()) << "a read creates nothing";
 
   struct Size {
@@ -172,11 +169,12 @@ TEST_F(FilesTest, ReadersCountWholeRecordsAndTheSignInRoundsAndAMissingFileStays
            {0, 0, 0}, {12, 0, 0}, {13, 0, 1}, {25, 1, 1}, {30, 1, 1}, {37, 1, 1}, {38, 1, 2}, {50, 2, 2}}) {
     WriteAll(In("STUDENTS.DAT"), two.substr(0, c.bytes));
     EXPECT_EQ(ReadStudentRecords().size(), c.whole) << c.bytes;
-    const auto rounded = ReadStudentRecordsRounded();
-    ASSERT_EQ(rounded.size(), c.rounded) << c.bytes;
-    if (c.bytes == 38) {
-      EXPECT_EQ(rounded[1], two.substr(25, 13) + std::string(12, ' '));
-    }
+    // The sign-in reads the bytes as they stand and counts them rounded.
+    const std::string bytes = ReadStudentBytes();
+    EXPECT_EQ(bytes, two.substr(0, c.bytes));
+    EXPECT_EQ(RoundedRecordCount(static_cast<long long>(bytes.size()), kStudentRecordLength),
+              static_cast<long long>(c.rounded))
+        << c.bytes;
   }
   EXPECT_EQ(Names(folder_), std::set<std::string>{"STUDENTS.DAT"});
 }
@@ -314,7 +312,7 @@ TEST_F(FilesTest, ARecordsFileHeldByAnotherCopyIsReportedAndLeftAsItWas) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("in use by another copy"), std::string::npos) << r.message;
   std::string error;
-  EXPECT_TRUE(ReadResultRecords(&error).empty());
+  EXPECT_TRUE(ReadResultBytes(&error).empty());
   EXPECT_NE(error.find("in use by another copy"), std::string::npos) << error;
   (void)!::write(release[1], "x", 1);
   ::waitpid(pid, nullptr, 0);
@@ -331,6 +329,15 @@ std::string Joined(const std::vector<std::string>& records) {
   std::string out;
   for (const auto& r : records) out += r;
   return out;
+}
+
+// The records file's whole records as the program reads them (ReadResultBytes), one by one.
+std::vector<std::string> ResultRecordsRead(std::string* error = nullptr, std::string* notice = nullptr) {
+  const std::string bytes = ReadResultBytes(error, notice);
+  std::vector<std::string> records;
+  constexpr std::size_t len = kRecordLength;
+  for (std::size_t at = 0; at + len <= bytes.size(); at += len) records.push_back(bytes.substr(at, len));
+  return records;
 }
 
 struct CutShort {
@@ -402,7 +409,7 @@ TEST_F(FilesTest, ARewriteEndedAtAnyStepLeavesTheFileAsBeforeOrAsAfterForEveryCo
   const std::string renamed = Stu("Gone", "3 ") + Stu("Ann", "1 ") + Stu("Robert", "2 ") + Stu("Gone too", "3 ") +
                               Stu("Cy", "4 ") + Stu("Di", "5 ");
   const std::string added = Rec(99, 44, "040124", 99, 2, 3, 3, 1);
-  const auto readRecords = [] { return ReadResultRecords(); };
+  const auto readRecords = [] { return ResultRecordsRead(); };
   const auto addRecord = [added] { return AppendRecord(added).ok; };
   const auto readRoster = [] { return ReadStudentRecords(); };
   const auto addStudent = [] { return FileAddStudent("Ed").ok; };
@@ -449,7 +456,7 @@ TEST_F(FilesTest, AJournalThatWasNotSealedIsSetAsideAndASealedOneIsFinishedByThe
       std::string torn = sealed.substr(0, cut);
       WriteAll(In("records.tmp"), torn);
       if (readFirst) {
-        EXPECT_EQ(Joined(ReadResultRecords()), a + b) << cut;
+        EXPECT_EQ(ReadResultBytes(), a + b) << cut;
       }
       ASSERT_TRUE(AppendRecord(a).ok);
       EXPECT_EQ(ReadAll(In("records.dat")), a + b + a) << cut;
@@ -465,14 +472,14 @@ TEST_F(FilesTest, AJournalThatWasNotSealedIsSetAsideAndASealedOneIsFinishedByThe
     bad[at] = static_cast<char>(bad[at] ^ 0x20);
     WriteAll(In("records.dat"), a + b);
     WriteAll(In("records.tmp"), bad);
-    EXPECT_EQ(Joined(ReadResultRecords()), a + b) << at;
+    EXPECT_EQ(ReadResultBytes(), a + b) << at;
     EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), bad) << at;
     fs::remove(In("records.tmp.set-aside"));
   }
   // The whole journal: every reader sees the rewrite done, the next writer finishes it.
   WriteAll(In("records.dat"), a + b);
   WriteAll(In("records.tmp"), sealed);
-  EXPECT_EQ(Joined(ReadResultRecords()), b);
+  EXPECT_EQ(ReadResultBytes(), b);
   EXPECT_EQ(ReadAll(In("records.dat")), a + b) << "a reader changes nothing";
   ASSERT_TRUE(FileEraseRecords(7, 1).ok);
   EXPECT_EQ(ReadAll(In("records.dat")), b);
@@ -513,7 +520,7 @@ std::string ReadAppendAndDisplay(const std::string& added) {
       return platform::vbOK;
     });
     std::string error;
-    const auto recs = ReadResultRecords(&error);
+    const auto recs = ResultRecordsRead(&error);
     Report(fd, "read " + std::to_string(recs.size()) + " " + error + "\n");
     Report(fd, std::string("append ") + (AppendRecord(added).ok ? "ok" : "refused") + "\n");
     LoadLessonNames();
@@ -539,7 +546,7 @@ TEST_F(FilesTest, FilesFarLargerThanAnyHonestOneAreRefusedByNameAndSizeAndThePro
   };
   const auto recordsError = [] {
     std::string e;
-    ReadResultRecords(&e);
+    ReadResultBytes(&e);
     return e;
   };
   const std::vector<Case> cases = {
@@ -960,7 +967,7 @@ TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughOr
   };
   const std::vector<Operation> operations = {
       {"a result", false, [&] { return AppendRecord(added).ok ? std::string("ok") : "refused"; }, "ok", "refused"},
-      {"a read of the records", false, [] { return Joined(ReadResultRecords()); }, a + b, b},
+      {"a read of the records", false, [] { return ReadResultBytes(); }, a + b, b},
       {"an erase", false,
        [] {
          const FileResult r = FileEraseRecords(1, 1);
@@ -1072,7 +1079,7 @@ TEST_F(FilesTest, TheSetAsideNoticeNamesWhatThisCopySetAsideAndCountsAnyOtherSuc
     const auto [code, report] = InFreshProcess([](int fd) {
       for (int i = 0; i < 2; ++i) {
         std::string error, notice;
-        const auto got = ReadResultRecords(&error, &notice);
+        const auto got = ResultRecordsRead(&error, &notice);
         Report(fd, "read " + std::to_string(got.size()) + " " + error + "|" + notice + "\n");
       }
       return 0;
@@ -1338,7 +1345,7 @@ TEST_F(FilesTest, ErasesKilledAtRandomMomentsWhileOthersAppendNeitherLoseNorDoub
   }
   EXPECT_GT(killed, 0) << "no erase was cut short";
 
-  const std::vector<std::string> seen = ReadResultRecords();
+  const std::vector<std::string> seen = ResultRecordsRead();
   // The next writer finishes whatever was cut short and finds what the reader saw.
   ASSERT_TRUE(FileEraseRecords(99, 1).ok);
   EXPECT_EQ(ReadAll(In("records.dat")), Joined(seen));
@@ -1410,7 +1417,7 @@ TEST_F(FilesTest, APipeAFolderOrALinkInPlaceOfAFileIsRefusedAtOnceAndNothingOuts
     return r.ok ? std::string("ok") : r.message;
   };
   const Operation erase = [&] { return result(FileEraseRecords(5, 1)); };
-  const Operation readRecords = [&] { return readError([](std::string* e) { ReadResultRecords(e); }); };
+  const Operation readRecords = [&] { return readError([](std::string* e) { ReadResultBytes(e); }); };
   const Operation addStudent = [&] { return result(FileAddStudent("Cy")); };
   const Operation deleteStudent = [&] { return result(FileDeleteStudent(1, 1)); };
   const Operation renameStudent = [&] { return result(FileEditStudent(1, "Al")); };
@@ -1655,7 +1662,7 @@ TEST_F(FilesTest, NoResultIsWrittenPastTheLimitAndTheTeacherCanAlwaysGetUnderItA
     // What the records display reads and says.
     const auto [readCode, read] = InFreshProcess([&](int fd) {
       std::string error, notice;
-      const auto records = ReadResultRecords(&error, &notice);
+      ReadResultBytes(&error, &notice);
       Report(fd, error.empty() ? notice : error);
       return 0;
     });
@@ -1823,7 +1830,7 @@ TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) 
       WriteAll(In(scratch), c.journal);
       const auto read = [&](int fd) {
         std::string error, notice;
-        const auto got = c.roster ? ReadStudentRecords(&error, &notice) : ReadResultRecords(&error, &notice);
+        const auto got = c.roster ? ReadStudentRecords(&error, &notice) : ResultRecordsRead(&error, &notice);
         Report(fd, "read " + std::to_string(got.size()) + " " + error + "|" + notice + "\n");
       };
       const auto write = [&](int fd) {

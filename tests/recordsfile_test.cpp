@@ -501,9 +501,7 @@ TEST_F(DataFolderTest, ResultsTheDiskDidNotConfirmAreSaidToBeInTheFile) {
   EXPECT_EQ(ReadAll(In("records.dat")), all);
 
   std::vector<Child> fresh{Spawn([&](int report) {
-    std::string read;
-    for (const auto& r : records::ReadResultRecords()) read += r;
-    if (read != all) return 1;
+    if (records::ReadResultBytes() != all) return 1;
     if (!AppendRecord(Record(3, 1), 200).ok) return 2;
     std::string error;
     Send(report, std::to_string(records::LoadRecordLines(-1, records::KeyRule::WholeLine, &error)));
@@ -846,7 +844,7 @@ TEST_F(DataFolderTest, ConcurrentAppendsArriveWholeAndNoneIsLost) {
 
 // ---- The record file itself -------------------------------------------------------------------
 
-TEST_F(DataFolderTest, RecordFileReadsWritesAndCutsWholeRecords) {
+TEST_F(DataFolderTest, RecordFileReadsAndWritesWholeRecords) {
   platform::RecordFile f(kLen);
   ASSERT_TRUE(f.Open(In("records.dat")));
   EXPECT_EQ(f.RecordCount(), 0);
@@ -856,16 +854,15 @@ TEST_F(DataFolderTest, RecordFileReadsWritesAndCutsWholeRecords) {
   EXPECT_EQ(f.Error(), EINVAL);
   EXPECT_EQ(f.RecordCount(), 3);
   std::string rec;
-  ASSERT_TRUE(f.Read(2, rec));
+  ASSERT_TRUE(f.ReadRecords(2, 1, rec));
   EXPECT_EQ(rec, std::string(kLen, '\0'));
-  ASSERT_TRUE(f.Read(3, rec));
+  ASSERT_TRUE(f.ReadRecords(3, 1, rec));
   EXPECT_EQ(rec, Record(1, 3));
-  EXPECT_FALSE(f.Read(4, rec));
+  EXPECT_FALSE(f.ReadRecords(4, 1, rec));
   EXPECT_EQ(f.WriteAfterLast(Record(1, 4)), 4);
-  ASSERT_TRUE(f.Truncate(1));
-  EXPECT_EQ(f.Size(), kLen);
+  EXPECT_EQ(f.Size(), 4 * kLen);
   f.Close();
-  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
+  EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1) + std::string(kLen, '\0') + Record(1, 3) + Record(1, 4));
   EXPECT_FALSE(f.Write(1, Record(1, 1)));
   EXPECT_EQ(f.Error(), EBADF);
 }

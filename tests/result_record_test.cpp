@@ -1,7 +1,8 @@
-// The result record as one value: written and read back field by field.
+// The result record as one value: written field by field, and its fields read in place.
 #include "records/ResultRecord.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace result_record_test {
 
@@ -21,7 +22,7 @@ ResultRecord Practice(int cls, int student, const char* date, int type, int atte
   return r;
 }
 
-TEST(ResultRecord, FormatWritesEachFieldInItsPlaceAndParseReadsItBack) {
+TEST(ResultRecord, FormatWritesEachFieldInItsPlace) {
   const struct {
     ResultRecord record;
     const char* text;
@@ -38,31 +39,25 @@ TEST(ResultRecord, FormatWritesEachFieldInItsPlaceAndParseReadsItBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.record.Format(), c.text);
-    EXPECT_EQ(ResultRecord::Parse(c.text), c.record);
   }
 }
 
 TEST(ResultRecord, CountsTooLargeForTheirFieldsAreCapped) {
   const ResultRecord r = Practice(1, 2, "010100", 9, 32767, 1500, 100000);
   EXPECT_EQ(r.Format(), "O401020101009909999999999");
-  EXPECT_EQ(ResultRecord::Parse(r.Format()).attempted, ResultRecord::kMaxCount);
+  EXPECT_EQ(r.AsStored().attempted, ResultRecord::kMaxCount);
 }
 
-TEST(ResultRecord, ParseReadsTheDigitsOfAFieldAndAShortRecordAsBlanks) {
-  // A blank or a letter in a number field: the digits before it, blanks skipped.
-  const ResultRecord r = ResultRecord::Parse("V7 3 40303119912 7x0004");
-  EXPECT_EQ(r.title, "V7");
-  EXPECT_EQ(r.classNumber, 3);
-  EXPECT_EQ(r.studentNumber, 4);
-  EXPECT_EQ(r.date, "030311");
-  EXPECT_EQ(r.problemType, 12);
-  EXPECT_EQ(r.attempted, 7);
-  EXPECT_EQ(r.correct, 0);
-  EXPECT_EQ(r.minutes, 4);
-  const ResultRecord cut = ResultRecord::Parse("O40102");
-  EXPECT_EQ(cut.studentNumber, 2);
-  EXPECT_EQ(cut.date, "      ");
-  EXPECT_EQ(cut.minutes, 0);
+TEST(ResultRecord, FieldTextIsTheFieldInPlaceAndNothingPastTheEnd) {
+  const std::string text = "V7 3 40303119912 7x0004";
+  EXPECT_EQ(ResultRecord::FieldText(text, ResultRecord::kTitle), "V7");
+  EXPECT_EQ(ResultRecord::FieldText(text, ResultRecord::kClass), " 3");
+  EXPECT_EQ(ResultRecord::FieldText(text, ResultRecord::kDate), "030311");
+  EXPECT_EQ(ResultRecord::FieldText(text, ResultRecord::kType), "12");
+  EXPECT_EQ(ResultRecord::FieldText(text, ResultRecord::kAttempted), " 7x");
+  EXPECT_EQ(ResultRecord::FieldText(text, ResultRecord::kCorrect), "000");
+  EXPECT_EQ(ResultRecord::FieldText(text, ResultRecord::kMinutes), "4");  // the record ends inside it
+  EXPECT_EQ(ResultRecord::FieldText("O40102", ResultRecord::kStudent), "02");
   EXPECT_EQ(ResultRecord::FieldText("O40102", ResultRecord::kDate), "");
 }
 

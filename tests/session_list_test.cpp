@@ -1,4 +1,5 @@
 // The list of this run's result records: its 49-character lines and its dialog.
+#include "support/RecordFixtures.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestSupport.h"
 
@@ -33,8 +34,8 @@ ProblemTypeNames Names() {
 
 // A result record as stored: "O4", class, student, date, mode, type, attempted, correct, minutes.
 records::ResultRecord Rec(const char* mode, const char* type, const char* attempted, const char* correct) {
-  return records::ResultRecord::Parse(std::string("O4") + "99" + "03" + "031124" + mode + type + attempted + correct +
-                                      "004");
+  return kwtest::ParseResultRecord(std::string("O4") + "99" + "03" + "031124" + mode + type + attempted + correct +
+                                   "004");
 }
 
 TEST(SessionLine, EachRecordGivesItsFortyNineCharacterLine) {

@@ -1,4 +1,6 @@
 // Start-up in each edition, the main menu's menus and keys, and clearing this run's records.
+#include "support/RecordFixtures.h"
+#include "support/ScriptedRandom.h"
 #include "support/TestSupport.h"
 
 #include "display/DisplayState.h"
@@ -117,7 +119,7 @@ class StartUpTest : public ::testing::Test {
   void TearDown() override { kwtest::FreshRun(); }
   QTemporaryDir dir;
   kwtest::Seams seams;
-  platform::ScriptedRandom random;
+  kwtest::ScriptedRandom random;
 };
 
 TEST_F(StartUpTest, EachEditionShowsItsSplashThenTheMainMenuWithItsMenus) {
@@ -380,8 +382,8 @@ TEST_F(StartUpTest, TheThornKeyIsSwallowedByTheMainMenuAndOtherKeysPass) {
 
 TEST_F(StartUpTest, ClearingTheSessionRecordsAsksAndOnlyYesClears) {
   const std::vector<records::ResultRecord> two = {records::ResultRecord{},
-                                                  records::ResultRecord::Parse("O400000303119905001001001"),
-                                                  records::ResultRecord::Parse("O400000303119898003002004")};
+                                                  kwtest::ParseResultRecord("O400000303119905001001001"),
+                                                  kwtest::ParseResultRecord("O400000303119898003002004")};
   const struct {
     int answer;
     bool cleared;

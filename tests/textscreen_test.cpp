@@ -60,7 +60,7 @@ TEST_F(TextScreenTest, UpdateCellPosInvertsSetTextPos) {
   EXPECT_FLOAT_EQ(gLessonRow, 3.48f);
 }
 
-TEST_F(TextScreenTest, ExplanationAndHeadingCursors) {
+TEST_F(TextScreenTest, ExplanationCursor) {
   ExpSetTextPos(1, 1);
   EXPECT_EQ(gExpX, 8);
   EXPECT_EQ(gExpY, 4);
@@ -70,9 +70,6 @@ TEST_F(TextScreenTest, ExplanationAndHeadingCursors) {
   ExpUpdateCellPos();
   EXPECT_FLOAT_EQ(gExpCol, 2.5f);
   EXPECT_FLOAT_EQ(gExpRow, 3.48f);
-  ExpHeadingSetTextPos(2, 1);
-  EXPECT_EQ(gExpHeadX, 8);
-  EXPECT_EQ(gExpHeadY, 29);
 }
 
 TEST_F(TextScreenTest, AdvanceLinesRoundsHalfLinesToEven) {
@@ -207,9 +204,6 @@ TEST_F(ExpTextTest, ExpPrintTextEndsBehindTheText) {
                                {8, 4, "abc"}, {56, 4, "ab"}, {8, 29, "cdefghij"}, {8, 54, "klm"}}));
   EXPECT_EQ(gExpX, 8 + 48);
   EXPECT_EQ(gExpY, 54);
-  ExpPrintText();
-  EXPECT_EQ(gExpX, 8);
-  EXPECT_EQ(gExpY, 79);
 }
 
 TEST_F(ExpTextTest, ExpPrintLineDoesNotReadCarriageReturns) {
@@ -225,76 +219,6 @@ TEST_F(ExpTextTest, FontSizeHelpers) {
   EXPECT_EQ(page().FontSize(), 18);
   ExpRestoreFontSize();
   EXPECT_EQ(page().FontSize(), 20.25);
-}
-
-// ---- Heading box ------------------------------------------------------------------------------
-
-class HeadingTest : public kwtest::ProblemFormTest {
- protected:
-  void SetUp() override {
-    ProblemFormTest::SetUp();
-    platform::Surface& box = Heading();
-    box.SetBounds(20, 5, 740, 110);
-    box.SetFontName("Courier New");
-    box.SetFontBold(true);
-    box.SetFontSize(20);
-    box.SetForeColor(platform::kBlack);
-    box.setVisible(true);
-    box.Cls();
-    ExpHeadingSetTextPos(1, 1);
-  }
-  platform::Surface& Heading() { return *form().picExpWindowHeading; }
-};
-
-TEST_F(HeadingTest, WrapsAt44Characters) {
-  struct Case {
-    std::string text;
-    std::vector<std::tuple<int, int, std::string>> lines;
-  };
-  const std::string a44 = Repeat(20, 'a') + " " + Repeat(23, 'b');
-  const std::vector<Case> cases = {
-      {a44, {{8, 4, a44}}},
-      {Repeat(30, 'a') + " " + Repeat(8, 'b') + " " + Repeat(5, 'c'),
-       {{8, 4, Repeat(30, 'a') + " " + Repeat(8, 'b')}, {8, 29, Repeat(5, 'c')}}},
-      {Repeat(43, 'a') + " b", {{8, 4, Repeat(43, 'a')}, {8, 29, "b"}}},
-      // No blank within the first 44 characters: cut hard rather than loop.
-      {Repeat(50, 'a'), {{8, 4, Repeat(44, 'a')}, {8, 29, Repeat(6, 'a')}}},
-  };
-  for (const Case& c : cases) {
-    Heading().Cls();
-    ExpHeadingSetTextPos(1, 1);
-    ExpHeadingPrintLine(c.text);
-    EXPECT_EQ(Lines(Heading()), c.lines) << c.text;
-    EXPECT_EQ(gExpHeadX, 8);
-    EXPECT_EQ(gExpHeadY, 4 + 25 * static_cast<int>(c.lines.size()));
-  }
-  ExpHeadingPrintLine();
-  EXPECT_EQ(gExpHeadY, 4 + 25 * 3);
-}
-
-TEST_F(HeadingTest, DrawStringErasesItsBandAndDrawsSymbolsAsLetters) {
-  platform::Surface& box = Heading();
-  box.FillRectPx(0, 0, box.InnerWidthPx(), box.InnerHeightPx(), platform::kRed);
-  ExpHeadingSetTextPos(2, 1);  // (8, 29)
-  ExpHeadingDrawString("   ");
-  const QImage& img = box.Image();
-  EXPECT_TRUE(kwtest::AllPixels(img, 8, 33, 54, 57, platform::kWhite));
-  EXPECT_EQ(kwtest::CountPixels(img, 0, 0, box.InnerWidthPx() - 1, box.InnerHeightPx() - 1, platform::kWhite), 47 * 25);
-  EXPECT_EQ(gExpHeadX, 8);
-  EXPECT_EQ(gExpHeadY, 29);
-
-  // One text-out for the whole line: a symbol code reaches the font as its letter.
-  box.Cls();
-  ExpHeadingDrawString("x" + Chr(253) + "y");
-  ASSERT_EQ(box.Transcript().Printed().size(), 1u);
-  EXPECT_EQ(box.Transcript().Printed()[0].text, "x" + Chr(253) + "y");
-}
-
-TEST_F(HeadingTest, HeadingColour) {
-  SetExpHeadingColor(platform::kRed);
-  EXPECT_EQ(Heading().ForeColor(), platform::kRed);
-  ExpHeadingDrawString("AB");
-  EXPECT_GT(kwtest::CountPixels(Heading().Image(), 8, 4, 39, 33, platform::kRed), 0);
 }
 
 // ---- Lesson font and colour -------------------------------------------------------------------

@@ -23,8 +23,8 @@
 namespace vnk02_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::TrimBlanks;
-using platform::DrawFor;
 
 namespace {
 

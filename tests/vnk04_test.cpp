@@ -27,8 +27,8 @@
 namespace vnk04_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::TrimBlanks;
-using platform::DrawFor;
 
 namespace {
 

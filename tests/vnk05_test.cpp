@@ -21,7 +21,7 @@
 
 namespace vnk05_test {
 
-using platform::DrawFor;
+using kwtest::DrawFor;
 using namespace shell;
 
 namespace {

@@ -20,7 +20,7 @@
 
 namespace vnk06_test {
 
-using platform::DrawFor;
+using kwtest::DrawFor;
 using namespace shell;
 
 namespace {

@@ -21,8 +21,8 @@
 namespace vnk07_test {
 
 using kwtest::ArrangementDraws;
+using kwtest::DrawFor;
 using kwtest::Join;
-using platform::DrawFor;
 using namespace shell;
 
 namespace {

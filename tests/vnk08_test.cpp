@@ -21,7 +21,7 @@
 
 namespace vnk08_test {
 
-using platform::DrawFor;
+using kwtest::DrawFor;
 using namespace shell;
 
 namespace {
@@ -97,7 +97,7 @@ TEST_F(Vnk08, UnusablePairsAreDrawnAgain) {
   // The entry restarts from the stored seed; a vertical first line (7 and 15) starts a new
   // attempt with its own seeding step; 9 and 6 are too close, and a second pair equal to the
   // first is drawn again.
-  random = platform::ScriptedRandom([] {
+  random = kwtest::ScriptedRandom([] {
     std::vector<float> d = {0.25f,          DrawFor(6, 16), DrawFor(14, 16), DrawFor(11, 16), DrawFor(4, 16),
                             0.5f,           DrawFor(8, 16), DrawFor(5, 16),  DrawFor(8, 16),  DrawFor(2, 16),
                             DrawFor(8, 16), DrawFor(2, 16), DrawFor(11, 16), DrawFor(4, 16),  DrawFor(1, 3),

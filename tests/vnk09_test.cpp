@@ -28,8 +28,8 @@
 namespace vnk09_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::TrimBlanks;
-using platform::DrawFor;
 
 namespace {
 

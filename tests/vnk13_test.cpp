@@ -24,10 +24,10 @@
 namespace vnk13_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
 using kwtest::ValueDraws;
-using platform::DrawFor;
 using Lines = std::vector<std::string>;
 
 namespace {

@@ -26,7 +26,7 @@
 namespace vnk14_test {
 
 using namespace shell;
-using platform::DrawFor;
+using kwtest::DrawFor;
 
 namespace {
 

@@ -30,11 +30,11 @@ namespace vnk17_test {
 
 using namespace shell;
 using kwtest::BoxLetter;
+using kwtest::DrawFor;
 using kwtest::Join;
 using kwtest::NumbersDraws;
 using kwtest::PermutationDraws;
 using kwtest::QuestionLines;
-using platform::DrawFor;
 using Lines = std::vector<std::string>;
 
 using kwtest::kDot;

@@ -18,7 +18,7 @@
 
 namespace vnk19_test {
 
-using platform::DrawFor;
+using kwtest::DrawFor;
 using namespace shell;
 
 namespace {

@@ -19,7 +19,7 @@
 
 namespace vnk21_test {
 
-using platform::DrawFor;
+using kwtest::DrawFor;
 using namespace shell;
 
 namespace {

@@ -22,12 +22,12 @@
 namespace vnk22_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::Join;
 using kwtest::NumbersDraws;
 using kwtest::PermutationDraws;
 using kwtest::QuestionLines;
 using kwtest::TranscriptLines;
-using platform::DrawFor;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -83,7 +83,7 @@ struct Shown {
 };
 
 // One problem of type: the student clicks box, asks for the explanation and leaves.
-Shown Practise(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
+Shown Practise(kwtest::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
                const std::string& screenshot = "") {
   gProblemSeed = 0;  // the seeding step draws nothing
   random.Push(draws);

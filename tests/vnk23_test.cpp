@@ -22,11 +22,11 @@
 namespace vnk23_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
 using kwtest::QuestionLines;
 using kwtest::ValueDraws;
-using platform::DrawFor;
 using Lines = std::vector<std::string>;
 
 namespace {

@@ -21,7 +21,7 @@
 namespace vnk24_test {
 
 using kwtest::ArrangementDraws;
-using platform::DrawFor;
+using kwtest::DrawFor;
 using namespace shell;
 
 namespace {

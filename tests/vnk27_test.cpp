@@ -22,9 +22,9 @@
 namespace vnk27_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
-using platform::DrawFor;
 using Lines = std::vector<std::string>;
 
 namespace {

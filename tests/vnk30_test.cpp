@@ -24,7 +24,7 @@
 namespace vnk30_test {
 
 using namespace shell;
-using platform::DrawFor;
+using kwtest::DrawFor;
 
 namespace {
 

@@ -23,7 +23,7 @@
 namespace vnk31_test {
 
 using namespace shell;
-using platform::DrawFor;
+using kwtest::DrawFor;
 
 namespace {
 
@@ -111,7 +111,7 @@ const std::vector<WorkedCase>& WorkedCases() {
   return cases;
 }
 
-void Push(platform::ScriptedRandom& random, const WorkedCase& c, bool explained) {
+void Push(kwtest::ScriptedRandom& random, const WorkedCase& c, bool explained) {
   random.Push(Script(c.draws));
   random.Push(kwtest::ArrangementDraws(c.order, 4));
   if (explained) random.Push(DrawFor(c.exampleRow - 1, 11));

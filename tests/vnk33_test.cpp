@@ -26,8 +26,8 @@
 namespace vnk33_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::TrimBlanks;
-using platform::DrawFor;
 
 namespace {
 

@@ -23,10 +23,10 @@
 namespace vnk35_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::Join;
 using kwtest::LetterOrderDraws;
 using kwtest::ValueDraws;
-using platform::DrawFor;
 using Lines = std::vector<std::string>;
 
 namespace {

@@ -27,8 +27,8 @@
 namespace vnk40_test {
 
 using namespace shell;
+using kwtest::DrawFor;
 using kwtest::TrimBlanks;
-using platform::DrawFor;
 
 namespace {
 
@@ -73,7 +73,7 @@ struct WorkedCase {
 };
 
 // Runs a worked problem in practice: answers the key, reads the explanation, goes back.
-void RunWorked(platform::ScriptedRandom& random, int type, const WorkedCase& c, const std::string& shot) {
+void RunWorked(kwtest::ScriptedRandom& random, int type, const WorkedCase& c, const std::string& shot) {
   SCOPED_TRACE(c.what);
   const kwtest::WorkedRun run =
       kwtest::WorkProblem(random, {.entry = kwtest::ModuleOfType(type), .draws = c.draws, .box = c.keyBox, .shot = shot});

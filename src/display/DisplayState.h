@@ -34,9 +34,6 @@ struct DisplayState {
   int expY = 0;
   float expCol = 0;
   float expRow = 0;
-  // Heading-box cursor.
-  int expHeadX = 0;
-  int expHeadY = 0;
   // Explanation wrap width in characters, set by each problem module.
   int wrapWidth = 38;
   // 1: ExpDrawString draws over what is there instead of erasing first.
@@ -101,8 +98,6 @@ inline int& gExpX = gDisplayState.expX;
 inline int& gExpY = gDisplayState.expY;
 inline float& gExpCol = gDisplayState.expCol;
 inline float& gExpRow = gDisplayState.expRow;
-inline int& gExpHeadX = gDisplayState.expHeadX;
-inline int& gExpHeadY = gDisplayState.expHeadY;
 inline int& gWrapWidth = gDisplayState.wrapWidth;
 inline int& gExpNoErase = gDisplayState.expNoErase;
 

@@ -40,17 +40,9 @@ void ExpPrintLine(const std::string& text);
 // top of the tallest letters, which stand above the band a drawn string clears, down to that
 // band's foot.
 void ExpClearLine(double row);
-void ExpPrintText();
 void ExpPrintText(const std::string& text);
 void ExpSetFontSize(double size);
 void ExpRestoreFontSize();
-// Text on the explanation's heading box, for a module that prints its own heading there; none
-// does yet, only tests call these.
-void ExpHeadingSetTextPos(double row, double col);
-void ExpHeadingPrintLine();
-void ExpHeadingPrintLine(const std::string& text);
-void ExpHeadingDrawString(const std::string& text);
-void SetExpHeadingColor(long color);
 
 // ---- Symbol glyphs and the segment renderers ----------------------------------------------
 // True for the 18 codes drawn as figures on the lesson panel and the explanation page.
@@ -86,8 +78,6 @@ std::string ExpandExponentCodes(std::string s);
 std::string NumToText(double x);
 std::string NumToText(float x);
 std::string NumToText(int x);
-std::string NumToText(long x);
-std::string NumToText(long long x);
 template <class T>
 void SwapValues(T& a, T& b) {
   std::swap(a, b);
@@ -139,9 +129,6 @@ void PrintShadowText(int target, const std::string& text, double row, double col
                      bool bold, bool italic, double size, long color, long shadowColor, int depth, long restore);
 void ExpPrintShadowText(const std::string& text, double y, double x, const std::string& fontName, bool bold,
                         bool italic, double size, long color, long shadowColor, int depth, long restore = 0);
-// An outline on the explanation page around cells (row1, col1)..(row2, col2). For modules; only
-// tests call it yet.
-void ExpDrawBox(double row1, double col1, double row2, double col2, long color, int lineWidth);
 
 // ---- Figures, graph boxes and stored pictures ----------------------------------------------
 void PlaceGraph(double row, double col, double widthCols, double heightRows);

@@ -17,8 +17,6 @@ std::string DropLeadingBlank(const std::string& s) { return !s.empty() && s[0] =
 std::string NumToText(double x) { return DropLeadingBlank(platform::Str(x)); }
 std::string NumToText(float x) { return DropLeadingBlank(platform::Str(x)); }
 std::string NumToText(int x) { return DropLeadingBlank(platform::Str(x)); }
-std::string NumToText(long x) { return DropLeadingBlank(platform::Str(x)); }
-std::string NumToText(long long x) { return DropLeadingBlank(platform::Str(x)); }
 
 void SwapStrings(std::string& a, std::string& b) { a.swap(b); }
 

@@ -117,12 +117,6 @@ platform::PictureSet StoredPictures(PictureStoreId store, int index) {
   return NamedPictures(StoreFile(store, index));
 }
 
-const QImage& AnswerLetterPicture(int i) {
-  static const QImage none;
-  if (i < 1 || i > 5) return none;
-  return Decoded(QString("answer%1.png").arg(QChar('a' + i - 1)));
-}
-
 platform::PictureSet AnswerLetterPictures(int i) {
   if (i < 1 || i > 5) return {};
   return NamedPictures(QString("answer%1").arg(QChar('a' + i - 1)));

@@ -28,9 +28,8 @@ platform::PictureSet StoredPictures(PictureStoreId store, int index);
 inline platform::PictureSet GalleryPictures(int index) { return StoredPictures(PictureStoreId::Gallery, index); }
 inline platform::PictureSet HdgPictures(int index) { return StoredPictures(PictureStoreId::Hdg, index); }
 inline platform::PictureSet ExpPictures(int index) { return StoredPictures(PictureStoreId::Exp, index); }
-// The design picture of answer box i (1..5): 133 x 33, its letter icon in the square at x 100. For
-// tests, which compare the boxes drawn with it.
-const QImage& AnswerLetterPicture(int i);
+// The design picture of answer box i (1..5), 133 x 33 at 1x (the first of the set), its letter
+// icon in the square at x 100.
 platform::PictureSet AnswerLetterPictures(int i);
 // Another compiled-in picture by name ("logo", "correct", ...); empty when there is none.
 platform::PictureSet NamedPictures(const QString& name);

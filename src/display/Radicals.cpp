@@ -188,13 +188,4 @@ void ExpPrintShadowText(const std::string& text, double y, double x, const std::
   s.Refresh();
 }
 
-void ExpDrawBox(double row1, double col1, double row2, double col2, long color, int lineWidth) {
-  Surface& s = Page();
-  if (lineWidth > 1) s.SetDrawWidth(lineWidth);
-  s.Box(16 * (col1 - 1) + 8, 25 * (row1 - 0.5) + 4, 16 * col2 + 8, 25 * (row2 - 0.5) + 4, color);
-  // Modules draw their later lines and frames with a thin pen.
-  s.SetDrawWidth(1);
-  s.Refresh();
-}
-
 }  // namespace display

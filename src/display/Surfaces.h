@@ -6,7 +6,6 @@ namespace display {
 
 inline platform::Surface& Lesson() { return *frmVNK().pnlLesson; }
 inline platform::Surface& Page() { return *frmVNK().picExpWindowScrolling; }
-inline platform::Surface& HeadingBox() { return *frmVNK().picExpWindowHeading; }
 inline platform::Surface& AnswerBox(int i) { return *frmVNK().picAnswer.at(static_cast<size_t>(i)); }
 
 }  // namespace display

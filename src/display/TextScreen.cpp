@@ -31,11 +31,6 @@ void ExpNewline() {
   gExpY += 25;
 }
 
-void HeadingNewline() {
-  gExpHeadX = 8;
-  gExpHeadY += 25;
-}
-
 // 1-based position of the last blank at or before position from; 0 when there is none.
 int BlankAtOrBefore(const std::string& s, int from) {
   for (int i = std::min(from, Len(s)); i >= 1; --i)
@@ -192,38 +187,10 @@ void ExpPrintWrapped(const std::string& text, bool endLine) {
 
 void ExpPrintLine(const std::string& text) { ExpPrintWrapped(text, true); }
 
-void ExpPrintText() { ExpNewline(); }
-
 void ExpPrintText(const std::string& text) { ExpPrintWrapped(text, false); }
 
 void ExpSetFontSize(double size) { Page().SetFontSize(size); }
 
 void ExpRestoreFontSize() { Page().SetFontSize(20); }
-
-// ---- Heading box ----
-
-void ExpHeadingSetTextPos(double row, double col) {
-  gExpHeadX = PixelRound(8 + 16 * (col - 1));
-  gExpHeadY = PixelRound(4 + 25 * (row - 1));
-}
-
-void ExpHeadingPrintLine() { HeadingNewline(); }
-
-void ExpHeadingPrintLine(const std::string& text) {
-  // Lines of 45 characters or more break at the last blank at or before position 44.
-  const std::string rest = WrapAtBlanks(
-      text, 44, 44, [](const std::string& piece) { ExpHeadingDrawString(piece); }, HeadingNewline);
-  ExpHeadingDrawString(rest);
-  HeadingNewline();
-}
-
-void ExpHeadingDrawString(const std::string& text) {
-  auto& box = HeadingBox();
-  box.FillRectPx(gExpHeadX, gExpHeadY + 4, gExpHeadX + 16 * Len(text) - 1, gExpHeadY + 29, box.BackColor());
-  box.TextOutPx(gExpHeadX, gExpHeadY, text);
-  box.Refresh();
-}
-
-void SetExpHeadingColor(long color) { HeadingBox().SetForeColor(color); }
 
 }  // namespace display

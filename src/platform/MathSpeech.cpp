@@ -690,6 +690,4 @@ std::vector<std::string> SpokenRows(const std::vector<std::string>& rows) {
   return out;
 }
 
-std::string SpokenExponent(std::string_view exponent) { return Tidy(ExponentWords(ParseLine(std::string(exponent)))); }
-
 }  // namespace platform

@@ -32,8 +32,5 @@ std::string SpokenMath(std::string_view line, std::string_view rowBefore = {}, s
 // list (a column of numbers).
 std::vector<std::string> SpokenRows(const std::vector<std::string>& rows);
 constexpr char kRowSeparator = ',';
-// An exponent in words: "squared", "cubed", "to the power n plus 1", "to the power negative 2".
-// SpokenMath says exponents itself; this is for tests.
-std::string SpokenExponent(std::string_view exponent);
 
 }  // namespace platform

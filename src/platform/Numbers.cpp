@@ -68,13 +68,10 @@ std::string StrOf(double x, int significant, bool general) {
 std::string Str(double x) { return StrOf(x, 15, false); }
 std::string Str(float x) { return StrOf(static_cast<double>(x), 7, false); }
 std::string Str(int x) { return Str(static_cast<long long>(x)); }
-std::string Str(long x) { return Str(static_cast<long long>(x)); }
 std::string Str(long long x) { return x < 0 ? std::to_string(x) : " " + std::to_string(x); }
 
 std::string Format(double x) { return StrOf(x, 15, true); }
-std::string Format(float x) { return StrOf(static_cast<double>(x), 7, true); }
 std::string Format(int x) { return std::to_string(x); }
-std::string Format(long x) { return std::to_string(x); }
 std::string Format(long long x) { return std::to_string(x); }
 
 std::string FormatZeros(long long x, int width) {
@@ -144,8 +141,6 @@ double Val(std::string_view text) {
 }
 
 double Int(double x) { return std::floor(x); }
-float Int(float x) { return std::floor(x); }
-double Fix(double x) { return std::trunc(x); }
 
 long long CLngHalfEven(double x) { return static_cast<long long>(std::nearbyint(x)); }
 int CInt(double x) { return static_cast<int>(std::nearbyint(x)); }

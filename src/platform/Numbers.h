@@ -11,14 +11,14 @@ namespace platform {
 std::string Str(double x);
 std::string Str(float x);
 std::string Str(int x);
-std::string Str(long x);
 std::string Str(long long x);
 
 // Format(x) with no format text: the general-number form ("230", "0.5", "-0.25").
 std::string Format(double x);
-std::string Format(float x);
+// No module formats a float: widened to a double it would show 15 digits where it holds 7, so such
+// a call does not build.
+std::string Format(float x) = delete;
 std::string Format(int x);
-std::string Format(long x);
 std::string Format(long long x);
 
 // Format(x, "00") style: whole number zero-padded to the width of the pattern of zeros.
@@ -28,11 +28,10 @@ std::string FormatZeros(long long x, int width);
 // "&H" and "&O" prefixes are read; anything else gives 0.
 double Val(std::string_view text);
 
-// Int: the largest whole number not above x.
+// Int: the largest whole number not above x. No module takes Int of a float, which would come
+// back a double, so such a call does not build.
 double Int(double x);
-float Int(float x);
-// Fix: the whole part, truncated toward zero.
-double Fix(double x);
+float Int(float x) = delete;
 
 // Halves to even, as the platform converts a number to a whole number.
 long long CLngHalfEven(double x);

@@ -13,7 +13,7 @@ constexpr long Rgb(int red, int green, int blue) {
 // A file that draws with many of them says `using namespace platform::palette;`.
 inline namespace palette {
 
-// The sixteen colours of QBColor, in its order (0..15).
+// The sixteen classic colours, in their classic order (0..15).
 inline constexpr long kBlack = Rgb(0, 0, 0);
 inline constexpr long kNavy = Rgb(0, 0, 128);
 inline constexpr long kDarkGreen = Rgb(0, 128, 0);
@@ -25,7 +25,7 @@ inline constexpr long kLightGray = Rgb(192, 192, 192);  // the classic form grou
 inline constexpr long kGray = Rgb(128, 128, 128);
 inline constexpr long kBlue = Rgb(0, 0, 255);
 inline constexpr long kGreen = Rgb(0, 255, 0);
-inline constexpr long kCyan = Rgb(0, 255, 255);  // QBColor's "light cyan"
+inline constexpr long kCyan = Rgb(0, 255, 255);  // the classic "light cyan"
 inline constexpr long kRed = Rgb(255, 0, 0);
 inline constexpr long kMagenta = Rgb(255, 0, 255);
 inline constexpr long kYellow = Rgb(255, 255, 0);

@@ -4,7 +4,7 @@
 
 #include <chrono>
 #include <cstring>
-#include <stdexcept>
+#include <memory>
 
 namespace platform {
 
@@ -47,25 +47,6 @@ float DefaultRandom::Next() {
   s_[3] = Rotl(s_[3], 45);
   // 24 random bits make a float in [0, 1) that can never round up to 1.
   return static_cast<float>(result >> 40) * (1.0f / 16777216.0f);
-}
-
-ScriptedRandom::ScriptedRandom(std::vector<float> draws) : queue_(draws.begin(), draws.end()) {}
-
-void ScriptedRandom::Push(float r) { queue_.push_back(r); }
-
-void ScriptedRandom::Push(const std::vector<float>& rs) { queue_.insert(queue_.end(), rs.begin(), rs.end()); }
-
-float ScriptedRandom::Next() {
-  if (queue_.empty()) throw std::runtime_error("scripted random generator ran out of draws");
-  const float r = queue_.front();
-  queue_.pop_front();
-  ++drawn_;
-  return r;
-}
-
-float DrawFor(int i, int k) {
-  // The middle of the interval [i/k, (i+1)/k) is safe from rounding at both ends.
-  return (static_cast<float>(i) + 0.5f) / static_cast<float>(k);
 }
 
 void SetRandomSource(RandomSource* source) { gPlatformState.randomSource = source; }

@@ -3,9 +3,6 @@
 // Rnd() gives the next number in [0, 1) as a float; Rnd(x) with x < 0 restarts a sequence that
 // depends on x alone; Rnd(0) repeats the most recent number; Rnd(x > 0) is the next number.
 #include <cstdint>
-#include <deque>
-#include <memory>
-#include <vector>
 
 namespace platform {
 
@@ -30,28 +27,6 @@ class DefaultRandom final : public RandomSource {
  private:
   std::uint64_t s_[4];
 };
-
-// Returns exactly the numbers a test feeds it; restarts are recorded, not acted on.
-class ScriptedRandom final : public RandomSource {
- public:
-  ScriptedRandom() = default;
-  explicit ScriptedRandom(std::vector<float> draws);
-  void Push(float r);
-  void Push(const std::vector<float>& rs);
-  float Next() override;
-  void Restart(double seed) override { restarts.push_back(seed); }
-  void Seed(std::uint64_t) override {}
-  size_t Remaining() const { return queue_.size(); }
-  size_t Drawn() const { return drawn_; }
-  std::vector<double> restarts;
-
- private:
-  std::deque<float> queue_;
-  size_t drawn_ = 0;
-};
-
-// The value r such that Int(k * r) = i: a helper for scripting draws.
-float DrawFor(int i, int k);
 
 // Installs a generator (tests); nullptr restores the default one.
 void SetRandomSource(RandomSource* source);

@@ -482,23 +482,6 @@ long long RecordFile::RecordCount() {
   return size < 0 ? -1 : size / length_;
 }
 
-bool RecordFile::Read(long long n, std::string& record) {
-  if (fd_ < 0) return Fail(EBADF);
-  if (n < 1) return Fail(EINVAL);
-  std::string buf(static_cast<std::size_t>(length_), '\0');
-  const off_t offset = static_cast<off_t>((n - 1) * length_);
-  std::size_t got = 0;
-  while (got < buf.size()) {
-    const ssize_t r = ::pread(fd_, buf.data() + got, buf.size() - got, offset + static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return Fail(errno);
-    if (r == 0) return Fail(ENODATA);  // past the last whole record
-    got += static_cast<std::size_t>(r);
-  }
-  record = std::move(buf);
-  return true;
-}
-
 bool RecordFile::ReadRecords(long long first, long long count, std::string& bytes) {
   if (fd_ < 0) return Fail(EBADF);
   if (first < 1 || count < 0) return Fail(EINVAL);
@@ -564,16 +547,6 @@ bool RecordFile::ReadAll(std::string& bytes) {
   }
   if (!PReadAll(fd_, buf.data(), buf.size(), 0)) return Fail(errno);
   bytes = std::move(buf);
-  return true;
-}
-
-bool RecordFile::Truncate(long long records) {
-  if (fd_ < 0) return Fail(EBADF);
-  if (records < 0) return Fail(EINVAL);
-  int r;
-  do r = ::ftruncate(fd_, static_cast<off_t>(records * length_));
-  while (r != 0 && errno == EINTR);
-  if (r != 0) return Fail(errno);
   return true;
 }
 

@@ -83,7 +83,6 @@ class RecordFile {
   // other programs own, which may lie in a folder this program cannot write. A link is followed
   // only when followLinks says so, and then only to a regular file.
   bool OpenForReading(const std::string& path, bool followLinks = false);
-  bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
   // Whole-file lock, tried again and again until waitMs have passed; between tries the yield
@@ -101,8 +100,6 @@ class RecordFile {
   long long Size();
   // Whole records only: a trailing partial record does not count. -1 on failure.
   long long RecordCount();
-  // Record n (from 1), read whole.
-  bool Read(long long n, std::string& record);
   // Reads count whole records from record first on, in one read.
   bool ReadRecords(long long first, long long count, std::string& bytes);
   // Record n (from 1), written whole in one write; a record of the wrong length is refused.
@@ -111,8 +108,6 @@ class RecordFile {
   // returns its number, or 0 on failure.
   long long WriteAfterLast(std::string_view record);
   bool Sync();
-  // Cuts the file to its first n records.
-  bool Truncate(long long records);
   // The whole file as it is, a trailing partial record included.
   bool ReadAll(std::string& bytes);
 

@@ -256,15 +256,13 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
   return true;
 }
 
-// Every whole record of a data file under a shared lock (see ReadBytes). Rounded: a trailing
-// partial record of more than half a record counts, blank-filled.
-std::vector<std::string> ReadWhole(const char* name, int length, bool rounded, std::string* error,
-                                   std::string* notice = nullptr, bool* tooLarge = nullptr) {
+// Every whole record of a data file under a shared lock (see ReadBytes).
+std::vector<std::string> ReadWhole(const char* name, int length, std::string* error, std::string* notice = nullptr,
+                                   bool* tooLarge = nullptr) {
   std::vector<std::string> out;
   std::string bytes;
   if (!ReadBytes(name, length, bytes, error, notice, tooLarge)) return out;
-  const long long size = static_cast<long long>(bytes.size());
-  const long long count = rounded ? RoundedRecordCount(size, length) : size / length;
+  const long long count = static_cast<long long>(bytes.size()) / length;
   out.reserve(static_cast<std::size_t>(count));
   for (long long i = 0; i < count; ++i)
     out.push_back(PadField(std::string_view(bytes).substr(static_cast<std::size_t>(i * length)), length));
@@ -423,12 +421,6 @@ int FieldValue(std::string_view field) {
   return value;
 }
 
-bool StudentNumberExists(int number) {
-  for (const auto& rec : ReadStudentRecords())
-    if (FieldValue(std::string_view(rec).substr(kRosterKeyAt, 2)) == number) return true;
-  return false;
-}
-
 std::string GetStudentName(int number) {
   for (const auto& rec : ReadStudentRecords())
     if (FieldValue(std::string_view(rec).substr(kRosterKeyAt, 2)) == number) return ExtractStudentName(rec);
@@ -534,15 +526,7 @@ FileResult FileEraseRecords(int student, int mode) {
 }
 
 std::vector<std::string> ReadStudentRecords(std::string* error, std::string* notice, bool* tooLarge) {
-  return ReadWhole(kStudentsDat, kStudentRecordLength, false, error, notice, tooLarge);
-}
-
-std::vector<std::string> ReadStudentRecordsRounded(std::string* error, std::string* notice) {
-  return ReadWhole(kStudentsDat, kStudentRecordLength, true, error, notice);
-}
-
-std::vector<std::string> ReadResultRecords(std::string* error, std::string* notice) {
-  return ReadWhole(kRecordsDat, kRecordLength, false, error, notice);
+  return ReadWhole(kStudentsDat, kStudentRecordLength, error, notice, tooLarge);
 }
 
 std::string ReadStudentBytes(std::string* error, std::string* notice) {
@@ -569,9 +553,8 @@ int StudentEntryNumber(std::string_view entry) {
 
 std::string StudentEntryName(std::string_view entry) { return PadField(entry.substr(0, kNameWidth), kNameWidth); }
 
-std::string ClassEntry(std::string_view classRecord) {
-  return PadField(classRecord.substr(0, kClassNameWidth), kClassNameWidth) + std::string(kEntryGap, ' ') +
-         PadField(classRecord.substr(std::min<std::size_t>(30, classRecord.size())), 2);
+std::string ClassEntry(const ClassInfo& cls) {
+  return PadField(cls.name, kClassNameWidth) + std::string(kEntryGap, ' ') + PadField(cls.numberField, 2);
 }
 
 int ClassEntryNumber(std::string_view entry) {

@@ -62,8 +62,6 @@ bool IsListName(std::string_view name);
 
 // ---- Roster look-ups (STUDENTS.DAT, shared lock) ----
 
-// True when some roster record's number field (bytes 22-23) reads as number. For tests.
-bool StudentNumberExists(int number);
 // The 21-byte name of the first roster record with that number; 21 blanks when none has it.
 std::string GetStudentName(int number);
 // The GetStudentName answer for every number 0..99 from one read of the roster (index = number),
@@ -124,21 +122,14 @@ std::string RecordsChangeNotice();
 // was refused for its size, which only emptying it can mend.
 std::vector<std::string> ReadStudentRecords(std::string* error = nullptr, std::string* notice = nullptr,
                                             bool* tooLarge = nullptr);
-// The roster as the single-user sign-in counts it: length / 25 to the nearest whole number, so a
-// trailing partial record of 13..24 bytes is one more record, blank-filled to 25 bytes. For tests;
-// the sign-in itself counts ReadStudentBytes with RoundedRecordCount.
-std::vector<std::string> ReadStudentRecordsRounded(std::string* error = nullptr, std::string* notice = nullptr);
 // The records the sign-in counts in bytes of a file of length-byte records: to the nearest whole
 // number, so a trailing partial record of more than half a record is one more.
 inline long long RoundedRecordCount(long long bytes, int length) { return (bytes + length / 2) / length; }
 // The roster's bytes as they stand (a trailing partial record too): one read, no record copied,
 // for the sign-in, which lists at most one record of each number.
 std::string ReadStudentBytes(std::string* error = nullptr, std::string* notice = nullptr);
-// The records file's whole 25-byte records in file order. For tests; the program reads the file's
-// bytes (ReadResultBytes).
-std::vector<std::string> ReadResultRecords(std::string* error = nullptr, std::string* notice = nullptr);
-// The same records as one run of bytes, 25 to a record (a trailing partial record left out): the
-// file's own size in memory, for readers of large files.
+// The records file's whole 25-byte records as one run of bytes in file order (a trailing partial
+// record left out): the file's own size in memory.
 std::string ReadResultBytes(std::string* error = nullptr, std::string* notice = nullptr);
 
 // ---- List entries: the name, 100 blanks, then the key fields ----
@@ -149,11 +140,6 @@ std::string StudentEntry(std::string_view studentRecord);
 int StudentEntryNumber(std::string_view entry);
 // The name of a StudentEntry or network StudentEntry: its first 21 bytes.
 std::string StudentEntryName(std::string_view entry);
-// ClassEntry (127 bytes): class name (25) & 100 blanks & class number field (bytes 31-32).
-std::string ClassEntry(std::string_view classRecord);
-// The class number of a ClassEntry (its last two bytes) and its name (first 25 bytes).
-int ClassEntryNumber(std::string_view entry);
-std::string ClassEntryName(std::string_view entry);
 
 // ---- Network edition: the teacher tool's files, read only, never created ----
 
@@ -177,6 +163,12 @@ std::vector<ClassInfo> ReadClasses(std::string* error = nullptr);
 // that is a student (a name and number as a class has them, a number no student of the class
 // before it has).
 std::vector<NetworkStudent> ReadNetworkStudents(int classNumber, std::string* error = nullptr);
+// ClassEntry (127 bytes): class name (25) & 100 blanks & class number field (bytes 31-32 of its
+// record).
+std::string ClassEntry(const ClassInfo& cls);
+// The class number of a ClassEntry (its last two bytes) and its name (first 25 bytes).
+int ClassEntryNumber(std::string_view entry);
+std::string ClassEntryName(std::string_view entry);
 // The network StudentEntry (129 bytes): name (21) & 100 blanks & number field (2) & password (6).
 // Kept for the file format; a list should show only the name and keep the password elsewhere.
 std::string NetworkStudentEntry(const NetworkStudent& student);

@@ -157,17 +157,6 @@ std::string SpokenRecordLine(std::string_view line) {
 
 std::string FormatReportLine(std::string_view line) { return FormatRow(line, kReportRow); }
 
-std::string SortKey(std::string_view line, int sortType) {
-  const std::string nameDate = PadField(line, static_cast<int>(kMonthDay + 4));  // name, year, month and day
-  switch (static_cast<SortRule>(sortType)) {
-    case SortRule::Name: return nameDate;
-    case SortRule::Percent: return PercentKey(Field(line, kAttempted, 3), Field(line, kCorrect, 3)) + nameDate;
-    case SortRule::Date: return nameDate.substr(kYear) + nameDate.substr(0, kNameWidth);
-    case SortRule::Lesson: return LessonOf(line) + nameDate;
-  }
-  return {};
-}
-
 namespace {
 
 // Counts of positions taken so far, by prefix (a Fenwick tree).
@@ -283,38 +272,6 @@ std::vector<std::uint32_t> ExchangeSortOrder(std::vector<std::uint32_t> rank, st
   return members;
 }
 
-void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>& lines, int direction, int last) {
-  const int first = 1;
-  if (direction != 1 && direction != 2) return;
-  last = std::min({last, static_cast<int>(keys.size()) - 1, static_cast<int>(lines.size()) - 1});
-  if (last <= first) return;
-  const std::size_t n = static_cast<std::size_t>(last - first + 1);
-
-  // Ranks stand for the keys: equal keys equal ranks, so every comparison of the exchange sort
-  // comes out as it would on the strings (bytes, a prefix first).
-  std::vector<std::uint32_t> byKey(n);
-  std::iota(byKey.begin(), byKey.end(), 0u);
-  std::sort(byKey.begin(), byKey.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return keys[first + a] < keys[first + b]; });
-  std::vector<std::uint32_t> rank(n);
-  std::uint32_t top = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (k > 0 && keys[first + byKey[k - 1]] != keys[first + byKey[k]]) ++top;
-    rank[byKey[k]] = top;
-  }
-  const std::vector<std::uint32_t> members = ExchangeSortOrder(std::move(rank), top, direction);
-
-  std::vector<std::string> sortedKeys(n), sortedLines(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    sortedKeys[k] = std::move(keys[first + members[k]]);
-    sortedLines[k] = std::move(lines[first + members[k]]);
-  }
-  for (std::size_t k = 0; k < n; ++k) {
-    keys[first + k] = std::move(sortedKeys[k]);
-    lines[first + k] = std::move(sortedLines[k]);
-  }
-}
-
 namespace {
 
 using R = ResultRecord;
@@ -402,10 +359,12 @@ struct KeyParts {
   std::uint32_t at;  // the record's place in the load
 };
 
-int ByParts(const KeyParts& a, const KeyParts& b) {
+// The extra part first, then the main one. An object, not a function, so that the sort inlines it
+// rather than calling through a pointer for each of its comparisons.
+constexpr auto ByParts = [](const KeyParts& a, const KeyParts& b) {
   if (a.extra != b.extra) return a.extra < b.extra ? -1 : 1;
   return CompareValues(a.main, b.main);
-}
+};
 
 // The ranks of the records' keys (equal keys, equal ranks) into rank by place; returns the top rank.
 template <class Build, class Compare>
@@ -424,7 +383,7 @@ std::uint32_t RankRecords(const KeyedRecords& records, std::vector<std::uint32_t
   return top;
 }
 
-// One key builder per rule, each keying as SortKey's text for its rule would.
+// One key builder per rule, each keying as the rule's key text would (LoadRecordLines).
 
 std::uint32_t RankByName(const KeyedRecords& r, std::vector<std::uint32_t>& rank) {
   return RankRecords(

@@ -52,24 +52,23 @@ std::string FormatReportLine(std::string_view line);
 // Lee, date 12 31 99, problem type ..., problems attempted 5, ..., grade A, minutes 10"); a blank
 // value is "none".
 std::string SpokenRecordLine(std::string_view line);
-// The sort key of a RecordLine for a sort type 1..4 (a SortRule's number; empty for any other).
-std::string SortKey(std::string_view line, int sortType);
-
-// The exchange sort of keys[1..last] and lines[1..last] together: for each i, each later j is
-// compared with i and swapped when out of order (direction 1 increasing, 2 decreasing; any other
-// swaps nothing). Gives that procedure's order among equal keys exactly, for any count, without
-// its square cost (see ExchangeSortOrder), and each string moves once.
-void SortParallelArrays(std::vector<std::string>& keys, std::vector<std::string>& lines, int direction, int last);
 // Where the exchange sort puts each of n keys given by their ranks (equal keys, equal ranks; rank
-// order is key order): the original places (0-based) in sorted order. It works out where each
-// group of equal keys ends (n log n, plus for each group the lesser of the square of its size and
-// the count of smaller keys after it). Direction as for SortParallelArrays; any other: file order.
+// order is key order): the original places (0-based) in sorted order. The exchange sort compares,
+// for each i, each later j with i and swaps them when out of order (direction 1 increasing, 2
+// decreasing); this gives that procedure's order among equal keys exactly, for any count, without
+// its square cost: it works out where each group of equal keys ends (n log n, plus for each group
+// the lesser of the square of its size and the count of smaller keys after it). Any other
+// direction: file order.
 std::vector<std::uint32_t> ExchangeSortOrder(std::vector<std::uint32_t> rank, std::uint32_t top, int direction);
 
 // What a load selects: student -1 all, else one student number (bytes 5-6; class not compared).
 // Fills gRecordBytes, gRecordNames and gRecordOrder and returns the count; the order is the
-// exchange sort's of the RecordLines by their keys in direction gSortDirection: the sort key of
-// gSortType (SortType; any other type keys every line alike) or the whole line (WholeLine).
+// exchange sort's of the RecordLines by their keys in direction gSortDirection: the key of the
+// sort rule gSortType (SortType; any other type keys every line alike) or the whole line
+// (WholeLine). A rule's key: Name, the name (21 bytes), year, month and day; Percent, the whole part
+// of correct / attempted * 100 in three characters right-justified (three blanks when none is
+// correct), then as Name; Date, year, month and day, then the name; Lesson, the lesson's name, then
+// as Name.
 // *error says why the file could not be read, *notice (when given) of a change of it not applied.
 enum class KeyRule { SortType, WholeLine };
 int LoadRecordLines(int student, KeyRule rule, std::string* error, std::string* notice = nullptr);

@@ -36,19 +36,4 @@ std::string_view ResultRecord::FieldText(std::string_view record, Field f) {
   return record.substr(f.at, f.width);
 }
 
-ResultRecord ResultRecord::Parse(std::string_view record) {
-  auto number = [record](Field f) { return FieldValue(FieldText(record, f)); };
-  ResultRecord r;
-  r.title = Padded(FieldText(record, kTitle), kTitle);
-  r.classNumber = number(kClass);
-  r.studentNumber = number(kStudent);
-  r.date = Padded(FieldText(record, kDate), kDate);
-  r.mode = number(kMode);
-  r.problemType = number(kType);
-  r.attempted = number(kAttempted);
-  r.correct = number(kCorrect);
-  r.minutes = number(kMinutes);
-  return r;
-}
-
 }  // namespace records

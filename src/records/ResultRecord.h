@@ -29,9 +29,6 @@ struct ResultRecord {
   std::string Format() const;
   // The record as its text holds it: counts capped at kMaxCount.
   ResultRecord AsStored() const;
-  // A record's fields; a number field is read as its digits, blanks skipped, up to the first other
-  // character. A short text reads as if blank-filled.
-  static ResultRecord Parse(std::string_view record);
   // The text of one field of a record ("" past its end).
   static std::string_view FieldText(std::string_view record, Field f);
 

@@ -145,11 +145,6 @@ void FrmDisplay::Form_Load() { PlaceForm(this, 9090, 5115); }
 
 void FrmDisplay::SetCaption(const std::string& caption) { setWindowTitle(platform::Decode1252(caption)); }
 
-void FrmDisplay::FillList(const std::vector<std::string>& lines, int count) {
-  const int shown = std::clamp(count, 0, std::max(static_cast<int>(lines.size()) - 1, 0));
-  rows_->Reset(shown, [lines](int k) { return lines[static_cast<std::size_t>(k)]; });
-}
-
 void FrmDisplay::ShowRecords(int count) { rows_->Reset(count, RecordLineAt); }
 
 std::vector<std::string> FrmDisplay::Rows() const {

@@ -37,9 +37,6 @@ class FrmDisplay : public platform::FixedForm {
   QPushButton* cmdOK;
 
   void SetCaption(const std::string& caption);
-  // Replaces the list by the display rows of lines[1..count]. Only tests fill the list so; the
-  // program shows the last load (ShowRecords).
-  void FillList(const std::vector<std::string>& lines, int count);
   // Replaces the list by rows 1..count of the last load (RecordLineAt), each made when it is drawn
   // or read.
   void ShowRecords(int count);

@@ -257,8 +257,7 @@ void FrmNetworkLogin::ReadClasses() {
   gClassList.assign(1, std::string());
   // A missing or unreadable classes.dat is an empty list; every class is listed, past 99 too.
   std::string error;
-  for (const ClassInfo& c : records::ReadClasses(&error))
-    gClassList.push_back(PadField(c.name, kClassNameWidth) + std::string(kEntryGap, ' ') + PadField(c.numberField, 2));
+  for (const ClassInfo& c : records::ReadClasses(&error)) gClassList.push_back(ClassEntry(c));
   classCount = static_cast<int>(gClassList.size()) - 1;
   if (!error.empty()) platform::MsgBox(error);
 }

@@ -35,8 +35,9 @@ struct AnswerLayout {
   void Apply() const;
 };
 
-// The arguments of SetUpExplanationWindow for a type:
-// {.layout = ExplanationWindow::HeadedScrolling, .lines = 20}.
+// The arguments of SetUpExplanationWindow for a type; a module names the fields that differ from
+// these: {.lines = 30} is a scrolling window of 30 lines. A layout under a heading (HeadedScrolling,
+// HeadedPage) shows an empty box there unless the module puts a stored heading in it.
 struct ExplanationLayout {
   ExplanationWindow layout = ExplanationWindow::Scrolling;
   int lines = 26, headingLines = 4;
@@ -59,7 +60,8 @@ struct ServedType {
   }
   // The same check while running, for a stand-in module that takes its type as an argument.
   static ServedType Checked(int t) {
-    if (!TableGivesAtRun(t, By)) throw std::invalid_argument("no row of the type table gives this number to this frame");
+    if (!TableGivesAtRun(t, By))
+      throw std::invalid_argument("no row of the type table gives this number to this frame");
     return ServedType(Unchecked{t});
   }
   int type;
@@ -239,12 +241,6 @@ class LetterAnswerFrame : public ProblemCycle {
   // entries 1..6, generation B's P); the frame calls it before Generate unless initEachProblem is
   // false.
   void InitAnswerChoices();
-  // A key word as text: " ", "E", "ALL", "NONE"; generation A also reads "e" as "E" and "all" as
-  // "ALL" (any other generation as " ").
-  KeyWord KeyWordFromText(const std::string& word) const;
-  // "A".."F", "O" in entries 1..7, for modules that use the letters in their own texts (none does
-  // yet; tests check the letters).
-  static const std::array<std::string, 8>& ChoiceLetters();
   // In the constructor or TypeSetUp: R, P, coins, V, text and choiceText come from store when the
   // call starts and go back into it when it ends, so they outlive the call.
   void KeepValuesIn(KeptValues& store) { kept_ = &store; }

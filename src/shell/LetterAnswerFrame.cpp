@@ -35,8 +35,6 @@ struct GenerationRules {
   bool seedsGenerator;
   // InitAnswerChoices clears P.
   bool clearsPermutation;
-  // KeyWordFromText reads "e" as "E" and "all" as "ALL".
-  bool lowerCaseKeyWords;
   // The order of boxes A..D: DrawDistinctNumbers(3, 4) and the one left; the permutation
   // DrawDistinctNumbers(4) leaves in P; DrawDistinctNumbers(4, 4); or slots 1..4 as they are.
   enum class BoxOrder { ThreeDrawsAndTheRest, PermutationInP, FourDistinctDraws, Fixed } boxOrder;
@@ -68,7 +66,7 @@ constexpr std::array<GenerationRules, 4> kGenerations = {{
     // A
     {.numberText = Rules::NumberText::Plain, .alwaysTextChoices = false,
      .numbers = Rules::Numbers::Count, .distinct = Rules::Distinct::Rejection,
-     .seedsGenerator = true, .clearsPermutation = false, .lowerCaseKeyWords = true,
+     .seedsGenerator = true, .clearsPermutation = false,
      .boxOrder = Rules::BoxOrder::ThreeDrawsAndTheRest,
      .valueSeparation = ValueSeparation::UntilClear, .textSeparation = TextSeparation::RaiseByTen,
      .refusesOtherResponses = true, .waitRowBelowQuestion = 5, .problemHeadingAfterExplanation = true,
@@ -77,7 +75,7 @@ constexpr std::array<GenerationRules, 4> kGenerations = {{
     // B
     {.numberText = Rules::NumberText::SignedThreeDecimals, .alwaysTextChoices = false,
      .numbers = Rules::Numbers::FiveThenCoins, .distinct = Rules::Distinct::Rejection,
-     .seedsGenerator = true, .clearsPermutation = true, .lowerCaseKeyWords = false,
+     .seedsGenerator = true, .clearsPermutation = true,
      .boxOrder = Rules::BoxOrder::PermutationInP,
      .valueSeparation = ValueSeparation::ThreePassesThenKeySlot, .textSeparation = TextSeparation::RaiseByTen,
      .refusesOtherResponses = false, .waitRowBelowQuestion = 6, .problemHeadingAfterExplanation = true,
@@ -86,7 +84,7 @@ constexpr std::array<GenerationRules, 4> kGenerations = {{
     // C
     {.numberText = Rules::NumberText::PlainThreeDecimals, .alwaysTextChoices = false,
      .numbers = Rules::Numbers::CountThenCoins, .distinct = Rules::Distinct::Pool,
-     .seedsGenerator = false, .clearsPermutation = false, .lowerCaseKeyWords = false,
+     .seedsGenerator = false, .clearsPermutation = false,
      .boxOrder = Rules::BoxOrder::FourDistinctDraws,
      .valueSeparation = ValueSeparation::ThreePasses, .textSeparation = TextSeparation::RaiseLaterKeepingUnit,
      .refusesOtherResponses = false, .waitRowBelowQuestion = std::nullopt, .problemHeadingAfterExplanation = false,
@@ -95,7 +93,7 @@ constexpr std::array<GenerationRules, 4> kGenerations = {{
     // Type15: four text choices in the module's order, nothing moved apart.
     {.numberText = Rules::NumberText::Plain, .alwaysTextChoices = true,
      .numbers = Rules::Numbers::Count, .distinct = Rules::Distinct::Rejection,
-     .seedsGenerator = false, .clearsPermutation = false, .lowerCaseKeyWords = false,
+     .seedsGenerator = false, .clearsPermutation = false,
      .boxOrder = Rules::BoxOrder::Fixed,
      .valueSeparation = ValueSeparation::None, .textSeparation = TextSeparation::None,
      .refusesOtherResponses = false, .waitRowBelowQuestion = std::nullopt, .problemHeadingAfterExplanation = false,
@@ -195,19 +193,6 @@ void LetterAnswerFrame::InitAnswerChoices() {
   keyWord = KeyWord::FollowBoxOrder;
   choiceAction = Option::Record;
   if (rules_.clearsPermutation) P.fill(0);
-}
-
-LetterAnswerFrame::KeyWord LetterAnswerFrame::KeyWordFromText(const std::string& word) const {
-  const bool lowerCaseToo = rules_.lowerCaseKeyWords;
-  if (word == "E" || (lowerCaseToo && word == "e")) return KeyWord::NoneOfTheAbove;
-  if (word == "ALL" || (lowerCaseToo && word == "all")) return KeyWord::AllFiveInOrder;
-  if (word == "NONE") return KeyWord::ModulesOwnBoxes;
-  return KeyWord::FollowBoxOrder;
-}
-
-const std::array<std::string, 8>& LetterAnswerFrame::ChoiceLetters() {
-  static const std::array<std::string, 8> letters = {"", "A", "B", "C", "D", "E", "F", "O"};
-  return letters;
 }
 
 void LetterAnswerFrame::SeedingStep() {

@@ -11,15 +11,17 @@ namespace {
 using canvastest::Sheet;
 using namespace platform::palette;
 
-// Colours are &HBBGGRR longs: Rgb puts red in the low byte, and the classic 16-colour table keeps
-// its values.
+// Colours are &HBBGGRR longs: Rgb puts red in the low byte, and the classic 16 colours keep their
+// values.
 TEST(Palette, NamesAreClassicBgrLongs) {
   EXPECT_EQ(platform::Rgb(0x12, 0x34, 0x56), 0x563412);
   EXPECT_EQ(platform::kBlue, 0xFF0000);
   EXPECT_EQ(platform::kRed, 0x0000FF);
   const long classic[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
                             0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-  for (int n = 0; n < 16; ++n) EXPECT_EQ(platform::QBColor(n), classic[n]) << n;
+  const long named[16] = {kBlack, kNavy, kDarkGreen, kTeal, kMaroon, kPurple,  kOlive,  kLightGray,
+                          kGray,  kBlue, kGreen,     kCyan, kRed,    kMagenta, kYellow, kWhite};
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(named[n], classic[n]) << n;
   EXPECT_EQ(platform::FromBgr(platform::kSkyBlue), QColor(1, 145, 255));
   EXPECT_EQ(platform::ToBgr(QColor(255, 255, 128)), platform::kLightYellow);
 }
@@ -50,7 +52,7 @@ TEST(CanvasDrawing, ABoxIsItsOutlineAndALineLeavesItsLastPointOut) {
   box.Line(3, 20, 30, 20, kRed);
   EXPECT_EQ(box.Count(0, 0, 39, 29, kRed), 27);
   EXPECT_TRUE(box.All(3, 20, 29, 20, kRed));
-  box.PSet(35, 2);  // the fore colour
+  box.BoxFilled(35, 2, 35, 2);  // the fore colour
   EXPECT_EQ(box.Point(35, 2) & 0xFFFFFF, 0u);
 }
 
@@ -97,7 +99,7 @@ TEST(CanvasDrawing, AUserScaleFollowsTheBoxThroughAResize) {
   EXPECT_DOUBLE_EQ(box.Scaling().ToPxX(4), 80);
   EXPECT_DOUBLE_EQ(box.Scaling().ToPxY(3), 60);
   EXPECT_DOUBLE_EQ(box.Scaling().UnitsPerPixel(), 4.0 / 80);
-  box.PSet(1, 1, kRed);
+  box.BoxFilled(1, 1, 1, 1, kRed);
   EXPECT_TRUE(box.All(20, 20, 20, 20, kRed));
   box.Scaling().SetScaleMode(platform::ScaleMode::Twips);
   EXPECT_DOUBLE_EQ(box.Scaling().ScaleWidth(), 80 * 15);
@@ -123,7 +125,7 @@ TEST(CanvasDrawing, EachScaleMapsItsUnitsToPixels) {
     SCOPED_TRACE(c.name);
     Sheet box(40, 30);
     c.set(box);
-    box.PSet(c.x, c.y, kRed);
+    box.BoxFilled(c.x, c.y, c.x, c.y, kRed);
     EXPECT_EQ(box.Count(0, 0, 39, 29, kRed), 1);
     EXPECT_TRUE(box.All(c.px, c.py, c.px, c.py, kRed));
     EXPECT_DOUBLE_EQ(box.Scaling().FromPxX(c.px), c.x);

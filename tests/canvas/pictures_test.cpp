@@ -15,7 +15,7 @@ TEST(CanvasPicture, ClsKeepsTheStoredPicture) {
   Sheet box(40, 30);
   QImage picture(6, 5, QImage::Format_RGB32);
   picture.fill(platform::FromBgr(kGreen));
-  box.SetPicture(picture);
+  box.SetPicture({picture});
   box.FillRectPx(0, 0, 40, 30, kRed);
   box.SetCurrentX(12);
   box.TextOutPx(20, 10, "x");
@@ -24,7 +24,8 @@ TEST(CanvasPicture, ClsKeepsTheStoredPicture) {
   EXPECT_EQ(box.Count(0, 0, 39, 29, kWhite), 40 * 30 - 30);
   EXPECT_EQ(box.CurrentX(), 0);
   EXPECT_TRUE(box.Transcript().Printed().empty());
-  box.ClearPicture();
+  // A set of no pictures in its place: nothing is kept.
+  box.SetPicture({});
   box.Cls();
   EXPECT_FALSE(box.HasPicture());
   EXPECT_TRUE(box.All(0, 0, 39, 29, kWhite));
@@ -37,7 +38,7 @@ TEST(CanvasPicture, SettingAPictureClearsTheDrawingButKeepsTheCursor) {
   box.SetCurrentY(7);
   QImage picture(4, 4, QImage::Format_RGB32);
   picture.fill(platform::FromBgr(kBlue));
-  box.SetPicture(picture);
+  box.SetPicture({picture});
   EXPECT_EQ(box.Count(0, 0, 39, 29, kRed), 0);
   EXPECT_TRUE(box.All(0, 0, 3, 3, kBlue));
   EXPECT_EQ(box.CurrentX(), 12);

@@ -25,7 +25,7 @@ void DrawShapes(Sheet& box, bool slants = true) {
   box.FillRectPx(2, 3, 11, 8, kRed);
   box.BoxFilled(13, 2, 17, 6, kBlue);
   box.Box(20, 1, 30, 9, kBlack);
-  box.PSet(33, 4, kRed);
+  box.BoxFilled(33, 4, 33, 4, kRed);
   box.Line(1, 12, 38, 12, kBlack);  // across
   box.Line(36, 14, 36, 28, kBlue);  // down
   if (!slants) return;

@@ -138,7 +138,7 @@ TEST(CanvasTranscript, APicturesWordsAreSaidThroughEveryClsAndNeverPrinted) {
   page.Cls();
   EXPECT_EQ(page.Transcript().SpokenLines(), (Lines{SpokenMath("Look"), SpokenMath("a triangle")}));
   EXPECT_EQ(page.Transcript().SpokenLines(10, 100), Lines{SpokenMath("a triangle")});
-  page.ClearPicture();
+  page.SetPicture({picture});  // the picture again, without its words: they are gone
   EXPECT_EQ(page.Transcript().SpokenLines(), Lines{});
 }
 

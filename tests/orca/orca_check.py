@@ -34,6 +34,9 @@ LOCK = "/tmp/kwmath-orca.lock"
 # the program was never heard.
 LOCK_WAIT_S = 1800
 STEP_WAIT_S = 45
+# How long a key that moves the focus may go unanswered before the check takes it that the focus stayed
+# (a window of one control, the end of a list).
+LANDING_WAIT_S = 10
 NEEDED = ["/usr/bin/orca", "/usr/bin/speech-dispatcher", "/usr/bin/espeak-ng", "/usr/bin/Xvfb", "/usr/bin/openbox",
           "/usr/bin/xdotool", "/usr/bin/dbus-run-session", "/usr/libexec/at-spi-bus-launcher"]
 
@@ -52,10 +55,11 @@ class HearAll(Hear):
 
 
 class Seek(Hear):
-    """Presses keys again and again (at most `most` times) until Orca says pattern: in the last
-    line it says after a press (where the focus is now), or with last=False anywhere after it. With
-    ahead, a function of what it said after the press giving how many presses are still to go, the presses between
-    go at once and only where they land is heard."""
+    """Presses keys again and again (at most `most` times) until Orca says pattern: in what it says
+    where a press leaves the focus (from Orca's last move of its own focus on, or its last line where
+    it did not move), or with last=False anywhere after the press. Each press waits until Orca has
+    said what it brought. With ahead, a function of what it said after the press giving how many
+    presses are still to go, the presses between go at once and only where they land is heard."""
 
     def __init__(self, what, keys, pattern, most=60, last=True, ahead=None):
         super().__init__(what, keys, pattern)
@@ -463,15 +467,37 @@ RUNS = [
 
 
 class Transcript:
-    """Orca's debug log, read as it grows: what it said, one utterance at a time."""
+    """Orca's debug log, read as it grows: what it said, one utterance at a time, and beside it the
+    steps that tell what the speech answers: each key Orca got, each object that the program said took
+    the focus, each place Orca moved its own focus to, and whether Orca has dealt with every event it
+    got from the program."""
 
-    SPOKEN = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+    # The voice after the text is a dictionary, or a list of them for text Orca put together.
+    SPOKEN = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'\s*(\{.*\}|\[\{.*\}\])?\s*$")
+    RECEIVED = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - EVENT MANAGER: [\w-]+:[\w:-]* for \[")
+    GAINED = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - EVENT MANAGER: object:state-changed:focused for (\[.*?\]) in "
+                        r"\[application \| [^]]*\] \(1, ", re.S)
+    MOVED = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ORCA: Changing locusOfFocus from .* to (\[.*?\]|None)\. Notify", re.S)
+
+    class Key:
+        """Where the log stood when Orca got a key: utterances, focus gains and moves until then."""
+
+        def __init__(self, said, gains, moves):
+            self.said, self.gains, self.moves = said, gains, moves
 
     def __init__(self, path):
         self.path = path
         self.offset = 0
         self.partial = ""
         self.said = []
+        self.keys = []
+        self.gains = []  # the objects the program said took the focus, in the order Orca got them
+        self.moves = []  # (utterances said before, place) for each move of Orca's own focus
+        # Orca's event queue: an event it got is decided on (queued or ignored), queued events are
+        # dealt with (processed or pruned).
+        self.deciding = False
+        self.queued = self.processed = 0
+        self.key_type = None
 
     def read(self):
         try:
@@ -484,27 +510,93 @@ class Transcript:
         text = self.partial + chunk
         lines = text.split("\n")
         self.partial = lines.pop()
-        # An utterance of several lines goes on in lines indented by the log's time stamp width.
-        entry = None
-        for line in lines + [None]:
-            if line is not None and line.startswith(" " * 18) and entry is not None:
-                entry += "\n" + line[18:]
+        # An entry of several lines goes on in lines indented by the log's time stamp width (the lines
+        # of a key event, indented by one less, stand alone); the last entry may still grow, and waits.
+        entry = []
+        for line in lines:
+            if entry and line.startswith(" " * 18):
+                entry.append(line)
                 continue
-            if entry is not None:
-                m = self.SPOKEN.match(entry.replace("\n", " "))
-                if m:
-                    self.said.append(m.group(1).strip())
-            entry = line
+            if entry:
+                self.take("\n".join([entry[0]] + [e[18:] for e in entry[1:]]))
+            entry = [line]
+        self.partial = "\n".join(entry + [self.partial])
+
+    def take(self, entry):
+        m = self.SPOKEN.match(entry.replace("\n", " "))
+        if m:
+            self.said.append(m.group(1).strip())
+        elif self.RECEIVED.match(entry):
+            self.deciding = True
+            gained = self.GAINED.match(entry)
+            if gained:
+                self.gains.append(gained.group(1).split("\n")[0])
+        elif " - EVENT MANAGER: Queueing " in entry:
+            self.deciding = False
+            self.queued += 1
+        elif " - EVENT MANAGER: Ignoring" in entry or " - ERROR: Event " in entry:
+            self.deciding = False
+        elif " - EVENT MANAGER: Pruning " in entry and "Pruning event queue" not in entry:
+            self.processed += 1
+        elif entry.startswith("^^^^^ PROCESS OBJECT EVENT "):
+            self.processed += 1
+        elif entry.startswith("KEYBOARD_EVENT:"):
+            self.key_type = "pressed" if "ATSPI_KEY_PRESSED_EVENT" in entry else None
+        elif self.key_type and entry.strip().startswith("keyType="):
+            if entry.strip() != "keyType=modifier":
+                self.keys.append(self.Key(len(self.said), len(self.gains), len(self.moves)))
+            self.key_type = None
+        else:
+            moved = self.MOVED.match(entry)
+            if moved:
+                self.moves.append((len(self.said), moved.group(1).split("\n")[0]))
 
     def mark(self):
         self.read()
         return len(self.said)
 
-    def wait_said(self, mark, count, seconds):
-        """Waits until Orca has said at least count utterances since mark."""
+    def idle(self):
+        """Whether Orca has dealt with every event it got: decided on each, processed or pruned each
+        one it queued (with what it said for it)."""
+        self.read()
+        return not self.deciding and self.processed >= self.queued
+
+    def until(self, holds, seconds):
+        """Whether holds() comes true within the time, reading the log as it grows."""
         deadline = time.monotonic() + seconds
-        while self.mark() - mark < count and time.monotonic() < deadline:
-            time.sleep(0.05)
+        while True:
+            self.read()
+            if holds():
+                return True
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.02)
+
+    def answer(self, keys_before, pressed, moving):
+        """Waits until Orca has had the pressed keys and has said what they brought: it has got them all;
+        then, for keys that move the focus (moving of them), the program has said as many times that
+        something took it (each focus the keys pass through, the last one where they land), or for
+        other keys Orca said something or moved since them; then Orca has dealt with everything it got.
+        Each wait within a bound. Returns the first of the keys, or None when Orca never got them."""
+        if not self.until(lambda: len(self.keys) >= keys_before + pressed, STEP_WAIT_S):
+            return None
+        first = self.keys[keys_before]
+        if moving:
+            landed = lambda: len(self.gains) - first.gains >= moving or (
+                moving == 1 and len(self.moves) > first.moves)
+        else:
+            landed = lambda: (len(self.gains) > first.gains or len(self.moves) > first.moves or
+                              len(self.said) > self.keys[-1].said)
+        self.until(landed, LANDING_WAIT_S)
+        self.until(self.idle, STEP_WAIT_S)
+        return first
+
+    def where(self, first):
+        """What Orca said where its focus went after a key: from its last move since then on, or None
+        when it has not moved since."""
+        self.read()
+        moves = self.moves[first.moves:]
+        return "\n".join(self.said[moves[-1][0]:]) if moves else None
 
     def since(self, mark):
         self.read()
@@ -543,41 +635,70 @@ class Transcript:
                 return
 
 
-def press(keys, env):
-    if keys:
-        subprocess.run(["xdotool", "key", "--delay", "30", *keys.split()], env=env, check=True)
+# Keys that move the focus from one control (or line) to the next: each press is answered by a focus
+# the program says was taken.
+FOCUS_KEYS = {"Tab", "shift+Tab", "ISO_Left_Tab", "Up", "Down", "Left", "Right"}
+
+
+# The program takes a key pressed within the desktop's double-click time (Qt's 400 ms on the check's
+# desktop) of one that moved it on as part of that press, and does nothing with it: no key comes
+# sooner than this after the one before.
+KEY_GAP_S = 0.5
+
+
+class Keys:
+    """Presses keys on the focused window (xdotool key names, blank-separated), never sooner than
+    KEY_GAP_S after the last press."""
+
+    def __init__(self, env):
+        self.env, self.last = env, None
+
+    def press(self, keys):
+        if not keys:
+            return
+        if self.last is not None:
+            time.sleep(max(0.0, self.last + KEY_GAP_S - time.monotonic()))
+        subprocess.run(["xdotool", "key", "--delay", "30", *keys.split()], env=self.env, check=True)
+        self.last = time.monotonic()
 
 
 def run_script(script, transcript, env, out):
     failures = 0
+    keyboard = Keys(env)
     for row in script:
         tries = row.most if isinstance(row, Seek) else 1
         found = False
         if row.keys:
-            transcript.settle(quiet=0.4 if tries == 1 else 1.0, seconds=8)
-        start = transcript.mark()
-        counted = 0
+            # Whatever the row before brought has been dealt with: what follows answers this row's keys.
+            transcript.until(transcript.idle, STEP_WAIT_S)
         for pressed in range(1, tries + 1):
             # A row without keys hears what came up on its own, since Orca started.
             mark = transcript.mark() if row.keys else 0
-            press(row.keys, env)
-            counted += 1
+            keys_before = len(transcript.keys)
+            keyboard.press(row.keys)
             if tries > 1:
-                # Each press moves the focus and Orca says at least a line of it: under load its
-                # speech lags, so the next press waits for this one's and for Orca to fall quiet,
-                # or the keys run ahead of what is heard.
-                transcript.wait_said(start, counted, 10)
-                transcript.settle(quiet=0.6, seconds=5)
-                heard = transcript.said[-1] if row.last and len(transcript.said) > mark else transcript.since(mark)
+                # Under load Orca's speech lags the keys: the next press waits until Orca has had this
+                # one and said where it lands, so the keys never run ahead of what is heard.
+                first = transcript.answer(keys_before, len(row.keys.split()), sum(
+                    k in FOCUS_KEYS for k in row.keys.split()))
+                if first is None:
+                    out.write(f"== {row.what} [{row.keys}]\nOrca never got the keys\n")
+                    break
+                landing = transcript.where(first)
+                if row.last:
+                    heard = landing if landing is not None else (
+                        transcript.said[-1] if len(transcript.said) > mark else "")
+                else:
+                    heard = transcript.since(mark)
                 found = re.search(row.pattern, re.sub(r"[ \t]+", " ", heard), re.I | re.S) is not None
                 to_go = row.ahead(transcript.since(mark)) if row.ahead else 0
                 if not found and to_go > 1 and pressed < tries:
-                    # Far from what it seeks: all but the last press go at once, and Orca, which may
-                    # say only some of the places they pass, falls quiet; the next turn presses the
-                    # last and hears where it lands.
-                    press(" ".join([row.keys] * (to_go - 1)), env)
-                    transcript.settle(quiet=0.6, seconds=5)
-                    start, counted = transcript.mark(), 0
+                    # Far from what it seeks: all but the last press go at once, each answered by a
+                    # focus taken (Orca may say only some of the places they pass); the next turn
+                    # presses the last and hears where it lands.
+                    keys_before = len(transcript.keys)
+                    keyboard.press(" ".join([row.keys] * (to_go - 1)))
+                    transcript.answer(keys_before, to_go - 1, to_go - 1)
             else:
                 found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S)
                 if found and isinstance(row, HearAll):
@@ -647,9 +768,25 @@ def run_once(program, root, artefacts, env, entry, script, orca_args, log_name, 
     return 1 if failures else 0
 
 
+def command_of(pid):
+    """A process's command line, or "" when it cannot be read. A process that is ending (or has ended and
+    is not yet reaped) reads as an empty command line while it may still hold its locks: its name then,
+    in brackets as ps shows it."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            command = " ".join(f.read().replace(b"\0", b" ").decode(errors="replace").split())
+        if command:
+            return command
+        with open(f"/proc/{pid}/comm") as f:
+            name = f.read().strip()
+        return f"[{name}]" if name else ""
+    except OSError:
+        return ""
+
+
 def lock_holder(fd):
-    """The process that holds the lock, as "pid N: its command", or "" when it cannot be known: the
-    kernel's table of locks names it; failing that, the pid a holder writes into the file."""
+    """The process that holds the lock, as (pid, "pid N: its command"), or (None, "") when it cannot be
+    known: the kernel's table of locks names it; failing that, the pid a holder writes into the file."""
     st = os.fstat(fd)
     device = f"{os.major(st.st_dev):02x}:{os.minor(st.st_dev):02x}:{st.st_ino}"
     pid = None
@@ -666,22 +803,21 @@ def lock_holder(fd):
         os.lseek(fd, 0, os.SEEK_SET)
         pid = os.read(fd, 32).decode(errors="replace").strip()
     if not pid.isdigit():
-        return ""
-    try:
-        with open(f"/proc/{pid}/cmdline", "rb") as f:
-            command = " ".join(f.read().replace(b"\0", b" ").decode(errors="replace").split())
-    except OSError:
-        command = ""
-    return f"pid {pid}: {command[:200]}" if command else f"pid {pid}"
+        return None, ""
+    command = command_of(pid)
+    return int(pid), f"pid {pid}: {command[:200]}" if command else f"pid {pid}"
 
 
 def take_lock():
     """One copy of the check at a time on this machine; any other Orca is no concern of it. A copy
-    that finds the lock taken says at once which copy it waits for; if that copy (or the next) keeps
-    it past LOCK_WAIT_S, it says why in one line and gives up (None)."""
+    that finds the lock taken says at once, in one line, which copy it waits for, and a line more only
+    for another copy that takes the lock after it; if they keep it past LOCK_WAIT_S, it says why in one
+    line and gives up (None)."""
     fd = os.open(LOCK, os.O_CREAT | os.O_RDWR, 0o666)
     deadline = time.monotonic() + LOCK_WAIT_S
-    said = None
+    # Each holder as first described: one that is ending, or whose lock outlives it in a child, reads
+    # differently (no command, no pid at all) while it still holds the lock, and is the same copy.
+    named, last = {}, None
     while True:
         try:
             fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
@@ -690,16 +826,21 @@ def take_lock():
             os.pwrite(fd, f"{os.getpid()}\n".encode(), 0)
             return fd
         except BlockingIOError:
-            holder = lock_holder(fd) or "its pid unknown"
+            pid, holder = lock_holder(fd)
+            if pid is None and named:
+                pid = last  # not known this time: the holder it was
+            new = pid not in named
+            if new:
+                named[pid] = holder or "its pid unknown"
+            holder, last = named[pid], pid
             if time.monotonic() > deadline:
                 print(f"FAILED not run: another copy of this check ({holder}) kept {LOCK} for the "
                       f"{LOCK_WAIT_S} s this one waits; run it again once that copy is done", flush=True)
                 os.close(fd)
                 return None
-            if holder != said:
+            if new:
                 print(f"waiting for another copy of this check to end ({holder}): one copy runs at a time, "
                       f"this one waits at most {LOCK_WAIT_S} s", flush=True)
-                said = holder
             time.sleep(0.5)
 
 

@@ -76,7 +76,7 @@ std::vector<float> ArrangementDraws(const std::vector<int>& order, int n) {
   std::vector<float> draws;
   for (int want : order) {
     const auto at = std::find(pool.begin(), pool.end(), want);
-    draws.push_back(platform::DrawFor(static_cast<int>(at - pool.begin()), static_cast<int>(pool.size())));
+    draws.push_back(kwtest::DrawFor(static_cast<int>(at - pool.begin()), static_cast<int>(pool.size())));
     pool.erase(at);
   }
   return draws;
@@ -105,14 +105,14 @@ std::vector<float> TestTypeDraws(const std::vector<int>& types) {
 std::vector<float> PermutationDraws(const std::vector<int>& first, int n) {
   std::vector<float> out = ArrangementDraws(first, n);
   // The rest of the pool is taken in order: always its first entry.
-  for (int left = n - static_cast<int>(first.size()); left > 0; --left) out.push_back(platform::DrawFor(0, left));
+  for (int left = n - static_cast<int>(first.size()); left > 0; --left) out.push_back(kwtest::DrawFor(0, left));
   return out;
 }
 
 std::vector<float> NumbersDraws(const std::vector<int>& drawn, int h, const std::array<int, 3>& coins) {
   std::vector<float> out;
-  for (int v : drawn) out.push_back(platform::DrawFor(v, h));
-  for (int c : coins) out.push_back(platform::DrawFor(c, 2));
+  for (int v : drawn) out.push_back(kwtest::DrawFor(v, h));
+  for (int c : coins) out.push_back(kwtest::DrawFor(c, 2));
   return out;
 }
 
@@ -124,7 +124,7 @@ std::vector<float> Join(std::initializer_list<std::vector<float>> parts) {
 
 std::vector<float> ValueDraws(const std::vector<int>& values, int hi) {
   std::vector<float> out;
-  for (int v : values) out.push_back(platform::DrawFor(v - 1, hi));
+  for (int v : values) out.push_back(kwtest::DrawFor(v - 1, hi));
   return out;
 }
 
@@ -179,8 +179,8 @@ QPoint PixelOf(const platform::Surface& box, double x, double y) {
                 static_cast<int>(std::lround(box.Scaling().ToPxY(y))));
 }
 
-ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
-                                              int box, const std::function<void()>& entry) {
+ScriptedStudent::AnswerSeen AnswerTestProblem(kwtest::ScriptedRandom& random, const std::vector<float>& draws, int box,
+                                              const std::function<void()>& entry) {
   const WorkedRun run = WorkProblem(random, {.entry = entry, .draws = draws, .box = box, .inTest = true});
   EXPECT_TRUE(run.finished);
   return run.answers == 0 ? ScriptedStudent::AnswerSeen{} : ScriptedStudent::AnswerSeen{box, run.boxes, run.lesson};
@@ -336,7 +336,7 @@ int OnlyRightBoxOrNone(const Shown& shown, const std::function<bool(const std::s
   return right;
 }
 
-void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
+void ExpectOneProblemTest(kwtest::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
                           const std::string& key, double seedAfter) {
   random.Push(TestTypeDraws({type}));
   random.Push(draws);

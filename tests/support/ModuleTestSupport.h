@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "problems/ModuleSupport.h"
 
+#include "ScriptedRandom.h"
 #include "ScriptedStudent.h"
 
 #include <QByteArray>
@@ -41,7 +42,7 @@ class ModuleTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   Seams seams;
-  platform::ScriptedRandom random;
+  kwtest::ScriptedRandom random;
 };
 
 // Runs the module of a type through the dispatch table, handed its type, as the drivers do.
@@ -249,8 +250,8 @@ QPoint PixelOf(const platform::Surface& box, double x, double y);
 // One problem of the module as the one problem of a test (the seed 0, so it draws
 // nothing), with these draws, answered by clicking box; what the form showed. All draws must be
 // used.
-ScriptedStudent::AnswerSeen AnswerTestProblem(platform::ScriptedRandom& random, const std::vector<float>& draws,
-                                              int box, const std::function<void()>& entry);
+ScriptedStudent::AnswerSeen AnswerTestProblem(kwtest::ScriptedRandom& random, const std::vector<float>& draws, int box,
+                                              const std::function<void()>& entry);
 
 // ---- Runs through the real windows --------------------------------------------------------
 
@@ -278,7 +279,7 @@ void LeaveTestResults(ScriptedStudent& s, std::vector<std::string>* rows = nullp
 // verdict dialog opened, the recorded answer (the box's letter or number, as the type answers),
 // the recorded key and type text, and the result row's verdict; and for a letter-answer type the
 // seed code the last test answer leaves (-1, or its generation's own).
-void ExpectOneProblemTest(platform::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
+void ExpectOneProblemTest(kwtest::ScriptedRandom& random, int type, const std::vector<float>& draws, int box,
                           const std::string& key, double seedAfter = -1);
 
 // The single-user edition with a student signed in (class 99, student 5), records in dir, the
@@ -303,7 +304,7 @@ class AppRunTest : public ::testing::Test {
 
   QTemporaryDir dir;
   Seams seams;
-  platform::ScriptedRandom random;
+  kwtest::ScriptedRandom random;
   double clock = 36000;
 };
 

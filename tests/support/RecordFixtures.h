@@ -1,5 +1,8 @@
 #pragma once
 // Fixture files of the records tests, made byte by byte.
+#include "records/Files.h"
+#include "records/ResultRecord.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -23,6 +26,27 @@ inline std::string Three(int n) {
 inline std::string ResultRecordBytes(int cls, int student, const std::string& mmddyy, int mode, int type, int att,
                                      int cor, int mins, const std::string& title = "O4") {
   return title + Two(cls) + Two(student) + mmddyy + Two(mode) + Two(type) + Three(att) + Three(cor) + Three(mins);
+}
+
+// A result record from its text, field by field: a number field read as its digits, blanks
+// skipped; a short text as if blank-filled.
+inline records::ResultRecord ParseResultRecord(std::string_view text) {
+  using R = records::ResultRecord;
+  const auto number = [text](R::Field f) { return records::FieldValue(R::FieldText(text, f)); };
+  const auto padded = [text](R::Field f) {
+    return records::PadField(R::FieldText(text, f), static_cast<int>(f.width));
+  };
+  R r;
+  r.title = padded(R::kTitle);
+  r.classNumber = number(R::kClass);
+  r.studentNumber = number(R::kStudent);
+  r.date = padded(R::kDate);
+  r.mode = number(R::kMode);
+  r.problemType = number(R::kType);
+  r.attempted = number(R::kAttempted);
+  r.correct = number(R::kCorrect);
+  r.minutes = number(R::kMinutes);
+  return r;
 }
 
 // A roster record: the name blank-filled to 21, the number field as given (2 bytes), then "99".

@@ -11,6 +11,19 @@
 
 namespace kwtest {
 
+namespace {
+
+// A key word as the test modules take it: "E", "ALL", "NONE", else the box order.
+shell::LetterAnswerFrame::KeyWord KeyWordOf(const std::string& word) {
+  using KeyWord = shell::LetterAnswerFrame::KeyWord;
+  if (word == "E") return KeyWord::NoneOfTheAbove;
+  if (word == "ALL") return KeyWord::AllFiveInOrder;
+  if (word == "NONE") return KeyWord::ModulesOwnBoxes;
+  return KeyWord::FollowBoxOrder;
+}
+
+}  // namespace
+
 // Their types are checked against the type table when compiling, here rather than in the header
 // that many tests include, so that a new row does not recompile them.
 IndexTestModule::IndexTestModule() : IndexAnswerFrame(2) {}
@@ -63,7 +76,7 @@ void LetterTestModuleA::Generate() {
 
 void LetterTestModuleA::PoseQuestion() {
   // The key word is set again before every pose, so a retry keeps box E's value.
-  keyWord = KeyWordFromText(keyWordToUse);
+  keyWord = KeyWordOf(keyWordToUse);
   display::SetTextPos(4, 1);
   display::PrintRichText("How many of the following are greater than 2?");
 }
@@ -83,7 +96,7 @@ void LetterTestModuleB::Generate() {
   DrawNumbers(5, 9);
   V = values;
   keyIndex = keyToUse;
-  keyWord = KeyWordFromText(keyWordToUse);
+  keyWord = KeyWordOf(keyWordToUse);
   separationStep = stepToUse;
   textChoices = false;
   rowValue = 10;

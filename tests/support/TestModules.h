@@ -97,7 +97,6 @@ class OpenLetterModule : public shell::LetterAnswerFrame {
   using LetterAnswerFrame::answerLayout;
   using LetterAnswerFrame::boxCount;
   using LetterAnswerFrame::boxOrder;
-  using LetterAnswerFrame::ChoiceLetters;
   using LetterAnswerFrame::choiceText;
   using LetterAnswerFrame::coins;
   using LetterAnswerFrame::DrawDistinctNumbers;

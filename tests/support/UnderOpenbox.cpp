@@ -65,9 +65,10 @@ OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const 
   // The X server goes first: mutter ends with its display, and its session bus with it.
   Started wm;
   Started x;
-  const int display = StartX(x, xvfb, QString::fromStdString(desktop.screen));
+  std::string why;
+  const int display = StartX(x, xvfb, QString::fromStdString(desktop.screen), &why);
   if (display < 0) {
-    run.notRun = "Xvfb did not come up";
+    run.notRun = "Xvfb did not come up: " + why;
     return run;
   }
   const QString displayName = ":" + QString::number(display);

@@ -16,9 +16,15 @@ Started::~Started() {
   process.waitForFinished(5000);
 }
 
-int StartX(Started& x, const QString& xvfb, const QString& screen) {
+namespace {
+
+// One start of Xvfb: the display number it wrote, or -1 (its own words in why).
+int StartXOnce(Started& x, const QString& xvfb, const QString& screen, std::string& why) {
   int fds[2];
-  if (::pipe(fds) != 0) return -1;
+  if (::pipe(fds) != 0) {
+    why = "no pipe for the display number";
+    return -1;
+  }
   x.process.setProgram(xvfb);
   x.process.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", screen + "x24", "-nolisten", "tcp"});
   x.process.start();
@@ -35,7 +41,26 @@ int StartX(Started& x, const QString& xvfb, const QString& screen) {
     number += ch;
   }
   ::close(fds[0]);
-  return number.empty() ? -1 : std::atoi(number.c_str());
+  if (!number.empty()) return std::atoi(number.c_str());
+  x.process.kill();
+  x.process.waitForFinished(5000);
+  why = x.process.readAllStandardError().trimmed().right(400).toStdString();
+  if (why.empty()) why = "no display number within 15 s";
+  return -1;
+}
+
+}  // namespace
+
+int StartX(Started& x, const QString& xvfb, const QString& screen, std::string* why) {
+  // On a busy machine a start now and then never gets as far as its display number: one more
+  // start, rather than a test failed for want of a screen.
+  std::string last;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int display = StartXOnce(x, xvfb, screen, last);
+    if (display >= 0) return display;
+  }
+  if (why) *why = last;
+  return -1;
 }
 
 ProgramOutcome RunEntryWithBridge(const QString& session, int display, const std::string& entry,

@@ -16,8 +16,9 @@ struct Started {
 };
 
 // Starts Xvfb on a display it picks itself, with a screen of that size in pixels ("1024x768");
-// returns the display number, -1 when it did not come up.
-int StartX(Started& x, const QString& xvfb, const QString& screen = QStringLiteral("1024x768"));
+// returns the display number, -1 when it did not come up (what Xvfb said in why, when given).
+int StartX(Started& x, const QString& xvfb, const QString& screen = QStringLiteral("1024x768"),
+           std::string* why = nullptr);
 
 // Runs this test program's child entry `entry` on X display `display`, under a session bus of its
 // own (dbus-run-session at `session`), with the accessibility bridge always on: the toolkit sends

@@ -1,6 +1,7 @@
 #include "WorkedRun.h"
 
 #include "ModuleTestSupport.h"
+#include "ScriptedRandom.h"
 #include "ScriptedStudent.h"
 
 #include "display/frmVNK.h"
@@ -15,7 +16,7 @@
 
 namespace kwtest {
 
-WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& problem) {
+WorkedRun WorkProblem(kwtest::ScriptedRandom& random, const WorkedProblem& problem) {
   random.Push(problem.draws);
   shell::gProblemSeed = 0;
   if (problem.inTest) {
@@ -60,7 +61,7 @@ WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& pro
   return run;
 }
 
-WorkedRun ExpectWorked(platform::ScriptedRandom& random, const std::function<void()>& entry, int keyBox,
+WorkedRun ExpectWorked(kwtest::ScriptedRandom& random, const std::function<void()>& entry, int keyBox,
                        const std::string& shot, const std::vector<std::string>& question,
                        const std::array<std::string, 6>& boxes, const std::vector<std::string>& explanation,
                        int proceeds) {
@@ -114,7 +115,7 @@ TestProblemSeen AnswerTestProblem(const std::function<void()>& entry, int box, i
   return {student.answers[0].boxes, student.answers[0].lesson};
 }
 
-ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, int right, int wrong, int next,
+ExplanationSeen ExpectPracticeTour(kwtest::ScriptedRandom& random, int type, int right, int wrong, int next,
                                    const std::array<std::string, 6>& first, const std::array<std::string, 6>& second,
                                    int proceeds) {
   ScriptedStudent student;

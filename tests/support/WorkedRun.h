@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-class ScriptedRandom;
-}
-
 namespace kwtest {
 
+class ScriptedRandom;
 struct ExplanationSeen;
 
 struct WorkedRun {
@@ -52,13 +49,13 @@ struct WorkedProblem {
 
 // Runs a worked problem with the seed at 0, so the seeding step draws nothing, and checks that
 // every queued draw was used.
-WorkedRun WorkProblem(platform::ScriptedRandom& random, const WorkedProblem& problem);
+WorkedRun WorkProblem(kwtest::ScriptedRandom& random, const WorkedProblem& problem);
 
 // A worked problem answered right, its draws queued by the caller: runs it in practice as
 // WorkProblem does, then checks the question lines below the heading, the boxes, the verdict
 // "Correct", and that the last explanation page shows explanation's lines in order (trimmed,
 // others between).
-WorkedRun ExpectWorked(platform::ScriptedRandom& random, const std::function<void()>& entry, int keyBox,
+WorkedRun ExpectWorked(kwtest::ScriptedRandom& random, const std::function<void()>& entry, int keyBox,
                        const std::string& shot, const std::vector<std::string>& question,
                        const std::array<std::string, 6>& boxes, const std::vector<std::string>& explanation,
                        int proceeds = 1);
@@ -88,7 +85,7 @@ TestProblemSeen AnswerTestProblem(const std::function<void()>& entry, int box, i
 // problem answered wrongly with next, and back to the practice menu. Checks the dialogs, that
 // the retry showed the first problem again, the explanation heading and the session record;
 // returns the explanation seen at its last "Click to Proceed" (of proceeds).
-ExplanationSeen ExpectPracticeTour(platform::ScriptedRandom& random, int type, int right, int wrong, int next,
+ExplanationSeen ExpectPracticeTour(kwtest::ScriptedRandom& random, int type, int right, int wrong, int next,
                                    const std::array<std::string, 6>& first, const std::array<std::string, 6>& second,
                                    int proceeds = 1);
 

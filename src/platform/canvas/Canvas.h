@@ -91,8 +91,6 @@ class Canvas {
   void Box(double x1, double y1, double x2, double y2, long color = -1);
   void BoxFilled(double x1, double y1, double x2, double y2, long color = -1);
   void Circle(double cx, double cy, double r, long color = -1);
-  // One pixel; no module draws a lone point yet, only tests.
-  void PSet(double x, double y, long color = -1);
 
   // Whole canvas.
   void Cls();
@@ -119,14 +117,11 @@ class Canvas {
   // A stored picture: drawn at (0, 0) by every Cls, so it survives clearing. Of a set, the canvas
   // draws the least dense picture that is at least as dense as the canvas, scaled down smoothly
   // to its ratio (the densest, scaled up, when none is).
-  void SetPicture(const QImage& picture);
   void SetPicture(PictureSet pictures);
   // What the picture shows, in words a screen reader says: a line for each row of the picture that
   // holds one, at the row's top (pixels). The words go with the picture through every Cls, and
   // into the speakable transcript only, never the plain one.
   void SetPicture(PictureSet pictures, std::vector<platform::Transcript::PictureLine> words);
-  // Takes the stored picture away; the program replaces pictures, only tests clear one.
-  void ClearPicture();
   bool HasPicture() const { return !pictures_.empty(); }
   // The 1x picture; Pictures() every density of it.
   const QImage& Picture() const;

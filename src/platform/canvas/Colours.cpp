@@ -1,7 +1,5 @@
 #include "platform/canvas/Colours.h"
 
-#include "platform/Palette.h"
-
 #include <QColor>
 
 namespace platform {
@@ -13,12 +11,6 @@ QColor FromBgr(long bgr) {
 
 long ToBgr(const QColor& c) {
   return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) | (static_cast<long>(c.blue()) << 16);
-}
-
-long QBColor(int n) {
-  static const long table[16] = {kBlack, kNavy, kDarkGreen, kTeal, kMaroon, kPurple,  kOlive,  kLightGray,
-                                 kGray,  kBlue, kGreen,     kCyan, kRed,    kMagenta, kYellow, kWhite};
-  return table[n & 15];
 }
 
 }  // namespace platform

@@ -6,7 +6,5 @@ namespace platform {
 
 QColor FromBgr(long bgr);
 long ToBgr(const QColor& c);
-// The 16-colour palette (QBColor): 11 is kCyan, 15 kWhite.
-long QBColor(int n);
 
 }  // namespace platform

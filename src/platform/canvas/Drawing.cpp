@@ -260,11 +260,4 @@ void Canvas::Circle(double cx, double cy, double r, long color) {
   currentY_ = cy;
 }
 
-void Canvas::PSet(double x, double y, long color) {
-  const QPoint a = ToPx(x, y);
-  FillRectPx(a.x(), a.y(), a.x() + 1, a.y() + 1, color < 0 ? foreColor_ : color);
-  currentX_ = x;
-  currentY_ = y;
-}
-
 }  // namespace platform

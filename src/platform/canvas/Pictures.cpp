@@ -32,8 +32,6 @@ void Canvas::PaintPicture() {
   p.drawImage(0, 0, picture_);
 }
 
-void Canvas::SetPicture(const QImage& picture) { SetPicture(PictureSet{picture}); }
-
 void Canvas::SetPicture(PictureSet pictures) { SetPicture(std::move(pictures), {}); }
 
 void Canvas::SetPicture(PictureSet pictures, std::vector<platform::Transcript::PictureLine> words) {
@@ -52,13 +50,6 @@ void Canvas::SetPicture(PictureSet pictures, std::vector<platform::Transcript::P
 const QImage& Canvas::Picture() const {
   static const QImage none;
   return pictures_.empty() ? none : pictures_.front();
-}
-
-void Canvas::ClearPicture() {
-  pictures_.clear();
-  said_.SetPictureWords({});
-  picture_ = QImage();
-  Changed();
 }
 
 }  // namespace platform

@@ -49,8 +49,6 @@ class Vnk15 final : public shell::LetterAnswerFrame {
   void Explain() override;
 
  private:
-  void FillComparisonKeyTable();
-  std::array<std::string, 113> ComparisonKeyTable{};
   int q1 = 0, q2 = 0, domain = 0;
 };
 
@@ -62,13 +60,7 @@ void Vnk15::TypeSetUp() {
   textChoices = true;
 }
 
-void Vnk15::FillComparisonKeyTable() {
-  for (size_t d = 1; d <= 4; ++d)
-    for (size_t p = 1; p <= 28; ++p) ComparisonKeyTable[28 * (d - 1) + p] = std::string(1, kComparisonKeys[d][p - 1]);
-}
-
 void Vnk15::Generate() {
-  FillComparisonKeyTable();
   // ComparisonFunctionTable, in the text table.
   text[1] = kBar + "x" + kSquare + "-x" + kBar;
   text[2] = "(x" + kSquare + "-x)";
@@ -92,8 +84,7 @@ void Vnk15::Generate() {
   choiceText[2] = prefix + where + ", Q1<Q2";
   choiceText[3] = prefix + where + ", Q1=Q2";
   choiceText[4] = "None of the above.";
-  const size_t entry = static_cast<size_t>(28 * (domain - 1) + PairNumber(q1, q2));
-  keyIndex = CodeForQ1(std::stoi(ComparisonKeyTable[entry]), q1, q2);
+  keyIndex = ComparisonKey(q1, q2, domain);
 }
 
 void Vnk15::PoseQuestion() {
