@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QWheelEvent>
 #include <QWindow>
 #include <functional>
 #include <string>
@@ -145,11 +144,7 @@ TEST_F(ExplanationScroll, KeysScrollThePageWhateverHasTheFocus) {
 // A wheel turn at a point of the form, delivered to whatever widget lies on top there; returns
 // the scroll bar's value after it.
 int WheelAt(QWidget* over, QPoint at, int angle) {
-  QWidget* hit = kwtest::WidgetAt(over, at);
-  const QPoint global = over->mapToGlobal(at);
-  QWheelEvent wheel(hit->mapFromGlobal(global), global, QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-  QApplication::sendEvent(hit, &wheel);
+  kwtest::WheelAt(over, at, angle);
   return display::frmVNK().vScrollExpWindow->value();
 }
 

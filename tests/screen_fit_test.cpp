@@ -374,6 +374,150 @@ TEST_F(ExplanationOnTodaysScreens, ClickToProceedIsInViewAsThePageOpens) {
   }
 }
 
+// Whether a part of the explanation page shows whole: inside the viewport's border and in the
+// window's view.
+bool ShownWholeOnThePage(const display::FrmVNK& f, const QRect& part) {
+  const platform::Surface* viewport = f.picExpWindowMain;
+  const int b = viewport->BorderPx();
+  const QRect inViewport(f.picExpWindowScrolling->mapTo(viewport, part.topLeft()), part.size());
+  return viewport->rect().adjusted(b, b, -b, -b).contains(inViewport) && PercentInView(viewport, inViewport) == 100;
+}
+
+// The text rows of the explanation page (each a line high, from its first row, as wide as the
+// viewport shows it) that show whole, by their tops; and how many rows the page has.
+std::set<int> RowsShownWhole(const display::FrmVNK& f) {
+  std::set<int> rows;
+  const int width = f.picExpWindowMain->InnerWidthPx();
+  for (int y = 4; y + 25 <= f.picExpWindowScrolling->height(); y += 25)
+    if (ShownWholeOnThePage(f, QRect(0, y, width, 25))) rows.insert(y);
+  return rows;
+}
+int RowsOfThePage(const display::FrmVNK& f) {
+  // The viewport's border covers the page's last pixels wherever it is scrolled.
+  return (f.picExpWindowScrolling->height() - 2 * f.picExpWindowMain->BorderPx() - 4) / 25;
+}
+
+int OuterScroll(QWidget* window) { return FitArea(window) ? FitArea(window)->verticalScrollBar()->value() : 0; }
+
+// Where the screen is too low for the explanation, its viewport ends where the window's view does,
+// above "Click to Proceed", and the page scrolls within it by its own bar, keys and wheel, the window
+// unscrolled: every line of it comes wholly into view, in every layout. A page written a part at a
+// time (type 14) shows each part as it comes.
+TEST_F(ExplanationOnTodaysScreens, EveryLineOfThePageComesIntoViewWithinTheWindowsView) {
+  struct Layout {
+    int type;
+    const char* layout;
+  };
+  const Layout layouts[] = {{2, "scrolling page"},
+                            {5, "heading and scrolling page"},
+                            {9, "heading, long page"},
+                            {14, "page in parts"},
+                            {24, "heading and page"}};
+  for (const TodaysScreen& c : kTodaysScreens) {
+    platform::SetScreenOverride(c.logical);
+    for (const Layout& l : layouts) {
+      SCOPED_TRACE(std::string(c.name) + ", type " + std::to_string(l.type) + ", " + l.layout);
+      platform::ForgetInputMovedOn();
+      platform::DefaultRandom draws(20261213u + static_cast<unsigned>(l.type));
+      platform::SetRandomSource(&draws);
+      int part = 0, explanations = 0;
+      kwtest::ExplanationTour tour(
+          2,
+          [&] {
+            display::FrmVNK& f = display::frmVNK();
+            QScrollBar& bar = *f.vScrollExpWindow;
+            ++part;
+            // The viewport, all it shows, and its bar lie whole in the window's view, above the way on.
+            EXPECT_EQ(PercentInView(f.picExpWindowMain), 100) << "part " << part;
+            EXPECT_LT(f.picExpWindowMain->mapTo(&f, QPoint(0, f.picExpWindowMain->height())).y(),
+                      f.cmdProceed->mapTo(&f, QPoint(0, 0)).y());
+            EXPECT_EQ(PercentInView(&bar), 100) << "part " << part;
+            if (part > 1) {
+              // The lines of a later part, written below those read, are shown as they come.
+              const QRect last(0, display::gExpY - 25, 100, 25);
+              EXPECT_TRUE(ShownWholeOnThePage(f, last)) << "part " << part << ": the line at " << last.y();
+              if (explanations == 1)
+                SaveAsShown(&f, c.logical, "-explanation-" + std::to_string(l.type) + "-last-part");
+              return;
+            }
+            if (explanations == 1) SaveAsShown(&f, c.logical, "-explanation-" + std::to_string(l.type));
+            f.activateWindow();
+            ASSERT_TRUE(kwtest::WaitFor([&f] { return QApplication::activeWindow() == &f; }));
+            // Page Down, pressed until the page stops, brings every row of it into view on the way.
+            std::set<int> seen;
+            for (int presses = 0; presses < 60; ++presses) {
+              seen.merge(RowsShownWhole(f));
+              const int before = bar.value();
+              kwtest::PressKey(Qt::Key_PageDown);
+              if (bar.value() == before) break;
+            }
+            EXPECT_EQ(bar.value(), bar.maximum());
+            if (explanations == 1) SaveAsShown(&f, c.logical, "-explanation-" + std::to_string(l.type) + "-end");
+            EXPECT_EQ(static_cast<int>(seen.size()), RowsOfThePage(f));
+            // The wheel over the page takes it from its top to its end as well; a click in the bar's
+            // trough a page step.
+            kwtest::PressKey(Qt::Key_Home);
+            EXPECT_EQ(bar.value(), 0);
+            for (int notches = 0; notches < 200 && bar.value() < bar.maximum(); ++notches)
+              kwtest::WheelAt(f.picExpWindowMain, f.picExpWindowMain->rect().center(), -120);
+            EXPECT_EQ(bar.value(), bar.maximum());
+            kwtest::PressKey(Qt::Key_Home);
+            kwtest::ClickAt(&bar, QPoint(bar.width() / 2, bar.height() - bar.width() - 4));
+            EXPECT_EQ(bar.value(), bar.pageStep());
+            kwtest::PressKey(Qt::Key_Home);
+            // The window itself never scrolled.
+            EXPECT_EQ(OuterScroll(&f), 0);
+          },
+          [&] {
+            // Where the first box lies below the view, the student's Tab brings it in for the click.
+            display::FrmVNK& f = display::frmVNK();
+            f.activateWindow();
+            ASSERT_TRUE(kwtest::WaitFor([&f] { return QApplication::activeWindow() == &f; }));
+            if (!ShownWhole(f.picAnswer[1])) {
+              ASSERT_TRUE(kwtest::TabTo(f.picAnswer[1]));
+            }
+            part = 0;
+            ++explanations;
+          });
+      shell::RunPractice(l.type);
+      platform::SetRandomSource(&random);
+      EXPECT_GT(explanations, 0);
+    }
+  }
+}
+
+// Where the form fits, the explanation keeps its own layout: the viewport as high as designed, a
+// page that does not scroll without a bar.
+TEST_F(ExplanationOnTodaysScreens, WhereTheFormFitsThePageKeepsItsLayout) {
+  struct Case {
+    int type;
+    int viewportHeight;  // the viewport's designed height, less the heading above it
+    bool bar;
+  };
+  const Case cases[] = {{2, 520, true}, {5, 520 - 108, true}, {14, 520, false}, {24, 520 - 108, false}};
+  for (const platform::ScreenSize screen : {platform::ScreenSize{1024, 768}, platform::ScreenSize{1920, 1080}}) {
+    platform::SetScreenOverride(screen);
+    for (const Case& k : cases) {
+      SCOPED_TRACE(SizeName(screen) + ", type " + std::to_string(k.type));
+      platform::ForgetInputMovedOn();
+      platform::DefaultRandom draws(20261213u);
+      platform::SetRandomSource(&draws);
+      int pages = 0;
+      kwtest::ExplanationTour tour(1, [&] {
+        display::FrmVNK& f = display::frmVNK();
+        ++pages;
+        EXPECT_EQ(FitArea(&f), nullptr);
+        EXPECT_EQ(f.picExpWindowMain->Height(), k.viewportHeight);
+        EXPECT_EQ(f.vScrollExpWindow->isVisible(), k.bar);
+        if (pages == 1 && screen.heightPx == 768) SaveAsShown(&f, screen, "-explanation-" + std::to_string(k.type));
+      });
+      shell::RunPractice(k.type);
+      platform::SetRandomSource(&random);
+      EXPECT_GT(pages, 0);
+    }
+  }
+}
+
 // ---- Under openbox on the screens of today -----------------------------------------------------
 
 struct SmallScreen {

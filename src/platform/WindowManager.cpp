@@ -238,6 +238,15 @@ class ScreenFit : public QObject {
     area_->horizontalScrollBar()->setValue(0);
   }
 
+  // How far down control the view reaches at its top, the strip below it shown.
+  int ViewReachIn(const QWidget* control) const {
+    if (!area_ || !sheet_->isAncestorOf(control)) return control->height();
+    bool strip = false;
+    for (const Kept& k : kept_) strip = strip || (k.control && !k.control->isHidden());
+    const int foot = kept_.empty() || strip ? 0 : layout_.height() - footTop_;
+    return area_->viewport()->height() - foot - control->mapTo(sheet_, QPoint(0, 0)).y();
+  }
+
   // Gives the window its controls, their places and its own size back.
   void Release() {
     if (!departed_) return;
@@ -425,17 +434,21 @@ class ScreenFit : public QObject {
 
   // The view follows the focus where the student moved it (Tab, a shortcut, an arrow that moves
   // between controls), never where the program put it as a window or page opened: the page then
-  // shows from its top.
+  // shows from its top. Nor where the toolkit passes it on from a control the program hid (as
+  // "Click to Proceed" once clicked): that comes as a Tab, but no student pressed one.
   class Follower : public QObject {
    public:
     explicit Follower(ScreenFit* fit) : fit_(fit) {}
 
    protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-      if (e->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
+      if (!watched->isWidgetType()) return false;
+      if (e->type() == QEvent::FocusOut) left_ = static_cast<QWidget*>(watched);
+      if (e->type() != QEvent::FocusIn) return false;
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
       if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
         return false;
+      if (reason != Qt::ShortcutFocusReason && left_ && left_->isHidden()) return false;
       auto* now = static_cast<QWidget*>(watched);
       if (fit_->sheet_ && fit_->sheet_->isAncestorOf(now)) fit_->area_->ensureWidgetVisible(now, 0, 0);
       return false;
@@ -443,6 +456,7 @@ class ScreenFit : public QObject {
 
    private:
     ScreenFit* fit_;
+    QPointer<QWidget> left_;
   };
 
   // A control kept in view, and where it lay in the layout.
@@ -472,7 +486,9 @@ class ScreenFit : public QObject {
   QMargins fittedFrame_;
 };
 
-ScreenFit* FitOf(QWidget* window) { return window->findChild<ScreenFit*>(kScreenFitName, Qt::FindDirectChildrenOnly); }
+ScreenFit* FitOf(const QWidget* window) {
+  return window->findChild<ScreenFit*>(kScreenFitName, Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace
 
@@ -490,6 +506,11 @@ void SizeOnSmallScreen(QWidget* window, QSize size) { window->setProperty(kSmall
 
 void ScrollToTop(QWidget* window) {
   if (const ScreenFit* fit = FitOf(window)) fit->ScrollToTop();
+}
+
+int ViewReachIn(const QWidget* control) {
+  const ScreenFit* fit = FitOf(control->window());
+  return fit ? fit->ViewReachIn(control) : control->height();
 }
 
 bool FitsWithinScreen(int width, int height, const QWidget* window) {

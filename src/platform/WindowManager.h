@@ -39,6 +39,10 @@ void LiftOnSmallScreen(QWidget* control, double up);
 void SizeOnSmallScreen(QWidget* window, QSize size);
 // A window kept within its screen that scrolls shows its top again (a new page in it).
 void ScrollToTop(QWidget* window);
+// How far down a control of a window kept within its screen the window's view reaches while it
+// shows its top and the strip below it holds its controls, in the control's pixels from its top:
+// its height where the window does not scroll.
+int ViewReachIn(const QWidget* control);
 // Whether a window of this size, with its window manager's frame (the classic frame while none is
 // known), fits the available area of its screen (the primary screen when window is null); tests fix
 // the area with the screen size.

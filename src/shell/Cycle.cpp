@@ -178,8 +178,28 @@ void WaitForAnswer() {
   while (gResponse == "0") platform::WaitForEvents();
 }
 
+namespace {
+// Whether the explanation set up last has waited for "Click to Proceed" already.
+bool gExplanationWaited = false;
+
+// A page that scrolls shows the lines written last: a later part of an explanation (one written a
+// part at a time) may lie below what the viewport shows.
+void ShowLinesWrittenLast() {
+  FrmVNK& f = frmVNK();
+  QScrollBar& bar = *f.vScrollExpWindow;
+  if (bar.isHidden()) return;
+  // Down to the cursor, through its line where it stands within one.
+  const int bottom = display::gExpY + (display::gExpX > display::gExpMarginX ? display::gExpLineHeight : 0);
+  const int shown = f.picExpWindowMain->InnerHeightPx();
+  if (bottom > bar.value() + shown) bar.setValue(bottom - shown);
+}
+}  // namespace
+
 void WaitForProceed() {
   FrmVNK& f = frmVNK();
+  // The first part shows the page from its top.
+  if (gExplanationWaited) ShowLinesWrittenLast();
+  gExplanationWaited = true;
   f.cmdProceed->setVisible(true);
   display::AnnounceFrmVNK();
   gResponse = "0";
@@ -273,6 +293,11 @@ void SetAnswerBoxFontSize(int reduction) {
     SetControlFont("Courier New", true, 20 - reduction, *frmVNK().picAnswerBox[static_cast<size_t>(i)]);
 }
 
+namespace {
+// The fewest text rows an explanation viewport shows, on however low a screen.
+constexpr int kLeastExplanationRows = 3;
+}  // namespace
+
 void SetUpExplanationWindow(ExplanationWindow layout, int lines, int headingLines) {
   FrmVNK& f = frmVNK();
   Surface& heading = *f.picExpWindowHeading;
@@ -303,11 +328,18 @@ void SetUpExplanationWindow(ExplanationWindow layout, int lines, int headingLine
   }
   if (placed) {
     const double vpTop = hasHeading ? top + hh : top;
-    const double vpH = hasHeading ? totalH - hh : totalH;
+    const double ownH = hasHeading ? totalH - hh : totalH;
+    // On a screen too low for the form the viewport ends where the window's view does, above "Click
+    // to Proceed", and the page scrolls within it: every line it shows is in view, and its own keys,
+    // wheel and bar reach the rest. A fixed page scrolls too, its bar beside it. (The bare viewport
+    // is the module's own to fill: it keeps its height.)
+    const double room = platform::ViewReachIn(f.pnlLesson) - f.pnlLesson->BorderPx() - vpTop;
+    const bool cut = layout != W::Viewport && room < ownH;
+    const double vpH = cut ? std::max(room, kLeastExplanationRows * 25.0 + 2 * viewport.BorderPx()) : ownH;
     viewport.SetBounds(left, vpTop, scrolls ? totalW - barW : totalW, vpH);
     dress(viewport);
     if (layout != W::Viewport) {
-      const double pageH = scrolls ? (lines + 1) * 25.0 : viewport.Height();
+      const double pageH = scrolls ? (lines + 1) * 25.0 : ownH;
       page.SetBounds(0, 0, viewport.Width(), pageH);
       dress(page);
       page.SetFontItalic(false);
@@ -318,8 +350,11 @@ void SetUpExplanationWindow(ExplanationWindow layout, int lines, int headingLine
       // viewport's border covers the page's last rows, so no ink may stand there.
       page.SetGrowDown(scrolls ? 25 : 0, viewport.BorderPx() * 2);
     }
-    if (scrolls) {
-      platform::SetBounds(&bar, {viewport.Width() + left, vpTop, barW, vpH});
+    if (scrolls || cut) {
+      // Beside a fixed page the bar takes what the lesson panel has right of it.
+      const double barLeft = viewport.Width() + left;
+      const double width = scrolls ? barW : std::min(barW, f.pnlLesson->InnerWidthPx() - barLeft);
+      platform::SetBounds(&bar, {barLeft, vpTop, width, vpH});
       bar.setVisible(true);
       FitScrollRange();
       bar.setPageStep(22);
@@ -328,6 +363,7 @@ void SetUpExplanationWindow(ExplanationWindow layout, int lines, int headingLine
       vScrollExpWindow_Change(0);
     }
   }
+  gExplanationWaited = false;
   if (layout != W::Viewport) display::ExpSetTextPos(2, 1);
   display::gExpTextColor = page.ForeColor();
   display::gExpCharWidth = 16;

@@ -16,6 +16,7 @@
 #include <QStringListModel>
 #include <QStyleHints>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -234,6 +235,14 @@ QWidget* ClickAt(QWidget* target, QPoint at) {
   QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
   QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, p));
   return hit;
+}
+
+void WheelAt(QWidget* target, QPoint at, int angle) {
+  QWidget* hit = WidgetAt(target, at);
+  const QPoint global = target->window()->mapToGlobal(InWindow(target, at));
+  QWheelEvent wheel(hit->mapFromGlobal(global), global, QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(hit, &wheel);
 }
 
 namespace {

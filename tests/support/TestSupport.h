@@ -94,6 +94,9 @@ bool ReachesAt(QWidget* target, QPoint at = QPoint(-1, -1));
 // user's, it comes after a pause longer than the desktop's double-click time, so no two clicks
 // of a test ever make a double click.
 QWidget* ClickAt(QWidget* target, QPoint at = QPoint(-1, -1));
+// A turn of the wheel (angle in eighths of a degree, a notch of a common wheel 120, down negative)
+// at that point, delivered to whatever widget is there.
+void WheelAt(QWidget* target, QPoint at, int angle);
 
 // A left-button press or release as the window system hands it over: at a point of the screen,
 // to the window on top there (a modal dialog over the window it blocks), stamped with the time
