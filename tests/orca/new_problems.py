@@ -31,6 +31,8 @@ import shutil
 import subprocess
 import sys
 
+# The check is read from the tree: no compiled copy of it is left there (__pycache__).
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("orca_check", os.path.join(HERE, "orca_check.py"))
 orca_check = importlib.util.module_from_spec(_spec)
