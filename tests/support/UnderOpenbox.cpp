@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 
 namespace kwtest {
 
@@ -132,9 +135,26 @@ pid_t WindowManagerId() {
 }
 }  // namespace
 
-bool HoldWindowManager() { return WindowManagerId() > 0 && ::kill(WindowManagerId(), SIGSTOP) == 0; }
+namespace {
+// Which hold is the current one: each hold and each resume starts a new count.
+std::atomic<unsigned> gHold{0};
+}  // namespace
+
+bool HoldWindowManager() {
+  if (WindowManagerId() <= 0 || ::kill(WindowManagerId(), SIGSTOP) != 0) return false;
+  // Stopped while it holds the X server to itself (it does, briefly, as it manages a window), the
+  // window manager would freeze every X call of this copy, and with it the copy's own Resume: a hold
+  // still on after this bound is let go from a thread of its own, whatever the copy is doing.
+  const unsigned hold = ++gHold;
+  std::thread([hold] {
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    if (gHold == hold) ResumeWindowManager();
+  }).detach();
+  return true;
+}
 
 void ResumeWindowManager() {
+  ++gHold;
   if (WindowManagerId() > 0) ::kill(WindowManagerId(), SIGCONT);
 }
 
