@@ -654,8 +654,10 @@ int WriteAsAnotherUser(const std::string& path, const std::string& bytes) {
 
 // In a shared folder (sticky, every student may add files), another user's journal changes
 // records.dat only when that user may change records.dat anyway: a crashed erase by a student of a
-// file every student may write is finished; a journal forged by one who may not is never applied,
-// never touched, and the teacher is told when the records are shown or erased.
+// file every student may write is finished; a sealed journal written by one who may not is never
+// applied or touched, and nothing is added past it (it would be finished once honoured, over what was
+// added): the teacher is told when the records are shown or erased, and once it is removed as told,
+// the next result is stored.
 TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItself) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   std::string records, kept;
@@ -702,8 +704,8 @@ TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItse
     ASSERT_FALSE(journal.empty());
 
     const std::string seen = ReadAppendAndDisplay(added);
-    EXPECT_TRUE(Has(seen, "append ok")) << seen;
     if (c.honoured) {
+      EXPECT_TRUE(Has(seen, "append ok")) << seen;
       EXPECT_TRUE(Has(seen, "read 20 \n")) << seen;
       EXPECT_TRUE(Has(seen, "shown 21\n")) << seen;
       EXPECT_FALSE(Has(seen, "said")) << seen;
@@ -711,23 +713,35 @@ TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItse
       EXPECT_EQ(ReadAll(In("records.tmp")), "");
       continue;
     }
+    // Sealed, it would be finished once honoured (records.dat made writable by that user), over whatever
+    // was added meanwhile: nothing is, until the teacher removes it.
     EXPECT_TRUE(Has(seen, "read 30 \n")) << seen;
-    EXPECT_TRUE(Has(seen, "shown 31\n")) << seen;
+    EXPECT_TRUE(Has(seen, "append refused\n")) << seen;
+    EXPECT_TRUE(Has(seen, "shown 30\n")) << seen;
     EXPECT_TRUE(Has(seen,
-                    "said The file records.tmp in the data folder holds a change of records.dat written by "
-                    "another user, who may not change records.dat; it was not applied and is left as it is. "
-                    "Remove records.tmp once you have looked at it."))
+                    "said The file records.tmp in the data folder holds a change of records.dat that is still to be "
+                    "finished, written by another user, who may not change records.dat, so the program does not apply "
+                    "it; the records are shown as the file holds them now. Until it is finished or removed, no result "
+                    "can be saved in records.dat. To let it be finished, give records.dat back the owner, group and "
+                    "permissions it had when that change was made; if no one who may change records.dat made it, "
+                    "remove records.tmp instead."))
         << seen;
-    EXPECT_EQ(ReadAll(In("records.dat")), records + added);
+    EXPECT_EQ(ReadAll(In("records.dat")), records);
     EXPECT_EQ(ReadAll(In("records.tmp")), journal);
     const FileResult erased = FileEraseRecords(5, 1);
     EXPECT_FALSE(erased.ok);
     EXPECT_EQ(erased.message,
-              "The records could not be erased (the file records.tmp in the data folder holds a change of records.dat "
-              "written by another user, who may not change records.dat; it was not applied and is left as it is: "
-              "remove it from the data folder, then try again).");
-    EXPECT_EQ(ReadAll(In("records.dat")), records + added);
+              "The records could not be erased (records.tmp in the data folder " + platform::PathText(gDataPath) +
+                  " holds a change of records.dat still to be finished, written by another user, who may not change "
+                  "records.dat: the program does not apply such a change, and changes nothing in records.dat until it "
+                  "is finished or removed). "
+                  "To let it be finished, give records.dat back the owner, group and permissions it had when that "
+                  "change was made; if no one who may change records.dat made it, remove records.tmp instead.");
+    EXPECT_EQ(ReadAll(In("records.dat")), records);
     EXPECT_EQ(ReadAll(In("records.tmp")), journal);
+    ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0);
+    EXPECT_TRUE(AppendRecord(added).ok);
+    EXPECT_EQ(ReadAll(In("records.dat")), records + added);
   }
 }
 
@@ -956,7 +970,7 @@ TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughOr
            ", which is also a name of a file elsewhere (a hard link): the program never writes through such a file). "
            "To let it be finished, remove that other name of " +
            scratch + " (a backup that links files instead of copying them leaves one), or replace " + scratch +
-           " by a copy of itself.";
+           " by a copy of itself that keeps its permissions (made with cp -p).";
   };
   struct Operation {
     const char* what;
@@ -973,7 +987,9 @@ TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughOr
          const FileResult r = FileEraseRecords(1, 1);
          return r.ok ? std::string("ok") : r.message;
        },
-       "The records could not be erased (the working copy of records.dat" + linked + ").",
+       "The records could not be erased (the working copy of records.dat" + linked +
+           "). Remove records.tmp from the data folder (what it holds was never applied, and its other name keeps "
+           "it), then try again.",
        "The records could not be erased (" + due("records.dat", "records.tmp")},
       {"a student added", true, [] { return FileAddStudent("Cy").ok ? std::string("ok") : "refused"; }, "ok",
        "refused"},
@@ -983,7 +999,9 @@ TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughOr
          const FileResult r = FileDeleteStudent(1, 1);
          return r.ok ? std::string("ok") : r.message;
        },
-       "The student could not be deleted (the working copy of students.dat" + linked + ").",
+       "The student could not be deleted (the working copy of students.dat" + linked +
+           "). Remove students.tmp from the data folder (what it holds was never applied, and its other name keeps "
+           "it), then try again.",
        "The student could not be deleted (" + due("students.dat", "students.tmp")},
   };
   struct Content {
@@ -1138,89 +1156,117 @@ void ListThenClick(kwtest::ScriptedStudent& teacher, std::vector<Listed>& listin
 // The roster as the records: a forged students.tmp of another user, who may not change
 // students.dat, is never applied, and the teacher is told of it in the records' words wherever the
 // roster is read: at the sign-in, in the records manager's list, in the roster editor (once: not
-// again when the list is read anew after a rename, which is refused in the words of an erase).
+// again when the list is read anew after a rename, which is refused in the words of an erase). Sealed,
+// it keeps every change of the roster out (it would be finished once honoured, over what was changed
+// meanwhile), and is told as a change due; cut short, it can never apply and is only told.
 TEST_F(FilesTest, AForeignRosterJournalIsToldWhereverTheRosterIsRead) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   const std::string roster = Stu("Ann", "1 ") + Stu("Bo", "2 ");
-  const std::string journal = SealedJournal(Stu("Mallory", "1 "), 0, 25);  // the roster is Mallory alone
-  WriteAll(In("students.dat"), roster);
-  ASSERT_EQ(::chmod(In("students.dat").c_str(), 0644), 0);
-  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
-  ASSERT_EQ(WriteAsAnotherUser(In("students.tmp"), journal), 0);
-  struct stat st {};
-  ASSERT_EQ(::stat(In("students.tmp").c_str(), &st), 0);
-  ASSERT_EQ(st.st_uid, 65534u);
-
-  const std::string told =
-      "The file students.tmp in the data folder holds a change of students.dat written by another user, who may "
-      "not change students.dat; it was not applied and is left as it is. Remove students.tmp once you have looked "
-      "at it.";
-  const std::string refused =
-      "The student could not be renamed (the file students.tmp in the data folder holds a change of students.dat "
-      "written by another user, who may not change students.dat; it was not applied and is left as it is: remove "
-      "it from the data folder, then try again).";
-  struct Case {
+  const std::string sealed = SealedJournal(Stu("Mallory", "1 "), 0, 25);  // the roster is Mallory alone
+  struct Forged {
     const char* what;
-    std::function<void()> open;
-    std::function<void(kwtest::ScriptedStudent&, std::vector<Listed>&)> act;
-    size_t listings;  // how often the roster is listed
-    std::vector<std::string> said;
+    std::string journal;
+    std::string told, refused;
   };
-  const std::vector<Case> cases = {
-      {"sign-in",
-       [] {
-         records::ShowSingleUserSignIn({[] {}, [] {}});
-       },
-       [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
-         ListThenClick(teacher, listings, &records::FrmLogin::lstStudents, &records::FrmLogin::cmdSkip);
-       },
-       1,
-       {told}},
-      {"records manager",
-       [] { records::ShowRecordsManager(); },
-       [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
-         ListThenClick(teacher, listings, &records::FrmRecords::lstStudents, &records::FrmRecords::cmdMenu);
-       },
-       1,
-       {told}},
-      {"roster editor, a rename",
-       [] { records::ShowRosterEditor(); },
-       [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
-         teacher
-             .When([] { return Showing<records::FrmStudents>() != nullptr; },
-                   [&listings] {
-                     records::FrmStudents* f = Showing<records::FrmStudents>();
-                     listings.push_back(Items(f->lstStudents));
-                     const QList<QListWidgetItem*> bo = f->lstStudents->findItems("Bo", Qt::MatchExactly);
-                     ASSERT_EQ(bo.size(), 1);
-                     kwtest::ClickAt(f->lstStudents->viewport(), f->lstStudents->visualItemRect(bo.front()).center());
-                     kwtest::ClickAt(f->cmdStudent[2]);
-                   })
-             .When([] { return Showing<QInputDialog>() != nullptr; },
-                   [] {
-                     Showing<QInputDialog>()->setTextValue("Robert");
-                     Showing<QInputDialog>()->accept();
-                   });
-         // The list as it was read anew after the refused rename.
-         ListThenClick(teacher, listings, &records::FrmStudents::lstStudents, &records::FrmStudents::cmdMenu);
-       },
-       2,
-       {told, refused}},
+  const std::vector<Forged> forgeries = {
+      {"sealed", sealed,
+       "The file students.tmp in the data folder holds a change of students.dat that is still to be finished, "
+       "written by another user, who may not change students.dat, so the program does not apply it; the students are "
+       "listed as the file holds them now. Until it is finished or removed, no student can be added to students.dat. "
+       "To let it be finished, give students.dat back the owner, group and permissions it had when that change was "
+       "made; if no one who may change students.dat made it, remove students.tmp instead.",
+       "The student could not be renamed (students.tmp in the data folder " + platform::PathText(gDataPath) +
+           " holds a change of students.dat still to be finished, written by another user, who may not change "
+           "students.dat: the program does not apply such a change, and changes nothing in students.dat until it is "
+           "finished or removed). To let it be finished, give students.dat back the owner, group and permissions it "
+           "had when that change was made; if no one who may change students.dat made it, remove students.tmp "
+           "instead."},
+      {"cut short", sealed.substr(0, sealed.size() - 1),
+       "The file students.tmp in the data folder holds a change of students.dat written by another user, who may "
+       "not change students.dat; it was not applied and is left as it is. Remove students.tmp once you have looked "
+       "at it.",
+       "The student could not be renamed (the file students.tmp in the data folder holds a change of students.dat "
+       "written by another user, who may not change students.dat; it was not applied and is left as it is: remove "
+       "it from the data folder, then try again)."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    kwtest::Seams seams;
-    std::vector<Listed> listings;
-    kwtest::ScriptedStudent teacher;
-    c.act(teacher, listings);
-    c.open();
-    ASSERT_TRUE(teacher.Finished());
-    EXPECT_EQ(listings, std::vector<Listed>(c.listings, Listed{"Ann", "Bo"}));
-    std::vector<std::string> said;
-    for (const platform::MessageBoxRequest& m : seams.messages) said.push_back(m.text);
-    EXPECT_EQ(said, c.said);
-    EXPECT_EQ(ReadAll(In("students.dat")), roster);
-    EXPECT_EQ(ReadAll(In("students.tmp")), journal);
+  for (const Forged& forged : forgeries) {
+    SCOPED_TRACE(forged.what);
+    ::chmod(folder_.c_str(), 0700);
+    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    WriteAll(In("students.dat"), roster);
+    ASSERT_EQ(::chmod(In("students.dat").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+    ASSERT_EQ(WriteAsAnotherUser(In("students.tmp"), forged.journal), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(In("students.tmp").c_str(), &st), 0);
+    ASSERT_EQ(st.st_uid, 65534u);
+    const std::string& told = forged.told;
+    const std::string& refused = forged.refused;
+    const std::string& journal = forged.journal;
+    struct Case {
+      const char* what;
+      std::function<void()> open;
+      std::function<void(kwtest::ScriptedStudent&, std::vector<Listed>&)> act;
+      size_t listings;  // how often the roster is listed
+      std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {"sign-in",
+         [] {
+           records::ShowSingleUserSignIn({[] {}, [] {}});
+         },
+         [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
+           ListThenClick(teacher, listings, &records::FrmLogin::lstStudents, &records::FrmLogin::cmdSkip);
+         },
+         1,
+         {told}},
+        {"records manager",
+         [] { records::ShowRecordsManager(); },
+         [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
+           ListThenClick(teacher, listings, &records::FrmRecords::lstStudents, &records::FrmRecords::cmdMenu);
+         },
+         1,
+         {told}},
+        {"roster editor, a rename",
+         [] { records::ShowRosterEditor(); },
+         [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
+           teacher
+               .When([] { return Showing<records::FrmStudents>() != nullptr; },
+                     [&listings] {
+                       records::FrmStudents* f = Showing<records::FrmStudents>();
+                       listings.push_back(Items(f->lstStudents));
+                       const QList<QListWidgetItem*> bo = f->lstStudents->findItems("Bo", Qt::MatchExactly);
+                       ASSERT_EQ(bo.size(), 1);
+                       kwtest::ClickAt(f->lstStudents->viewport(), f->lstStudents->visualItemRect(bo.front()).center());
+                       kwtest::ClickAt(f->cmdStudent[2]);
+                     })
+               .When([] { return Showing<QInputDialog>() != nullptr; },
+                     [] {
+                       Showing<QInputDialog>()->setTextValue("Robert");
+                       Showing<QInputDialog>()->accept();
+                     });
+           // The list as it was read anew after the refused rename.
+           ListThenClick(teacher, listings, &records::FrmStudents::lstStudents, &records::FrmStudents::cmdMenu);
+         },
+         2,
+         {told, refused}},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      gRecordsState.toldOnce.clear();  // each as the first look of a run
+      kwtest::Seams seams;
+      std::vector<Listed> listings;
+      kwtest::ScriptedStudent teacher;
+      c.act(teacher, listings);
+      c.open();
+      ASSERT_TRUE(teacher.Finished());
+      EXPECT_EQ(listings, std::vector<Listed>(c.listings, Listed{"Ann", "Bo"}));
+      std::vector<std::string> said;
+      for (const platform::MessageBoxRequest& m : seams.messages) said.push_back(m.text);
+      EXPECT_EQ(said, c.said);
+      EXPECT_EQ(ReadAll(In("students.dat")), roster);
+      EXPECT_EQ(ReadAll(In("students.tmp")), journal);
+    }
   }
 }
 

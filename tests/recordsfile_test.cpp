@@ -883,6 +883,194 @@ TEST_F(DataFolderTest, SharedLocksCoexistAndKeepAnExclusiveOneOut) {
   EXPECT_EQ(b.Error(), ETIMEDOUT);
 }
 
+// ---- A rewrite's journal belongs to its file ------------------------------------------------------
+
+using kwtest::BoundJournal;
+using kwtest::FileIdentity;
+using kwtest::IdentityOf;
+
+// What a look at the journal found, as a word.
+std::string Found(platform::JournalFound f) {
+  switch (f) {
+    case platform::JournalFound::None: return "none";
+    case platform::JournalFound::Finished: return "finished";
+    case platform::JournalFound::Foreign: return "foreign";
+    case platform::JournalFound::SetAside: return "set aside";
+    case platform::JournalFound::Waiting: return "waiting";
+    case platform::JournalFound::OtherFile: return "of another file";
+  }
+  return "?";
+}
+
+// A rewrite is finished only on the file it was made for. Its journal names the file (inode number and
+// birth time): once that file is moved out (as the program advises for a full one) or replaced, even
+// by a copy of itself, the journal is never applied to the file that bears the name now, by a reader
+// or by a writer; the writer moves it aside and goes on, and the file moved out is not touched. A
+// journal an earlier version sealed, naming no file, is applied as before.
+TEST_F(DataFolderTest, AJournalIsAppliedOnlyToTheFileItWasMadeFor) {
+  const std::string a = Record(1, 1), b = Record(2, 1), c = Record(3, 1), d = Record(4, 1);
+  QTemporaryDir elsewhere;
+  const std::string moved = elsewhere.path().toStdString() + "/records-spring.dat";
+  struct Case {
+    const char* what;
+    std::function<void()> between;  // after the rewrite was ended, before the next copy comes
+    std::string live;               // records.dat then
+    bool applied;
+  };
+  const std::vector<Case> cases = {
+      {"the same file", [] {}, a + b, true},
+      {"the same file, its bytes written back in place", [&] { WriteAll(In("records.dat"), a + b); }, a + b, true},
+      {"moved out, a new one started",
+       [&] {
+         ASSERT_EQ(::rename(In("records.dat").c_str(), moved.c_str()), 0);
+         WriteAll(In("records.dat"), c);
+       },
+       c, false},
+      {"moved out, the name left empty", [&] { ASSERT_EQ(::rename(In("records.dat").c_str(), moved.c_str()), 0); }, "",
+       false},
+      {"replaced by a copy of itself",
+       [&] {
+         WriteAll(In("records.copy"), ReadAll(In("records.dat")));
+         ASSERT_EQ(::rename(In("records.copy").c_str(), In("records.dat").c_str()), 0);
+       },
+       a + b, false},
+  };
+  for (const Case& k : cases) {
+    for (const bool reader : {true, false}) {
+      SCOPED_TRACE(std::string(k.what) + (reader ? ", a reader first" : ", a writer"));
+      for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+      fs::remove(moved);
+      WriteAll(In("records.dat"), a + b);
+      // Erasing a's records: b is left. Ended once its journal is sealed, before the file is touched.
+      const auto [code, step] = kwtest::InFreshProcess([&](int report) {
+        platform::RecordFile f(kLen);
+        if (!f.Open(In("records.dat")) || !f.Lock(platform::LockKind::Exclusive, 1000, [] {})) return 1;
+        kwtest::KillAtRewriteStep(4, report);
+        return f.Rewrite(a + b, b, In("records.tmp")) ? 0 : 1;
+      });
+      ASSERT_EQ(code, 128 + SIGKILL);
+      ASSERT_EQ(step, "live-write");
+      const std::string journal = ReadAll(In("records.tmp"));
+      ASSERT_EQ(journal.size(), 25u + 48u);
+      EXPECT_EQ(journal.substr(25, 4), "KWJ2");
+      k.between();
+      if (HasFatalFailure()) return;
+      if (!fs::exists(In("records.dat"))) WriteAll(In("records.dat"), "");
+      if (reader) {
+        platform::RecordFile f(kLen);
+        ASSERT_TRUE(f.OpenForReading(In("records.dat")));
+        ASSERT_TRUE(f.Lock(platform::LockKind::Shared, 1000, [] {}));
+        EXPECT_EQ(Found(f.LookAtJournal(In("records.tmp"), kLen)), k.applied ? "finished" : "of another file");
+        std::string bytes = ReadAll(In("records.dat"));
+        EXPECT_EQ(Found(f.ApplySealedJournal(In("records.tmp"), bytes, kLen)),
+                  k.applied ? "finished" : "of another file");
+        EXPECT_EQ(bytes, k.applied ? b : k.live) << "what a reader sees";
+        EXPECT_EQ(f.SetAsideAs(), k.applied ? "" : In("records.tmp.set-aside"));
+      } else {
+        const records::AppendResult r = AppendRecord(d);
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(r.message, "");
+      }
+      EXPECT_EQ(ReadAll(In("records.dat")), (k.applied && !reader ? b : k.live) + (reader ? "" : d));
+      if (k.applied) {
+        EXPECT_EQ(ReadAll(In("records.tmp")), reader ? journal : "");
+        EXPECT_FALSE(fs::exists(In("records.tmp.set-aside")));
+      } else {
+        EXPECT_FALSE(fs::exists(In("records.tmp")));
+        EXPECT_TRUE(ReadAll(In("records.tmp.set-aside")) == journal);
+      }
+      if (fs::exists(moved)) {
+        EXPECT_EQ(ReadAll(moved), a + b) << "the file moved out is not touched";
+      }
+    }
+  }
+}
+
+// Which file a journal names is told by each part the file system gives: the inode number and the
+// birth time (an inode number used again by a new file has another birth time). A part that was not
+// given when the journal was made, or is not given now, is not compared. Either part changed by a
+// byte, unsealed. The older format, which names no file, is applied as before.
+TEST_F(DataFolderTest, AJournalNamesItsFileByInodeNumberAndBirthTime) {
+  const std::string a = Record(1, 1), b = Record(2, 1), d = Record(4, 1);
+  WriteAll(In("records.dat"), a + b);
+  const FileIdentity id = IdentityOf(In("records.dat"));
+  ASSERT_NE(id.ino, 0u);
+  if (id.btime == 0) GTEST_SKIP() << "the file system of " << folder_ << " gives no birth time";
+  struct Case {
+    const char* what;
+    std::string journal;
+    std::string found;  // by the writer, which then adds d
+  };
+  std::string flipped = BoundJournal(b, 0, 25, id);
+  flipped[25 + 4 + 16] ^= 1;  // a bit of the inode number, the checksum left as it was
+  const std::vector<Case> cases = {
+      {"this file", BoundJournal(b, 0, 25, id), "finished"},
+      {"another inode number", BoundJournal(b, 0, 25, {id.ino + 1, id.btime}), "of another file"},
+      {"this inode number used again by a file born later", BoundJournal(b, 0, 25, {id.ino, id.btime + 1}),
+       "of another file"},
+      {"no birth time given when it was made", BoundJournal(b, 0, 25, {id.ino, 0}), "finished"},
+      {"no inode number given (a FAT disk)", BoundJournal(b, 0, 25, {0, id.btime}), "finished"},
+      {"no inode number given, another birth time", BoundJournal(b, 0, 25, {0, id.btime - 1}), "of another file"},
+      {"nothing given", BoundJournal(b, 0, 25, {0, 0}), "finished"},
+      {"a byte of the file's identity changed after sealing", flipped, "set aside"},
+      {"the older format, naming no file", kwtest::OldFormatJournal(b, 0, 25), "finished"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(folder_))
+      if (e.path().filename() != "records.dat") fs::remove(e.path());
+    WriteAll(In("records.dat"), a + b);
+    ASSERT_EQ(IdentityOf(In("records.dat")).ino, id.ino);
+    WriteAll(In("records.tmp"), c.journal);
+    platform::RecordFile f(kLen);
+    ASSERT_TRUE(f.Open(In("records.dat")));
+    ASSERT_TRUE(f.Lock(platform::LockKind::Exclusive, 1000, [] {}));
+    bool journalFailed = false;
+    EXPECT_TRUE(f.RollForward(In("records.tmp"), &journalFailed, true));
+    EXPECT_EQ(Found(f.Journal()), c.found);
+    EXPECT_EQ(f.WriteAfterLast(d), c.found == "finished" ? 2 : 3);
+    f.Close();
+    EXPECT_EQ(ReadAll(In("records.dat")), (c.found == "finished" ? b : a + b) + d);
+    EXPECT_EQ(ReadAll(In("records.tmp")), "");
+    if (c.found != "finished") {
+      EXPECT_TRUE(ReadAll(In("records.tmp.set-aside")) == c.journal);
+    }
+  }
+}
+
+// The roster goes through the same journal: a rename cut short once sealed, then students.dat replaced
+// (a list brought back from elsewhere), is never applied to the list there now; adding a student moves
+// it aside, and the next look at the list says what it holds and what became of it, once.
+TEST_F(DataFolderTest, ARosterChangeMadeForAStudentListSinceReplacedIsNeverApplied) {
+  const std::string ann = kwtest::Stu("Ann", "1 "), bo = kwtest::Stu("Bo", "2 ");
+  WriteAll(In("students.dat"), ann + bo);
+  const auto [code, step] = kwtest::InFreshProcess([](int report) {
+    kwtest::KillAtRewriteStep(4, report);
+    return records::FileEditStudent(2, "Robert").ok ? 0 : 1;
+  });
+  ASSERT_EQ(code, 128 + SIGKILL);
+  ASSERT_EQ(step, "live-write");
+  const std::string journal = ReadAll(In("students.tmp"));
+  WriteAll(In("students.new"), ann);
+  ASSERT_EQ(::rename(In("students.new").c_str(), In("students.dat").c_str()), 0);
+  const records::FileResult added = records::FileAddStudent("Cy");
+  EXPECT_TRUE(added.ok) << added.message;
+  EXPECT_EQ(added.number, 2);
+  EXPECT_EQ(ReadAll(In("students.dat")), ann + kwtest::Stu("Cy", "2 "));
+  EXPECT_FALSE(fs::exists(In("students.tmp")));
+  EXPECT_TRUE(ReadAll(In("students.tmp.set-aside")) == journal);
+  for (int look = 0; look < 2; ++look) {
+    std::string error, notice;
+    EXPECT_EQ(records::ReadStudentRecords(&error, &notice).size(), 2u);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(notice, look > 0 ? ""
+                               : "The file students.tmp.set-aside in the data folder holds a change of a students.dat "
+                                 "that is no longer in the data folder (it was moved out or replaced after the change "
+                                 "was made); it was not applied to the students.dat there now and was set aside under "
+                                 "that name. Remove students.tmp.set-aside once you have looked at it.");
+  }
+}
+
 }  // namespace
 
 }  // namespace recordsfile_test

@@ -16,6 +16,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <pwd.h>
 #include <set>
@@ -308,7 +310,7 @@ TEST_F(SharedFolderTest, NoResultIsStoredPastAnEraseStillDueThatTheStudentsMayNo
       "in records.dat by those who may not.";
   const std::string linkAdvice =
       "remove that other name of records.tmp (a backup that links files instead of copying "
-      "them leaves one), or replace records.tmp by a copy of itself";
+      "them leaves one), or replace records.tmp by a copy of itself that keeps its permissions (made with cp -p)";
   const std::string modeAdvice =
       "let every user who may write records.dat read and write records.tmp too (give it the group and permissions "
       "of records.dat)";
@@ -457,6 +459,662 @@ TEST_F(SharedFolderTest, NoResultIsStoredPastAnEraseStillDueThatTheStudentsMayNo
   }
   EXPECT_EQ(lost, 0) << "results lost";
   EXPECT_EQ(lostInSilence, 0) << "results lost with no word";
+}
+
+// ---- A change that is due is never passed by, and never applied to another file ------------------------
+
+// A student's copy of the program that runs through a whole sequence: at each turn it stores the results
+// given for that turn, saying a line for each (what Said gives, or "said" and a message the program put
+// up); after its last turn, the program's real end, whose words it says too. The network edition, which
+// has no records window: a full records.dat is met with the advice to move it out.
+class StudentCopy {
+ public:
+  StudentCopy(const Member& m, mode_t umask, const std::vector<std::vector<std::string>>& turns)
+      : helper_([m, umask, turns](const kwtest::ForkedHelper::Line& line) {
+          if (!Become(m, umask)) return 90;
+          records::gManagesRecords = false;
+          platform::SetEndProgramHandler(nullptr);  // the real end
+          platform::SetMsgBoxHandler([&line](const platform::MessageBoxRequest& box) {
+            line.Say("said " + box.text + "\n");
+            return platform::vbOK;
+          });
+          for (std::size_t t = 0; t < turns.size(); ++t) {
+            if (!line.Await()) return 91;
+            for (const std::string& r : turns[t]) line.Say(Said(records::AppendRecord(r)) + "\n");
+            line.Say("turn " + std::to_string(t + 1) + " ends\n");
+          }
+          if (!line.Await()) return 91;
+          line.Say("ends\n");
+          platform::EndProgram();
+          return 0;
+        }) {}
+  // Lets it take its next turn; what it said in it, a line for each result.
+  std::string Turn() {
+    helper_.Go();
+    const std::string end = "turn " + std::to_string(++turns_) + " ends\n";
+    EXPECT_TRUE(helper_.Says(end)) << helper_.Text();
+    return Since(end.size());
+  }
+  // Lets it end; what it said at its end.
+  std::string End() {
+    helper_.Go();
+    EXPECT_EQ(helper_.Finish(), 0) << helper_.Text();
+    const std::string said = Since(0);
+    return said.rfind("ends\n", 0) == 0 ? said.substr(5) : said;
+  }
+  // All it said.
+  const std::string& Text() const { return helper_.Text(); }
+
+ private:
+  // What it said since it was last asked, less a marker of markerLength at the end.
+  std::string Since(std::size_t markerLength) {
+    const std::string text = helper_.Text();
+    std::string said = text.substr(std::min(seen_, text.size()));
+    seen_ = text.size();
+    return said.size() >= markerLength ? said.substr(0, said.size() - markerLength) : said;
+  }
+  kwtest::ForkedHelper helper_;
+  int turns_ = 0;
+  std::size_t seen_ = 0;
+};
+
+// A records.dat as full as one may be: 1,000,000 records of students 1, 2 and 3 in turn.
+const std::string& FullRecords() {
+  static const std::string full = [] {
+    std::vector<std::string> pattern;
+    for (int i = 0; i < 105; ++i) pattern.push_back(Rec(1 + i % 3, 1 + i % 35, 10, i % 11));
+    std::string bytes;
+    bytes.reserve(25'000'000);
+    for (int i = 0; i < 1'000'000; ++i) bytes += pattern[static_cast<std::size_t>(i % 105)];
+    return bytes;
+  }();
+  return full;
+}
+
+// The steps of an erase of a student's records (1, 2 or 3) from the full records.dat: where it is ended
+// once its journal is sealed. The live file is written in pieces of 64 KiB, a step each.
+struct SealedStep {
+  const char* name;
+  int number;
+};
+SealedStep EraseStep(const std::string& which, int student) {
+  long long kept = 0;  // records of the journal: every one kept from the student's first on
+  for (int i = student - 1; i < 1'000'000; ++i) kept += 1 + i % 3 != student;
+  const int pieces = static_cast<int>((kept * 25 + 65535) / 65536);
+  if (which == "live-write partway") return {"live-write", 4 + pieces / 2};
+  if (which == "journal-clear") return {"journal-clear", 6 + pieces};
+  return {"live-write", 4};  // the first piece: nothing written yet
+}
+
+// What the teacher is told of a change of a records.dat no longer in the data folder, set aside.
+std::string OtherFileTold(const std::string& stored) {
+  return "The file " + stored +
+         " in the data folder holds a change of a records.dat that is no longer in the data folder (it was moved out "
+         "or replaced after the change was made); it was not applied to the records.dat there now and was set aside "
+         "under that name. Remove " +
+         stored + " once you have looked at it.";
+}
+
+// How many of results are not in bytes, and how many records of bytes are none of results.
+std::pair<int, long long> LostAndCarried(const std::string& bytes, const std::vector<std::string>& results) {
+  const std::set<std::string> ours(results.begin(), results.end());
+  std::set<std::string> found;
+  long long carried = 0;
+  for (std::size_t at = 0; at + 25 <= bytes.size(); at += 25) {
+    const std::string r = bytes.substr(at, 25);
+    if (ours.count(r))
+      found.insert(r);
+    else
+      ++carried;
+  }
+  return {static_cast<int>(ours.size() - found.size()), carried};
+}
+
+// The full records.dat of a term: a student's result is refused, with the advice to move the file out
+// of the data folder, since the next result starts a new one. The teacher's erase of a student's
+// records is ended once its journal is sealed; then the teacher moves records.dat out as advised. The
+// results of the students' copies go into a new records.dat, whatever its mode (made under a umask of
+// 022 in a folder set up for 002, say), whoever may move the journal (a sticky folder: nobody but its
+// owner), and whatever the teacher does to the new file's mode afterwards (chmod 666, chmod g+w):
+// the change made for the file moved out is never applied to it, so no result is lost and no record of
+// the old file is carried in; the file moved out is not touched; and the teacher's records display says
+// what the journal holds and that it was set aside.
+TEST_F(SharedFolderTest, AChangeDueForARecordsFileMovedOutAsAdvisedIsNeverAppliedToTheNewOne) {
+  const Member& ann = members_[0];
+  const Member& bo = members_[1];
+  const Member& teacher = members_[2];
+  const std::string moved = elsewhere_.path().toStdString() + "/records-spring.dat";
+  struct Case {
+    const char* what;
+    FolderSetUp folder;  // its umask: the teacher's and the other members'
+    mode_t recordsMode;  // records.dat of the term (Ann's, of the folder's group)
+    bool rootErases;     // the teacher as root rather than the teacher's account
+    int erased;          // the student whose records the teacher erases
+    const char* erasedUntil;
+    mode_t starterUmask;  // of Bo, whose result starts the new records.dat
+    int results;          // Bo's results there, the one refused when the file was full among them
+    const char* chmod;    // the teacher's change of the new records.dat's mode afterwards ("": none)
+  };
+  const FolderSetUp sticky = {"a sticky folder every account may write, umask 022", 01777, false, 022};
+  const FolderSetUp setUpA = {"a setgid folder of the class's group, umask 002", 02775, false, 002};
+  const FolderSetUp setUpB = {"a setgid folder of the class's group with a default ACL, umask 022", 02775, true, 022};
+  const FolderSetUp stickyOpen = {"a sticky folder every account may write, umask 000", 01777, false, 000};
+  const std::vector<Case> cases = {
+      {"1a: a sticky folder, root's erase, a new file under umask 022, then chmod 666", sticky, 0666, true, 2,
+       "live-write", 022, 3, "666"},
+      {"1a: the same, the erase ended partway through writing the file", sticky, 0666, true, 2, "live-write partway",
+       022, 3, "666"},
+      {"1b: set-up A, the teacher's account's erase, one student's run under umask 022, then chmod g+w", setUpA, 0664,
+       false, 2, "live-write", 022, 2, "g+w"},
+      {"1b: the same, the erase ended before its journal was emptied", setUpA, 0664, false, 2, "journal-clear", 022, 2,
+       "g+w"},
+      {"3: set-up A throughout", setUpA, 0664, false, 1, "live-write", 002, 2, ""},
+      {"3: set-up A throughout, the erase ended partway", setUpA, 0664, false, 1, "live-write partway", 002, 2, ""},
+      {"3: set-up B throughout", setUpB, 0664, false, 1, "journal-clear", 022, 2, ""},
+      {"3: a sticky folder, umask 000 throughout, root's erase", stickyOpen, 0666, true, 1, "live-write", 000, 2, ""},
+  };
+  int lostInAll = 0, resultsInAll = 0;
+  long long carriedInAll = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    records::ResetRunState();
+    records::gDataPath = folder_ + "/";
+    ShareWithClass(folder_, ann.gid, c.folder);
+    if (HasFatalFailure()) return;
+    WriteAll(In("records.dat"), FullRecords());
+    ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), c.recordsMode), 0);
+
+    std::vector<std::string> results;
+    for (int i = 0; i < c.results; ++i) results.push_back(Rec(2, 20 + i, 9, i));
+    const std::string next = Rec(1, 30, 8, 8);  // Ann's, after the teacher's chmod
+    StudentCopy bo2(bo, c.starterUmask, {{results[0]}, std::vector<std::string>(results.begin() + 1, results.end())});
+    results.push_back(next);
+
+    // The full file refuses Bo's result and says what to do.
+    const std::string full = bo2.Turn();
+    EXPECT_NE(full.find("The teacher can make room by moving records.dat out of the data folder " +
+                        platform::PathText(records::gDataPath) +
+                        " and keeping it elsewhere: the next result starts a new one."),
+              std::string::npos)
+        << full;
+
+    // The teacher's erase of a student's records, ended once sealed.
+    const SealedStep step = EraseStep(c.erasedUntil, c.erased);
+    const auto erase = [&step, &c](int report) {
+      kwtest::KillAtRewriteStep(step.number, report);
+      return records::FileEraseRecords(c.erased, 1).ok ? 0 : 1;
+    };
+    const auto [erased, at] = c.rootErases ? InFreshProcess([&](int report) {
+      ::umask(c.folder.umask);
+      return erase(report);
+    })
+                                           : InFreshProcess([&](int report) {
+                                               if (!Become(teacher, c.folder.umask)) return 90;
+                                               return erase(report);
+                                             });
+    ASSERT_EQ(erased, 128 + SIGKILL);
+    ASSERT_EQ(at, step.name);
+    const std::string journal = ReadAll(In("records.tmp"));
+    ASSERT_GT(journal.size(), 16'000'000u);
+
+    // Moved out as advised.
+    ASSERT_EQ(::rename(In("records.dat").c_str(), moved.c_str()), 0);
+    const std::string archived = ReadAll(moved);
+
+    // Bo's next results start a new file; the one kept back goes first.
+    const std::string stored = bo2.Turn();
+    std::string storedWords =
+        "stored: Your earlier result, which could not be saved then, is now saved in the "
+        "records file.\n";
+    for (int i = 2; i < c.results; ++i) storedWords += "stored\n";
+    EXPECT_EQ(stored, storedWords);
+    if (*c.chmod) {
+      const std::string command = std::string("chmod ") + c.chmod + " records.dat";
+      const kwtest::ProgramOutcome ch = kwtest::RunProgram("chmod", {}, {c.chmod, In("records.dat")});
+      ASSERT_TRUE(ch.exited && ch.code == 0) << command << ": " << ch.err;
+    }
+    const auto [code, said] = As(ann, c.folder.umask, [&] { return Said(records::AppendRecord(next)); });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(said, "stored");
+    EXPECT_EQ(bo2.End(), "");
+
+    // The teacher opens the records display.
+    {
+      kwtest::Seams seams;
+      records::LoadLessonNames();
+      records::FillRecordDisplay(-1);
+      EXPECT_EQ(records::gRecordCount, c.results + 1);
+      std::vector<std::string> told;
+      for (const auto& m : seams.messages) told.push_back(m.text);
+      EXPECT_EQ(told, std::vector<std::string>{OtherFileTold("records.tmp.set-aside")});
+      records::UnloadFrmDisplay();
+    }
+    EXPECT_FALSE(fs::exists(In("records.tmp")));
+    EXPECT_TRUE(ReadAll(In("records.tmp.set-aside")) == journal);
+    EXPECT_TRUE(ReadAll(moved) == archived) << "the file moved out was touched";
+
+    const std::string now = ReadAll(In("records.dat"));
+    const auto [lost, carried] = LostAndCarried(now, results);
+    EXPECT_EQ(lost, 0) << "results lost";
+    EXPECT_EQ(carried, 0) << "records of the file moved out carried into the new one";
+    std::cout << "[ figures  ] " << c.what << ": " << lost << " of " << results.size() << " results lost, " << carried
+              << " records carried into the new file\n";
+    lostInAll += lost;
+    resultsInAll += static_cast<int>(results.size());
+    carriedInAll += carried;
+  }
+  std::cout << "[ figures  ] in all: " << lostInAll << " of " << resultsInAll << " results lost, " << carriedInAll
+            << " records carried into new files\n";
+}
+
+// A journal of this very records.dat that is sealed but not honoured, forged by a student who may not
+// change records.dat through a records.tmp everyone may write (the teacher's erases of the term's file,
+// which everyone could write, left it so): no result is stored past it while it is not honoured, each
+// refusal names it and what to do; and no result is replaced in silence once the teacher's chmod 666
+// makes it honoured, or once the teacher removes it as advised. An older-format journal, which names no
+// file, is kept to the same.
+TEST_F(SharedFolderTest, ASealedChangeThatIsNotHonouredKeepsEveryResultBackUntilItIsAndNoneIsReplaced) {
+  const Member& ann = members_[0];
+  const Member& bo = members_[1];
+  const std::string moved = elsewhere_.path().toStdString() + "/records-spring.dat";
+  const std::string where = " in the data folder " + platform::PathText(records::gDataPath);
+  struct Case {
+    const char* what;
+    bool oldFormat;
+    bool teacherRemovesIt;  // rather than chmod 666 records.dat
+  };
+  const Case cases[] = {
+      {"1c: a forgery naming records.dat, then the teacher's chmod 666", false, false},
+      {"1c: an older-format forgery, then the teacher's chmod 666", true, false},
+      {"1c: a forgery naming records.dat, which the teacher removes as advised", false, true},
+  };
+  const std::vector<std::string> forged = {Rec(2, 1, 10, 10), Rec(2, 2, 10, 10), Rec(2, 3, 10, 10)};
+  const std::vector<std::string> results = {Rec(1, 11, 5, 1), Rec(1, 12, 5, 2), Rec(1, 13, 5, 3), Rec(1, 14, 5, 4),
+                                            Rec(1, 15, 5, 5)};
+  const std::string refused =
+      "Your result could not be saved in the records file (records.tmp" + where +
+      " holds a change of records.dat still to be finished, and its permissions let users who may not change "
+      "records.dat write it: the program does not apply such a change, and changes nothing in records.dat until it is "
+      "finished or removed). The "
+      "teacher can let it be finished: give records.dat back the owner, group and permissions it had when that change "
+      "was made; if no one who may change records.dat made it, remove records.tmp instead. The program tries again to "
+      "save it with the next result and when the program ends. Until then it is only in this session's list, which "
+      "is lost when the program ends.\n";
+  const std::string teacherTold =
+      "The file records.tmp in the data folder holds a change of records.dat that is still to be finished, and its "
+      "permissions let users who may not change records.dat write it, so the program does not apply it; the records "
+      "are shown as the file holds them now. Until it is finished or removed, no result can be saved in records.dat. "
+      "To let it be finished, give records.dat back the owner, group and permissions it had when that change was "
+      "made; if no one who may change records.dat made it, remove records.tmp instead.";
+  int lostInAll = 0, inSilence = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    records::ResetRunState();
+    records::gDataPath = folder_ + "/";
+    ShareWithClass(folder_, ann.gid, {"a sticky folder every account may write", 01777, false, 000});
+    if (HasFatalFailure()) return;
+    // The term's records.dat, which everyone could write; the teacher (root, umask 000) erases a student's
+    // records, which leaves records.tmp as records.dat was: everyone's to write.
+    std::string term;
+    for (int i = 0; i < 30; ++i) term += Rec(1 + i % 3, 1 + i % 35, 10, i % 11);
+    WriteAll(In("records.dat"), term);
+    ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
+    const auto [erased, erasedSaid] = InFreshProcess([](int report) {
+      ::umask(000);
+      Report(report, Said(records::FileEraseRecords(3, 1)));
+      return 0;
+    });
+    ASSERT_EQ(erased, 0);
+    ASSERT_EQ(erasedSaid, "done");
+    struct stat st {};
+    ASSERT_EQ(::stat(In("records.tmp").c_str(), &st), 0);
+    ASSERT_EQ(st.st_mode & 0777, 0666u);
+    ASSERT_EQ(::rename(In("records.dat").c_str(), moved.c_str()), 0);
+
+    // Ann, under umask 022, starts the new records.dat: hers alone to write.
+    StudentCopy annCopy(ann, 022, {{results[0]}, {results[1], results[2], results[3]}, {results[4]}});
+    EXPECT_EQ(annCopy.Turn(), "stored\n");
+    // Bo, who may not change it, writes a sealed change of it into records.tmp: three records of his in
+    // place of whatever comes after Ann's first.
+    const auto [forgedCode, forgedSaid] = As(bo, 000, [&] {
+      std::string tail;
+      for (const std::string& r : forged) tail += r;
+      std::string journal;
+      if (c.oldFormat) {
+        journal = kwtest::OldFormatJournal(tail, 25, 100);
+      } else {
+        journal = kwtest::JournalOfFileAt(In("records.dat"), tail, 25, 100);
+      }
+      const int fd = ::open(In("records.tmp").c_str(), O_WRONLY | O_TRUNC);
+      const bool written = fd >= 0 &&
+                           ::write(fd, journal.data(), journal.size()) == static_cast<ssize_t>(journal.size());
+      if (fd >= 0) ::close(fd);
+      return written ? std::string("forged") : "not forged";
+    });
+    ASSERT_EQ(forgedCode, 0);
+    ASSERT_EQ(forgedSaid, "forged");
+
+    // Ann's next results wait, each refusal naming records.tmp and what to do.
+    const std::string waited = annCopy.Turn();
+    EXPECT_EQ(waited, refused + refused + refused);
+    EXPECT_EQ(ReadAll(In("records.dat")), results[0]);
+    // The teacher opens the records display: told the same, the records as they are.
+    {
+      kwtest::Seams seams;
+      records::LoadLessonNames();
+      records::FillRecordDisplay(-1);
+      EXPECT_EQ(records::gRecordCount, 1);
+      ASSERT_EQ(seams.messages.size(), 1u);
+      EXPECT_EQ(seams.messages[0].text, teacherTold);
+      records::UnloadFrmDisplay();
+    }
+    if (c.teacherRemovesIt) {
+      ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0);
+    } else {
+      ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
+    }
+    const std::string last = annCopy.Turn();
+    EXPECT_EQ(last,
+              "stored: Your 3 earlier results, which could not be saved then, are now saved in the records "
+              "file.\n");
+    EXPECT_EQ(annCopy.End(), "");
+    const std::string now = ReadAll(In("records.dat"));
+    std::string want = results[0];
+    if (!c.teacherRemovesIt)
+      for (const std::string& r : forged) want += r;
+    for (std::size_t i = 1; i < results.size(); ++i) want += results[i];
+    EXPECT_EQ(now, want);
+    const auto [lost, carried] = LostAndCarried(now, results);
+    const bool told = annCopy.Text().find("records.tmp") != std::string::npos;
+    EXPECT_EQ(lost, 0) << "results lost";
+    std::cout << "[ figures  ] " << c.what << ": " << lost << " of " << results.size() << " results lost"
+              << (lost > 0 && !told ? ", with no word" : "") << "\n";
+    lostInAll += lost;
+    if (!told) inSilence += lost;
+    (void)carried;
+  }
+  EXPECT_EQ(inSilence, 0) << "results replaced in silence";
+  std::cout << "[ figures  ] in all: " << lostInAll << " results lost, " << inSilence << " of them in silence\n";
+}
+
+// The teacher's own erase works whatever the teacher's umask: with records.dat made under umask 022
+// (0644) and the teacher under umask 002 (Debian's for accounts with a group of their own) or 000, as
+// root or as the account that made the file, with no records.tmp yet, one the erase left, or one left
+// everyone's to write by an earlier version's refused erase. The journal it writes takes records.dat's
+// permissions.
+TEST_F(SharedFolderTest, TheTeachersEraseWorksUnderAWiderUmask) {
+  const Member& ann = members_[0];
+  int erases = 0, refusedErases = 0;
+  for (const bool root : {true, false}) {
+    for (const mode_t umask : {mode_t{002}, mode_t{000}}) {
+      for (const bool leftWide : {false, true}) {
+        SCOPED_TRACE(std::string(root ? "root" : "the account that made records.dat") + ", umask 00" +
+                     std::to_string(umask) + (leftWide ? ", records.tmp left 0666" : ""));
+        Clear();
+        ShareWithClass(folder_, ann.gid, {"a setgid folder of the class's group", 02775, false, 002});
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 6; ++i) {
+          const auto [code, said] =
+              As(ann, 022, [i] { return Said(records::AppendRecord(Rec(1 + i % 3, 1 + i, 5, 4))); });
+          ASSERT_EQ(code, 0);
+          ASSERT_EQ(said, "stored");
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(In("records.dat").c_str(), &st), 0);
+        ASSERT_EQ(st.st_mode & 0777, 0644u);
+        const uid_t maker = root ? 0 : ann.uid;
+        if (leftWide) {
+          WriteAll(In("records.tmp"), "");
+          ASSERT_EQ(::chown(In("records.tmp").c_str(), maker, ann.gid), 0);
+          ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0666), 0);
+        }
+        for (const int student : {2, 3}) {
+          const auto [code, said] = InFreshProcess([&](int report) {
+            if (!root && !Become(ann, umask)) return 90;
+            ::umask(umask);
+            Report(report, Said(records::FileEraseRecords(student, 1)));
+            return 0;
+          });
+          ASSERT_EQ(code, 0);
+          ++erases;
+          if (said != "done") ++refusedErases;
+          EXPECT_EQ(said, "done");
+        }
+        EXPECT_EQ(ReadAll(In("records.dat")), Rec(1, 1, 5, 4) + Rec(1, 4, 5, 4));
+        ASSERT_EQ(::stat(In("records.tmp").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+        EXPECT_EQ(st.st_uid, maker);
+      }
+    }
+  }
+  EXPECT_EQ(refusedErases, 0);
+  std::cout << "[ figures  ] the teacher's erases under umask 002 and 000: " << refusedErases << " of " << erases
+            << " refused\n";
+}
+
+// Whoever reads or changes the records is told who may write a change of records.dat that is not
+// honoured only as it is: "another user" of a journal written by another user who may not change
+// records.dat, this user of one this user wrote, and of one whose permissions let others write it (the
+// teacher's own, left everyone's to write when records.dat was) what those permissions do. Root, the
+// account that made records.dat and the account that wrote the journal each read the records; then the
+// teacher's erase is refused naming it, and done once records.tmp is removed as advised.
+TEST_F(SharedFolderTest, AChangeThatIsNotHonouredIsSaidToBeAnotherUsersOnlyWhenItIs) {
+  const Member& ann = members_[0];
+  const Member& bo = members_[1];
+  const std::string where = " in the data folder " + platform::PathText(records::gDataPath);
+  const std::string byAnother = ", written by another user, who may not change records.dat";
+  const std::string byThisUser = ", written by this user, who may not change records.dat";
+  const std::string tooWide = ", and its permissions let users who may not change records.dat write it";
+  struct Case {
+    const char* what;
+    uid_t owner;
+    mode_t mode;
+    std::string toRoot, toAnn, toBo;  // how each is told who may write it
+  };
+  const std::vector<Case> cases = {
+      {"the teacher's (root's) own, left everyone's to write", 0, 0666, tooWide, tooWide, tooWide},
+      {"Ann's own, left the group's to write", ann.uid, 0664, tooWide, tooWide, tooWide},
+      {"Bo's, who may not change records.dat", bo.uid, 0644, byAnother, byAnother, byThisUser},
+  };
+  const auto notice = [](const std::string& who) {
+    return "The file records.tmp in the data folder holds a change of records.dat that is still to be finished" + who +
+           ", so the program does not apply it; the records are shown as the file holds them now. Until it is "
+           "finished or removed, no result can be saved in records.dat. To let it be finished, give records.dat back "
+           "the owner, group and permissions it had when that change was made; if no one who may change records.dat "
+           "made it, remove records.tmp instead.";
+  };
+  std::string records;
+  for (int i = 0; i < 6; ++i) records += Rec(1 + i % 3, 1 + i, 5, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    records::ResetRunState();
+    records::gDataPath = folder_ + "/";
+    ShareWithClass(folder_, ann.gid, {"a setgid folder of the class's group", 02775, false, 002});
+    if (HasFatalFailure()) return;
+    WriteAll(In("records.dat"), records);
+    ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), 0644), 0);
+    // An erase of student 2's records, sealed, then given the owner and mode of the case.
+    const auto [killed, at] = InFreshProcess([](int report) {
+      kwtest::KillAtRewriteStep(4, report);
+      return records::FileEraseRecords(2, 1).ok ? 0 : 1;
+    });
+    ASSERT_EQ(killed, 128 + SIGKILL);
+    ASSERT_EQ(at, "live-write");
+    ASSERT_EQ(::chown(In("records.tmp").c_str(), c.owner, ann.gid), 0);
+    ASSERT_EQ(::chmod(In("records.tmp").c_str(), c.mode), 0);
+    const std::string journal = ReadAll(In("records.tmp"));
+
+    std::string toRoot;
+    {
+      kwtest::Seams seams;
+      records::LoadLessonNames();
+      records::FillRecordDisplay(-1);
+      EXPECT_EQ(records::gRecordCount, 6);
+      for (const auto& m : seams.messages) toRoot += m.text;
+      records::UnloadFrmDisplay();
+    }
+    EXPECT_EQ(toRoot, notice(c.toRoot));
+    for (const auto& [member, want] : {std::pair{&ann, c.toAnn}, std::pair{&bo, c.toBo}}) {
+      const auto [code, shown] = As(*member, 002, [] {
+        const std::string folder = records::gDataPath;
+        records::ResetRunState();
+        records::gDataPath = folder;
+        std::string out;
+        platform::SetMsgBoxHandler([&out](const platform::MessageBoxRequest& m) {
+          out += m.text;
+          return platform::vbOK;
+        });
+        records::LoadLessonNames();
+        records::FillRecordDisplay(-1);
+        return out;
+      });
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(shown, notice(want)) << member->name;
+    }
+    // The teacher's erase: refused, naming it; done once it is removed.
+    const records::FileResult refusedErase = records::FileEraseRecords(3, 1);
+    EXPECT_EQ(Said(refusedErase),
+              "The records could not be erased (records.tmp" + where + " holds a change of records.dat still to be " +
+                  "finished" + c.toRoot +
+                  ": the program does not apply such a change, and changes nothing in records.dat until it is finished "
+                  "or removed). To let it be "
+                  "finished, give records.dat back the owner, group and permissions it had when that change was made; "
+                  "if no one who may change records.dat made it, remove records.tmp instead.");
+    EXPECT_EQ(ReadAll(In("records.dat")), records);
+    EXPECT_TRUE(ReadAll(In("records.tmp")) == journal);
+    ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0);
+    EXPECT_EQ(Said(records::FileEraseRecords(3, 1)), "done");
+  }
+}
+
+// Where the folder does not let an account move a change of a records.dat no longer there (a sticky
+// folder, the change another account's), the account leaves it and goes on: the students' results are
+// stored past it, since it can never apply here; the teacher's account is told it is left, and its erase,
+// which would write over it, is refused saying what it is and what to do. Root moves it aside.
+TEST_F(SharedFolderTest, AChangeOfAFileNoLongerThereThatCannotBeSetAsideIsLeftAndToldAndKeepsNothingOut) {
+  const Member& ann = members_[0];
+  const Member& bo = members_[1];
+  const Member& teacher = members_[2];
+  const std::string moved = elsewhere_.path().toStdString() + "/records-spring.dat";
+  ShareWithClass(folder_, ann.gid, {"a sticky folder every account may write, umask 000", 01777, false, 000});
+  std::string term;
+  for (int i = 0; i < 30; ++i) term += Rec(1 + i % 3, 1 + i % 35, 10, i % 11);
+  WriteAll(In("records.dat"), term);
+  ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
+  // Bo's erase (any account may run the single-user version's), ended once sealed; then records.dat
+  // is moved out.
+  const auto [killed, at] = InFreshProcess([&](int report) {
+    if (!Become(bo, 000)) return 90;
+    kwtest::KillAtRewriteStep(4, report);
+    return records::FileEraseRecords(2, 1).ok ? 0 : 1;
+  });
+  ASSERT_EQ(killed, 128 + SIGKILL);
+  ASSERT_EQ(at, "live-write");
+  const std::string journal = ReadAll(In("records.tmp"));
+  ASSERT_EQ(::rename(In("records.dat").c_str(), moved.c_str()), 0);
+
+  const std::string a = Rec(1, 40, 5, 5), b = Rec(3, 41, 5, 5);
+  for (const std::string& r : {a, b}) {
+    const auto [code, said] = As(ann, 000, [&r] { return Said(records::AppendRecord(r)); });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(said, "stored");
+  }
+  EXPECT_EQ(ReadAll(In("records.dat")), a + b);
+  EXPECT_TRUE(ReadAll(In("records.tmp")) == journal);
+
+  const auto [shownCode, shown] = As(teacher, 000, [] {
+    const std::string folder = records::gDataPath;
+    records::ResetRunState();
+    records::gDataPath = folder;
+    std::string out;
+    platform::SetMsgBoxHandler([&out](const platform::MessageBoxRequest& m) {
+      out += "said " + m.text + "\n";
+      return platform::vbOK;
+    });
+    records::LoadLessonNames();
+    records::FillRecordDisplay(-1);
+    out += "shown " + std::to_string(records::gRecordCount) + "\n";
+    return out + Said(records::FileEraseRecords(3, 1));
+  });
+  EXPECT_EQ(shownCode, 0);
+  EXPECT_EQ(shown,
+            "said The file records.tmp in the data folder holds a change of a records.dat that is no longer in the "
+            "data folder (it was moved out or replaced after the change was made); it was not applied to the "
+            "records.dat there now and is left as it is. Remove records.tmp once you have looked at it.\n"
+            "shown 2\n"
+            "The records could not be erased (the file records.tmp in the data folder holds a change of a records.dat "
+            "that is no longer in the data folder, which the program never applies to the records.dat there now, and "
+            "the program may not set it aside: permission denied). Remove records.tmp from the data folder once you "
+            "have looked at it, then try again.");
+  EXPECT_EQ(ReadAll(In("records.dat")), a + b);
+  EXPECT_TRUE(ReadAll(In("records.tmp")) == journal);
+
+  // Root's erase moves it aside and is done.
+  records::ResetRunState();
+  records::gDataPath = folder_ + "/";
+  EXPECT_EQ(Said(records::FileEraseRecords(3, 1)), "done");
+  EXPECT_EQ(ReadAll(In("records.dat")), a);
+  EXPECT_TRUE(ReadAll(In("records.tmp.set-aside")) == journal);
+  EXPECT_TRUE(ReadAll(moved) == term);
+}
+
+// A change this account may not even read may be a sealed one of this very file, whoever wrote it: the
+// result waits, saying so, rather than go past what may be finished over it later. The teacher (root),
+// who may read it, is told whose it is; once it is removed, the result kept back is stored.
+TEST_F(SharedFolderTest, AChangeThisAccountMayNotReadKeepsItsResultsBackWhoeverWroteIt) {
+  const Member& ann = members_[0];
+  const Member& bo = members_[1];
+  ShareWithClass(folder_, ann.gid, {"a sticky folder every account may write", 01777, false, 022});
+  std::string term;
+  for (int i = 0; i < 6; ++i) term += Rec(1 + i % 3, 1 + i, 5, 4);
+  WriteAll(In("records.dat"), term);
+  ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);
+  ASSERT_EQ(::chmod(In("records.dat").c_str(), 0644), 0);
+  // A sealed change of records.dat that only Bo, who may not change records.dat, may read.
+  const auto [forgedCode, forgedSaid] = As(bo, 077, [&] {
+    const std::string journal = kwtest::JournalOfFileAt(In("records.dat"), Rec(2, 9, 9, 9), 0, 25);
+    const int fd = ::open(In("records.tmp").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const bool written = fd >= 0 && ::write(fd, journal.data(), journal.size()) == static_cast<ssize_t>(journal.size());
+    if (fd >= 0) ::close(fd);
+    return written ? std::string("written") : "not written";
+  });
+  ASSERT_EQ(forgedCode, 0);
+  ASSERT_EQ(forgedSaid, "written");
+
+  const std::string result = Rec(1, 20, 7, 7);
+  StudentCopy annCopy(ann, 022, {{result}, {}});
+  EXPECT_EQ(annCopy.Turn(),
+            "Your result could not be saved in the records file (records.tmp in the data folder " +
+                platform::PathText(records::gDataPath) +
+                " may hold a change of records.dat cut short and still to be finished, and the program may not read "
+                "it: permission denied). The teacher can let it be finished: let every user who may write records.dat "
+                "read and write records.tmp too (give it the group and permissions of records.dat). The program tries "
+                "again to save it with the next result and when the program ends. Until then it is only in this "
+                "session's list, which is lost when the program ends.\n");
+  EXPECT_EQ(ReadAll(In("records.dat")), term);
+  {
+    kwtest::Seams seams;
+    records::LoadLessonNames();
+    records::FillRecordDisplay(-1);
+    EXPECT_EQ(records::gRecordCount, 6);
+    ASSERT_EQ(seams.messages.size(), 1u);
+    EXPECT_NE(seams.messages[0].text.find(", written by another user, who may not change records.dat, so the program "
+                                          "does not apply it;"),
+              std::string::npos)
+        << seams.messages[0].text;
+    records::UnloadFrmDisplay();
+  }
+  ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0);
+  EXPECT_EQ(annCopy.Turn(), "");
+  EXPECT_EQ(annCopy.End(),
+            "said Your earlier result, which could not be saved then, is now saved in the records file.\n");
+  EXPECT_EQ(ReadAll(In("records.dat")), term + result);
 }
 
 }  // namespace

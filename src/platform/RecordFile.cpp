@@ -12,9 +12,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <initializer_list>
 #include <new>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -117,31 +119,17 @@ bool TruncateTo(int fd, off_t size) {
 }
 
 // ---- The journal ----
-// The new bytes of the live file from offset `from` on, then a seal: magic, from, the live
-// file's new length, a checksum of all three, magic. A journal without a whole, matching seal
-// was cut short before the live file was touched.
-constexpr char kMagic[4] = {'K', 'W', 'J', '1'};
-constexpr std::size_t kSealLength = 32;
+// The new bytes of the live file from offset `from` on, then a seal: magic, from, the live file's
+// new length, the live file's identity (inode number and birth time), a checksum of them all,
+// magic. A journal without a whole, matching seal was cut short before the live file was touched.
+// The older seal ("KWJ1", which an earlier version may have left) has no identity: magic, from, the
+// new length, a checksum of the three, magic.
+constexpr char kMagic[4] = {'K', 'W', 'J', '2'};
+constexpr std::size_t kSealLength = 48;
+constexpr char kOldMagic[4] = {'K', 'W', 'J', '1'};
+constexpr std::size_t kOldSealLength = 32;
 // The live file is written in pieces of this size, so a cut can fall between any two.
 constexpr std::size_t kPiece = 1 << 16;
-
-// FNV-1a over the tail, then from and size: fed in pieces, so a journal is never held whole.
-struct Checksum {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  void Add(std::string_view bytes) {
-    for (const char c : bytes) {
-      h ^= static_cast<unsigned char>(c);
-      h *= 0x100000001b3ull;
-    }
-  }
-  std::uint64_t Finish(std::uint64_t from, std::uint64_t size) {
-    char numbers[16];
-    for (int i = 0; i < 8; ++i) numbers[i] = static_cast<char>((from >> (8 * i)) & 0xff);
-    for (int i = 0; i < 8; ++i) numbers[8 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
-    Add(std::string_view(numbers, 16));
-    return h;
-  }
-};
 
 void PutNumber(std::string& out, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -153,30 +141,114 @@ std::uint64_t GetNumber(std::string_view in) {
   return v;
 }
 
-std::string Seal(std::uint64_t from, std::uint64_t size, std::uint64_t checksum) {
+// Which file a journal was made for: its inode number and birth time (ns since 1970), each 0 where
+// the file system does not give it steadily. Files of one folder are of one file system, so these tell
+// the file of a name now from the one it named before.
+struct FileId {
+  std::uint64_t ino = 0, btime = 0;
+};
+
+// File systems whose inode numbers are made up anew each time a file is looked up (FAT, exFAT): there
+// the birth time alone tells files apart.
+constexpr unsigned long kMsdosMagic = 0x4d44;
+constexpr unsigned long kExfatMagic = 0x2011BAB0;
+
+FileId IdOf(int fd) {
+  FileId id;
+  struct statx sx {};
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME, &sx) == 0) {
+    if (sx.stx_mask & STATX_INO) id.ino = sx.stx_ino;
+    if (sx.stx_mask & STATX_BTIME)
+      id.btime = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 1'000'000'000ull + sx.stx_btime.tv_nsec;
+  } else if (struct stat st{}; ::fstat(fd, &st) == 0) {
+    id.ino = static_cast<std::uint64_t>(st.st_ino);
+  }
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) == 0 &&
+      (static_cast<unsigned long>(fs.f_type) == kMsdosMagic || static_cast<unsigned long>(fs.f_type) == kExfatMagic))
+    id.ino = 0;
+  return id;
+}
+
+// Whether a journal made for the file of identity made is one for the file of identity now: each part
+// that both give must agree. (st_dev is left out: a disk's device number can change from one start of
+// the machine to the next, and the journal lies beside the file, on its file system.)
+bool SameFile(const FileId& made, const FileId& now) {
+  if (made.ino != 0 && now.ino != 0 && made.ino != now.ino) return false;
+  return made.btime == 0 || now.btime == 0 || made.btime == now.btime;
+}
+
+// FNV-1a over the tail, then the seal's numbers: fed in pieces, so a journal is never held whole.
+struct Checksum {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  void Add(std::string_view bytes) {
+    for (const char c : bytes) {
+      h ^= static_cast<unsigned char>(c);
+      h *= 0x100000001b3ull;
+    }
+  }
+  std::uint64_t Finish(std::initializer_list<std::uint64_t> numbers) {
+    std::string bytes;
+    for (const std::uint64_t v : numbers) PutNumber(bytes, v);
+    Add(bytes);
+    return h;
+  }
+};
+
+std::string Seal(std::uint64_t from, std::uint64_t size, const FileId& id, std::uint64_t checksum) {
   std::string seal(kMagic, 4);
   PutNumber(seal, from);
   PutNumber(seal, size);
+  PutNumber(seal, id.ino);
+  PutNumber(seal, id.btime);
   PutNumber(seal, checksum);
   seal.append(kMagic, 4);
   return seal;
 }
 
 // What a whole seal claims: the journal's first tailLength bytes are the live file's new bytes from
-// offset from on, and its new length is size.
+// offset from on, and its new length is size; bound, they are for the file of identity id.
 struct Sealed {
   std::uint64_t from = 0, size = 0, tailLength = 0, checksum = 0;
+  bool bound = false;
+  FileId id;
+  std::uint64_t Sum(Checksum& sum) const {
+    return bound ? sum.Finish({from, size, id.ino, id.btime}) : sum.Finish({from, size});
+  }
 };
 
-// The claims of the seal at the end of a journal of journalSize bytes, when it is whole and agrees
-// with that size (its checksum is not yet checked).
-bool ReadSeal(std::string_view seal, std::uint64_t journalSize, Sealed& out) {
-  if (seal.size() != kSealLength || journalSize < kSealLength) return false;
-  if (std::memcmp(seal.data(), kMagic, 4) != 0 || std::memcmp(seal.data() + 28, kMagic, 4) != 0) return false;
-  out.from = GetNumber(seal.substr(4));
-  out.size = GetNumber(seal.substr(12));
-  out.checksum = GetNumber(seal.substr(20));
-  out.tailLength = journalSize - kSealLength;
+// The claims of the seal at the end of the journal open at jfd, of journalSize bytes, when it is whole
+// and agrees with that size (its checksum is not yet checked). False with errno 0 when there is none;
+// with errno set when the journal could not be read.
+bool ReadSeal(int jfd, std::uint64_t journalSize, Sealed& out) {
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(journalSize, kSealLength));
+  std::string end(n, '\0');
+  if (n < kOldSealLength || !PReadAll(jfd, end.data(), n, static_cast<off_t>(journalSize - n))) {
+    if (n < kOldSealLength) errno = 0;
+    return false;
+  }
+  errno = 0;
+  const std::string_view e(end);
+  if (n == kSealLength && e.substr(0, 4) == std::string_view(kMagic, 4) &&
+      e.substr(kSealLength - 4) == std::string_view(kMagic, 4)) {
+    out.bound = true;
+    out.from = GetNumber(e.substr(4));
+    out.size = GetNumber(e.substr(12));
+    out.id.ino = GetNumber(e.substr(20));
+    out.id.btime = GetNumber(e.substr(28));
+    out.checksum = GetNumber(e.substr(36));
+    out.tailLength = journalSize - kSealLength;
+  } else {
+    const std::string_view old = e.substr(n - kOldSealLength);
+    if (old.substr(0, 4) != std::string_view(kOldMagic, 4) ||
+        old.substr(kOldSealLength - 4) != std::string_view(kOldMagic, 4))
+      return false;
+    out.bound = false;
+    out.from = GetNumber(old.substr(4));
+    out.size = GetNumber(old.substr(12));
+    out.checksum = GetNumber(old.substr(20));
+    out.tailLength = journalSize - kOldSealLength;
+  }
   return out.from <= out.size && out.size - out.from == out.tailLength;
 }
 
@@ -205,13 +277,15 @@ bool MayWrite(const struct stat& file, uid_t uid) {
   return (file.st_mode & S_IWGRP) && InGroup(uid, file.st_gid);
 }
 
-// Whether everyone who may write the journal may also write the live file: its owner, and the
-// group or others when the journal lets them write it.
-bool Honoured(const struct stat& journal, const struct stat& live) {
-  if (!MayWrite(live, journal.st_uid)) return false;
-  if (live.st_mode & S_IWOTH) return true;
-  if (journal.st_mode & S_IWOTH) return false;
-  return !(journal.st_mode & S_IWGRP) || ((live.st_mode & S_IWGRP) && journal.st_gid == live.st_gid);
+// Why a journal is not honoured: whether everyone who may write it may also write the live file (its
+// owner, and the group or others when the journal lets them write it).
+Unhonoured WhyNotHonoured(const struct stat& journal, const struct stat& live) {
+  if (!MayWrite(live, journal.st_uid))
+    return journal.st_uid == ::geteuid() ? Unhonoured::ThisUser : Unhonoured::OtherUser;
+  if (live.st_mode & S_IWOTH) return Unhonoured::None;
+  if (journal.st_mode & S_IWOTH) return Unhonoured::TooWide;
+  const bool groupMay = !(journal.st_mode & S_IWGRP) || ((live.st_mode & S_IWGRP) && journal.st_gid == live.st_gid);
+  return groupMay ? Unhonoured::None : Unhonoured::TooWide;
 }
 
 // Whether user uid may read and write a file of these attributes, by its mode alone.
@@ -232,52 +306,64 @@ bool Narrower(const struct stat& journal, const struct stat& live) {
   return (live.st_mode & S_IWOTH) && !(groupRW && othersRW);
 }
 
-// Whether the journal open at jfd is someone else's, as against the live file open at liveFd.
-bool Foreign(int jfd, int liveFd) {
+// Why the journal open at jfd is someone else's, as against the live file open at liveFd; None when
+// it is not (or either cannot be looked at).
+Unhonoured Foreign(int jfd, int liveFd) {
   struct stat js {};
   struct stat ls {};
-  return ::fstat(jfd, &js) == 0 && ::fstat(liveFd, &ls) == 0 && !Honoured(js, ls);
+  if (::fstat(jfd, &js) != 0 || ::fstat(liveFd, &ls) != 0) return Unhonoured::None;
+  return WhyNotHonoured(js, ls);
 }
 
-// SetAside: its claims can never fit the file (no copy lets the file grow past the larger of the
-// limit and its length); Ahead: it starts beyond the file's end, which a longer file might reach.
-enum class Examined { Empty, Unsealed, Sealed, Foreign, SetAside, Ahead };
+// Unsealed: cut short, or its checksum does not match; SetAside: its claims can never fit the file
+// (no copy lets the file grow past the larger of the limit and its length); Ahead: it starts beyond the
+// file's end, which a longer file might reach; OtherFile: sealed for another file than the live one;
+// Foreign: not honoured, and not sealed for this file in a way that can ever apply (left untouched);
+// ForeignSealed: not honoured, but sealed for this file (or for whichever file, in the older format),
+// so a rewrite that will be finished once it is honoured.
+enum class Examined { Empty, Unsealed, Sealed, Foreign, ForeignSealed, OtherFile, SetAside, Ahead };
 
 // What the journal open at jfd holds for the live file open at liveFd. Its seal is read first and
 // its tail only in pieces to check the checksum, so no journal is ever held whole. A rewrite may
 // leave the file at most the larger of the limit and its length now: one of a file already past
-// the limit may shrink it without bringing it under.
-Examined Examine(int jfd, int liveFd, long long limit, int recordLength, Sealed& sealed) {
+// the limit may shrink it without bringing it under. *why says why one is not honoured.
+Examined Examine(int jfd, int liveFd, long long limit, int recordLength, Sealed& sealed, Unhonoured* why = nullptr) {
   struct stat js {};
   struct stat ls {};
   if (::fstat(jfd, &js) != 0 || ::fstat(liveFd, &ls) != 0 || js.st_size <= 0) return Examined::Empty;
-  if (!Honoured(js, ls)) return Examined::Foreign;
+  const Unhonoured unhonoured = WhyNotHonoured(js, ls);
+  if (why) *why = unhonoured;
+  const bool honoured = unhonoured == Unhonoured::None;
+  // Whatever a journal of someone who may not change the file holds that can never apply stays as it is.
+  const auto never = [honoured](Examined e) { return honoured ? e : Examined::Foreign; };
   const auto most = static_cast<std::uint64_t>(std::max<long long>(limit, ls.st_size));
   const auto journalSize = static_cast<std::uint64_t>(js.st_size);
-  if (journalSize > most + kSealLength) return Examined::SetAside;
-  std::string seal(kSealLength, '\0');
-  if (journalSize < kSealLength) return Examined::Unsealed;
-  if (!PReadAll(jfd, seal.data(), kSealLength, static_cast<off_t>(journalSize - kSealLength)))
-    return Examined::Empty;  // unreadable: none of ours
-  if (!ReadSeal(seal, journalSize, sealed)) return Examined::Unsealed;
-  const auto length = static_cast<std::uint64_t>(recordLength > 0 ? recordLength : 1);
-  if (sealed.size > most || sealed.from % length != 0) return Examined::SetAside;
-  if (sealed.from > static_cast<std::uint64_t>(ls.st_size)) return Examined::Ahead;
+  if (journalSize > most + kSealLength) return never(Examined::SetAside);
+  if (!ReadSeal(jfd, journalSize, sealed)) return errno != 0 ? Examined::Empty : never(Examined::Unsealed);
   Checksum sum;
   std::string piece;
   for (std::uint64_t at = 0; at < sealed.tailLength; at += kPiece) {
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, sealed.tailLength - at));
     piece.resize(n);
-    if (!PReadAll(jfd, piece.data(), n, static_cast<off_t>(at))) return Examined::Empty;
+    if (!PReadAll(jfd, piece.data(), n, static_cast<off_t>(at))) return Examined::Empty;  // unreadable: none of ours
     sum.Add(piece);
   }
-  return sum.Finish(sealed.from, sealed.size) == sealed.checksum ? Examined::Sealed : Examined::Unsealed;
+  if (sealed.Sum(sum) != sealed.checksum) return never(Examined::Unsealed);
+  // Made for a file that is no longer this one: never applied here, whoever wrote it.
+  if (sealed.bound && !SameFile(sealed.id, IdOf(liveFd))) return Examined::OtherFile;
+  const auto length = static_cast<std::uint64_t>(recordLength > 0 ? recordLength : 1);
+  if (sealed.size > most || sealed.from % length != 0) return never(Examined::SetAside);
+  if (!honoured) return Examined::ForeignSealed;
+  if (sealed.from > static_cast<std::uint64_t>(ls.st_size)) return Examined::Ahead;
+  return Examined::Sealed;
 }
 
 JournalFound FoundOf(Examined e) {
   switch (e) {
     case Examined::Sealed: return JournalFound::Finished;
     case Examined::Foreign: return JournalFound::Foreign;
+    case Examined::ForeignSealed: return JournalFound::Waiting;
+    case Examined::OtherFile: return JournalFound::OtherFile;
     case Examined::Unsealed:
     case Examined::SetAside:
     case Examined::Ahead: return JournalFound::SetAside;
@@ -567,17 +653,24 @@ int RecordFile::OpenJournal(const std::string& journalPath, bool* journalFailed,
     // A journal this program may not write may still be someone else's: say so rather than
     // blame the permissions.
     const int rfd = e == EACCES ? OpenJournalFile(journalPath, O_RDONLY) : -1;
-    const bool foreign = rfd >= 0 && Foreign(rfd, fd_);
+    const Unhonoured why = rfd >= 0 ? Foreign(rfd, fd_) : Unhonoured::None;
     if (rfd >= 0) ::close(rfd);
-    if (foreign) journal_ = JournalFound::Foreign;
-    return journalFail(foreign ? EPERM : e);
+    if (why != Unhonoured::None) {
+      journal_ = JournalFound::Foreign;
+      unhonoured_ = why;
+    }
+    return journalFail(why != Unhonoured::None ? EPERM : e);
   }
-  if (Foreign(jfd, fd_)) {
+  // Judged as it will be written: one this user made (0666 less the umask) or owns is first given the
+  // file's permissions, so that a wide umask does not make this user's own journal someone else's.
+  struct stat js {};
+  if (created || (::fstat(jfd, &js) == 0 && js.st_uid == ::geteuid())) MatchPermissions(jfd, fd_);
+  if (const Unhonoured why = Foreign(jfd, fd_); why != Unhonoured::None) {
     ::close(jfd);
     journal_ = JournalFound::Foreign;
+    unhonoured_ = why;
     return journalFail(EPERM);
   }
-  MatchPermissions(jfd, fd_);
   Step("journal-empty");
   if (!TruncateTo(jfd, 0)) {
     const int e = errno;
@@ -614,7 +707,10 @@ bool RecordFile::JournalAndApply(const std::string& journalPath, std::uint64_t f
     written += piece.size();
   }
   const std::uint64_t size = from + written;
-  const std::string seal = Seal(from, size, sum.Finish(from, size));
+  // Bound to this file: should it be moved out or replaced before the rewrite is finished, the journal
+  // is never applied to the file that then bears its name.
+  const FileId id = IdOf(fd_);
+  const std::string seal = Seal(from, size, id, sum.Finish({from, size, id.ino, id.btime}));
   if (!PWriteAll(jfd, seal.data(), seal.size(), static_cast<off_t>(written))) return fail(errno, true);
   Step("journal-sync");
   if (::fsync(jfd) != 0) return fail(errno, true);
@@ -628,6 +724,7 @@ long long RecordFile::BeginRewrite(bool* journalFailed) {
   if (journalFailed) *journalFailed = false;
   journal_ = JournalFound::None;
   block_ = JournalBlock::None;
+  unhonoured_ = Unhonoured::None;
   sealed_ = false;
   if (fd_ < 0) {
     Fail(EBADF);
@@ -751,6 +848,7 @@ bool RecordFile::Wait(JournalBlock why, bool* journalFailed) {
   block_ = why;
   if (journalFailed) *journalFailed = true;
   if (why == JournalBlock::Linked) return FailTo(EMLINK, "finished");
+  if (why == JournalBlock::Foreign) return FailTo(EPERM, "finished");
   return FailTo(EACCES, why == JournalBlock::Unreadable ? "read" : "emptied");
 }
 
@@ -758,6 +856,7 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
   if (journalFailed) *journalFailed = false;
   journal_ = JournalFound::None;
   block_ = JournalBlock::None;
+  unhonoured_ = Unhonoured::None;
   setAsideAs_.clear();
   if (fd_ < 0) return Fail(EBADF);
   const auto journalFail = [&](int e, const char* failedTo) {
@@ -771,15 +870,10 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
   if (readOnly) jfd = OpenRegular(journalPath, O_RDONLY);
   if (jfd < 0 && readOnly && errno == EACCES) {
     // Not even readable: it may be sealed, the file between its steps, and a rewrite finished later
-    // would cut off whatever is added now. Only one that is empty, or whose writer may not change
-    // the file, is known to hold nothing that will ever be applied.
+    // would cut off whatever is added now. Only one that is empty is known to hold nothing that will
+    // ever be applied: one whose writer may not change the file now may be honoured again later.
     struct stat js {};
-    struct stat ls {};
     if (::lstat(journalPath.c_str(), &js) != 0 || !S_ISREG(js.st_mode) || js.st_size == 0) return true;
-    if (::fstat(fd_, &ls) == 0 && !Honoured(js, ls)) {
-      journal_ = JournalFound::Foreign;
-      return true;
-    }
     return Wait(JournalBlock::Unreadable, journalFailed);
   }
   if (jfd < 0) return true;  // no journal of ours
@@ -790,9 +884,29 @@ bool RecordFile::RollForward(const std::string& journalPath, bool* journalFailed
   struct stat js {};
   const bool linked = ::fstat(jfd, &js) == 0 && js.st_nlink > 1;
   Sealed sealed;
-  const Examined found = Examine(jfd, fd_, limit_, length_, sealed);
+  Unhonoured why = Unhonoured::None;
+  const Examined found = Examine(jfd, fd_, limit_, length_, sealed, &why);
   journal_ = FoundOf(found);
+  if (found == Examined::Foreign || found == Examined::ForeignSealed) unhonoured_ = why;
   if (found == Examined::Empty || found == Examined::Foreign) return true;
+  // Sealed for this file but not honoured now: never applied while so, and never passed, since once
+  // honoured again it would be finished over whatever was added meanwhile. Nor set aside: its rewrite
+  // may be partway, and only finishing it leaves the file whole.
+  if (found == Examined::ForeignSealed) return Wait(JournalBlock::Foreign, journalFailed);
+  // A change of a file no longer here is never applied to this one; kept in the open, moved aside where
+  // the folder lets this user, otherwise left for whoever may and passed.
+  if (found == Examined::OtherFile) {
+    if (linked) return true;
+    const bool moved = SetAside(journalPath, journalFailed);
+    journal_ = JournalFound::OtherFile;
+    if (moved) return true;
+    if (leaveCutShort) {
+      if (journalFailed) *journalFailed = false;
+      error_ = 0;
+      return true;
+    }
+    return false;
+  }
   // Cut short or not fitting, it never changes the file; kept in the open under a name that says
   // so, never emptied: the next rewrite would write over it. One with other names stays as it is; it
   // waits only where it might fit a longer file.
@@ -842,6 +956,7 @@ JournalFound RecordFile::LookAtJournal(const std::string& journalPath, int recor
 JournalFound RecordFile::Look(const std::string& journalPath, int recordLength, std::string* bytes) {
   journal_ = JournalFound::None;
   block_ = JournalBlock::None;
+  unhonoured_ = Unhonoured::None;
   setAsideAs_.clear();
   if (fd_ < 0) return journal_;
   struct stat ls {};
@@ -849,10 +964,9 @@ JournalFound RecordFile::Look(const std::string& journalPath, int recordLength, 
   // Only read: one with other names too, since a rewrite it holds is what every copy will see.
   const int jfd = OpenRegular(journalPath, O_RDONLY);
   if (jfd < 0) {
-    // One this user may not read may hold a rewrite still due, unless it is empty or foreign.
+    // One this user may not read may hold a rewrite still due, unless it is empty.
     struct stat js {};
-    if (errno == EACCES && ::lstat(journalPath.c_str(), &js) == 0 && S_ISREG(js.st_mode) && js.st_size > 0 &&
-        Honoured(js, ls)) {
+    if (errno == EACCES && ::lstat(journalPath.c_str(), &js) == 0 && S_ISREG(js.st_mode) && js.st_size > 0) {
       journal_ = JournalFound::Waiting;
       block_ = JournalBlock::Unreadable;
     }
@@ -861,8 +975,10 @@ JournalFound RecordFile::Look(const std::string& journalPath, int recordLength, 
   struct stat js {};
   const bool linked = ::fstat(jfd, &js) == 0 && js.st_nlink > 1;
   Sealed sealed;
-  const Examined found = Examine(jfd, fd_, limit_, recordLength, sealed);
+  Unhonoured why = Unhonoured::None;
+  const Examined found = Examine(jfd, fd_, limit_, recordLength, sealed, &why);
   journal_ = FoundOf(found);
+  if (found == Examined::Foreign || found == Examined::ForeignSealed) unhonoured_ = why;
   std::string tail;
   bool read = found == Examined::Sealed && bytes;
   if (read) {
@@ -874,14 +990,22 @@ JournalFound RecordFile::Look(const std::string& journalPath, int recordLength, 
     }
   }
   ::close(jfd);
-  if (found == Examined::Unsealed || found == Examined::SetAside || found == Examined::Ahead) {
-    // No writer is between its steps while this lock is held: what lies there is cut short or
-    // does not fit, and is put aside now (if the folder lets this user) rather than at the next
-    // change, so the teacher reading the file hears of it. One with other names stays as it is.
+  // Sealed for this file but not honoured: never applied, not even to a reader's copy.
+  if (found == Examined::ForeignSealed) {
+    block_ = JournalBlock::Foreign;
+    return journal_;
+  }
+  if (found == Examined::Unsealed || found == Examined::SetAside || found == Examined::Ahead ||
+      found == Examined::OtherFile) {
+    // No writer is between its steps while this lock is held: what lies there is cut short, does not
+    // fit, or is of a file no longer here, and is put aside now (if the folder lets this user) rather
+    // than at the next change, so the teacher reading the file hears of it. One with other names stays
+    // as it is.
     if (bytes && !linked) {
       const int error = error_;
       (void)SetAside(journalPath, nullptr);
       error_ = error;
+      journal_ = FoundOf(found);
     }
     return journal_;
   }
@@ -907,6 +1031,33 @@ JournalFound RecordFile::Look(const std::string& journalPath, int recordLength, 
   }
   if (block_ != JournalBlock::None) journal_ = JournalFound::Waiting;
   return journal_;
+}
+
+bool RecordFile::JournalOfAnotherFile(const std::string& path) const {
+  if (fd_ < 0) return false;
+  const int jfd = OpenRegular(path, O_RDONLY);
+  if (jfd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{jfd};
+  // No longer than a journal of this file may be: the larger of the limit and the file's length, and a seal.
+  struct stat js {};
+  struct stat ls {};
+  if (::fstat(jfd, &js) != 0 || ::fstat(fd_, &ls) != 0 || js.st_size <= 0 ||
+      js.st_size > std::max<long long>(limit_, ls.st_size) + static_cast<long long>(kSealLength))
+    return false;
+  Sealed sealed;
+  if (!ReadSeal(jfd, static_cast<std::uint64_t>(js.st_size), sealed) || !sealed.bound) return false;
+  Checksum sum;
+  std::string piece;
+  for (std::uint64_t at = 0; at < sealed.tailLength; at += kPiece) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, sealed.tailLength - at));
+    piece.resize(n);
+    if (!PReadAll(jfd, piece.data(), n, static_cast<off_t>(at))) return false;
+    sum.Add(piece);
+  }
+  return sealed.Sum(sum) == sealed.checksum && !SameFile(sealed.id, IdOf(fd_));
 }
 
 }  // namespace platform

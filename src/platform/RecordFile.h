@@ -39,14 +39,19 @@ inline constexpr long long kMaxRecordsRead = 1'000'000;
 
 // What became of the journal of a rewrite that was looked at.
 enum class JournalFound {
-  None,      // none, or nothing sealed in it
-  Finished,  // sealed, and applied (a reader: applied to its copy)
-  Foreign,   // written by someone who may not change the file itself: left untouched, not applied
-  SetAside,  // cut short, its claims do not fit the file, or too large to be one: not applied, and
-             // moved aside (SetAsideName) where the folder lets it be
-  Waiting,   // sealed (or, unreadable, perhaps sealed), its rewrite still due, but not every copy may
-             // finish it (Blocked() says why): nothing may be added to the file until one does. A
-             // reader has applied it to its copy where it could read it.
+  None,       // none, or nothing sealed in it
+  Finished,   // sealed, and applied (a reader: applied to its copy)
+  Foreign,    // not sealed (empty of a rewrite, cut short, or claiming what can never fit), and written by
+              // someone who may not change the file itself (WhyUnhonoured() says how): left untouched, never
+              // applied
+  SetAside,   // cut short, its claims do not fit the file, or too large to be one: not applied, and
+              // moved aside (SetAsideName) where the folder lets it be
+  Waiting,    // sealed (or, unreadable, perhaps sealed), its rewrite still due, but not every copy may
+              // finish it (Blocked() says why): nothing may be added to the file until one does. A
+              // reader has applied it to its copy where it could read it, unless it is not honoured.
+  OtherFile,  // sealed for another file: the one of this name when the rewrite was made, since moved out
+              // or replaced. Never applied to this one; moved aside (SetAsideName) where the folder lets
+              // it be (SetAsideAs()), else left where it is, and nothing waits for it.
 };
 
 // Why a rewrite still due waits: what keeps a copy from finishing it, or from emptying its journal.
@@ -56,6 +61,18 @@ enum class JournalBlock {
   Unreadable,  // this user may not read it
   Unwritable,  // this user may not write it
   Narrower,    // (a reader) some users who may write the file may not read and write the journal
+  Foreign,     // sealed for this file, but whoever may write the journal may not all change the file as it
+               // is now (WhyUnhonoured() says how): its mode, group or owner changed since the rewrite was
+               // made, or the journal was forged. Never applied while so; and never passed, since a
+               // rewrite finished later would cut off what was added meanwhile.
+};
+
+// Why a journal is not honoured: who may write it that may not change the file.
+enum class Unhonoured {
+  None,
+  OtherUser,  // its owner, another user than this one, may not change the file
+  ThisUser,   // its owner, this user, may not change the file
+  TooWide,    // its permissions let users write it who may not change the file
 };
 
 // Where a journal that was set aside is kept, next to it: "records.tmp.set-aside", then
@@ -117,8 +134,15 @@ class RecordFile {
   // journalPath, synced and sealed with their length and checksum. Whoever next locks the file
   // exclusively rolls a sealed journal forward; a journal not yet sealed never touched the file.
   // So after an interruption at any step every copy finds the file as before or as after.
+  // A journal is bound to the file it changes: its seal holds the file's inode number and birth time
+  // (where the file system gives them steadily), so one made for a file since moved out or replaced is
+  // never applied to the file of that name now (Journal() OtherFile). A journal of the older format
+  // (sealed "KWJ1", without them) is read as before, as this file's.
   // A journal is honoured only when whoever may write it may also write the file (its owner, root,
-  // or a group or others the file lets write): anyone else could forge one in a shared folder.
+  // or a group or others the file lets write): anyone else could forge one in a shared folder. A sealed
+  // one of this file that is not honoured is never applied, and nothing is added past it either
+  // (Journal() Waiting, Blocked() Foreign): once honoured again it would be finished over what was
+  // added.
   // One whose claims do not fit the file (it starts beyond its end or between records, or would
   // make it larger than both the size limit and the file now) is never applied either, nor one
   // cut short: such a journal is moved aside (SetAsideName), never emptied. Journal() tells what
@@ -127,7 +151,8 @@ class RecordFile {
   // With the file locked exclusively and before holding its whole content: makes after its whole
   // content, then empties the journal. On failure *journalFailed says whether the journal file
   // (rather than this one) was at fault; nothing is changed unless the journal was sealed. A
-  // journal file of someone else's (Journal() Foreign) is neither written nor used: EPERM.
+  // journal file of someone else's (Journal() Foreign) is neither written nor used: EPERM. One this
+  // user makes, or owns, is first given the file's permissions (it is judged as it will be written).
   bool Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
                bool* journalFailed = nullptr);
   // With the file locked exclusively: keeps only the whole records keep accepts, in their order (a
@@ -145,24 +170,32 @@ class RecordFile {
   // claims can never fit, is left where it is (Journal() SetAside, SetAsideAs() empty) for whoever
   // may; it never changes the file. One that starts beyond the end is not: a longer file might fit
   // it. A journal path that is missing or is not a regular file holds no rewrite of ours, and a
-  // foreign one is left as it is. One with other names (hard links) is only read: cut short, it is
-  // left where it is; sealed, it is never finished, since emptying it would write through the other
-  // names. One this user may not even read is known to hold nothing only when it is empty or
-  // foreign; otherwise it may be sealed. Such a rewrite still due fails this with Journal() Waiting
-  // and Blocked() saying why (EMLINK, or EACCES when this user may not read or write the journal),
-  // and nothing may be added meanwhile: finished later, it would cut off what was added. True when
-  // nothing is left to do.
+  // foreign one that is not sealed is left as it is. One sealed for another file (Journal() OtherFile)
+  // is moved aside like one cut short, and left where it is when it cannot be (for leaveCutShort; a
+  // rewrite, which would write over it, fails "set aside"). One with other names (hard links) is only
+  // read: cut short or of another file, it is left where it is; sealed, it is never finished, since
+  // emptying it would write through the other names. One this user may not even read is known to hold
+  // nothing only when it is empty; otherwise it may be sealed. Such a rewrite still due fails this with
+  // Journal() Waiting and Blocked() saying why (EMLINK; EACCES when this user may not read or write the
+  // journal; EPERM for a sealed one of this file that is not honoured), and nothing may be added
+  // meanwhile: finished later, it would cut off what was added. True when nothing is left to do.
   bool RollForward(const std::string& journalPath, bool* journalFailed = nullptr, bool leaveCutShort = false);
   // With the file locked (shared is enough) and bytes holding its content: bytes as a rewrite that
   // a sealed journal holds will leave them, so a reader sees the file as after that rewrite (also
-  // one that waits, where this user may read it). The journal's rewrite starts at a multiple of
-  // recordLength. Returns what was found (also Journal()).
+  // one that waits, where this user may read it; never one that is not honoured, nor one of another
+  // file, which is moved aside where the folder lets it be). The journal's rewrite starts at a
+  // multiple of recordLength. Returns what was found (also Journal()).
   JournalFound ApplySealedJournal(const std::string& journalPath, std::string& bytes, int recordLength);
   // With the file open (a shared lock is enough): what the journal holds for the file, as
   // ApplySealedJournal would find it, changing nothing and moving nothing.
   JournalFound LookAtJournal(const std::string& journalPath, int recordLength);
   // Why the rewrite last found still due waits (Journal() Waiting); None otherwise.
   JournalBlock Blocked() const { return block_; }
+  // Why the journal last found is not honoured (Journal() Foreign, or Blocked() Foreign); None otherwise.
+  Unhonoured WhyUnhonoured() const { return unhonoured_; }
+  // With the file open: whether the file at path is a sealed journal, whole, made for another file than
+  // this one (a journal set aside, say). Reads it in pieces, changing nothing.
+  bool JournalOfAnotherFile(const std::string& path) const;
   // A reader also moves aside a journal cut short or not fitting, where the folder lets it.
   JournalFound Journal() const { return journal_; }
   // Where the last look at the journal moved it; empty when it stayed.
@@ -196,6 +229,7 @@ class RecordFile {
   long long limit_;
   JournalFound journal_ = JournalFound::None;
   JournalBlock block_ = JournalBlock::None;
+  Unhonoured unhonoured_ = Unhonoured::None;
   std::string setAsideAs_;
   int fd_ = -1;
   int closer_ = 0;

@@ -11,7 +11,8 @@
 
 namespace platform {
 enum class JournalBlock;
-}
+enum class Unhonoured;
+}  // namespace platform
 
 namespace records {
 
@@ -99,11 +100,13 @@ FileResult FileEraseRecords(int student, int mode);
 // ---- A change still due ----
 // A rewrite of liveName (kRecordsDat or kStudentsDat) that was cut short once its scratch file held it
 // whole is finished by the next copy that changes the file; nothing is added to the file before. Where a
-// copy may not finish it (block: the scratch file has other names, or this user may not read or write
-// it), these say so, ready to show.
+// copy may not finish it (block: the scratch file has other names, this user may not read or write it,
+// or it is not honoured, since users may write it who may not change liveName: unhonoured says which),
+// these say so, ready to show. A change made for a liveName since moved out or replaced is never
+// applied to the one there now, and keeps nothing out.
 
 // Why nothing can be added to liveName now, for a refusal's parentheses.
-std::string ChangeDue(const char* liveName, platform::JournalBlock block);
+std::string ChangeDue(const char* liveName, platform::JournalBlock block, platform::Unhonoured unhonoured = {});
 // What the teacher can do to let it be finished, as a phrase to follow "To let it be finished, ".
 std::string ChangeDueAdvice(const char* liveName, platform::JournalBlock block);
 // What the teacher is told of it on opening Managing Student Records, each time; empty when no change
@@ -116,7 +119,8 @@ std::string RecordsChangeNotice();
 // *error (when given) says why; so does a missing data folder (where it was looked for).
 // *notice (when given) tells of a change of the file waiting in its scratch file that was not
 // applied, since its writer may not change the file, or that not every copy may finish (told once a
-// run); empty otherwise.
+// run); of a change made for a file of that name since moved out or replaced, never applied to this
+// one (told once a run, set aside or left); empty otherwise.
 
 // The roster's whole 25-byte records in file order. *tooLarge (when given) says whether the roster
 // was refused for its size, which only emptying it can mend.

@@ -31,8 +31,10 @@ struct Stored {
   const char* file = kRecordsFileName;
   int written = 0;        // pending results that went into the file
   long long fullAt = -1;  // refused since the file holds as many records as it may: its size
-  // Refused since a change of the file is still due that this copy may not finish: why.
+  // Refused since a change of the file is still due that this copy may not finish: why, and (a change
+  // that is not honoured) who may write its journal that may not change the file.
   platform::JournalBlock due = platform::JournalBlock::None;
+  platform::Unhonoured unhonoured = platform::Unhonoured::None;
   // All went into the file, but the disk did not confirm it.
   bool unconfirmed() const { return !ok && std::string_view(failedTo) == "synced"; }
 };
@@ -48,15 +50,18 @@ Stored AppendPending(int lockWaitMs) {
   const std::string scratch = ResolveDataFile(gDataPath, kScratchFileName);
   if (!file.Lock(platform::LockKind::Exclusive, lockWaitMs, LockWaitYield())) return {false, file.Error(), "locked"};
   // A rewrite cut short is finished before anything is added after it; a journal that can never
-  // change the file (cut short, or claiming what no file takes) is set aside if this user may, and
-  // otherwise left for one who may.
+  // change the file (cut short, claiming what no file takes, or made for a records.dat since moved out
+  // or replaced) is set aside if this user may, and otherwise left for one who may.
   bool journalFailed = false;
   const bool rolled = file.RollForward(scratch, &journalFailed, true);
   NoteSetAside(file);
   if (!rolled) {
     Stored refused{false, file.Error(), journalFailed ? file.FailedTo() : "written",
                    journalFailed ? kScratchFileName : kRecordsFileName};
-    if (file.Journal() == platform::JournalFound::Waiting) refused.due = file.Blocked();
+    if (file.Journal() == platform::JournalFound::Waiting) {
+      refused.due = file.Blocked();
+      refused.unhonoured = file.WhyUnhonoured();
+    }
     return refused;
   }
   // Other copies wait while this holds the lock: find the end, write, let go, nothing more.
@@ -92,7 +97,7 @@ Stored AppendPending(int lockWaitMs) {
 // Why the pending results were not stored, ready to show.
 std::string ReasonOf(const Stored& s) {
   if (s.fullAt >= 0) return FileLimitText(kRecordsFileName, s.fullAt, kRecordLength, platform::kMaxRecordsRead);
-  if (s.due != platform::JournalBlock::None) return ChangeDue(kRecordsDat, s.due);
+  if (s.due != platform::JournalBlock::None) return ChangeDue(kRecordsDat, s.due, s.unhonoured);
   return FileProblem(s.file, s.error, s.failedTo);
 }
 
@@ -195,7 +200,9 @@ std::string ResolveDataFile(const std::string& folder, const std::string& name) 
 }
 
 void NoteSetAside(const platform::RecordFile& file) {
-  if (!file.SetAsideAs().empty()) gRecordsState.setAsideHere.insert(file.SetAsideAs());
+  if (file.SetAsideAs().empty()) return;
+  gRecordsState.setAsideHere.insert(file.SetAsideAs());
+  if (file.Journal() == platform::JournalFound::OtherFile) gRecordsState.setAsideOtherFile.insert(file.SetAsideAs());
 }
 
 void SetLockWaitYield(std::function<void()> yield) { gRecordsState.lockWaitYield = std::move(yield); }

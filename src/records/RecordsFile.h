@@ -60,7 +60,8 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs = -1);
 // reported as lost.
 void StorePendingRecords(int lockWaitMs, bool atEnd = false);
 
-// Notes where the last look of file at its journal moved it, if it did (gRecordsState.setAsideHere).
+// Notes where the last look of file at its journal moved it, if it did (gRecordsState.setAsideHere), and
+// whether what it moved was a change of a file no longer there (gRecordsState.setAsideOtherFile).
 void NoteSetAside(const platform::RecordFile& file);
 
 // What runs between tries of the lock: the event loop unless replaced. A process without an

@@ -40,6 +40,8 @@ struct RecordsState {
   std::set<std::string> toldOnce;
   // The journals this run moved aside (their new paths): the teacher is told this program did.
   std::set<std::string> setAsideHere;
+  // Those of them that held a change of a file since moved out or replaced, never applied to the one now.
+  std::set<std::string> setAsideOtherFile;
   // What runs between tries of a lock; empty: the event loop.
   std::function<void()> lockWaitYield;
 

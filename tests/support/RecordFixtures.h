@@ -3,10 +3,14 @@
 #include "records/Files.h"
 #include "records/ResultRecord.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 namespace kwtest {
 
@@ -70,6 +74,63 @@ inline std::string ReadAll(const std::string& path) {
 
 inline void WriteAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// ---- Journals of rewrites, as the program seals them (anyone can write one: the format is no secret) ----
+
+// Which file a journal names: the inode number and birth time (ns since 1970, 0 where the file system
+// gives none) of the file at path.
+struct FileIdentity {
+  std::uint64_t ino = 0, btime = 0;
+};
+
+inline FileIdentity IdentityOf(const std::string& path) {
+  struct statx sx {};
+  FileIdentity id;
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &sx) != 0) return id;
+  id.ino = sx.stx_ino;
+  if (sx.stx_mask & STATX_BTIME)
+    id.btime = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 1'000'000'000ull + sx.stx_btime.tv_nsec;
+  return id;
+}
+
+// Numbers as a seal holds them: 8 bytes each, little-endian.
+inline std::string SealNumbers(std::initializer_list<std::uint64_t> values) {
+  std::string out;
+  for (const std::uint64_t v : values)
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  return out;
+}
+
+// FNV-1a, the seal's checksum.
+inline std::uint64_t SealChecksum(const std::string& bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+// A journal as the program seals it: the new tail (the file's bytes from offset from on, to its new
+// length size), then "KWJ2", from, size, the file's inode number and birth time, a checksum of the tail
+// and the four numbers, "KWJ2".
+inline std::string BoundJournal(const std::string& tail, std::uint64_t from, std::uint64_t size,
+                                const FileIdentity& id) {
+  const std::string numbers = SealNumbers({from, size, id.ino, id.btime});
+  return tail + "KWJ2" + numbers + SealNumbers({SealChecksum(tail + numbers)}) + "KWJ2";
+}
+// The same, naming the file at path as it is now.
+inline std::string JournalOfFileAt(const std::string& path, const std::string& tail, std::uint64_t from,
+                                   std::uint64_t size) {
+  return BoundJournal(tail, from, size, IdentityOf(path));
+}
+
+// A journal as an earlier version sealed it, naming no file: the tail, "KWJ1", from, size, a checksum of
+// the tail and the two numbers, "KWJ1".
+inline std::string OldFormatJournal(const std::string& tail, std::uint64_t from, std::uint64_t size) {
+  const std::string numbers = SealNumbers({from, size});
+  return tail + "KWJ1" + numbers + SealNumbers({SealChecksum(tail + numbers)}) + "KWJ1";
 }
 
 }  // namespace kwtest
