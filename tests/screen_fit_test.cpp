@@ -601,6 +601,37 @@ INSTANTIATE_TEST_SUITE_P(Today, OnASmallScreen,
                                            SmallScreen{"Svga", "800x600", ""}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A window comes back where it was, however often: the main and practice menus, left and returned
+// to by real clicks again and again, under each window manager on small screens (mutter gives a
+// window it lets go the place of its frame) and on a screen where they fit.
+struct Returns {
+  const char* name;
+  kwtest::Desktop::Manager manager;
+  const char* size;
+};
+
+void PrintTo(const Returns& r, std::ostream* os) { *os << r.name; }
+
+class MenusComingBack : public ::testing::TestWithParam<Returns> {};
+
+TEST_P(MenusComingBack, LieWhereTheyWereEachTime) {
+  kwtest::Desktop desktop;
+  desktop.manager = GetParam().manager;
+  desktop.screen = GetParam().size;
+  kwtest::ExpectPassesOnDesktop({.entry = "menus-come-back",
+                                 .timeoutMs = 120000,
+                                 .desktop = desktop,
+                                 .marker = "End Program ended the program",
+                                 .usesXdotool = true});
+}
+
+INSTANTIATE_TEST_SUITE_P(UnderTheirWindowManagers, MenusComingBack,
+                         ::testing::Values(Returns{"MutterNetbook", kwtest::Desktop::Manager::Mutter, "1024x600"},
+                                           Returns{"MutterSvga", kwtest::Desktop::Manager::Mutter, "800x600"},
+                                           Returns{"MutterLarge", kwtest::Desktop::Manager::Mutter, "1280x1024"},
+                                           Returns{"OpenboxNetbook", kwtest::Desktop::Manager::Openbox, "1024x600"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 
 }  // namespace screen_fit_test
@@ -821,6 +852,54 @@ int RunSmallScreen() {
 }
 
 [[maybe_unused]] const bool registered = RegisterChildEntry("small-screen", RunSmallScreen);
+
+// Where a window lies on the screen: its own top left corner, in the X server's pixels.
+std::string At(QPoint p) { return std::to_string(p.x()) + ", " + std::to_string(p.y()); }
+
+int RunMenusComeBack() {
+  gClock.start();
+  XView x;
+  if (!CopyIsOnTheDesktop(x)) return 1;
+  QTemporaryDir dir;
+  UseRealDrivers(dir);
+  shell::FrmMainMenu& m = shell::frmMainMenu();
+  shell::FrmPracticeMenu& p = shell::frmPracticeMenu();
+  constexpr int kReturns = 5;
+  // Where each menu lay as it first came up, and each time since.
+  std::vector<QPoint> mainAt, practiceAt;
+  const auto lies = [&x](QWidget* w, std::vector<QPoint>& at, const char* name) {
+    CheckWhere([&] { return x.Up(w) && WithinScreen(w); }, std::string(name) + " up within the screen", w);
+    const auto here = [&x, w] { return x.OnScreen(w, QPoint(0, 0)); };
+    if (at.empty()) {
+      at.push_back(here());
+      return;
+    }
+    // The window manager puts it where it puts it at once; a wait lets a late move show.
+    const bool same = WaitFor([&] { return here() == at.front(); }, 1500);
+    at.push_back(here());
+    std::string was;
+    for (const QPoint& a : at) was += (was.empty() ? "" : "; ") + At(a);
+    Check(same,
+          std::string(name) + " came back where it was, return " + std::to_string(at.size() - 1) + " (" + was + ")");
+  };
+  ScriptedStudent student(90);
+  for (int i = 0; i <= kReturns; ++i) {
+    student.When([&m, &x] { return m.isVisible() && x.Up(&m); },
+                 [&, i] {
+                   lies(&m, mainAt, "the main menu");
+                   Reach(i < kReturns ? m.cmdPractice : m.cmdExit);
+                 });
+    if (i == kReturns) break;
+    student.When([&p, &x] { return p.isVisible() && x.Up(&p); },
+                 [&] {
+                   lies(&p, practiceAt, "the practice menu");
+                   Reach(p.cmdMainMenu);
+                 });
+  }
+  return RunProgramToItsEnd(student, gFailures, "End Program ended the program");
+}
+
+[[maybe_unused]] const bool registeredReturns = RegisterChildEntry("menus-come-back", RunMenusComeBack);
 
 }  // namespace screen_fit_test
 

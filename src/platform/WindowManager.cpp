@@ -319,7 +319,20 @@ class ScreenFit : public QObject {
         if (window_->isVisible()) Fit();
       });
     }
+    // A window the program hides comes back where it was. A window manager may move it meanwhile:
+    // mutter gives a window it lets go the place of its frame, and the toolkit, learning of it, would
+    // put the window itself there, a title bar higher each time it comes back. Where the program
+    // places it anew while it is hidden, that place holds.
+    if (watched == window_ && e->type() == QEvent::Hide && !e->spontaneous()) {
+      hiddenAt_ = window_->geometry().topLeft();
+      keepPlace_ = true;
+    } else if (watched == window_ && e->type() == QEvent::Move && !e->spontaneous() && window_->isHidden()) {
+      keepPlace_ = false;
+    }
     if (watched == window_ && e->type() == QEvent::Show) {
+      if (keepPlace_ && window_->geometry().topLeft() != hiddenAt_)
+        window_->setGeometry(QRect(hiddenAt_, window_->size()));
+      keepPlace_ = false;
       Fit();
       ScrollToTop();
       if (QWindow* handle = window_->windowHandle(); handle && !handle_) {
@@ -529,6 +542,9 @@ class ScreenFit : public QObject {
   QWidget* sheet_ = nullptr;
   QWidget* foot_ = nullptr;
   int footTop_ = 0;
+  // Where the window lay as the program hid it, while that is where it comes back.
+  QPoint hiddenAt_;
+  bool keepPlace_ = false;
   // The sheet's own height, and the page that has the scroll while it is shown.
   int sheetHeight_ = 0;
   QPointer<QWidget> page_;
