@@ -440,6 +440,7 @@ TEST_F(ExplanationOnTodaysScreens, EveryLineOfThePageComesIntoViewWithinTheWindo
   };
   const Layout layouts[] = {{2, "scrolling page"},
                             {5, "heading and scrolling page"},
+                            {7, "heading and scrolling page, a figure"},
                             {9, "heading, long page"},
                             {14, "page in parts"},
                             {24, "heading and page"}};
