@@ -399,6 +399,36 @@ int RowsOfThePage(const display::FrmVNK& f) {
 
 int OuterScroll(QWidget* window) { return FitArea(window) ? FitArea(window)->verticalScrollBar()->value() : 0; }
 
+// The vertical scroll bars that show in a window: its own view's and any control's.
+int VerticalBarsShown(QWidget* window) {
+  int shown = 0;
+  for (const QScrollBar* b : window->findChildren<QScrollBar*>())
+    if (b->orientation() == Qt::Vertical && PercentInView(b) > 0) ++shown;
+  return shown;
+}
+
+// Whether the explanation's top shows whole: the lesson's heading and the viewport's top edge.
+bool ExplanationTopShown(const display::FrmVNK& f) {
+  const platform::Surface* viewport = f.picExpWindowMain;
+  return PercentInView(f.pnlLesson, QRect(0, 0, f.pnlLesson->width(), 45)) == 100 &&
+         PercentInView(viewport, QRect(0, 0, viewport->width(), viewport->BorderPx() + 1)) == 100;
+}
+
+// The points of the explanation's window that are not the page, in the window's coordinates: where
+// a student may turn the wheel and mean the page.
+std::vector<std::pair<std::string, QPoint>> BesideThePage(display::FrmVNK& f) {
+  const auto in = [&f](const QWidget* w, QPoint at) { return w->mapTo(&f, at); };
+  std::vector<std::pair<std::string, QPoint>> points = {
+      {"the heading", in(f.pnlLesson, QPoint(f.pnlLesson->width() / 2, 20))},
+      {"the lesson's ground left of the page", in(f.pnlLesson, QPoint(8, f.picExpWindowMain->y() + 30))},
+      {"the window's right edge", QPoint(f.width() - 6, FitArea(&f)->y() + FitArea(&f)->height() / 2)},
+      {"the ground beside Click to Proceed", QPoint(10, in(f.cmdProceed, f.cmdProceed->rect().center()).y())},
+      {"the menu bar", QPoint(f.width() - 40, f.MenuBar()->height() / 2)}};
+  if (f.picExpWindowHeading->isVisible())
+    points.emplace_back("the box above the page", in(f.picExpWindowHeading, f.picExpWindowHeading->rect().center()));
+  return points;
+}
+
 // Where the screen is too low for the explanation, its viewport ends where the window's view does,
 // above "Click to Proceed", and the page scrolls within it by its own bar, keys and wheel, the window
 // unscrolled: every line of it comes wholly into view, in every layout. A page written a part at a
@@ -410,6 +440,7 @@ TEST_F(ExplanationOnTodaysScreens, EveryLineOfThePageComesIntoViewWithinTheWindo
   };
   const Layout layouts[] = {{2, "scrolling page"},
                             {5, "heading and scrolling page"},
+                            {7, "heading and scrolling page, a figure"},
                             {9, "heading, long page"},
                             {14, "page in parts"},
                             {24, "heading and page"}};
@@ -443,6 +474,23 @@ TEST_F(ExplanationOnTodaysScreens, EveryLineOfThePageComesIntoViewWithinTheWindo
             if (explanations == 1) SaveAsShown(&f, c.logical, "-explanation-" + std::to_string(l.type));
             f.activateWindow();
             ASSERT_TRUE(kwtest::WaitFor([&f] { return QApplication::activeWindow() == &f; }));
+            // One scroll: the page's own bar is the only one, and the wheel turned anywhere over the
+            // window turns the page, never the window's view.
+            EXPECT_TRUE(bar.isVisible());
+            EXPECT_EQ(VerticalBarsShown(&f), 1);
+            for (const auto& [where, at] : BesideThePage(f)) {
+              SCOPED_TRACE("the wheel over " + where);
+              const int start = bar.value();
+              for (int notch = 1; notch <= 8; ++notch) {
+                kwtest::WheelAt(&f, at, -120);
+                EXPECT_EQ(bar.value(), std::min(start + notch * 25, bar.maximum()));
+                EXPECT_EQ(OuterScroll(&f), 0);
+                EXPECT_TRUE(ExplanationTopShown(f));
+              }
+              kwtest::WheelAt(&f, at, 120);
+              EXPECT_EQ(bar.value(), std::min(start + 8 * 25, bar.maximum()) - 25);
+            }
+            kwtest::PressKey(Qt::Key_Home);
             // Page Down, pressed until the page stops, brings every row of it into view on the way.
             std::set<int> seen;
             for (int presses = 0; presses < 60; ++presses) {
@@ -473,6 +521,11 @@ TEST_F(ExplanationOnTodaysScreens, EveryLineOfThePageComesIntoViewWithinTheWindo
             display::FrmVNK& f = display::frmVNK();
             f.activateWindow();
             ASSERT_TRUE(kwtest::WaitFor([&f] { return QApplication::activeWindow() == &f; }));
+            // Once an explanation is over, the window's view scrolls again to what lies below it.
+            if (explanations > 0) {
+              EXPECT_GT(FitArea(&f)->verticalScrollBar()->maximum(), 0);
+              EXPECT_EQ(VerticalBarsShown(&f), 1);
+            }
             if (!ShownWhole(f.picAnswer[1])) {
               ASSERT_TRUE(kwtest::TabTo(f.picAnswer[1]));
             }
@@ -547,6 +600,37 @@ INSTANTIATE_TEST_SUITE_P(Today, OnASmallScreen,
                                            SmallScreen{"Large300", "2560x1600", "3"},
                                            SmallScreen{"Laptop150", "1280x720", "1.5"},
                                            SmallScreen{"Svga", "800x600", ""}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A window comes back where it was, however often: the main and practice menus, left and returned
+// to by real clicks again and again, under each window manager on small screens (mutter gives a
+// window it lets go the place of its frame) and on a screen where they fit.
+struct Returns {
+  const char* name;
+  kwtest::Desktop::Manager manager;
+  const char* size;
+};
+
+void PrintTo(const Returns& r, std::ostream* os) { *os << r.name; }
+
+class MenusComingBack : public ::testing::TestWithParam<Returns> {};
+
+TEST_P(MenusComingBack, LieWhereTheyWereEachTime) {
+  kwtest::Desktop desktop;
+  desktop.manager = GetParam().manager;
+  desktop.screen = GetParam().size;
+  kwtest::ExpectPassesOnDesktop({.entry = "menus-come-back",
+                                 .timeoutMs = 120000,
+                                 .desktop = desktop,
+                                 .marker = "End Program ended the program",
+                                 .usesXdotool = true});
+}
+
+INSTANTIATE_TEST_SUITE_P(UnderTheirWindowManagers, MenusComingBack,
+                         ::testing::Values(Returns{"MutterNetbook", kwtest::Desktop::Manager::Mutter, "1024x600"},
+                                           Returns{"MutterSvga", kwtest::Desktop::Manager::Mutter, "800x600"},
+                                           Returns{"MutterLarge", kwtest::Desktop::Manager::Mutter, "1280x1024"},
+                                           Returns{"OpenboxNetbook", kwtest::Desktop::Manager::Openbox, "1024x600"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
@@ -734,6 +818,29 @@ int RunSmallScreen() {
     Check(TopShown(f.pnlLesson), "the explanation opens at its first line");
     CheckInViewAsItOpens({f.cmdProceed});
     SaveScreen(&f, "explanation");
+    // One scroll: the page's own bar is the only one, and the real wheel turned over the heading,
+    // where the window's own bar stood, beside the way on or over the menu bar turns the page, its
+    // top staying in the window's view.
+    const int bars = VerticalBarsShown(&f);
+    Check(bars == 1, "one vertical scroll bar around the explanation (" + std::to_string(bars) + ")");
+    QScrollBar& bar = *f.vScrollExpWindow;
+    for (const auto& [where, at] : BesideThePage(f)) {
+      const int start = bar.value(), want = std::min(start + 8 * 25, bar.maximum());
+      MoveTo(Physical(&f, at));
+      Xdotool({"click", "--repeat", "8", "--delay", "5", "5"});
+      const bool turned = WaitFor([&] { return bar.value() == want; }, 5000);
+      Check(turned, "8 notches of the wheel over " + where + " turn the page from " + std::to_string(start) + " to " +
+                        std::to_string(want) + " (" + std::to_string(bar.value()) + ")");
+      Check(OuterScroll(&f) == 0 && ExplanationTopShown(f),
+            "the explanation's top stays in view under the wheel over " + where + " (the window's view scrolled " +
+                std::to_string(OuterScroll(&f)) + " px)");
+      if (bar.value() == bar.maximum()) {
+        // Back to the top, for the next place.
+        Xdotool({"click", "--repeat", std::to_string(bar.maximum() / 25 + 1).c_str(), "--delay", "5", "4"});
+        WaitFor([&] { return bar.value() == 0; }, 5000);
+      }
+    }
+    SaveScreen(&f, "explanation-after-the-wheel");
     Reach(f.cmdProceed);
   });
   when(DialogOpen, [] { Reach(FrmCorrect::Current()->cmdOption[4]); });
@@ -746,6 +853,54 @@ int RunSmallScreen() {
 }
 
 [[maybe_unused]] const bool registered = RegisterChildEntry("small-screen", RunSmallScreen);
+
+// Where a window lies on the screen: its own top left corner, in the X server's pixels.
+std::string At(QPoint p) { return std::to_string(p.x()) + ", " + std::to_string(p.y()); }
+
+int RunMenusComeBack() {
+  gClock.start();
+  XView x;
+  if (!CopyIsOnTheDesktop(x)) return 1;
+  QTemporaryDir dir;
+  UseRealDrivers(dir);
+  shell::FrmMainMenu& m = shell::frmMainMenu();
+  shell::FrmPracticeMenu& p = shell::frmPracticeMenu();
+  constexpr int kReturns = 5;
+  // Where each menu lay as it first came up, and each time since.
+  std::vector<QPoint> mainAt, practiceAt;
+  const auto lies = [&x](QWidget* w, std::vector<QPoint>& at, const char* name) {
+    CheckWhere([&] { return x.Up(w) && WithinScreen(w); }, std::string(name) + " up within the screen", w);
+    const auto here = [&x, w] { return x.OnScreen(w, QPoint(0, 0)); };
+    if (at.empty()) {
+      at.push_back(here());
+      return;
+    }
+    // The window manager puts it where it puts it at once; a wait lets a late move show.
+    const bool same = WaitFor([&] { return here() == at.front(); }, 1500);
+    at.push_back(here());
+    std::string was;
+    for (const QPoint& a : at) was += (was.empty() ? "" : "; ") + At(a);
+    Check(same,
+          std::string(name) + " came back where it was, return " + std::to_string(at.size() - 1) + " (" + was + ")");
+  };
+  ScriptedStudent student(90);
+  for (int i = 0; i <= kReturns; ++i) {
+    student.When([&m, &x] { return m.isVisible() && x.Up(&m); },
+                 [&, i] {
+                   lies(&m, mainAt, "the main menu");
+                   Reach(i < kReturns ? m.cmdPractice : m.cmdExit);
+                 });
+    if (i == kReturns) break;
+    student.When([&p, &x] { return p.isVisible() && x.Up(&p); },
+                 [&] {
+                   lies(&p, practiceAt, "the practice menu");
+                   Reach(p.cmdMainMenu);
+                 });
+  }
+  return RunProgramToItsEnd(student, gFailures, "End Program ended the program");
+}
+
+[[maybe_unused]] const bool registeredReturns = RegisterChildEntry("menus-come-back", RunMenusComeBack);
 
 }  // namespace screen_fit_test
 

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -162,14 +163,33 @@ void PutAt(QWidget* w, const Bounds& b) {
     SetBounds(w, b);
 }
 
+// A turn of the wheel handed on to another widget, as if it had turned over it.
+void TurnWheelOver(QWidget* to, QWheelEvent* e) {
+  QWheelEvent turn(to->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->pixelDelta(), e->angleDelta(),
+                   e->buttons(), e->modifiers(), e->phase(), e->inverted(), e->source());
+  QCoreApplication::sendEvent(to, &turn);
+  e->accept();
+}
+
 // The view of a window that does not fit its screen. The arrows are the window's before they are
 // the view's: where the window moves the focus with them (between answer boxes), they never scroll
-// the view; only an arrow the window leaves does. The wheel, the bars and Page Up/Down scroll it.
+// the view; only an arrow the window leaves does. The wheel, the bars and Page Up/Down scroll it,
+// save while a page of the window has the scroll: then the wheel turns the page.
 class FitArea : public QScrollArea {
  public:
   using QScrollArea::QScrollArea;
+  // A page that scrolls within its own viewport while the view holds still: it takes the wheel.
+  QPointer<QWidget> page;
 
  protected:
+  void wheelEvent(QWheelEvent* e) override {
+    if (page && std::abs(e->angleDelta().y()) >= std::abs(e->angleDelta().x())) {
+      TurnWheelOver(page, e);
+      return;
+    }
+    QScrollArea::wheelEvent(e);
+  }
+
   void keyPressEvent(QKeyEvent* e) override {
     switch (e->key()) {
       case Qt::Key_Left:
@@ -247,6 +267,16 @@ class ScreenFit : public QObject {
     return area_->viewport()->height() - foot - control->mapTo(sheet_, QPoint(0, 0)).y();
   }
 
+  // While page (a page that scrolls within its own viewport, ending where the view does) is shown,
+  // the view holds still at its top and the wheel anywhere over the window turns the page; null, or
+  // the page hidden, gives the view its scroll back.
+  void HandScrollTo(QWidget* page) {
+    if (page_) page_->removeEventFilter(this);
+    page_ = page;
+    if (page) page->installEventFilter(this);
+    Place();
+  }
+
   // Gives the window its controls, their places and its own size back.
   void Release() {
     if (!departed_) return;
@@ -258,6 +288,16 @@ class ScreenFit : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == page_ && page_) {
+      if (e->type() == QEvent::HideToParent) HandScrollTo(nullptr);
+      return false;
+    }
+    // Turned over the window's own ground (the strip, the menu bar), the wheel turns a page that has
+    // the scroll.
+    if (watched == window_ && e->type() == QEvent::Wheel && Holding()) {
+      TurnWheelOver(page_, static_cast<QWheelEvent*>(e));
+      return true;
+    }
     // A control kept in view shown or hidden: the strip below the view takes room only while it
     // shows one.
     if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && watched != window_) {
@@ -279,7 +319,20 @@ class ScreenFit : public QObject {
         if (window_->isVisible()) Fit();
       });
     }
+    // A window the program hides comes back where it was. A window manager may move it meanwhile:
+    // mutter gives a window it lets go the place of its frame, and the toolkit, learning of it, would
+    // put the window itself there, a title bar higher each time it comes back. Where the program
+    // places it anew while it is hidden, that place holds.
+    if (watched == window_ && e->type() == QEvent::Hide && !e->spontaneous()) {
+      hiddenAt_ = window_->geometry().topLeft();
+      keepPlace_ = true;
+    } else if (watched == window_ && e->type() == QEvent::Move && !e->spontaneous() && window_->isHidden()) {
+      keepPlace_ = false;
+    }
     if (watched == window_ && e->type() == QEvent::Show) {
+      if (keepPlace_ && window_->geometry().topLeft() != hiddenAt_)
+        window_->setGeometry(QRect(hiddenAt_, window_->size()));
+      keepPlace_ = false;
       Fit();
       ScrollToTop();
       if (QWindow* handle = window_->windowHandle(); handle && !handle_) {
@@ -325,6 +378,9 @@ class ScreenFit : public QObject {
     small_ = on;
   }
 
+  // Whether a page shown in the view has the scroll.
+  bool Holding() const { return area_ && page_ && !page_->isHidden() && sheet_->isAncestorOf(page_); }
+
   // The area below the menu bar: the view, and below it the strip while a control kept in view
   // shows.
   void Place() {
@@ -334,6 +390,20 @@ class ScreenFit : public QObject {
     for (const Kept& k : kept_) strip = strip || (k.control && !k.control->isHidden());
     const int foot = strip ? layout_.height() - footTop_ : 0;
     area_->setGeometry(0, top_, w, h - top_ - foot);
+    // While a page has the scroll, the sheet ends where the view does: nothing is left for the view
+    // to scroll down to, so neither the wheel, nor a bar, nor the focus can take the page's top out
+    // of the window, and what lies behind the page ends with it.
+    const bool hold = Holding();
+    area_->page = hold ? page_.data() : nullptr;
+    area_->setVerticalScrollBarPolicy(hold ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    int sheetHeight = sheetHeight_;
+    if (hold) {
+      const bool across = sheet_->width() > area_->width();
+      const int bar = across ? window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_) : 0;
+      sheetHeight = std::min(sheetHeight, area_->height() - bar);
+      area_->verticalScrollBar()->setValue(0);
+    }
+    sheet_->setFixedHeight(sheetHeight);
     if (!foot_) return;
     foot_->setGeometry(0, h - foot, w, foot);
     foot_->setVisible(strip);
@@ -379,7 +449,8 @@ class ScreenFit : public QObject {
     area_->setFocusPolicy(Qt::NoFocus);
     sheet_ = new QWidget;
     sheet_->setObjectName("screenFitSheet");
-    sheet_->setFixedSize(layout.width(), bottom - top_);
+    sheetHeight_ = bottom - top_;
+    sheet_->setFixedSize(layout.width(), sheetHeight_);
     area_->setWidget(sheet_);
     // Moved within the window, every control keeps its place in the Tab order.
     order_.assign(controls.begin(), controls.end());
@@ -467,10 +538,16 @@ class ScreenFit : public QObject {
   };
 
   QWidget* window_;
-  QScrollArea* area_ = nullptr;
+  FitArea* area_ = nullptr;
   QWidget* sheet_ = nullptr;
   QWidget* foot_ = nullptr;
   int footTop_ = 0;
+  // Where the window lay as the program hid it, while that is where it comes back.
+  QPoint hiddenAt_;
+  bool keepPlace_ = false;
+  // The sheet's own height, and the page that has the scroll while it is shown.
+  int sheetHeight_ = 0;
+  QPointer<QWidget> page_;
   // The window's own size, while it has another; the size of the layout the view holds.
   QSize design_;
   QSize layout_;
@@ -516,6 +593,10 @@ int ViewReachIn(const QWidget* control) {
 bool FitsWithinScreen(int width, int height, const QWidget* window) {
   const QRect room = AvailableArea(window).marginsRemoved(FrameOf(window));
   return width <= room.width() && height <= room.height();
+}
+
+void GiveScrollTo(QWidget* window, QWidget* page) {
+  if (ScreenFit* fit = FitOf(window)) fit->HandScrollTo(page);
 }
 
 void ReleaseFromScreen(QWidget* window) {

@@ -37,6 +37,12 @@ void PlaceOnSmallScreen(QWidget* control, const Bounds& b);
 // The same place as its own, so much higher (in its container's units).
 void LiftOnSmallScreen(QWidget* control, double up);
 void SizeOnSmallScreen(QWidget* window, QSize size);
+// A page of a window kept within its screen that scrolls within a viewport of its own, made to end
+// where the window's view does (ViewReachIn): while the page is shown, the window's view holds
+// still at its top with no bar of its own down, what lies below the view is cut off with it, and the
+// wheel turned anywhere over the window turns the page as over page itself. Null, or the page hidden,
+// gives the window's view its scroll back. Nothing changes where the window does not scroll.
+void GiveScrollTo(QWidget* window, QWidget* page);
 // A window kept within its screen that scrolls shows its top again (a new page in it).
 void ScrollToTop(QWidget* window);
 // How far down a control of a window kept within its screen the window's view reaches while it

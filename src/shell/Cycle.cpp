@@ -363,6 +363,10 @@ void SetUpExplanationWindow(ExplanationWindow layout, int lines, int headingLine
       vScrollExpWindow_Change(0);
     }
   }
+  // On a screen too low for the form the page is the one thing that scrolls while it is shown: the
+  // window's view holds still at its top, ending with the page, and the wheel anywhere over the
+  // window turns the page. The bare viewport leaves the window's view its scroll.
+  platform::GiveScrollTo(&f, placed && layout != W::Viewport ? &viewport : nullptr);
   gExplanationWaited = false;
   if (layout != W::Viewport) display::ExpSetTextPos(2, 1);
   display::gExpTextColor = page.ForeColor();

@@ -240,9 +240,14 @@ QWidget* ClickAt(QWidget* target, QPoint at) {
 void WheelAt(QWidget* target, QPoint at, int angle) {
   QWidget* hit = WidgetAt(target, at);
   const QPoint global = target->window()->mapToGlobal(InWindow(target, at));
-  QWheelEvent wheel(hit->mapFromGlobal(global), global, QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-  QApplication::sendEvent(hit, &wheel);
+  // As the toolkit hands on the window system's: a turn the widget there leaves goes on to the
+  // widgets around it, up to its window.
+  for (QWidget* w = hit; w; w = w->parentWidget()) {
+    QWheelEvent wheel(w->mapFromGlobal(global), global, QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted()) return;
+    if (w->isWindow()) return;
+  }
 }
 
 namespace {

@@ -95,7 +95,8 @@ bool ReachesAt(QWidget* target, QPoint at = QPoint(-1, -1));
 // of a test ever make a double click.
 QWidget* ClickAt(QWidget* target, QPoint at = QPoint(-1, -1));
 // A turn of the wheel (angle in eighths of a degree, a notch of a common wheel 120, down negative)
-// at that point, delivered to whatever widget is there.
+// at that point, delivered to whatever widget is there and, as the window system's, on to the
+// widgets around it while none takes it.
 void WheelAt(QWidget* target, QPoint at, int angle);
 
 // A left-button press or release as the window system hands it over: at a point of the screen,
