@@ -225,6 +225,18 @@ TEST(AccessibilityUpdates, ANewProblemOrPageTakesTheFocusOnceDrawnWholeWithNoNew
                                  .marker = "every new problem and page took the focus drawn whole"});
 }
 
+// The desktop gives the problem form its input focus while the verdict is up, as a window manager
+// may that acts late or is asked by the student; the toolkit, asked to keep its modal verdict in
+// front, may take the verdict for the active window though the desktop's focus never left the form.
+// Once the verdict goes, no news of the focus comes from the desktop, which gave it long before: the
+// new problem, drawn whole, takes the keys all the same, with the window manager still held.
+TEST(AccessibilityUpdates, ANewProblemTakesTheKeysTheDesktopGaveItsWindowBehindTheVerdict) {
+  kwtest::ExpectPassesOnDesktop({.entry = "focus-given-behind-the-verdict",
+                                 .timeoutMs = 120000,
+                                 .desktop = {.bridge = true},
+                                 .marker = "the new problem took the keys the desktop gave it"});
+}
+
 // What the bridge was told, each update with what its box said as it was told.
 struct Told {
   QAccessible::Event kind;
@@ -267,12 +279,21 @@ std::string FocusTaken(const platform::Surface& box, size_t from) {
   return wrong;
 }
 
+// The desktop's input focus, as the X server has it now.
+xcb_window_t XFocus(const kwtest::XView& x) {
+  xcb_get_input_focus_reply_t* r =
+      xcb_get_input_focus_reply(x.Connection(), xcb_get_input_focus(x.Connection()), nullptr);
+  const xcb_window_t focus = r ? r->focus : static_cast<xcb_window_t>(XCB_NONE);
+  std::free(r);
+  return focus;
+}
+
 // The desktop the copy runs on, fast or slow: on a slow one the window manager is held from the
 // student's choice until the next problem or page waits for the student.
 class DesktopPace {
  public:
   explicit DesktopPace(bool slow) : slow_(slow) {}
-  ~DesktopPace() { Resume(); }
+  ~DesktopPace() { (void)Resume(); }
   int failures = 0;
 
   void Hold() {
@@ -284,7 +305,7 @@ class DesktopPace {
   // Checks that box, as what the student hears of what came up, took the focus as it must.
   std::function<void()> Check(const std::string& what, platform::Surface* display::FrmVNK::*box) {
     return [this, what, box] {
-      Resume();
+      if (!Resume()) Fail(what + ": the window manager's hold ran out before the check, which ran on a fast desktop");
       display::FrmVNK& f = display::frmVNK();
       platform::Surface& read = *(f.*box);
       if (!kwtest::WaitFor([&] { return f.isActiveWindow() && read.hasFocus(); }, 10000))
@@ -295,9 +316,11 @@ class DesktopPace {
   }
 
  private:
-  void Resume() {
-    if (held_) kwtest::ResumeWindowManager();
+  // False when the hold ran out before.
+  bool Resume() {
+    const bool held = !held_ || kwtest::ResumeWindowManager();
     held_ = false;
+    return held;
   }
   void Fail(const std::string& why) {
     ++failures;
@@ -308,7 +331,15 @@ class DesktopPace {
   size_t from_ = 0;
 };
 
-bool VerdictUp() { return shell::FrmCorrect::Current() != nullptr && shell::FrmCorrect::Current()->isActiveWindow(); }
+// The verdict is up on the desktop: the toolkit takes it for active, and the window manager has
+// given it the focus (the toolkit takes a window for active as it asks for it, before the window
+// manager has done anything), so a hold that follows finds the window manager done with it.
+bool VerdictUp() {
+  const shell::FrmCorrect* d = shell::FrmCorrect::Current();
+  if (d == nullptr || !d->isActiveWindow()) return false;
+  kwtest::XView x;
+  return x.ActiveIs(d) && XFocus(x) == static_cast<xcb_window_t>(d->winId());
+}
 
 int RunFocusDrawnWholeChild() {
   kwtest::FreshRun();
@@ -396,5 +427,80 @@ int RunFocusDrawnWholeChild() {
 
 [[maybe_unused]] const bool focusChildRegistered =
     kwtest::RegisterChildEntry("focus-drawn-whole", RunFocusDrawnWholeChild);
+
+int RunFocusGivenBehindTheVerdictChild() {
+  kwtest::FreshRun();
+  kwtest::Seams seams;
+  QTemporaryDir dir;
+  kwtest::UseRealDrivers(dir);
+  const kwtest::XView x;
+  if (!kwtest::CopyIsOnTheDesktop(x)) return 1;
+  QProcess::execute("dbus-send",
+                    {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"});
+  QWidget window;
+  window.show();
+  if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000)) {
+    std::printf("FAILED the accessibility bridge never became active\n");
+    return 1;
+  }
+  window.hide();
+  platform::InstallAccessibleUpdates();
+  platform::SetUpdatesReceiver(NoteTold);
+  shell::SetDispatcher(problems::DispatchProblemType);
+  int failures = 0;
+  auto fail = [&failures](const std::string& why) {
+    ++failures;
+    std::printf("FAILED %s\n", why.c_str());
+  };
+  using display::FrmVNK;
+  const auto formId = [] { return static_cast<xcb_window_t>(display::frmVNK().winId()); };
+  bool held = false;
+  size_t from = 0;
+  platform::DefaultRandom rng(20261216u);
+  platform::SetRandomSource(&rng);
+  kwtest::ScriptedStudent student(60);
+  student.AnswerBox(1)
+      .When(VerdictUp,
+            [&] {
+              // The window manager is held, then the desktop's focus moves to the form behind the verdict.
+              held = kwtest::HoldWindowManager();
+              if (!held) fail("the window manager could not be held");
+              xcb_set_input_focus(x.Connection(), XCB_INPUT_FOCUS_POINTER_ROOT, formId(), XCB_CURRENT_TIME);
+              xcb_flush(x.Connection());
+            })
+      .When([&] { return XFocus(x) == formId(); },
+            [&] {
+              std::printf("with the desktop's focus on the form, the toolkit takes the %s for active\n",
+                          VerdictOpen() && shell::FrmCorrect::Current()->isActiveWindow() ? "verdict" : "no window");
+              from = gTold.size();
+            })
+      .Choose(2)
+      .When(kwtest::AnswerAwaited,
+            [&] {
+              FrmVNK& f = display::frmVNK();
+              if (!kwtest::WaitFor([&] { return f.isActiveWindow() && f.pnlLesson->hasFocus(); }, 10000))
+                fail(
+                    "the new problem, drawn whole, never took the keys the desktop gave its window (the desktop's "
+                    "focus on the form: " +
+                    std::string(XFocus(x) == formId() ? "yes" : "no") + ")");
+              else if (const std::string wrong = FocusTaken(*f.pnlLesson, from); !wrong.empty())
+                fail("the new problem:" + wrong);
+              if (held && !kwtest::ResumeWindowManager()) fail("the window manager's hold ran out before the check");
+              held = false;
+            })
+      .AnswerBox(1)
+      .Choose(4);
+  shell::RunPractice(1);
+  if (held) kwtest::ResumeWindowManager();
+  if (!student.Finished()) fail("the practice run did not go as scripted");
+  platform::SetRandomSource(nullptr);
+  platform::SetUpdatesReceiver(nullptr);
+  shell::UnloadProblemForm();
+  if (failures == 0) std::printf("the new problem took the keys the desktop gave it\n");
+  return failures == 0 ? 0 : 1;
+}
+
+[[maybe_unused]] const bool focusGivenChildRegistered =
+    kwtest::RegisterChildEntry("focus-given-behind-the-verdict", RunFocusGivenBehindTheVerdictChild);
 
 }  // namespace accessibility_updates_test

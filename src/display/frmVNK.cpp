@@ -459,6 +459,9 @@ void AnnounceFrmVNK() {
     read->setFocus(Qt::OtherFocusReason);
   else if (read == page)
     page->AnnounceText(pageNews);
+  // The wait for the window to be active ends where the desktop has given it the focus, even
+  // should the toolkit never take it as active: drawn whole, the question or page takes the keys.
+  if (!gForm->isActiveWindow()) platform::TakeFocusTheDesktopGives(gForm);
 }
 
 void RestFrmVNKFocus() {

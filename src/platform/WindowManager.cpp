@@ -4,6 +4,7 @@
 #include "platform/PlatformState.h"
 #include "platform/Surface.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -567,7 +568,109 @@ ScreenFit* FitOf(const QWidget* window) {
   return window->findChild<ScreenFit*>(kScreenFitName, Qt::FindDirectChildrenOnly);
 }
 
+// The X11 connection the toolkit talks through; null on any other window system.
+xcb_connection_t* XConnection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  std::free(r);
+  return atom;
+}
+
+// Whether the desktop has given the window the input focus, as the X server and the window manager
+// have it now.
+bool DesktopGaveFocus(xcb_connection_t* c, const QWidget* window) {
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const xcb_window_t focus = f ? f->focus : static_cast<xcb_window_t>(XCB_NONE);
+  std::free(f);
+  if (focus == id) return true;
+  if (focus != XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t* a = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, AtomNamed(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+  const bool named = a && a->format == 32 && xcb_get_property_value_length(a) >= 4 &&
+                     *static_cast<const xcb_window_t*>(xcb_get_property_value(a)) == id;
+  std::free(a);
+  return named;
+}
+
+constexpr const char* kFocusTakerName = "focusTheDesktopGives";
+
+// Watches the desktop's focus news for a window that is shown and not active, and makes it active
+// once the desktop has given it the focus; gone once it is active or hidden.
+class FocusTaker : public QObject, public QAbstractNativeEventFilter {
+ public:
+  FocusTaker(QWidget* window, xcb_connection_t* c) : QObject(window), window_(window), c_(c) {
+    setObjectName(kFocusTakerName);
+    activeWindowAtom_ = AtomNamed(c, "_NET_ACTIVE_WINDOW");
+    qApp->installNativeEventFilter(this);
+  }
+  ~FocusTaker() override { qApp->removeNativeEventFilter(this); }
+
+  void Look() {
+    if (!window_->isVisible() || window_->isActiveWindow()) {
+      qApp->removeNativeEventFilter(this);
+      deleteLater();
+      return;
+    }
+    const QWidget* modal = QApplication::activeModalWidget();
+    if ((modal != nullptr && modal != window_) || !DesktopGaveFocus(c_, window_)) return;
+    // The toolkit's own way first, which tells every part of it (and a screen reader) the window is
+    // active; where that does not come, or the toolkit holds the window for focused already and
+    // waits for nothing, the window is made active directly.
+    if (asked_ || QGuiApplication::focusWindow() == window_->windowHandle()) {
+      QApplication::setActiveWindow(window_);
+      return;
+    }
+    asked_ = true;
+    window_->activateWindow();
+    QTimer::singleShot(kAskedMs, this, [this] { Look(); });
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const int kind = e->response_type & ~0x80;
+    const bool news = kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT ||
+                      (kind == XCB_PROPERTY_NOTIFY &&
+                       reinterpret_cast<const xcb_property_notify_event_t*>(e)->atom == activeWindowAtom_);
+    // Looked at once the toolkit has dealt with the news itself.
+    if (news && !queued_) {
+      queued_ = true;
+      QTimer::singleShot(0, this, [this] {
+        queued_ = false;
+        Look();
+      });
+    }
+    return false;
+  }
+
+ private:
+  // How long the toolkit's own activation may take to come.
+  static constexpr int kAskedMs = 250;
+  QWidget* window_;
+  xcb_connection_t* c_;
+  xcb_atom_t activeWindowAtom_ = XCB_ATOM_NONE;
+  bool asked_ = false;
+  bool queued_ = false;
+};
+
 }  // namespace
+
+void TakeFocusTheDesktopGives(QWidget* window) {
+  xcb_connection_t* c = XConnection();
+  if (c == nullptr || window->isActiveWindow()) return;
+  auto* taker = window->findChild<FocusTaker*>(kFocusTakerName, Qt::FindDirectChildrenOnly);
+  if (taker == nullptr) taker = new FocusTaker(window, c);
+  taker->Look();
+}
 
 void KeepWithinScreen(QWidget* window) {
   if (!FitOf(window)) new ScreenFit(window);

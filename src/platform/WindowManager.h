@@ -58,4 +58,13 @@ bool FitsWithinScreen(int width, int height, const QWidget* window = nullptr);
 void ReleaseFromScreen(QWidget* window);
 void RefitToScreen(QWidget* window);
 
+// Once the desktop has given window the input focus (the X server's focus is on it, or the window
+// manager names it active while the focus follows the pointer), window is the active window and
+// takes the keys, whether or not the toolkit saw the focus come: the toolkit takes a window for
+// active on its own asking, so a dialog the window manager had yet to focus can pass for the active
+// window while the desktop's focus stays on the window behind, which then never hears of a focus it
+// already has. Looks now and at each focus news from the desktop while window is shown and not
+// active; a window a modal dialog of another stands over waits for the dialog to go.
+void TakeFocusTheDesktopGives(QWidget* window);
+
 }  // namespace platform

@@ -8,13 +8,15 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -49,6 +51,9 @@ bool WindowManagerRunning(xcb_connection_t* c) { return !PropertyOn(c, RootOf(c)
 
 // Names the window manager's process for the copy it runs.
 constexpr const char* kWindowManagerVariable = "KW_WINDOW_MANAGER_PID";
+
+// What a copy says when a hold of its window manager ran out.
+constexpr const char* kHoldRanOut = "the window manager's hold ran out";
 
 xcb_window_t Id(const QWidget* w) { return static_cast<xcb_window_t>(w->winId()); }
 
@@ -126,6 +131,7 @@ void ExpectPassesOnDesktop(const CopyOnDesktop& copy) {
   EXPECT_TRUE(run.outcome.exited) << said;
   EXPECT_EQ(run.outcome.code, 0) << said;
   EXPECT_NE(said.find(copy.marker), std::string::npos) << said;
+  EXPECT_EQ(said.find(kHoldRanOut), std::string::npos) << said;
 }
 
 namespace {
@@ -136,26 +142,84 @@ pid_t WindowManagerId() {
 }  // namespace
 
 namespace {
-// Which hold is the current one: each hold and each resume starts a new count.
-std::atomic<unsigned> gHold{0};
+// The hold on now, if any: each hold and each resume starts a new count, and whether the bound let
+// the last hold go before the copy did.
+std::mutex gHoldMutex;
+unsigned gHoldCount = 0;
+bool gHoldRanOut = false;
+// A hold lasts while the program draws what comes next on a held desktop: a few seconds on a busy
+// machine. One still on after this bound went wrong and is let go, and the copy says so.
+constexpr std::chrono::seconds kHoldBound{30};
+// Whether the process is stopped by now (its state in /proc, 'T').
+bool StoppedNow(pid_t id) {
+  std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
+
+// A connection of the copy's own to the X server, made while the window manager is not held.
+xcb_connection_t* OwnConnection() {
+  static xcb_connection_t* c = [] {
+    xcb_connection_t* made = xcb_connect(nullptr, nullptr);
+    return xcb_connection_has_error(made) == 0 ? made : nullptr;
+  }();
+  return c;
+}
 }  // namespace
 
 bool HoldWindowManager() {
-  if (WindowManagerId() <= 0 || ::kill(WindowManagerId(), SIGSTOP) != 0) return false;
+  const pid_t wm = WindowManagerId();
+  xcb_connection_t* c = OwnConnection();
+  if (wm <= 0 || c == nullptr) return false;
   // Stopped while it holds the X server to itself (it does, briefly, as it manages a window), the
-  // window manager would freeze every X call of this copy, and with it the copy's own Resume: a hold
-  // still on after this bound is let go from a thread of its own, whatever the copy is doing.
-  const unsigned hold = ++gHold;
-  std::thread([hold] {
-    std::this_thread::sleep_for(std::chrono::seconds(8));
-    if (gHold == hold) ResumeWindowManager();
-  }).detach();
-  return true;
+  // window manager would freeze every X call of the copy: it is held only where the server still
+  // answers once it is stopped, else let go to finish and held again.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (::kill(wm, SIGSTOP) != 0) return false;
+    // The signal is taken at the process's next step: no event of the copy's is handled meanwhile.
+    for (int waited = 0; waited < 2000 && !StoppedNow(wm); ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto answer = std::async(std::launch::async,
+                             [c] { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); });
+    if (answer.wait_for(std::chrono::seconds(1)) == std::future_status::ready) {
+      unsigned hold = 0;
+      {
+        const std::lock_guard<std::mutex> lock(gHoldMutex);
+        hold = ++gHoldCount;
+        gHoldRanOut = false;
+      }
+      // A hold left on is let go from a thread of its own, whatever the copy is doing, and said, so
+      // the check after it cannot pass for one on a slow desktop.
+      std::thread([hold, wm] {
+        std::this_thread::sleep_for(kHoldBound);
+        const std::lock_guard<std::mutex> lock(gHoldMutex);
+        if (gHoldCount != hold) return;
+        ++gHoldCount;
+        gHoldRanOut = true;
+        std::fprintf(stdout, "FAILED %s after %d s\n", kHoldRanOut, static_cast<int>(kHoldBound.count()));
+        std::fflush(stdout);
+        ::kill(wm, SIGCONT);
+      }).detach();
+      return true;
+    }
+    ::kill(wm, SIGCONT);
+    answer.wait();
+  }
+  return false;
 }
 
-void ResumeWindowManager() {
-  ++gHold;
+bool ResumeWindowManager() {
+  bool ranOut = false;
+  {
+    const std::lock_guard<std::mutex> lock(gHoldMutex);
+    ++gHoldCount;
+    ranOut = gHoldRanOut;
+    gHoldRanOut = false;
+  }
   if (WindowManagerId() > 0) ::kill(WindowManagerId(), SIGCONT);
+  return !ranOut;
 }
 
 XView::XView() {

@@ -52,9 +52,12 @@ struct CopyOnDesktop {
 void ExpectPassesOnDesktop(const CopyOnDesktop& copy);
 
 // In the copy under openbox: stops the window manager's process until Resume, so that what the
-// program asks of it meanwhile waits, as it does on a busy desktop. False when it cannot.
+// program asks of it meanwhile waits, as it does on a busy desktop; never while it holds the X
+// server to itself. False when it cannot. A hold still on after a bound far above an honest one is
+// let go by itself, and the copy says so, which fails ExpectPassesOnDesktop.
 bool HoldWindowManager();
-void ResumeWindowManager();
+// False when the hold had run out before.
+bool ResumeWindowManager();
 
 // The X server as the copy under openbox sees it, through the toolkit's own connection (its
 // requests and the toolkit's reach the server in the order made).
