@@ -44,10 +44,6 @@ def defined_functions(path):
     return {f[0] for f in nm(path, "--defined-only") if len(f) >= 2 and f[1] in TEXT_TYPES}
 
 
-def undefined(path):
-    return {f[0] for f in nm(path, "--undefined-only") if len(f) >= 2 and f[1] == "U"}
-
-
 def symbols_of(paths):
     """For each file, in order: the functions it defines, by kind (nm's letter), and the names it
     uses without defining them; the files are read a few at a time."""
