@@ -84,13 +84,13 @@ TEST(PictureStores, IndexesOutsideTheRangesHoldNothing) {
 // A picture handed out is the store's own: it stays whole while every other picture of its store
 // is loaded after it, and a second request gives the same pixels.
 TEST(PictureStores, APictureHandedOutStaysWholeWhileOthersAreLoaded) {
-  const QImage& a = display::ExpPicture(28);
+  const QImage& a = display::StoredPicture(display::PictureStoreId::Exp, 28);
   ASSERT_FALSE(a.isNull());
   const QImage before = a.copy();
   for (int i = display::FirstIndex(PictureStoreId::Exp); i <= display::LastIndex(PictureStoreId::Exp); ++i)
-    display::ExpPicture(i);
+    display::StoredPicture(display::PictureStoreId::Exp, i);
   EXPECT_EQ(a, before);
-  EXPECT_EQ(display::ExpPicture(28), before);
+  EXPECT_EQ(display::StoredPicture(display::PictureStoreId::Exp, 28), before);
 }
 
 // Pixels of the picture within `inset` of an edge that are not the ground.
@@ -107,7 +107,7 @@ int OffGroundNearEdges(const QImage& img, int inset, long ground) {
 TEST(PictureStores, ExplanationPagesAreDarkTextOnLightCyanInsideTheirFrame) {
   for (int i = 1; i <= 31; ++i) {
     SCOPED_TRACE(i);
-    const QImage& img = display::ExpPicture(i);
+    const QImage& img = display::StoredPicture(display::PictureStoreId::Exp, i);
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(OffGroundNearEdges(img, 4, platform::kPaleCyan), 0);
     const int ink = kwtest::CountPixels(img, 0, 0, img.width() - 1, img.height() - 1, platform::kBlack);
@@ -127,7 +127,7 @@ TEST(PictureStores, ExplanationPagesAreDarkTextOnLightCyanInsideTheirFrame) {
 TEST(PictureStores, HeadingsAreRedOnWhiteWithinTheHeadingBox) {
   for (int i = 1; i <= 5; ++i) {
     SCOPED_TRACE(i);
-    const QImage& img = display::HdgPicture(i);
+    const QImage& img = display::StoredPicture(display::PictureStoreId::Hdg, i);
     ASSERT_FALSE(img.isNull());
     const int red = kwtest::CountPixels(img, 0, 0, 599, 109, platform::kRed);
     const int white = kwtest::CountPixels(img, 0, 0, 599, 109, platform::kWhite);
@@ -137,9 +137,12 @@ TEST(PictureStores, HeadingsAreRedOnWhiteWithinTheHeadingBox) {
     EXPECT_EQ(OffGroundNearEdges(img.copy(0, 0, 600, 108), 4, platform::kWhite), 0);
   }
   // Heading 5 says the same as heading 3; headings 2, 3 and 4 all differ.
-  EXPECT_TRUE(display::HdgPicture(5) == display::HdgPicture(3));
-  EXPECT_FALSE(display::HdgPicture(2) == display::HdgPicture(3));
-  EXPECT_FALSE(display::HdgPicture(3) == display::HdgPicture(4));
+  EXPECT_TRUE(display::StoredPicture(display::PictureStoreId::Hdg, 5) ==
+              display::StoredPicture(display::PictureStoreId::Hdg, 3));
+  EXPECT_FALSE(display::StoredPicture(display::PictureStoreId::Hdg, 2) ==
+               display::StoredPicture(display::PictureStoreId::Hdg, 3));
+  EXPECT_FALSE(display::StoredPicture(display::PictureStoreId::Hdg, 3) ==
+               display::StoredPicture(display::PictureStoreId::Hdg, 4));
 }
 
 TEST(PictureStores, AreaFiguresShowTheInnerFigureInYellowAndTheBandBetweenInCyan) {

@@ -756,7 +756,7 @@ TEST_F(PasswordPrompt, TheKeyFilterTakesLettersAndDigitsOnlyUpToSix) {
     p.Form_Load();
     p.show();
     c.keys(p.txtPassword);
-    EXPECT_EQ(p.txtPassword->Text(), c.held);
+    EXPECT_TRUE(p.txtPassword->Holds(c.held)) << "it holds " << p.txtPassword->Length() << " characters";
     EXPECT_EQ(p.txtPassword->displayText().toStdString(), std::string(c.held.size(), '*'));
     EXPECT_TRUE(p.isVisible());
   }

@@ -72,8 +72,8 @@ TEST_F(Viewer, NineteenFromTheGalleryShowsTheGlyphSheetAndItsSize) {
 TEST_F(Viewer, OptionThreeWithFourShowsTheInformationHeading) {
   Display(3, "4");
   EXPECT_TRUE(seams.messages.empty());
-  EXPECT_TRUE(f.Shown() == display::HdgPicture(4));
-  EXPECT_TRUE(BoxShows(display::HdgPicture(4), 0, 0));
+  EXPECT_TRUE(f.Shown() == display::StoredPicture(display::PictureStoreId::Hdg, 4));
+  EXPECT_TRUE(BoxShows(display::StoredPicture(display::PictureStoreId::Hdg, 4), 0, 0));
   EXPECT_GT(kwtest::CountPixels(f.pic1->Image(), 0, 0, f.pic1->InnerWidthPx() - 1, 107, platform::kRed), 1000);
   EXPECT_EQ(f.lblImageInfo->text().toStdString(), "599, 109");
 }
@@ -153,7 +153,7 @@ TEST_F(Viewer, NumbersThatNameNoPictureAreRefusedAndChangeNothing) {
 
 TEST_F(Viewer, ScrollBarsMoveALargePictureUnderTheBox) {
   Display(2, "28");  // 580 x 2321, taller than the box
-  const QImage& page = display::ExpPicture(28);
+  const QImage& page = display::StoredPicture(display::PictureStoreId::Exp, 28);
   EXPECT_TRUE(f.vsbPicture->isEnabled());
   EXPECT_EQ(f.vsbPicture->maximum(), page.height() - f.pic1->InnerHeightPx());
   EXPECT_EQ(f.hsbPicture->maximum(), page.width() - f.pic1->InnerWidthPx());

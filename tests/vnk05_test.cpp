@@ -287,9 +287,9 @@ TEST_F(Vnk05, PracticeRunThroughTheRealWindows) {
         lessonDuringExplanation = f.pnlLesson->Transcript().Text();
         page = f.picExpWindowScrolling->Transcript().Text();
         headingPicture = f.picExpWindowHeading->Picture() ==
-                         display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
+                         display::StoredPicture(display::PictureStoreId::Hdg, 4).convertToFormat(QImage::Format_RGB32);
         pagePicture = f.picExpWindowScrolling->Picture() ==
-                      display::ExpPicture(5).convertToFormat(QImage::Format_RGB32);
+                      display::StoredPicture(display::PictureStoreId::Exp, 5).convertToFormat(QImage::Format_RGB32);
         kwtest::SaveScreenshot("vnk05-explanation.png");
       })
       .Proceed()

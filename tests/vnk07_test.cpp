@@ -167,7 +167,7 @@ TEST_F(Vnk07, TheFiguresShowTheCircleAndTheTriangle) {
         page = f.picExpWindowScrolling->Transcript().Text();
         heading = f.pnlLesson->Transcript().Text();
         headingPicture = f.picExpWindowHeading->Picture() ==
-                         display::HdgPicture(4).convertToFormat(QImage::Format_RGB32);
+                         display::StoredPicture(display::PictureStoreId::Hdg, 4).convertToFormat(QImage::Format_RGB32);
         kwtest::SaveScreenshot("vnk07-explanation.png");
       })
       .Proceed()

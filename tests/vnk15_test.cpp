@@ -167,7 +167,8 @@ TEST_F(Vnk15, Explanation) {
       .AtExplanation([&] {
         display::FrmVNK& f = display::frmVNK();
         page = f.picExpWindowScrolling->Transcript().Text();
-        heading = f.picExpWindowHeading->Picture() == display::HdgPicture(2).convertToFormat(QImage::Format_RGB32);
+        heading = f.picExpWindowHeading->Picture() ==
+                  display::StoredPicture(display::PictureStoreId::Hdg, 2).convertToFormat(QImage::Format_RGB32);
         kwtest::SaveScreenshot("vnk15-explanation.png");
       })
       .Proceed()

@@ -322,8 +322,10 @@ TEST_F(Vnk26, PracticeRunThroughTheRealWindows) {
   kwtest::ExplanationSeen seen;
   kwtest::QueueExplainedTour(student, 1, 2, 1, seen, [&] {
     display::FrmVNK& f = display::frmVNK();
-    headingPicture = f.picExpWindowHeading->Picture() == display::HdgPicture(3).convertToFormat(QImage::Format_RGB32);
-    pagePicture = f.picExpWindowScrolling->Picture() == display::ExpPicture(26).convertToFormat(QImage::Format_RGB32);
+    headingPicture = f.picExpWindowHeading->Picture() ==
+                     display::StoredPicture(display::PictureStoreId::Hdg, 3).convertToFormat(QImage::Format_RGB32);
+    pagePicture = f.picExpWindowScrolling->Picture() ==
+                  display::StoredPicture(display::PictureStoreId::Exp, 26).convertToFormat(QImage::Format_RGB32);
     kwtest::SaveScreenshot("vnk26-explanation.png");
   });
   RunPractice(26);

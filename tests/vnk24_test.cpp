@@ -187,7 +187,8 @@ TEST_F(Vnk24, PracticeRunThroughTheRealWindows) {
   kwtest::QueueExplainedTour(student, 1, 2, 3, seen, [&] {
     display::FrmVNK& f = display::frmVNK();
     example = f.picGraphExp->Image();
-    headingPicture = f.picExpWindowHeading->Picture() == display::HdgPicture(3).convertToFormat(QImage::Format_RGB32);
+    headingPicture = f.picExpWindowHeading->Picture() ==
+                     display::StoredPicture(display::PictureStoreId::Hdg, 3).convertToFormat(QImage::Format_RGB32);
     kwtest::SaveScreenshot("vnk24-explanation.png");
   });
   RunPractice(24);

@@ -21,8 +21,6 @@ bool PictureDecoded(PictureStoreId store, int index);
 // A null image when the store holds no picture at that index.
 const QImage& StoredPicture(PictureStoreId store, int index);
 inline const QImage& GalleryPicture(int index) { return StoredPicture(PictureStoreId::Gallery, index); }
-inline const QImage& HdgPicture(int index) { return StoredPicture(PictureStoreId::Hdg, index); }
-inline const QImage& ExpPicture(int index) { return StoredPicture(PictureStoreId::Exp, index); }
 // Empty when the store holds no picture at that index.
 platform::PictureSet StoredPictures(PictureStoreId store, int index);
 inline platform::PictureSet GalleryPictures(int index) { return StoredPictures(PictureStoreId::Gallery, index); }

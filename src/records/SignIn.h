@@ -68,8 +68,6 @@ class PasswordBox : public QLineEdit {
   // Whether the box, trimmed of blanks, holds exactly this text (case counted).
   bool Holds(const std::string& text) const;
   int Length() const { return length_; }
-  // For tests: the characters held.
-  std::string Text() const { return std::string(buffer_.data(), static_cast<std::size_t>(length_)); }
   void Wipe();
 
  protected:

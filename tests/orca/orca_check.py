@@ -50,8 +50,8 @@ class Hear:
 
 
 class HearAll(Hear):
-    """As Hear, and the pattern must still hold over all Orca said once it has fallen quiet (for
-    what must not be said twice)."""
+    """As Hear, and the pattern must still hold over all Orca said once it has dealt with every event
+    the keys brought (for what must not be said twice), however long it takes to say it."""
 
 
 class Seek(Hear):
@@ -509,12 +509,15 @@ class Transcript:
         self.partial = ""
         self.said = []
         self.keys = []
+        # Keys let go: the program hands Orca a key let go once it has dealt with the press, so every
+        # event it sent while dealing with it has reached Orca before.
+        self.released = 0
         self.gains = []  # the objects the program said took the focus, in the order Orca got them
         self.moves = []  # (utterances said before, place) for each move of Orca's own focus
         # Orca's event queue: an event it got is decided on (queued or ignored), queued events are
         # dealt with (processed or pruned).
         self.deciding = False
-        self.queued = self.processed = 0
+        self.received = self.queued = self.processed = 0
         self.key_type = None
 
     def read(self):
@@ -546,23 +549,29 @@ class Transcript:
             self.said.append(m.group(1).strip())
         elif self.RECEIVED.match(entry):
             self.deciding = True
+            self.received += 1
             gained = self.GAINED.match(entry)
             if gained:
                 self.gains.append(gained.group(1).split("\n")[0])
         elif " - EVENT MANAGER: Queueing " in entry:
             self.deciding = False
             self.queued += 1
-        elif " - EVENT MANAGER: Ignoring" in entry or " - ERROR: Event " in entry:
+        elif (" - EVENT MANAGER: Ignoring" in entry or " - ERROR: Event " in entry or
+              " - ERROR: Exception evaluating event" in entry):
             self.deciding = False
         elif " - EVENT MANAGER: Pruning " in entry and "Pruning event queue" not in entry:
             self.processed += 1
         elif entry.startswith("^^^^^ PROCESS OBJECT EVENT "):
             self.processed += 1
         elif entry.startswith("KEYBOARD_EVENT:"):
-            self.key_type = "pressed" if "ATSPI_KEY_PRESSED_EVENT" in entry else None
+            self.key_type = ("pressed" if "ATSPI_KEY_PRESSED_EVENT" in entry else
+                             "released" if "ATSPI_KEY_RELEASED_EVENT" in entry else None)
         elif self.key_type and entry.strip().startswith("keyType="):
             if entry.strip() != "keyType=modifier":
-                self.keys.append(self.Key(len(self.said), len(self.gains), len(self.moves)))
+                if self.key_type == "pressed":
+                    self.keys.append(self.Key(len(self.said), len(self.gains), len(self.moves)))
+                else:
+                    self.released += 1
             self.key_type = None
         else:
             moved = self.MOVED.match(entry)
@@ -572,6 +581,17 @@ class Transcript:
     def mark(self):
         self.read()
         return len(self.said)
+
+    def unread(self):
+        """The kinds of lines the waits rest on that none of Orca's log was read as, after a run that
+        pressed keys and moved the focus: a line Orca words anew would else leave a wait never ending
+        (slow) or always done (green)."""
+        self.read()
+        kinds = [("keys Orca got", len(self.keys)), ("keys let go", self.released),
+                 ("events Orca got from the program", self.received),
+                 ("the program's focus gained", len(self.gains)), ("Orca's focus moved", len(self.moves)),
+                 ("events Orca queued", self.queued), ("events Orca dealt with", self.processed)]
+        return [kind for kind, count in kinds if not count]
 
     def idle(self):
         """Whether Orca has dealt with every event it got: decided on each, processed or pruned each
@@ -692,7 +712,7 @@ def run_script(script, transcript, env, out):
         for pressed in range(1, tries + 1):
             # A row without keys hears what came up on its own, since Orca started.
             mark = transcript.mark() if row.keys else 0
-            keys_before = len(transcript.keys)
+            keys_before, released_before = len(transcript.keys), transcript.released
             keyboard.press(row.keys)
             if tries > 1:
                 # Under load Orca's speech lags the keys: the next press waits until Orca has had this
@@ -725,8 +745,19 @@ def run_script(script, transcript, env, out):
                     transcript.answer(keys_before, len(keys), sum(k in FOCUS_KEYS for k in keys))
                 found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S)
                 if found and isinstance(row, HearAll):
-                    transcript.settle(quiet=1.5, seconds=10)
-                    found = re.search(row.pattern, re.sub(r"[ \t]+", " ", transcript.since(mark)), re.I | re.S) is not None
+                    # Judged again once Orca has dealt with every event the keys brought: Orca has got
+                    # each key let go, after every event the program sent while dealing with its press,
+                    # and has dealt with every event it got. What it says for them, after however long
+                    # a lull, is heard; no quiet of a fixed length closes the row.
+                    let_go = released_before + len(row.keys.split())
+                    if not (transcript.until(lambda: transcript.released >= let_go, STEP_WAIT_S) and
+                            transcript.until(transcript.idle, STEP_WAIT_S)):
+                        out.write(f"== {row.what} [{row.keys}]\nOrca had not got every key let go and dealt "
+                                  f"with its events after {STEP_WAIT_S} s\n")
+                        found = False
+                    else:
+                        found = re.search(row.pattern, re.sub(r"[ \t]+", " ", transcript.since(mark)),
+                                          re.I | re.S) is not None
             out.write(f"== {row.what} [{row.keys}]\n{transcript.since(mark)}\n")
             if found:
                 break
@@ -777,6 +808,11 @@ def run_once(program, root, artefacts, env, entry, script, orca_args, log_name, 
         prog = subprocess.Popen([program], env=program_env)
         out.write(f"== Orca starts ({entry})\n" + transcript.since(0) + "\n\n")
         failures = run_script(script, transcript, env, out)
+        unread = transcript.unread() if not failures else []
+        if unread:
+            print(f"FAILED none of Orca's log was read as {', '.join(unread)}: its wording changed "
+                  f"(tests/orca/transcript_test.py holds the lines the check reads)", flush=True)
+            failures += 1
     finally:
         for p in (prog, orca):
             if p is not None and p.poll() is None:

@@ -210,8 +210,10 @@ void SaveScreenshot(const std::string& name) {
 
 bool ExplanationShowsPictures(int hdg, int exp) {
   const display::FrmVNK& f = display::frmVNK();
-  return f.picExpWindowHeading->Picture() == display::HdgPicture(hdg).convertToFormat(QImage::Format_RGB32) &&
-         f.picExpWindowScrolling->Picture() == display::ExpPicture(exp).convertToFormat(QImage::Format_RGB32);
+  return f.picExpWindowHeading->Picture() ==
+             display::StoredPicture(display::PictureStoreId::Hdg, hdg).convertToFormat(QImage::Format_RGB32) &&
+         f.picExpWindowScrolling->Picture() ==
+             display::StoredPicture(display::PictureStoreId::Exp, exp).convertToFormat(QImage::Format_RGB32);
 }
 
 QuickAnswerer::QuickAnswerer(std::function<int()> box, std::function<int(const std::string&)> option)
