@@ -7,6 +7,7 @@
 #include "support/ModuleTestSupport.h"
 #include "support/RecordFixtures.h"
 #include "support/TestSupport.h"
+#include "support/UnderOpenbox.h"
 
 #include "platform/Desktop.h"
 #include "platform/FormKit.h"
@@ -25,8 +26,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -129,14 +132,16 @@ Group RecordsDisplay(bool direction, int student = -1) {
   return g;
 }
 
+// A key pressed on the focused window, as the window system hands it on.
+void Press(Qt::Key key) { PressKey(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier); }
+
 // Presses key (Tab or Shift+Tab) until the focus is out of g's group, then until it is back in it:
 // the option it comes back to, 0 when it never does.
-int OutAndBackIn(const Group& g, Qt::Key key) {
-  const Qt::KeyboardModifiers mods = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
-  for (int i = 0; i < 100 && Focused(g) != 0; ++i) PressKey(key, mods);
+int OutAndBackIn(const Group& g, Qt::Key key, const std::function<void(Qt::Key)>& press = Press) {
+  for (int i = 0; i < 100 && Focused(g) != 0; ++i) press(key);
   int reached = 0;
   for (int i = 0; i < 100 && reached == 0; ++i) {
-    PressKey(key, mods);
+    press(key);
     reached = Focused(g);
   }
   return reached;
@@ -501,6 +506,18 @@ TEST_F(OptionGroups, EveryPracticeTypeIsAFewArrowsFromTheFirst) {
   std::printf("presses from the first type, by Down alone / fewest with Left and Right:\n%s", figures.c_str());
 }
 
+// The same with the keys of a real keyboard, under openbox on a 1024 x 600 screen, where the practice
+// menu closes up its rows: the keys of the report first (Practice Mode; Tab, Tab, Down six times;
+// Shift+Tab eight times; Tab, Tab; Down), then in every group an option other than the first chosen
+// by Down, Tab and Shift+Tab out and back in, and Down on from it.
+TEST(OptionGroupsUnderOpenbox, TabAndShiftTabComeBackToTheChosenOptionOnASmallScreen) {
+  kwtest::ExpectPassesOnDesktop({.entry = "option-groups-under-openbox",
+                                 .timeoutMs = 120000,
+                                 .desktop = {.screen = "1024x600"},
+                                 .marker = "every group came back to its chosen option",
+                                 .usesXdotool = true});
+}
+
 class PracticeByArrows : public kwtest::AppRunTest {
  protected:
   kwtest::DoubleClickInterval interval{0};
@@ -530,3 +547,129 @@ TEST_F(PracticeByArrows, DoProblemStartsTheTypeTheArrowsChose) {
 }  // namespace
 
 }  // namespace option_groups_test
+
+// ---- The copy under openbox ----------------------------------------------------------------------
+
+namespace kwtest {
+
+namespace option_groups_test {
+
+using namespace ::option_groups_test;
+
+// Keys of the X server, made by xdotool for the window that has its focus; each press waits until
+// the program has had it (a modifier pressed with it is not counted).
+class XKeys : public QObject {
+ public:
+  XKeys() { qApp->installEventFilter(this); }
+  ~XKeys() override { qApp->removeEventFilter(this); }
+  bool Press(const QString& key) {
+    const int before = presses_;
+    if (QProcess::execute("xdotool", {"key", key}) != 0) return false;
+    return WaitFor([&] { return presses_ > before; });
+  }
+  void Press(Qt::Key key) {
+    Press(QString(key == Qt::Key_Backtab ? "shift+Tab" : key == Qt::Key_Tab ? "Tab" : "Down"));
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && watched->isWindowType()) {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta) ++presses_;
+    }
+    return false;
+  }
+
+ private:
+  int presses_ = 0;
+};
+
+int gFailures = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s %s\n", ok ? "ok" : "FAILED", what.c_str());
+  if (!ok) ++gFailures;
+}
+
+int RunOptionGroupsUnderOpenbox() {
+  XView x;
+  if (!CopyIsOnTheDesktop(x)) return 1;
+  DoubleClickInterval interval{0};
+  XKeys keys;
+  const auto press = [&keys](Qt::Key key) { keys.Press(key); };
+  const auto upAndActive = [&x](QWidget* w) { return WaitFor([&] { return x.Up(w) && x.ActiveIs(w); }, 20000); };
+  {
+    // The keys of the report, from the main menu.
+    shell::gMainMenuActivated = 1;
+    shell::FrmMainMenu& m = shell::frmMainMenu();
+    m.show();
+    Check(upAndActive(&m) && m.cmdPractice->hasFocus(), "the main menu is up, on Practice Mode");
+    keys.Press("space");
+    shell::FrmPracticeMenu& p = shell::frmPracticeMenu();
+    Check(upAndActive(&p) && p.cmdDoProblem->hasFocus(), "the practice menu is up, on Do Problem");
+    Group g{&p, {}, [&p] { return std::max(p.SelectedProblemType, 0); }, nullptr};
+    for (int k = 1; k <= records::kProblemTypeCount; ++k) g.options.push_back(p.chkProblem[static_cast<size_t>(k)]);
+    for (const char* key : {"Tab", "Tab", "Down", "Down", "Down", "Down", "Down", "Down"}) keys.Press(key);
+    Check(Focused(g) == 7 && g.chosen() == 7, "Tab, Tab and six Downs choose (7): on " + std::to_string(Focused(g)));
+    for (int i = 0; i < 8; ++i) keys.Press("shift+Tab");
+    Check(p.cmdDoProblem->hasFocus(), "eight Shift+Tabs go round to Do Problem");
+    keys.Press("Tab");
+    keys.Press("Tab");
+    std::printf("the report's keys: Tab, Tab onto (%d)\n", Focused(g));
+    Check(Focused(g) == 7, "Tab, Tab come back onto the chosen (7): on " + std::to_string(Focused(g)));
+    keys.Press("Down");
+    Check(Focused(g) == 8 && g.chosen() == 8, "Down goes on from (7) to (8) and chooses it: on " +
+                                                  std::to_string(Focused(g)) + ", chosen " +
+                                                  std::to_string(g.chosen()));
+  }
+  FreshRun();
+  // Every group: an option other than the first chosen by Down from where Tab enters it. Enter there
+  // then presses the window's default button where it has one (the screen warning's Close), and
+  // changes nothing on the practice menu.
+  enum class Enter { Untried, ChangesNothing, Closes };
+  const struct {
+    const char* name;
+    std::function<Group()> open;
+    int chosen;
+    Enter enter = Enter::Untried;
+  } groups[] = {
+      {"practice types", [] { return PracticeTypes(0); }, 7, Enter::ChangesNothing},
+      {"screen warning versions", [] { return ScreenWarning("NOTA"); }, 2, Enter::Closes},
+      {"records sort options", [] { return RecordsDisplay(false); }, 3},
+      {"records sort direction", [] { return RecordsDisplay(true); }, 2},
+      {"viewer source", [] { return Viewer(); }, 2},
+  };
+  for (const auto& c : groups) {
+    {
+      const Group g = c.open();
+      Check(upAndActive(g.window), std::string(c.name) + ": the window is up");
+      const int entered = OutAndBackIn(g, Qt::Key_Tab, press);
+      for (int i = entered; i < c.chosen; ++i) keys.Press("Down");
+      Check(entered >= 1 && Focused(g) == c.chosen && g.chosen() == c.chosen,
+            std::string(c.name) + ": " + std::to_string(c.chosen) + " chosen by Down");
+      const int byTab = OutAndBackIn(g, Qt::Key_Tab, press);
+      const int byShiftTab = OutAndBackIn(g, Qt::Key_Backtab, press);
+      std::printf("%s: chosen %d; Tab back in on %d, Shift+Tab back in on %d\n", c.name, c.chosen, byTab, byShiftTab);
+      Check(byTab == c.chosen && byShiftTab == c.chosen, std::string(c.name) + ": Tab and Shift+Tab come back to it");
+      const int next = static_cast<int>(g.options.size()) > c.chosen ? c.chosen + 1 : c.chosen;
+      keys.Press("Down");
+      Check(Focused(g) == next && g.chosen() == next, std::string(c.name) + ": Down goes on from it to " +
+                                                          std::to_string(next) + ": on " + std::to_string(Focused(g)));
+      if (c.enter != Enter::Untried) keys.Press("Return");
+      if (c.enter == Enter::Closes)
+        Check(WaitFor([&g] { return !g.window->isVisible(); }), std::string(c.name) + ": Enter presses Close");
+      if (c.enter == Enter::ChangesNothing)
+        Check(g.window->isVisible() && Focused(g) == next && g.chosen() == next,
+              std::string(c.name) + ": Enter changes nothing");
+    }
+    FreshRun();
+  }
+  if (gFailures == 0) std::printf("every group came back to its chosen option\n");
+  return gFailures == 0 ? 0 : 1;
+}
+
+[[maybe_unused]] const bool registered = RegisterChildEntry("option-groups-under-openbox", RunOptionGroupsUnderOpenbox);
+
+}  // namespace option_groups_test
+
+}  // namespace kwtest
