@@ -137,7 +137,7 @@ class TourStudent : public QObject {
     if (input_ == Input::Clicks) {
       kwtest::ClickAt(box);
     } else {
-      ASSERT_TRUE(kwtest::TabTo(box));
+      ASSERT_TRUE(kwtest::ArrowTo(box));
       kwtest::PressKey(Qt::Key_Space);
     }
     box_ = 0;

@@ -453,11 +453,12 @@ TEST_F(ButtonKeys, AnOptionsFocusMarkLiesAroundItsCaptionNeverOnIt) {
       EXPECT_EQ(seen.besideInk, 0);
     }
   }
-  // Space checks the box that shows it, as a click does.
-  ASSERT_TRUE(kwtest::TabTo(menu.chkProblem[7]));
+  // Space checks the box that shows it, as a click does: the first, where Tab enters the types with
+  // none chosen.
+  ASSERT_TRUE(kwtest::TabTo(menu.chkProblem[1]));
   kwtest::PressKey(Qt::Key_Space);
-  EXPECT_TRUE(menu.chkProblem[7]->isChecked());
-  EXPECT_EQ(menu.SelectedProblemType, 7);
+  EXPECT_TRUE(menu.chkProblem[1]->isChecked());
+  EXPECT_EQ(menu.SelectedProblemType, 1);
 }
 
 // The practice types act as one group of options, and are one to a screen reader: each a radio
@@ -477,26 +478,27 @@ TEST_F(ButtonKeys, ThePracticeTypesAreOneGroupOfOptions) {
     EXPECT_TRUE(read(k)->state().checkable);
     EXPECT_FALSE(read(k)->state().checked);
   }
-  ASSERT_TRUE(kwtest::TabTo(box(5)));
+  // Tab enters the types on the first with none chosen; Space chooses it.
+  ASSERT_TRUE(kwtest::TabTo(box(1)));
   kwtest::PressKey(Qt::Key_Space);
-  EXPECT_TRUE(read(5)->state().checked);
-  EXPECT_EQ(menu.SelectedProblemType, 5);
+  EXPECT_TRUE(read(1)->state().checked);
+  EXPECT_EQ(menu.SelectedProblemType, 1);
   // Pressed again by key or click, the chosen type stays chosen without a change on the way.
   std::vector<std::unique_ptr<QSignalSpy>> changes;
   for (int k = 1; k <= records::kProblemTypeCount; ++k)
     changes.push_back(std::make_unique<QSignalSpy>(box(k), &QAbstractButton::toggled));
   kwtest::PressKey(Qt::Key_Space);
-  kwtest::ClickAt(box(5));
+  kwtest::ClickAt(box(1));
   for (int k = 1; k <= records::kProblemTypeCount; ++k)
     EXPECT_EQ(changes[static_cast<size_t>(k - 1)]->count(), 0) << "type " << k;
-  EXPECT_TRUE(box(5)->isChecked());
-  EXPECT_EQ(menu.SelectedProblemType, 5);
+  EXPECT_TRUE(box(1)->isChecked());
+  EXPECT_EQ(menu.SelectedProblemType, 1);
   // The arrows move and choose; the one chosen before is cleared.
   const int rows = (records::kProblemTypeCount + 1) / 2;
   const struct {
     Qt::Key key;
     int type;
-  } steps[] = {{Qt::Key_Down, 6}, {Qt::Key_Up, 5}, {Qt::Key_Right, 5 + rows}, {Qt::Key_Left, 5}};
+  } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Right, 1 + rows}, {Qt::Key_Left, 1}};
   for (const auto& step : steps) {
     SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
     kwtest::PressKey(step.key);

@@ -544,13 +544,14 @@ class OptionArrows : public QObject {
     return all;
   }
 
-  // Tab enters a group of options on its chosen option, or on its first when none is chosen: the
-  // toolkit keeps as the group's Tab stop the option that last had the focus, which may be one not
-  // chosen, or one disabled since. A set of check boxes acting as one group keeps each box a stop.
+  // Tab and Shift+Tab enter a group of options on its chosen option, or on its first when none is
+  // chosen, the group one stop however its options are laid out (a set of check boxes acting as one
+  // group too): the toolkit keeps as the group's Tab stop the option that last had the focus, which
+  // may be one not chosen, or one disabled since.
   static void TabStopsOnTheChosen(QWidget* window) {
     QSet<QAbstractButton*> done;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-      if (done.contains(b) || !IsOption(b) || b->property("oneOfGroup").toBool()) continue;
+      if (done.contains(b) || !IsOption(b)) continue;
       const QList<QAbstractButton*> whole = WholeGroupOf(b);
       for (QAbstractButton* member : whole) done.insert(member);
       QAbstractButton* stop = nullptr;

@@ -13,8 +13,8 @@
 //   Enter while no other button has the focus);
 // - in a group of options each arrow moves to the option that lies that way and chooses it, from
 //   the first press: Up and Down in the options' reading order, column by column, Left and Right
-//   between the columns; at an end the focus stays and a screen reader hears why; Tab enters the
-//   group on its chosen option;
+//   between the columns; at an end the focus stays and a screen reader hears why; Tab and
+//   Shift+Tab enter the group on its chosen option;
 // - the focused control shows a bold focus mark once the keyboard has moved the focus in its
 //   window; a mouse user sees none.
 // Installed once, right after the application object is made.

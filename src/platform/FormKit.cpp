@@ -571,15 +571,6 @@ void ActAsOneOfGroup(QAbstractButton* box) {
   box->setAutoExclusive(true);
   box->setProperty("oneOfGroup", true);
   UseKitAccessible(box);
-  // The toolkit leaves only the focused option of a group in the Tab order; Tab still reaches each
-  // box, as it did.
-  QObject::connect(qApp, &QApplication::focusChanged, box, [box](QWidget*, QWidget* now) {
-    if (now != box || !box->parentWidget()) return;
-    for (QAbstractButton* other :
-         box->parentWidget()->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-      if (other->property("oneOfGroup").toBool())
-        other->setFocusPolicy(static_cast<Qt::FocusPolicy>(other->focusPolicy() | Qt::TabFocus));
-  });
 }
 
 void ReadAsColumnHead(QLabel* head) {

@@ -142,7 +142,8 @@ void ReadTitleWithOptions(QGroupBox* box);
 // A check box of a set of them that acts as one group of options: checking one clears the one
 // checked before, and the checked one stays checked when pressed again, so no key makes a state
 // heard twice. A screen reader hears it as one of a group (a radio button); the arrows move and
-// choose within the set as in any group of options. It keeps the look of a check box.
+// choose within the set, and Tab and Shift+Tab enter it on the chosen box, as in any group of options.
+// It keeps the look of a check box.
 void ActAsOneOfGroup(QAbstractButton* box);
 // A label that is the head of a column whose rows are each read with it: a column head to a screen
 // reader, not loose text read with the window as it opens.

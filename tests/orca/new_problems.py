@@ -140,19 +140,23 @@ def last_place(heard):
 
 
 def choose_type(drive, type_number):
-    """From Do Problem on the practice menu: the type, by Tab or Shift+Tab, whichever way is shorter
-    (the types are stops of their own after Do Problem and Return to Main Menu, and Do Problem comes
-    after the last), chosen by Space; then back to Do Problem the same way. Keys go in a run, and
-    where they land is heard."""
-    forward = type_number + 1 <= TYPE_COUNT + 1 - type_number
-    there, back = ("Tab", "shift+Tab") if forward else ("shift+Tab", "Tab")
-    presses = type_number + 1 if forward else TYPE_COUNT + 1 - type_number
-    heard = drive.keys(" ".join([there] * presses), rf"(?m)^\({type_number}\)", f"type {type_number} is reached",
-                       whole=True)
-    if last_place(heard) != type_number:
-        raise LostWay(f"the keys went to {last_place(heard)}, not type {type_number}")
-    drive.keys("space", r"(?<!not )\bselected\b", f"type {type_number} is chosen")
-    heard = drive.keys(" ".join([back] * presses), r"Do Problem", "Do Problem is reached", whole=True)
+    """From Do Problem on the practice menu: the types, one stop after Return to Main Menu, entered
+    on the chosen type (the first while none is); the arrows from there to the type, which choose it
+    as they reach it (Space chooses the first where none is chosen); then Tab on to Do Problem, which
+    comes after the types. Keys go in a run, and where they land is heard."""
+    heard = drive.keys("Tab Tab", r"(?m)^\(\d+\)", "the types are reached", whole=True)
+    at = last_place(heard)
+    if not isinstance(at, int):
+        raise LostWay(f"the keys went to {at}, not the types")
+    if at != type_number:
+        key = "Down" if type_number > at else "Up"
+        heard = drive.keys(" ".join([key] * abs(type_number - at)), rf"(?m)^\({type_number}\)",
+                           f"type {type_number} is reached", whole=True)
+        if last_place(heard) != type_number:
+            raise LostWay(f"the keys went to {last_place(heard)}, not type {type_number}")
+    elif re.search(r"\bnot selected\b", heard.rsplit(f"({at})", 1)[-1]):
+        drive.keys("space", r"(?<!not )\bselected\b", f"type {type_number} is chosen")
+    heard = drive.keys("Tab", r"Do Problem", "Do Problem is reached", whole=True)
     if last_place(heard) != "Do Problem":
         raise LostWay(f"the keys went to {last_place(heard)}, not Do Problem")
 

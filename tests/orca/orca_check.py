@@ -75,47 +75,74 @@ def presses_from_item(presses):
     return ahead
 
 
-def practice(type_number, question, kind=Hear, what=None, pattern=None):
-    """From the practice menu: chooses the type, presses Do Problem, and hears the question (with what
-    and pattern, as a row of that kind). The types' boxes come in their order after Do Problem
-    and Return to Main Menu: each is reached with as many presses however many types there are, and
-    the presses between go at once."""
-    return [
-        # The type's name, then its state and role ("not selected radio button") as a line of its own.
-        Seek(f"type {type_number} is reached on the practice menu", "Tab", rf"\({type_number}\)", last=False,
-             ahead=presses_from_item(lambda heard: type_number - heard)),
-        Hear(f"type {type_number} is chosen", "space", r"(?<!not )\bselected\b"),
-        Seek("Do Problem is reached", "shift+Tab", r"Do Problem", ahead=presses_from_item(lambda heard: heard + 1)),
+# The type chosen on the practice menu when the next rows built run (0: none): the rows are built in
+# the order they run, and only they choose a type.
+_chosen = [0]
+
+
+def practice(type_number, question, kind=Hear, what=None, pattern=None, on_types=False):
+    """From Do Problem on the practice menu (with on_types, from the chosen type, which has the
+    focus): chooses the type, presses Do Problem, and hears the question (with what and pattern, as a
+    row of that kind). The types are one stop after Do Problem and Return to Main Menu, entered on
+    the chosen type (the first while none is): Tab must land there. The arrows from there reach the
+    type and choose it, its number heard with "selected"; the presses between go at once. Do Problem
+    comes after the types."""
+    chosen = _chosen[0]
+    rows = [] if on_types else [
+        Seek(f"Tab enters the types on type {chosen or 1}", "Tab", rf"\({chosen or 1}\)", most=3, last=False),
+    ]
+    if type_number == chosen:
+        pass
+    elif chosen == 0 and type_number == 1:
+        rows.append(Hear("type 1 is chosen", "space", r"(?<!not )\bselected\b"))
+    else:
+        start = chosen or 1
+        key = "Down" if type_number > start else "Up"
+        rows.append(Seek(f"type {type_number} is reached by {key} and chosen", key,
+                         rf"\({type_number}\).*(?<!not )\bselected\b",
+                         ahead=presses_from_item(lambda heard: abs(type_number - heard))))
+    _chosen[0] = type_number
+    return rows + [
+        Seek("Do Problem is reached", "Tab", r"Do Problem", most=3),
         kind(what or f"type {type_number}: the question is spoken when it appears", "space",
-              pattern or rf"Problem type {type_number}\b.*{question}"),
+             pattern or rf"Problem type {type_number}\b.*{question}"),
     ]
 
 
 def practice_types_as_one_group():
-    """From the practice menu: the types are heard as the one group of options they are, each a radio
-    button, never a check box; an arrow moves to the type that lies that way and chooses it from the
-    first press, with none chosen before, heard once as selected; at the first type an arrow says no
-    option lies that way; Space chooses a type Tab reached, heard once, and Space on the chosen one
-    says no state again. Type 1 is left chosen, with the focus."""
+    """From the practice menu, no type chosen: the types are heard as the one group of options they
+    are, each a radio button, never a check box; Tab enters them on the first, Space chooses it, heard
+    once, and Space on the chosen one says no state again; an arrow moves to the type that lies that
+    way and chooses it, heard once as selected; at the first type an arrow says no option lies that
+    way. Tab and Shift+Tab come back into the types on the chosen one, and Down goes on from it. Type
+    8 is left chosen, with the focus."""
+    _chosen[0] = 8
     return [
         Seek("type 1 is reached, heard as a radio button, not a check box", "Tab",
              r"\A(?!.*check box)(?!.*\bchecked\b).*\(1\) Area between two figures\b.*\bnot selected radio button",
              last=False),
-        HearAll("Down with no type chosen moves to type 2 and chooses it, heard once as selected", "Down",
+        HearAll("Space chooses type 1, heard once as selected, not as checked", "space",
+                r"\A(?!.*\bchecked\b)(?!.*selected.*selected).*(?<!not )\bselected\b"),
+        HearAll("Space on the chosen type says no state again", "space", r"\A(?!.*\b(?:checked|selected)\b)"),
+        HearAll("Down moves to type 2 and chooses it, heard once as selected", "Down",
                 r"\A(?!.*check box)(?!.*\(2\).*\(2\))(?!.*selected.*selected)(?!.*\bnot selected\b)"
                 r".*\(2\) Decimals, fractions, percent\b.*(?<!not )\bselected radio button"),
         HearAll("Up goes back to type 1 and chooses it, heard once", "Up",
                 r"\A(?!.*\(1\).*\(1\))(?!.*\bnot selected\b)"
                 r".*\(1\) Area between two figures\b.*(?<!not )\bselected radio button"),
-        HearAll("Up at the first type says no option lies that way, and nothing else", "Up",
+        HearAll("Up at the first type says no option that way, and nothing else", "Up",
                 r"\A(?!.*\(\d+\))(?!.*\bselected\b).*\bno option that way\b"),
-        Hear("Tab reaches type 2, heard as not chosen", "Tab",
-             r"\(2\) Decimals, fractions, percent\b.*\bnot selected radio button"),
-        HearAll("Space chooses type 2, heard once as selected, not as checked", "space",
-                r"\A(?!.*\bchecked\b)(?!.*selected.*selected).*(?<!not )\bselected\b"),
-        HearAll("Space on the chosen type says no state again", "space", r"\A(?!.*\b(?:checked|selected)\b)"),
-        HearAll("Up goes back to type 1 and chooses it, heard once", "Up",
-                r"\A(?!.*\(1\).*\(1\)).*\(1\) Area between two figures\b.*(?<!not )\bselected radio button"),
+        Hear("six Downs go on to type 7 and choose it", "Down Down Down Down Down Down",
+             r"\(7\) Arcs and angles\b.*(?<!not )\bselected radio button"),
+        Hear("Tab leaves the types for Do Problem", "Tab", r"Do Problem"),
+        HearAll("Shift+Tab comes back into the types on the chosen one, heard selected", "shift+Tab",
+                r"\A(?!.*\bnot selected\b)(?!.*\((?!7\))\d+\)).*\(7\) Arcs and angles\b.*(?<!not )\bselected radio button"),
+        Hear("Shift+Tab leaves the types for Return to Main Menu", "shift+Tab", r"Return to Main Menu"),
+        HearAll("Tab comes back into the types on the chosen one, heard selected", "Tab",
+                r"\A(?!.*\bnot selected\b)(?!.*\((?!7\))\d+\)).*\(7\) Arcs and angles\b.*(?<!not )\bselected radio button"),
+        HearAll("Down goes on from the chosen type to type 8, heard once as selected", "Down",
+                r"\A(?!.*\((?!8\))\d+\))(?!.*\bnot selected\b).*\(8\) Equation of a straight line\b.*"
+                r"(?<!not )\bselected radio button"),
     ]
 
 
@@ -355,8 +382,8 @@ SCRIPT = [
     *records_menu_and_display(),
     Hear("the practice menu opens", "space", r"Do Problem"),
     *practice_types_as_one_group(),
-    # Type 1 is chosen and has the focus: on to its problem.
-    *practice(1, r"square is circumscribed about a triangle")[2:],
+    # Type 8 is chosen and has the focus: Up to type 1, and on to its problem.
+    *practice(1, r"square is circumscribed about a triangle", on_types=True),
     Hear("Tab reaches box A", "Tab", r"\bA: "),
     Hear("Tab reaches box B", "Tab", r"\bB: "),
     Hear("Tab reaches box C", "Tab", r"\bC: "),

@@ -2,6 +2,7 @@
 
 #include "display/frmVNK.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -96,6 +97,24 @@ void HoldKey(Qt::Key key, int repeats) {
 bool TabTo(QWidget* target) {
   for (int i = 0; i < 100 && QApplication::focusWidget() != target; ++i) PressKey(Qt::Key_Tab);
   return QApplication::focusWidget() == target;
+}
+
+bool ArrowTo(QAbstractButton* target) {
+  const auto inGroup = [target] {
+    auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    return b && b->parentWidget() == target->parentWidget() && b->isCheckable();
+  };
+  for (int i = 0; i < 100 && !inGroup(); ++i) PressKey(Qt::Key_Tab);
+  if (!inGroup()) return false;
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+    QWidget* before = nullptr;
+    for (int i = 0; i < 200 && QApplication::focusWidget() != target && QApplication::focusWidget() != before; ++i) {
+      before = QApplication::focusWidget();
+      PressKey(key);
+    }
+    if (QApplication::focusWidget() == target) return true;
+  }
+  return false;
 }
 
 DoubleClickInterval::DoubleClickInterval(int ms) : before_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class QAbstractButton;
 class QWidget;
 class QWindow;
 
@@ -22,6 +23,10 @@ void TypeKeys(const QString& text);
 void HoldKey(Qt::Key key, int repeats);
 // Presses Tab until target has the focus (at most a hundred times); whether it got it.
 bool TabTo(QWidget* target);
+// Presses Tab until the focus is in the group of options of target (an option of the same parent),
+// then Down, or else Up, until target has the focus: chosen, as the arrows choose in a group of
+// options. Whether it got there.
+bool ArrowTo(QAbstractButton* target);
 
 // Sets the desktop's double-click interval while it lives (a key pressed within it of a key that
 // moved the program on reaches nothing, as a click does); the one before comes back after.
