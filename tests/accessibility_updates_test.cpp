@@ -341,25 +341,32 @@ bool VerdictUp() {
   return x.ActiveIs(d) && XFocus(x) == static_cast<xcb_window_t>(d->winId());
 }
 
-int RunFocusDrawnWholeChild() {
-  kwtest::FreshRun();
-  kwtest::Seams seams;
-  QTemporaryDir dir;
-  kwtest::UseRealDrivers(dir);
-  const kwtest::XView x;
-  if (!kwtest::CopyIsOnTheDesktop(x)) return 1;
+// The copy on the desktop with the accessibility bridge up, its updates heard and the problem
+// modules dispatched; false, said, where the copy is not on the desktop or the bridge never comes.
+bool ReadyOnTheDesktop(const kwtest::XView& x) {
+  if (!kwtest::CopyIsOnTheDesktop(x)) return false;
   QProcess::execute("dbus-send",
                     {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"});
   QWidget window;
   window.show();
   if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000)) {
     std::printf("FAILED the accessibility bridge never became active\n");
-    return 1;
+    return false;
   }
   window.hide();
   platform::InstallAccessibleUpdates();
   platform::SetUpdatesReceiver(NoteTold);
   shell::SetDispatcher(problems::DispatchProblemType);
+  return true;
+}
+
+int RunFocusDrawnWholeChild() {
+  kwtest::FreshRun();
+  kwtest::Seams seams;
+  QTemporaryDir dir;
+  kwtest::UseRealDrivers(dir);
+  const kwtest::XView x;
+  if (!ReadyOnTheDesktop(x)) return 1;
   using display::FrmVNK;
   int failures = 0;
   for (const bool slow : {false, true}) {
@@ -434,19 +441,7 @@ int RunFocusGivenBehindTheVerdictChild() {
   QTemporaryDir dir;
   kwtest::UseRealDrivers(dir);
   const kwtest::XView x;
-  if (!kwtest::CopyIsOnTheDesktop(x)) return 1;
-  QProcess::execute("dbus-send",
-                    {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"});
-  QWidget window;
-  window.show();
-  if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000)) {
-    std::printf("FAILED the accessibility bridge never became active\n");
-    return 1;
-  }
-  window.hide();
-  platform::InstallAccessibleUpdates();
-  platform::SetUpdatesReceiver(NoteTold);
-  shell::SetDispatcher(problems::DispatchProblemType);
+  if (!ReadyOnTheDesktop(x)) return 1;
   int failures = 0;
   auto fail = [&failures](const std::string& why) {
     ++failures;

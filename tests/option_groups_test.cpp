@@ -597,16 +597,20 @@ int RunOptionGroupsUnderOpenbox() {
   DoubleClickInterval interval{0};
   XKeys keys;
   const auto press = [&keys](Qt::Key key) { keys.Press(key); };
-  const auto upAndActive = [&x](QWidget* w) { return WaitFor([&] { return x.Up(w) && x.ActiveIs(w); }, 20000); };
+  // Up and active on the desktop, and (where given) with the focus on focused: the toolkit hears of the
+  // focus after the desktop gives it, so each is waited for.
+  const auto upAndActive = [&x](QWidget* w, QWidget* focused = nullptr) {
+    return WaitFor([&] { return x.Up(w) && x.ActiveIs(w) && (!focused || focused->hasFocus()); }, 20000);
+  };
   {
     // The keys of the report, from the main menu.
     shell::gMainMenuActivated = 1;
     shell::FrmMainMenu& m = shell::frmMainMenu();
     m.show();
-    Check(upAndActive(&m) && m.cmdPractice->hasFocus(), "the main menu is up, on Practice Mode");
+    Check(upAndActive(&m, m.cmdPractice), "the main menu is up, on Practice Mode");
     keys.Press("space");
     shell::FrmPracticeMenu& p = shell::frmPracticeMenu();
-    Check(upAndActive(&p) && p.cmdDoProblem->hasFocus(), "the practice menu is up, on Do Problem");
+    Check(upAndActive(&p, p.cmdDoProblem), "the practice menu is up, on Do Problem");
     Group g{&p, {}, [&p] { return std::max(p.SelectedProblemType, 0); }, nullptr};
     for (int k = 1; k <= records::kProblemTypeCount; ++k) g.options.push_back(p.chkProblem[static_cast<size_t>(k)]);
     for (const char* key : {"Tab", "Tab", "Down", "Down", "Down", "Down", "Down", "Down"}) keys.Press(key);

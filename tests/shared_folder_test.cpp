@@ -86,6 +86,22 @@ std::string Said(const records::AppendResult& r) {
 }
 std::string Said(const records::FileResult& r) { return r.ok ? "done" + r.message : r.message; }
 
+// The records display opened in a run of its own in this process (a member's child): what it said, a
+// line "said ..." each, then "shown N" with the count of records it shows.
+std::string ShowTheRecords() {
+  const std::string folder = records::gDataPath;
+  records::ResetRunState();
+  records::gDataPath = folder;
+  std::string out;
+  platform::SetMsgBoxHandler([&out](const platform::MessageBoxRequest& m) {
+    out += "said " + m.text + "\n";
+    return platform::vbOK;
+  });
+  records::LoadLessonNames();
+  records::FillRecordDisplay(-1);
+  return out + "shown " + std::to_string(records::gRecordCount) + "\n";
+}
+
 struct FolderSetUp {
   const char* what;
   mode_t folderMode;
@@ -413,19 +429,7 @@ TEST_F(SharedFolderTest, NoResultIsStoredPastAnEraseStillDueThatTheStudentsMayNo
         records::UnloadFrmDisplay();
       }
       // The teacher's own account of the group opens the display, in a run of its own.
-      const auto [shownCode, shown] = As(teacher, 002, [] {
-        const std::string folder = records::gDataPath;
-        records::ResetRunState();
-        records::gDataPath = folder;
-        std::string out;
-        platform::SetMsgBoxHandler([&out](const platform::MessageBoxRequest& m) {
-          out += "said " + m.text + "\n";
-          return platform::vbOK;
-        });
-        records::LoadLessonNames();
-        records::FillRecordDisplay(-1);
-        return out + "shown " + std::to_string(records::gRecordCount);
-      });
+      const auto [shownCode, shown] = As(teacher, 002, ShowTheRecords);
       EXPECT_EQ(shownCode, 0);
       EXPECT_NE(shown.find(block.memberCause), std::string::npos) << shown;
       EXPECT_NE(shown.find("To let it be finished, " + block.advice + "."), std::string::npos) << shown;
@@ -1028,20 +1032,8 @@ TEST_F(SharedFolderTest, AChangeOfAFileNoLongerThereThatCannotBeSetAsideIsLeftAn
   EXPECT_EQ(ReadAll(In("records.dat")), a + b);
   EXPECT_TRUE(ReadAll(In("records.tmp")) == journal);
 
-  const auto [shownCode, shown] = As(teacher, 000, [] {
-    const std::string folder = records::gDataPath;
-    records::ResetRunState();
-    records::gDataPath = folder;
-    std::string out;
-    platform::SetMsgBoxHandler([&out](const platform::MessageBoxRequest& m) {
-      out += "said " + m.text + "\n";
-      return platform::vbOK;
-    });
-    records::LoadLessonNames();
-    records::FillRecordDisplay(-1);
-    out += "shown " + std::to_string(records::gRecordCount) + "\n";
-    return out + Said(records::FileEraseRecords(3, 1));
-  });
+  const auto [shownCode, shown] =
+      As(teacher, 000, [] { return ShowTheRecords() + Said(records::FileEraseRecords(3, 1)); });
   EXPECT_EQ(shownCode, 0);
   EXPECT_EQ(shown,
             "said The file records.tmp in the data folder holds a change of a records.dat that is no longer in the "

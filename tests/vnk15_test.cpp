@@ -78,9 +78,7 @@ int Relation(int q1, int q2, int domain) {
 
 class Vnk15 : public kwtest::TypeTest<15> {
  protected:
-  void SetUp() override {
-    TypeTest::SetUp();
-  }
+  void SetUp() override { TypeTest::SetUp(); }
   void AsTestProblem(int number, int length, double seed) {
     gTestLength = length;
     gTestProblemNumber = number;

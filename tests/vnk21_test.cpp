@@ -187,11 +187,14 @@ TEST_F(Vnk26, TheGraphIsReadAsItsBarsOnce) {
   gTestResultCount = 0;
   std::string heard;
   kwtest::ScriptedStudent student;
-  student.When([] { return gAnswerClickMode != 0; }, [&heard] { heard = display::frmVNK().picGraph->SpokenName().toStdString(); })
+  student
+      .When([] { return gAnswerClickMode != 0; },
+            [&heard] { heard = display::frmVNK().picGraph->SpokenName().toStdString(); })
       .AnswerBox(1);
   Run();
   ASSERT_TRUE(student.Finished());
-  EXPECT_EQ(heard, "bar graph of profits in millions of dollars: 1978 45, 1979 15, 1980 75, 1981 105, 1982 35, 1983 65");
+  EXPECT_EQ(heard,
+            "bar graph of profits in millions of dollars: 1978 45, 1979 15, 1980 75, 1981 105, 1982 35, 1983 65");
 }
 
 // Runs of columns [first, last] in which some pixel of rows y1..y2 is not white; runs closer
@@ -303,8 +306,7 @@ TEST_F(Vnk26, EveryDrawnProblemHasOneRightBox) {
     EXPECT_EQ(shown.boxes[5], "None of the above");
     return BoxOf(RightLetterSeen(shown.lesson, shown.boxes));
   };
-  const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = Module(), .seed = 2626, .right = right, .typeText = "26"});
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = Module(), .seed = 2626, .right = right, .typeText = "26"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 
@@ -504,8 +506,7 @@ TEST_F(Vnk21, EveryDrawnRectangleHasOneRightBox) {
     const std::string point = PointSeen(shown.lesson);
     return kwtest::OnlyRightBoxOrNone(shown, [&](const std::string& box) { return box == point; });
   };
-  const kwtest::SweepCounts keys =
-      kwtest::Sweep({.entry = Module(), .seed = 2121, .right = right, .typeText = "21"});
+  const kwtest::SweepCounts keys = kwtest::Sweep({.entry = Module(), .seed = 2121, .right = right, .typeText = "21"});
   kwtest::ExpectEveryBoxRight(keys);
 }
 
