@@ -740,6 +740,7 @@ def run_script(script, transcript, env, out):
             # A row without keys hears what came up on its own, since Orca started.
             mark = transcript.mark() if row.keys else 0
             keys_before, released_before = len(transcript.keys), transcript.released
+            gains_before = len(transcript.gains)
             keyboard.press(row.keys)
             if tries > 1:
                 # Under load Orca's speech lags the keys: the next press waits until Orca has had this
@@ -775,10 +776,14 @@ def run_script(script, transcript, env, out):
                     # Judged again once Orca has dealt with every event the keys brought: Orca has got
                     # each key let go, after every event the program sent while dealing with its press,
                     # and has dealt with every event it got. What it says for them, after however long
-                    # a lull, is heard; no quiet of a fixed length closes the row.
+                    # a lull, is heard; no quiet of a fixed length closes the row. A press that opens
+                    # another window may leave its key let go with no window to take it (the one that
+                    # had the focus is gone, the next not yet focused): where it never comes, the focus
+                    # the program gave since the press, as the single rows have it, stands for it.
                     let_go = released_before + len(row.keys.split())
-                    if not (transcript.until(lambda: transcript.released >= let_go, STEP_WAIT_S) and
-                            transcript.until(transcript.idle, STEP_WAIT_S)):
+                    dealt = (transcript.until(lambda: transcript.released >= let_go, STEP_WAIT_S) or
+                             len(transcript.gains) > gains_before) and transcript.until(transcript.idle, STEP_WAIT_S)
+                    if not dealt:
                         out.write(f"== {row.what} [{row.keys}]\nOrca had not got every key let go and dealt "
                                   f"with its events after {STEP_WAIT_S} s\n")
                         found = False
