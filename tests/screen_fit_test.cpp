@@ -602,14 +602,18 @@ INSTANTIATE_TEST_SUITE_P(Today, OnASmallScreen,
                                            SmallScreen{"Svga", "800x600", ""}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A window comes back where it was, however often: the main and practice menus, left and returned
-// to by real clicks again and again, under each window manager on small screens (mutter gives a
-// window it lets go the place of its frame) and on a screen where they fit.
+// A window first lies where the program put it, and comes back there, however often: the main and
+// practice menus, left and returned to by real clicks again and again, under each window manager on
+// small screens (mutter gives a window it lets go the place of its frame; as a window is framed, the
+// toolkit's idea of its place passes the screen's corner) and on a screen where they fit.
 struct Returns {
   const char* name;
   kwtest::Desktop::Manager manager;
   const char* size;
+  bool fitted;  // the screen is too small for the menus' own size: the program centres them
 };
+
+constexpr const char* kCentredVariable = "KW_MENUS_CENTRED";
 
 void PrintTo(const Returns& r, std::ostream* os) { *os << r.name; }
 
@@ -619,6 +623,7 @@ TEST_P(MenusComingBack, LieWhereTheyWereEachTime) {
   kwtest::Desktop desktop;
   desktop.manager = GetParam().manager;
   desktop.screen = GetParam().size;
+  if (GetParam().fitted) desktop.env[kCentredVariable] = "1";
   kwtest::ExpectPassesOnDesktop({.entry = "menus-come-back",
                                  .timeoutMs = 120000,
                                  .desktop = desktop,
@@ -627,10 +632,12 @@ TEST_P(MenusComingBack, LieWhereTheyWereEachTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UnderTheirWindowManagers, MenusComingBack,
-                         ::testing::Values(Returns{"MutterNetbook", kwtest::Desktop::Manager::Mutter, "1024x600"},
-                                           Returns{"MutterSvga", kwtest::Desktop::Manager::Mutter, "800x600"},
-                                           Returns{"MutterLarge", kwtest::Desktop::Manager::Mutter, "1280x1024"},
-                                           Returns{"OpenboxNetbook", kwtest::Desktop::Manager::Openbox, "1024x600"}),
+                         ::testing::Values(Returns{"MutterNetbook", kwtest::Desktop::Manager::Mutter, "1024x600", true},
+                                           Returns{"MutterSvga", kwtest::Desktop::Manager::Mutter, "800x600", true},
+                                           Returns{"MutterLarge", kwtest::Desktop::Manager::Mutter, "1280x1024", false},
+                                           Returns{"OpenboxNetbook", kwtest::Desktop::Manager::Openbox, "1024x600",
+                                                   true},
+                                           Returns{"OpenboxSvga", kwtest::Desktop::Manager::Openbox, "800x600", true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
@@ -873,6 +880,13 @@ int RunMenusComeBack() {
     const auto here = [&x, w] { return x.OnScreen(w, QPoint(0, 0)); };
     if (at.empty()) {
       at.push_back(here());
+      // Fitted to the screen, it first lies where the program put it, and stays there: centred, not
+      // in the corner its frame passed on the way.
+      if (std::getenv(kCentredVariable) != nullptr) {
+        const QPoint off = XView().Frame(w).center() - WorkArea(w).center();
+        Check(std::abs(off.x()) <= 12 && std::abs(off.y()) <= 12,
+              std::string(name) + " first up centred on the screen (" + At(off) + " px from the centre)");
+      }
       return;
     }
     // The window manager puts it where it puts it at once; a wait lets a late move show.

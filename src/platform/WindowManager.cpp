@@ -218,7 +218,8 @@ class ScreenFit : public QObject {
 
   // Fits the window to the area: its own layout where it fits; else its layout for small screens,
   // where it has one; else the layout scrolls.
-  void Fit() {
+  // framing: fitted again as the window manager frames the window, which lies where it was put.
+  void Fit(bool framing = false) {
     fittedFrame_ = FrameOf(window_);
     const QSize own = departed_ ? design_ : window_->size();
     if (FitsWithinScreen(own.width(), own.height(), window_)) {
@@ -237,7 +238,7 @@ class ScreenFit : public QObject {
     if (FitsWithinScreen(layout.width(), layout.height(), window_)) {
       Unwrap();
       window_->setFixedSize(layout);
-      PlaceWithin(room, newLayout && small.isValid());
+      PlaceWithin(room, newLayout && small.isValid(), framing);
       return;
     }
     if (!sheet_) Wrap(layout);
@@ -249,7 +250,7 @@ class ScreenFit : public QObject {
     const int h = std::min(room.height(), layout.height() + (across ? bar : 0));
     window_->setFixedSize(w, h);
     Place();
-    PlaceWithin(room, newLayout && small.isValid());
+    PlaceWithin(room, newLayout && small.isValid(), framing);
   }
 
   // Shows the layout from its top left.
@@ -284,6 +285,7 @@ class ScreenFit : public QObject {
     Unwrap();
     UseSmallPlaces(false);
     departed_ = false;
+    placed_ = false;
     window_->setFixedSize(design_);
   }
 
@@ -317,7 +319,7 @@ class ScreenFit : public QObject {
       refitQueued_ = true;
       QTimer::singleShot(0, this, [this] {
         refitQueued_ = false;
-        if (window_->isVisible()) Fit();
+        if (window_->isVisible()) Fit(true);
       });
     }
     // A window the program hides comes back where it was. A window manager may move it meanwhile:
@@ -350,12 +352,17 @@ class ScreenFit : public QObject {
  private:
   // The window itself is placed, not its frame: the frame is the window manager's, known late. A
   // window that has just taken its small-screen size is centred, as it was at its own.
-  void PlaceWithin(const QRect& room, bool centre) {
+  void PlaceWithin(const QRect& room, bool centre, bool framing) {
     const QRect now = window_->geometry();
     const QSize size = window_->size();
-    const QPoint want = centre ? room.center() - QPoint(size.width() / 2, size.height() / 2) : now.topLeft();
+    // As the window manager frames the window, the toolkit's idea of where it lies passes the
+    // screen's corner: the window lies where it was put, and is kept there.
+    const QPoint from = framing && placed_ ? placedAt_ : now.topLeft();
+    const QPoint want = centre ? room.center() - QPoint(size.width() / 2, size.height() / 2) : from;
     const QPoint at(std::clamp(want.x(), room.left(), room.left() + room.width() - size.width()),
                     std::clamp(want.y(), room.top(), room.top() + room.height() - size.height()));
+    placedAt_ = at;
+    placed_ = true;
     if (at != now.topLeft()) window_->setGeometry(QRect(at, size));
   }
 
@@ -560,6 +567,9 @@ class ScreenFit : public QObject {
   std::vector<Kept> kept_;
   QPointer<QWindow> handle_;
   bool refitQueued_ = false;
+  // Where the program last put the window (or left it) as it fitted it.
+  QPoint placedAt_;
+  bool placed_ = false;
   // The window manager's frame the window was last fitted with.
   QMargins fittedFrame_;
 };
