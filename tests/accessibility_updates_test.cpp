@@ -161,22 +161,25 @@ int CheckHeldNews(QWidget& window) {
   return failures;
 }
 
+// The accessibility bus starts when a client asks for it, as a screen reader does; the toolkit
+// joins it once it shows a window: window, shown. False, said, where the bridge never comes.
+bool BridgeUp(QWidget& window) {
+  QProcess::execute("dbus-send",
+                    {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"});
+  window.show();
+  if (QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000)) return true;
+  std::printf("FAILED the accessibility bridge never became active\n");
+  return false;
+}
+
 int RunUpdatesChild() {
   kwtest::FreshRun();
   kwtest::Seams seams;
   QTemporaryDir dir;
   kwtest::UseRealDrivers(dir);
-  // The accessibility bus starts when a client asks for it, as a screen reader does; the toolkit
-  // joins it once it shows a window.
-  QProcess::execute("dbus-send",
-                    {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"});
   QWidget window;
   window.resize(200, 100);
-  window.show();
-  if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000)) {
-    std::printf("FAILED the accessibility bridge never became active\n");
-    return 1;
-  }
+  if (!BridgeUp(window)) return 1;
   platform::InstallAccessibleUpdates();
   platform::SetUpdatesReceiver(Count);
   int failures = CheckHeldNews(window);
@@ -345,14 +348,8 @@ bool VerdictUp() {
 // modules dispatched; false, said, where the copy is not on the desktop or the bridge never comes.
 bool ReadyOnTheDesktop(const kwtest::XView& x) {
   if (!kwtest::CopyIsOnTheDesktop(x)) return false;
-  QProcess::execute("dbus-send",
-                    {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"});
   QWidget window;
-  window.show();
-  if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000)) {
-    std::printf("FAILED the accessibility bridge never became active\n");
-    return false;
-  }
+  if (!BridgeUp(window)) return false;
   window.hide();
   platform::InstallAccessibleUpdates();
   platform::SetUpdatesReceiver(NoteTold);

@@ -153,6 +153,13 @@ class SharedFolderTest : public ::testing::Test {
     kwtest::FreshRun();
   }
   std::string In(const std::string& name) const { return folder_ + "/" + name; }
+  // A fresh folder shared as s, the program's run state fresh and its data folder there.
+  void ShareAnew(const FolderSetUp& s) {
+    Clear();
+    records::ResetRunState();
+    records::gDataPath = folder_ + "/";
+    ShareWithClass(folder_, members_[0].gid, s);
+  }
   void Clear() {
     ::chmod(folder_.c_str(), 0700);
     (void)kwtest::RunProgram("setfacl", {}, {"-b", folder_});
@@ -367,10 +374,7 @@ TEST_F(SharedFolderTest, NoResultIsStoredPastAnEraseStillDueThatTheStudentsMayNo
   for (const Block& block : blocks) {
     for (const auto& [step, stepName] : sealedSteps) {
       SCOPED_TRACE(std::string(block.what) + ", the erase ended at " + stepName);
-      Clear();
-      records::ResetRunState();
-      records::gDataPath = folder_ + "/";
-      ShareWithClass(folder_, ann.gid, {"a setgid folder, umask 002", 02775, false, 002});
+      ShareAnew({"a setgid folder, umask 002", 02775, false, 002});
       WriteAll(In("records.dat"), before);
       ASSERT_EQ(::chown(In("records.dat").c_str(), 0, ann.gid), 0);
       ASSERT_EQ(::chmod(In("records.dat").c_str(), 0664), 0);
@@ -621,10 +625,7 @@ TEST_F(SharedFolderTest, AChangeDueForARecordsFileMovedOutAsAdvisedIsNeverApplie
   long long carriedInAll = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Clear();
-    records::ResetRunState();
-    records::gDataPath = folder_ + "/";
-    ShareWithClass(folder_, ann.gid, c.folder);
+    ShareAnew(c.folder);
     if (HasFatalFailure()) return;
     WriteAll(In("records.dat"), FullRecords());
     ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);
@@ -755,10 +756,7 @@ TEST_F(SharedFolderTest, ASealedChangeThatIsNotHonouredKeepsEveryResultBackUntil
   int lostInAll = 0, inSilence = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Clear();
-    records::ResetRunState();
-    records::gDataPath = folder_ + "/";
-    ShareWithClass(folder_, ann.gid, {"a sticky folder every account may write", 01777, false, 000});
+    ShareAnew({"a sticky folder every account may write", 01777, false, 000});
     if (HasFatalFailure()) return;
     // The term's records.dat, which everyone could write; the teacher (root, umask 000) erases a student's
     // records, which leaves records.tmp as records.dat was: everyone's to write.
@@ -935,10 +933,7 @@ TEST_F(SharedFolderTest, AChangeThatIsNotHonouredIsSaidToBeAnotherUsersOnlyWhenI
   for (int i = 0; i < 6; ++i) records += Rec(1 + i % 3, 1 + i, 5, 4);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Clear();
-    records::ResetRunState();
-    records::gDataPath = folder_ + "/";
-    ShareWithClass(folder_, ann.gid, {"a setgid folder of the class's group", 02775, false, 002});
+    ShareAnew({"a setgid folder of the class's group", 02775, false, 002});
     if (HasFatalFailure()) return;
     WriteAll(In("records.dat"), records);
     ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -37,20 +38,30 @@ constexpr std::uint32_t kHintFunctions = 1, kHintDecorations = 2;
 constexpr std::uint32_t kFunctionMove = 4, kFunctionClose = 32;
 constexpr std::uint32_t kDecorationBorder = 2, kDecorationTitle = 8;
 
+// The X11 connection the toolkit talks through; null on any other window system (a headless
+// platform may offer an X11 interface too).
+xcb_connection_t* XConnection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  std::free(r);
+  return atom;
+}
+
 // The toolkit writes no functions field for a window without minimise, maximise or close button,
 // which leaves every function to the window manager: the hints are written over its own.
 void AskForNoMinimise(QWidget* dialog) {
-  // Only the X11 window system reads them (a headless platform may offer an X11 interface too).
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  // Only the X11 window system reads them.
+  xcb_connection_t* c = XConnection();
   if (!c) return;
-  const char name[] = "_MOTIF_WM_HINTS";
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  if (!reply) return;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
+  const xcb_atom_t atom = AtomNamed(c, "_MOTIF_WM_HINTS");
+  if (atom == XCB_ATOM_NONE) return;
   const bool closeBox = dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint);
   const std::uint32_t hints[5] = {kHintFunctions | kHintDecorations, kFunctionMove | (closeBox ? kFunctionClose : 0),
                                   kDecorationBorder | kDecorationTitle, 0, 0};
@@ -285,7 +296,7 @@ class ScreenFit : public QObject {
     Unwrap();
     UseSmallPlaces(false);
     departed_ = false;
-    placed_ = false;
+    placedAt_.reset();
     window_->setFixedSize(design_);
   }
 
@@ -357,12 +368,11 @@ class ScreenFit : public QObject {
     const QSize size = window_->size();
     // As the window manager frames the window, the toolkit's idea of where it lies passes the
     // screen's corner: the window lies where it was put, and is kept there.
-    const QPoint from = framing && placed_ ? placedAt_ : now.topLeft();
+    const QPoint from = framing && placedAt_ ? *placedAt_ : now.topLeft();
     const QPoint want = centre ? room.center() - QPoint(size.width() / 2, size.height() / 2) : from;
     const QPoint at(std::clamp(want.x(), room.left(), room.left() + room.width() - size.width()),
                     std::clamp(want.y(), room.top(), room.top() + room.height() - size.height()));
     placedAt_ = at;
-    placed_ = true;
     if (at != now.topLeft()) window_->setGeometry(QRect(at, size));
   }
 
@@ -568,29 +578,13 @@ class ScreenFit : public QObject {
   QPointer<QWindow> handle_;
   bool refitQueued_ = false;
   // Where the program last put the window (or left it) as it fitted it.
-  QPoint placedAt_;
-  bool placed_ = false;
+  std::optional<QPoint> placedAt_;
   // The window manager's frame the window was last fitted with.
   QMargins fittedFrame_;
 };
 
 ScreenFit* FitOf(const QWidget* window) {
   return window->findChild<ScreenFit*>(kScreenFitName, Qt::FindDirectChildrenOnly);
-}
-
-// The X11 connection the toolkit talks through; null on any other window system.
-xcb_connection_t* XConnection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(r);
-  return atom;
 }
 
 // Whether the desktop has given the window the input focus, as the X server and the window manager
