@@ -13,7 +13,7 @@
 #include "platform/Form.h"
 #include "platform/Program.h"
 #include "platform/Random.h"
-#include "platform/WindowManager.h"
+#include "platform/ScreenFit.h"
 #include "records/ProblemTypes.h"
 #include "shell/App.h"
 #include "shell/Contract.h"

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/FormKit.h"
 #include "platform/Palette.h"
+#include "platform/ScreenFit.h"
 #include "platform/Text.h"
 #include "platform/WindowManager.h"
 

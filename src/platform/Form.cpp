@@ -2,8 +2,8 @@
 
 #include "platform/Numbers.h"
 #include "platform/Program.h"
+#include "platform/ScreenFit.h"
 #include "platform/Text.h"
-#include "platform/WindowManager.h"
 
 #include <QActionEvent>
 #include <QApplication>

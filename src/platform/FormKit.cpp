@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/Program.h"
+#include "platform/ScreenFit.h"
 #include "platform/Text.h"
 #include "platform/WindowManager.h"
 

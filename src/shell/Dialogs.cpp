@@ -5,9 +5,9 @@
 #include "platform/Geometry.h"
 #include "platform/Palette.h"
 #include "platform/Program.h"
+#include "platform/ScreenFit.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
-#include "platform/WindowManager.h"
 #include "shell/App.h"
 #include "shell/Editions.h"
 

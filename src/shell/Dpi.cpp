@@ -4,7 +4,7 @@
 #include "display/frmVNK.h"
 #include "platform/Form.h"
 #include "platform/Numbers.h"
-#include "platform/WindowManager.h"
+#include "platform/ScreenFit.h"
 #include "shell/App.h"
 #include "shell/ShellState.h"
 #include "shell/frmDPIAlert.h"
