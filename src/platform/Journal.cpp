@@ -348,10 +348,12 @@ JournalFile::~JournalFile() {
 
 void JournalFile::Judge(int recordLength, long long limit, bool setAside) {
   if (::lstat(path_.c_str(), &js_) != 0 || !S_ISREG(js_.st_mode) || ::fstat(liveFd_, &ls_) != 0) return;
+  look.present = true;
+  look.linked = js_.st_nlink > 1;
+  // An empty one, as every change leaves it, holds nothing: nothing more is looked up at each result.
+  if (js_.st_size == 0) return;
   Whose(look, path_, js_);
   look.unhonoured = WhyNotHonoured(js_, ls_);
-  look.linked = js_.st_nlink > 1;
-  if (js_.st_size == 0) return;
   // Shorter than any seal: it can hold no change, whatever it is and whoever may read it.
   if (js_.st_size < static_cast<off_t>(kSeal1)) {
     look.holds = JournalHolds::CutShort;
@@ -365,7 +367,10 @@ void JournalFile::Judge(int recordLength, long long limit, bool setAside) {
     if (errno == EACCES) look.holds = JournalHolds::Unreadable;
     return;  // otherwise gone since, or no longer a regular file: none of ours
   }
+  // Judged as the file opened is, should another have taken its name meanwhile.
   if (::fstat(fd_, &js_) != 0 || js_.st_size <= 0) return;
+  look.unhonoured = WhyNotHonoured(js_, ls_);
+  look.linked = js_.st_nlink > 1;
   look.holds = JournalHolds::CutShort;
   // No journal is longer than the largest file a rewrite may leave, and a seal.
   const auto most = static_cast<std::uint64_t>(std::max<long long>(limit, ls_.st_size));
@@ -375,10 +380,11 @@ void JournalFile::Judge(int recordLength, long long limit, bool setAside) {
   if (seal_.after > most || seal_.from % length != 0) return;
   look.holds = JournalHolds::Change;
   look.oldFormat = seal_.format < 3;
-  look.forThisFile = CanBeTheFile();
+  // One that is not honoured is never applied whichever file it names: its lengths are enough to tell.
+  look.forThisFile = CanBeTheFile(look.Honoured());
 }
 
-bool JournalFile::CanBeTheFile() const {
+bool JournalFile::CanBeTheFile(bool byContent) const {
   const Seal& s = seal_;
   const auto n = static_cast<std::uint64_t>(ls_.st_size);
   if (s.format < 3) return (s.format == 1 || NamesTheFile(s, liveFd_)) && n >= s.after;
@@ -386,6 +392,7 @@ bool JournalFile::CanBeTheFile() const {
   const bool cut = s.after < s.before && n == s.after;
   const bool uncut = n == s.before || (s.after > s.before && n > s.before && n <= s.after);
   if (!cut && !uncut) return false;
+  if (!byContent) return true;
   std::string live, fresh;
   if (const std::uint64_t h = HeadLength(s); h > 0) {
     if (!ReadAt(liveFd_, s.from, h, live) || !ReadAt(fd_, 0, h, fresh)) return false;

@@ -88,7 +88,9 @@ class JournalFile {
 
  private:
   void Judge(int recordLength, long long limit, bool setAside);
-  bool CanBeTheFile() const;
+  // Whether the file can be the one the change was made for: by its length, and byContent by the bytes
+  // the seal sums too.
+  bool CanBeTheFile(bool byContent) const;
   bool CopyAside(bool mark);
   std::string path_;
   int fd_ = -1;
