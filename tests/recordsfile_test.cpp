@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -37,6 +39,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -370,18 +373,27 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   LockHolder other(In("records.dat"));
   ASSERT_TRUE(other.holding());
 
-  // What earlier work left queued is handled now, so the processor time below is the wait's own.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
+  // The wait runs on a thread of its own, with an event loop of its own: the processor time it is
+  // judged by is the wait's alone, whatever earlier tests left running on the main thread's loop.
+  const auto threadCpu = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  };
+  records::AppendResult r{};
   bool eventHandled = false;
-  QTimer::singleShot(0, [&] { eventHandled = true; });
-  rusage r0{};
-  ::getrusage(RUSAGE_THREAD, &r0);
-  const auto t0 = std::chrono::steady_clock::now();
-  const auto r = AppendRecord(Record(2, 2), 600);
-  const auto wall = std::chrono::steady_clock::now() - t0;
-  rusage r1{};
-  ::getrusage(RUSAGE_THREAD, &r1);
+  std::chrono::nanoseconds wall{}, cpu{};
+  const std::unique_ptr<QThread> waiter(QThread::create([&] {
+    QObject here;
+    QTimer::singleShot(0, &here, [&] { eventHandled = true; });
+    const auto cpu0 = threadCpu();
+    const auto t0 = std::chrono::steady_clock::now();
+    r = AppendRecord(Record(2, 2), 600);
+    wall = std::chrono::steady_clock::now() - t0;
+    cpu = threadCpu() - cpu0;
+  }));
+  waiter->start();
+  ASSERT_TRUE(waiter->wait(QDeadlineTimer(30000)));
 
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("in use by another copy of the program"), std::string::npos) << r.message;
@@ -389,11 +401,8 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   EXPECT_TRUE(eventHandled) << "events must be handled while waiting for the lock";
   EXPECT_GE(wall, std::chrono::milliseconds(600));
   EXPECT_LT(wall, std::chrono::seconds(10));
-  const auto cpuUs = [](const rusage& u) {
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000LL + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
-  };
-  const long long wallUs = std::chrono::duration_cast<std::chrono::microseconds>(wall).count();
-  EXPECT_LT(cpuUs(r1) - cpuUs(r0), wallUs / 4) << "waiting for a lock must not keep the processor busy";
+  EXPECT_LT(cpu, wall / 4) << "waiting for a lock must not keep the processor busy: " << cpu.count() / 1000 << " us of "
+                           << wall.count() / 1000 << " us";
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
 
   // Let go from inside the wait, through the event loop: the next append stores the result kept
