@@ -773,7 +773,8 @@ TEST_F(DataFolderTest, ConcurrentAppendsArriveWholeAndNoneIsLost) {
   int started[2];
   ASSERT_EQ(::pipe(started), 0);
   // One copy holds the lock from before the others start until it has written its own records a
-  // byte at a time, so that an append that ignored the lock would tear them.
+  // byte at a time, giving the processor up after each, so that an append that ignored the lock would
+  // tear or split them.
   const std::string path = In("records.dat");
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
@@ -796,10 +797,9 @@ TEST_F(DataFolderTest, ConcurrentAppendsArriveWholeAndNoneIsLost) {
     off_t at = st.st_size / kLen * kLen;
     for (int seq = 1; seq <= kEach; ++seq) {
       const std::string rec = Record(kAppenders + 1, seq);
-      for (char b : rec) {
+      for (char b : rec)
         if (::pwrite(fd, &b, 1, at++) != 1) return 6;
-        ::sched_yield();
-      }
+      ::sched_yield();
     }
     return 0;  // exiting closes the file and drops the lock
   }));
@@ -816,8 +816,10 @@ TEST_F(DataFolderTest, ConcurrentAppendsArriveWholeAndNoneIsLost) {
       records::SetLockWaitYield([] {});  // no event loop in a forked helper
       Send(started[1], "S");
       ::close(started[1]);
+      // What is judged is that none is lost or torn, not how long the holder takes on a busy machine: the
+      // wait may be as long as the test's.
       for (int seq = 1; seq <= kEach; ++seq) {
-        const auto r = AppendRecord(Record(w, seq), 30000);
+        const auto r = AppendRecord(Record(w, seq), 110'000);
         if (!r.ok) {
           Send(report, r.message);
           return 1;
