@@ -38,6 +38,9 @@
 // does not, but this account may write it, it is copied aside (its seal marked, so the copy is never taken
 // for one) and emptied; only where neither is possible does it stay, and then nothing is added to the
 // file until it is removed, since it could be taken for one later.
+// What this cannot tell: owner, group and mode bits are weighed, not ACLs; and a journal written while
+// it was wider, then narrowed with no look between, reads as honoured (a rule on change times would
+// also refuse a teacher's own repair).
 #include <string>
 #include <vector>
 
