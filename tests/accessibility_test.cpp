@@ -6,6 +6,7 @@
 // registry) by a reader in another process, as a screen reader meets it: with the test results'
 // rows, the analysis and the records display's rows heard as the keyboard reaches them.
 #include "platform/AccessibleNews.h"
+#include "support/AtspiReader.h"
 #include "support/ChildProcess.h"
 #include "support/ModuleTestSupport.h"
 #include "support/VirtualDisplay.h"
@@ -810,46 +811,7 @@ namespace accessibility_test {
 
 using namespace ::accessibility_test;
 
-// The reader in another process, spoken to a line at a time.
-class Reader {
- public:
-  bool Start() {
-    process_.setProgram("/usr/bin/python3");
-    process_.setArguments({KW_ATSPI_READER, QCoreApplication::applicationName()});
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start();
-    const QJsonObject hello = Next(40000);
-    return hello.value("ready").toBool();
-  }
-  QJsonObject Ask(const char* what) {
-    process_.write(QByteArray(what) + "\n");
-    return Next(20000);
-  }
-  ~Reader() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.write("quit\n");
-    if (!process_.waitForFinished(5000)) process_.kill();
-    process_.waitForFinished(5000);
-  }
-
- private:
-  // The next line the reader says; the program keeps answering the reader meanwhile.
-  QJsonObject Next(int ms) {
-    // Not QTest::qWaitFor, which sleeps between its looks: every question the reader asks the
-    // program in the meantime would wait for that sleep.
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&process_, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
-    QObject::connect(&process_, &QProcess::finished, &loop, &QEventLoop::quit);
-    deadline.start(ms);
-    while (!process_.canReadLine() && process_.state() != QProcess::NotRunning && deadline.isActive()) loop.exec();
-    if (!process_.canReadLine()) return {};
-    return QJsonDocument::fromJson(process_.readLine()).object();
-  }
-  QProcess process_;
-};
+using Reader = AtspiReader;
 
 struct Failures {
   int count = 0;

@@ -1,5 +1,6 @@
 // The problem form's handlers and the services of the problem cycle: answer clicks, the waits,
 // clearing and headings, the explanation layouts and the verdict dialog.
+#include "support/ChildProcess.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -278,7 +280,17 @@ void ExpectRect(const Rect& want, double left, double top, double width, double 
 TEST_F(CycleServices, ExplanationLayoutsPlaceWindowPageAndScrollBar) {
   const LayoutCase cases[] = {
       {ExplanationWindow::Scrolling, 26, 4, false, {}, {20, 45, 615, 520}, 615, 675, true, {635, 45, 17, 520}, 155},
-      {ExplanationWindow::HeadedScrolling, 20, 4, true, {20, 45, 632, 108}, {20, 153, 615, 412}, 615, 525, true, {635, 153, 17, 412}, 113},
+      {ExplanationWindow::HeadedScrolling,
+       20,
+       4,
+       true,
+       {20, 45, 632, 108},
+       {20, 153, 615, 412},
+       615,
+       525,
+       true,
+       {635, 153, 17, 412},
+       113},
       {ExplanationWindow::HeadedPage, 20, 4, true, {20, 45, 632, 108}, {20, 153, 632, 412}, 632, 412, false, {}, 0},
       {ExplanationWindow::Page, 26, 4, false, {}, {20, 45, 632, 520}, 632, 520, false, {}, 0},
   };
@@ -541,17 +553,31 @@ double WallSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-TEST_F(CycleServices, WaitingForProceedUsesAlmostNoCpu) {
+// The wait in a fresh copy of the test program, where nothing but the wait runs: work earlier tests
+// left in this process (a timer) is no part of what the wait costs. It says its share of one
+// processor and exits with 0 when the share is within the bound.
+int RunWaitForProceed() {
+  kwtest::FreshRun();
+  kwtest::Seams seams;
+  LoadProblemForm();
+  FrmVNK& f = display::frmVNK();
+  f.show();
   QApplication::processEvents();
-  QTimer::singleShot(2000, Qt::PreciseTimer, [this] { f().cmdProceed->click(); });
+  QTimer::singleShot(2000, Qt::PreciseTimer, [&f] { kwtest::ClickAt(f.cmdProceed); });
   const double cpu0 = ProcessCpuSeconds(), wall0 = WallSeconds();
   WaitForProceed();
   const double cpu = ProcessCpuSeconds() - cpu0, wall = WallSeconds() - wall0;
-  const double share = cpu / wall;
-  RecordProperty("cpu_share_percent", std::to_string(share * 100));
-  EXPECT_GE(wall, 1.9);
+  UnloadProblemForm();
+  std::printf("waiting %.3f s used %.3f s of processor time\n", wall, cpu);
   // Well under 2 % on a quiet machine; the bound leaves room for a noisy one.
-  EXPECT_LT(share, 0.10) << "waiting " << wall << " s used " << cpu << " s of CPU";
+  return wall >= 1.9 && cpu / wall < 0.10 ? 0 : 1;
+}
+
+[[maybe_unused]] const bool waitRegistered = kwtest::RegisterChildEntry("wait-for-proceed", RunWaitForProceed);
+
+TEST_F(CycleServices, WaitingForProceedUsesAlmostNoCpu) {
+  const kwtest::ProgramOutcome run = kwtest::RunChildEntryProcess("wait-for-proceed");
+  EXPECT_TRUE(run.exited && run.code == 0) << run.out << run.err;
 }
 
 }  // namespace

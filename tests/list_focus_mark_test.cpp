@@ -35,8 +35,8 @@ namespace list_focus_mark_test {
 namespace {
 
 struct RowPixels {
-  int mark = 0;        // pixels the mark added to the row
-  int inkCovered = 0;  // pixels of the row's text it changed
+  int mark = 0;           // pixels the mark added to the row
+  int inkCovered = 0;     // pixels of the row's text it changed
   bool leftEdge = false;  // the mark's left side is whole
 };
 
@@ -155,8 +155,8 @@ TEST_F(ListFocusMark, ShowsOnlyAfterKeyboardUseAndNeverOverTheText) {
     EXPECT_TRUE(moved.leftEdge);
     EXPECT_GT(moved.mark, 4 * platform::kFocusMarkPx);
     EXPECT_EQ(moved.inkCovered, 0);
-    list->window()->grab().save(
-        QString::fromStdString(kwtest::ArtefactPath(std::string("list-focus-") + list->objectName().toStdString() + ".png")));
+    list->window()->grab().save(QString::fromStdString(
+        kwtest::ArtefactPath(std::string("list-focus-") + list->objectName().toStdString() + ".png")));
     window.hide();
     // Tab into the list brings it up too.
     window.setAttribute(Qt::WA_KeyboardFocusChange, false);
@@ -222,7 +222,11 @@ int RunRealWindowPictures() {
     d.Form_Load();
     QListWidget* list = d.lstStudents;
     d.show();
-    Check(kwtest::WaitFor([&] { return x.Up(&d) && QApplication::activeWindow() == &d; }, 10000), "sign-in up");
+    // Up on the screen for its pictures, and active for the key: each waited for, and said, apart.
+    Check(kwtest::WaitFor([&] { return x.Up(&d); }, 10000), "sign-in up (managed and mapped)");
+    const bool active = kwtest::WaitFor([&] { return QApplication::activeWindow() == &d; }, 10000);
+    Check(active,
+          std::string("sign-in active (the window manager names it active: ") + (x.ActiveIs(&d) ? "yes" : "no") + ")");
     list->setFocus(Qt::ActiveWindowFocusReason);
     list->setCurrentRow(0);
     Check(QTest::qWaitForWindowExposed(&d), "sign-in drawn");

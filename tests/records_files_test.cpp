@@ -5,6 +5,7 @@
 #include "records/Files.h"
 #include "records/Identity.h"
 #include "records/RecordsFile.h"
+#include "records/RunState.h"
 
 #include "platform/Program.h"
 #include "records/ProblemTypes.h"
@@ -655,9 +656,7 @@ int WriteAsAnotherUser(const std::string& path, const std::string& bytes) {
 // In a shared folder (sticky, every student may add files), another user's journal changes
 // records.dat only when that user may change records.dat anyway: a crashed erase by a student of a
 // file every student may write is finished; a sealed journal written by one who may not is never
-// applied or touched, and nothing is added past it (it would be finished once honoured, over what was
-// added): the teacher is told when the records are shown or erased, and once it is removed as told,
-// the next result is stored.
+// applied: the first look that may move it sets it aside and says so, and the results go on.
 TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItself) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   std::string records, kept;
@@ -713,35 +712,22 @@ TEST_F(FilesTest, AJournalIsHonouredOnlyWhenItsWriterMayChangeTheRecordsFileItse
       EXPECT_EQ(ReadAll(In("records.tmp")), "");
       continue;
     }
-    // Sealed, it would be finished once honoured (records.dat made writable by that user), over whatever
-    // was added meanwhile: nothing is, until the teacher removes it.
+    // Never applied, whatever its permissions or records.dat's become: the first look that may move it
+    // (the teacher's, here) sets it aside, so nothing waits on it.
     EXPECT_TRUE(Has(seen, "read 30 \n")) << seen;
-    EXPECT_TRUE(Has(seen, "append refused\n")) << seen;
-    EXPECT_TRUE(Has(seen, "shown 30\n")) << seen;
+    EXPECT_TRUE(Has(seen, "append ok\n")) << seen;
+    EXPECT_TRUE(Has(seen, "shown 31\n")) << seen;
     EXPECT_TRUE(Has(seen,
-                    "said The file records.tmp in the data folder holds a change of records.dat that is still to be "
-                    "finished, written by another user, who may not change records.dat, so the program does not apply "
-                    "it; the records are shown as the file holds them now. Until it is finished or removed, no result "
-                    "can be saved in records.dat. To let it be finished, give records.dat back the owner, group and "
-                    "permissions it had when that change was made; if no one who may change records.dat made it, "
-                    "remove records.tmp instead."))
+                    "said The file records.tmp.set-aside in the data folder holds a change of records.dat, written by "
+                    "another user (nobody), who may not change records.dat: the program never applies such a change, "
+                    "and set it aside under that name. Remove records.tmp.set-aside once you have looked at it.\n"))
         << seen;
-    EXPECT_EQ(ReadAll(In("records.dat")), records);
-    EXPECT_EQ(ReadAll(In("records.tmp")), journal);
-    const FileResult erased = FileEraseRecords(5, 1);
-    EXPECT_FALSE(erased.ok);
-    EXPECT_EQ(erased.message,
-              "The records could not be erased (records.tmp in the data folder " + platform::PathText(gDataPath) +
-                  " holds a change of records.dat still to be finished, written by another user, who may not change "
-                  "records.dat: the program does not apply such a change, and changes nothing in records.dat until it "
-                  "is finished or removed). "
-                  "To let it be finished, give records.dat back the owner, group and permissions it had when that "
-                  "change was made; if no one who may change records.dat made it, remove records.tmp instead.");
-    EXPECT_EQ(ReadAll(In("records.dat")), records);
-    EXPECT_EQ(ReadAll(In("records.tmp")), journal);
-    ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0);
-    EXPECT_TRUE(AppendRecord(added).ok);
     EXPECT_EQ(ReadAll(In("records.dat")), records + added);
+    EXPECT_FALSE(fs::exists(In("records.tmp")));
+    EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), journal);
+    const FileResult erased = FileEraseRecords(5, 1);
+    EXPECT_TRUE(erased.ok) << erased.message;
+    EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), journal);
   }
 }
 
@@ -852,7 +838,8 @@ TEST_F(FilesTest, AStudentsResultIsStoredPastATeachersCutShortJournalAndTheTeach
                     platform::PathText(gDataPath) +
                     " may hold a change of records.dat cut short and still to be finished, and the program may not "
                     "read it: permission denied). The teacher can let it be finished: let every user who may write "
-                    "records.dat read and write records.tmp too (give it the group and permissions of records.dat). "
+                    "records.dat read and write records.tmp too (give it the group and permissions of records.dat; "
+                    "only root may). "
                     "The program tries again to save it with the next result and when the program ends. Until then "
                     "it is only in this session's list, which is lost when the program ends.");
       EXPECT_EQ(ReadAll(In("records.dat")), records);
@@ -875,19 +862,17 @@ TEST_F(FilesTest, AStudentsResultIsStoredPastATeachersCutShortJournalAndTheTeach
 }
 
 // A copy that may not move a journal goes past it only where it can never be applied: cut short,
-// far too large to be one, or claiming what no file of records could take. Otherwise it refuses,
-// naming the journal and why: an erase would write over it; one that starts beyond the end might
-// fit the file once it has grown; a sealed one it may not empty would be finished again over the
-// result. Nothing else is changed.
+// far too large to be one, or claiming what no file of records could take. An earlier version's sealed
+// change that starts beyond the end is of a file this one cannot be; since the file might grow to where
+// it could be, it is copied aside and emptied (this copy may write it). Otherwise the copy refuses,
+// naming the journal and why: an erase would write over it; a sealed one it may not empty would be
+// finished again over the result. Nothing else is changed.
 TEST_F(FilesTest, AJournalACopyMayNotMoveOrEmptyIsPassedOnlyWhereItCanNeverApplyAndNamedInEveryRefusal) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   std::string records;
   for (int i = 0; i < 12; ++i) records += Rec(99, i % 3 == 0 ? 5 : 6, "031524", 99, 1 + i % 9, 10, i % 10, 2);
   const std::string result = Rec(99, 7, "041524", 99, 3, 3, 3, 1);
   const std::string where = " in the data folder " + platform::PathText(gDataPath);
-  const std::string cannotSetAside = "the working copy of records.dat" + where +
-                                     " holds a change that was cut short or does not fit the file, and the program "
-                                     "may not set it aside: permission denied";
   const std::string later =
       ". The program tries again to save it with the next result and when the program ends. Until then it is only "
       "in this session's list, which is lost when the program ends.";
@@ -898,16 +883,18 @@ TEST_F(FilesTest, AJournalACopyMayNotMoveOrEmptyIsPassedOnlyWhereItCanNeverApply
     bool erase;  // an erase of one student's records rather than a result
     std::string said;
     long long sparse = 0;  // the journal is a sparse file of this size instead
+    bool copied = false;   // copied aside, and emptied
   };
   const std::vector<Case> cases = {
       {"a result past a journal far too large to be one", [] { return std::string(); }, 0666, false, "stored", k100GB},
       {"a result past a sealed journal that starts inside a record", [&] { return SealedJournal(result, 13, 38); },
        0666, false, "stored"},
       {"an erase past a journal cut short", [&] { return TeachersCutShortJournal(folder_); }, 0666, true,
-       "The records could not be erased (" + cannotSetAside + ")."},
+       "The records could not be erased (the file records.tmp in the data folder holds a change of records.dat that "
+       "was cut short or does not fit it, and the program may not set it aside: permission denied). Remove "
+       "records.tmp from the data folder once you have looked at it (only root may), then try again."},
       {"a result past a sealed journal that starts beyond the end",
-       [&] { return SealedJournal(result, 100 * 25, 101 * 25); }, 0666, false,
-       "Your result could not be saved in the records file (" + cannotSetAside + ")" + later},
+       [&] { return SealedJournal(result, 100 * 25, 101 * 25); }, 0666, false, "stored", 0, true},
       {"a result past a sealed journal the student may not empty",
        [&] { return SealedJournal(records.substr(25), 0, records.size() - 25); }, 0644, false,
        "Your result could not be saved in the records file (a change of records.dat cut short is still to be finished "
@@ -915,7 +902,7 @@ TEST_F(FilesTest, AJournalACopyMayNotMoveOrEmptyIsPassedOnlyWhereItCanNeverApply
            where +
            ", which the program may not write: permission denied). The teacher can let it be finished: let every user "
            "who may write records.dat read and write records.tmp too (give it the group and permissions of "
-           "records.dat)" +
+           "records.dat; only root may)" +
            later},
   };
   for (const Case& c : cases) {
@@ -944,9 +931,14 @@ TEST_F(FilesTest, AJournalACopyMayNotMoveOrEmptyIsPassedOnlyWhereItCanNeverApply
     if (c.sparse) {
       EXPECT_EQ(fs::file_size(In("records.tmp")), static_cast<std::uintmax_t>(c.sparse));
     } else {
-      EXPECT_EQ(ReadAll(In("records.tmp")), journal);
+      EXPECT_EQ(ReadAll(In("records.tmp")), c.copied ? "" : journal);
     }
-    EXPECT_EQ(Names(folder_), (std::set<std::string>{"records.dat", "records.tmp"}));
+    if (c.copied) {
+      EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), journal);
+      EXPECT_EQ(Names(folder_), (std::set<std::string>{"records.dat", "records.tmp", "records.tmp.set-aside"}));
+    } else {
+      EXPECT_EQ(Names(folder_), (std::set<std::string>{"records.dat", "records.tmp"}));
+    }
   }
 }
 
@@ -1047,8 +1039,8 @@ TEST_F(FilesTest, AJournalThatIsAlsoANameOfAFileElsewhereIsNeverWrittenThroughOr
 // The notice of journals set aside stays short whatever the folder holds: the journal this copy set
 // aside is named; other files of such names (planted, or left by other copies and earlier days) are
 // counted with the first few and never said to be set aside by the program. Where every name is
-// taken, the journal stays, nothing claims it was moved, a result is still stored past it, and an
-// erase says what is in the way.
+// taken, the journal stays, and the notice says so rather than claim it was moved; a result is still
+// stored past it, and an erase says what is in the way.
 TEST_F(FilesTest, TheSetAsideNoticeNamesWhatThisCopySetAsideAndCountsAnyOtherSuchNames) {
   const std::string a = Rec(99, 1, "031524", 99, 1, 1, 1, 1), b = Rec(99, 2, "031524", 99, 2, 2, 2, 2);
   const std::string added = Rec(99, 3, "041524", 99, 3, 3, 3, 3);
@@ -1083,9 +1075,12 @@ TEST_F(FilesTest, TheSetAsideNoticeNamesWhatThisCopySetAsideAndCountsAnyOtherSuc
            "at it.",
        "records.tmp.set-aside-2"},
       {"every name taken", every,
-       "The data folder holds 999 files with names the program gives to set-aside changes of records.dat: "
-       "records.tmp.set-aside, records.tmp.set-aside-10, records.tmp.set-aside-100 and 996 more. The program never "
-       "applies such a file; remove them once you have looked at them.",
+       "The file records.tmp in the data folder holds a change of records.dat that was cut short or does not fit it; "
+       "it was not applied and is left as it is, since the program could not set it aside: all 999 names for one set "
+       "aside are taken. Remove records.tmp once you have looked at it (anyone who may write the data folder may)."
+       "\r\n\r\nThe data folder also holds 999 files with names the program gives to set-aside changes of "
+       "records.dat: records.tmp.set-aside, records.tmp.set-aside-10, records.tmp.set-aside-100 and 996 more. The "
+       "program never applies such a file; remove them once you have looked at them.",
        ""},
   };
   for (const Case& c : cases) {
@@ -1119,10 +1114,11 @@ TEST_F(FilesTest, TheSetAsideNoticeNamesWhatThisCopySetAsideAndCountsAnyOtherSuc
       return 0;
     });
     ASSERT_EQ(stored, 0);
-    EXPECT_EQ(said, "stored\nThe records could not be erased (the working copy of records.dat in the data folder " +
-                        platform::PathText(gDataPath) +
-                        " holds a change that was cut short or does not fit the file, and it could not be set aside: "
-                        "all 999 names for one set aside are taken).");
+    EXPECT_EQ(said,
+              "stored\nThe records could not be erased (the file records.tmp in the data folder holds a change of "
+              "records.dat that was cut short or does not fit it, and the program could not set it aside: all 999 "
+              "names for one set aside are taken). Remove records.tmp from the data folder once you have looked at it "
+              "(anyone who may write the data folder may), then try again.");
     EXPECT_EQ(ReadAll(In("records.dat")), a + b + added);
     EXPECT_EQ(ReadAll(In("records.tmp")), torn);
   }
@@ -1153,12 +1149,10 @@ void ListThenClick(kwtest::ScriptedStudent& teacher, std::vector<Listed>& listin
                });
 }
 
-// The roster as the records: a forged students.tmp of another user, who may not change
-// students.dat, is never applied, and the teacher is told of it in the records' words wherever the
-// roster is read: at the sign-in, in the records manager's list, in the roster editor (once: not
-// again when the list is read anew after a rename, which is refused in the words of an erase). Sealed,
-// it keeps every change of the roster out (it would be finished once honoured, over what was changed
-// meanwhile), and is told as a change due; cut short, it can never apply and is only told.
+// The roster as the records: a forged students.tmp of another user, who may not change students.dat,
+// is never applied; wherever the roster is first read (at the sign-in, in the records manager's list, in
+// the roster editor), that look sets it aside and the teacher is told in the records' words, once; a
+// rename then goes ahead.
 TEST_F(FilesTest, AForeignRosterJournalIsToldWhereverTheRosterIsRead) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   const std::string roster = Stu("Ann", "1 ") + Stu("Bo", "2 ");
@@ -1166,106 +1160,92 @@ TEST_F(FilesTest, AForeignRosterJournalIsToldWhereverTheRosterIsRead) {
   struct Forged {
     const char* what;
     std::string journal;
-    std::string told, refused;
+    std::string told;
   };
   const std::vector<Forged> forgeries = {
       {"sealed", sealed,
-       "The file students.tmp in the data folder holds a change of students.dat that is still to be finished, "
-       "written by another user, who may not change students.dat, so the program does not apply it; the students are "
-       "listed as the file holds them now. Until it is finished or removed, no student can be added to students.dat. "
-       "To let it be finished, give students.dat back the owner, group and permissions it had when that change was "
-       "made; if no one who may change students.dat made it, remove students.tmp instead.",
-       "The student could not be renamed (students.tmp in the data folder " + platform::PathText(gDataPath) +
-           " holds a change of students.dat still to be finished, written by another user, who may not change "
-           "students.dat: the program does not apply such a change, and changes nothing in students.dat until it is "
-           "finished or removed). To let it be finished, give students.dat back the owner, group and permissions it "
-           "had when that change was made; if no one who may change students.dat made it, remove students.tmp "
-           "instead."},
+       "The file students.tmp.set-aside in the data folder holds a change of students.dat, written by another user "
+       "(nobody), who may not change students.dat: the program never applies such a change, and set it aside under "
+       "that name. Remove students.tmp.set-aside once you have looked at it."},
       {"cut short", sealed.substr(0, sealed.size() - 1),
-       "The file students.tmp in the data folder holds a change of students.dat written by another user, who may "
-       "not change students.dat; it was not applied and is left as it is. Remove students.tmp once you have looked "
-       "at it.",
-       "The student could not be renamed (the file students.tmp in the data folder holds a change of students.dat "
-       "written by another user, who may not change students.dat; it was not applied and is left as it is: remove "
-       "it from the data folder, then try again)."},
+       "The file students.tmp.set-aside in the data folder holds a change of students.dat that was cut short or does "
+       "not fit it, written by another user (nobody), who may not change students.dat; it was not applied and was set "
+       "aside under that name. Remove students.tmp.set-aside once you have looked at it."},
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::function<void(kwtest::ScriptedStudent&, std::vector<Listed>&)> act;
+    std::vector<Listed> listings;
+    std::string after;  // students.dat then
+  };
+  const std::vector<Case> cases = {
+      {"sign-in",
+       [] {
+         records::ShowSingleUserSignIn({[] {}, [] {}});
+       },
+       [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
+         ListThenClick(teacher, listings, &records::FrmLogin::lstStudents, &records::FrmLogin::cmdSkip);
+       },
+       {{"Ann", "Bo"}},
+       roster},
+      {"records manager",
+       [] { records::ShowRecordsManager(); },
+       [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
+         ListThenClick(teacher, listings, &records::FrmRecords::lstStudents, &records::FrmRecords::cmdMenu);
+       },
+       {{"Ann", "Bo"}},
+       roster},
+      {"roster editor, a rename",
+       [] { records::ShowRosterEditor(); },
+       [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
+         teacher
+             .When([] { return Showing<records::FrmStudents>() != nullptr; },
+                   [&listings] {
+                     records::FrmStudents* f = Showing<records::FrmStudents>();
+                     listings.push_back(Items(f->lstStudents));
+                     const QList<QListWidgetItem*> bo = f->lstStudents->findItems("Bo", Qt::MatchExactly);
+                     ASSERT_EQ(bo.size(), 1);
+                     kwtest::ClickAt(f->lstStudents->viewport(), f->lstStudents->visualItemRect(bo.front()).center());
+                     kwtest::ClickAt(f->cmdStudent[2]);
+                   })
+             .When([] { return Showing<QInputDialog>() != nullptr; },
+                   [] {
+                     Showing<QInputDialog>()->setTextValue("Robert");
+                     Showing<QInputDialog>()->accept();
+                   });
+         // The list as it was read anew after the rename.
+         ListThenClick(teacher, listings, &records::FrmStudents::lstStudents, &records::FrmStudents::cmdMenu);
+       },
+       {{"Ann", "Bo"}, {"Ann", "Robert"}},
+       Stu("Ann", "1 ") + Stu("Robert", "2 ")},
   };
   for (const Forged& forged : forgeries) {
-    SCOPED_TRACE(forged.what);
-    ::chmod(folder_.c_str(), 0700);
-    for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
-    WriteAll(In("students.dat"), roster);
-    ASSERT_EQ(::chmod(In("students.dat").c_str(), 0644), 0);
-    ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
-    ASSERT_EQ(WriteAsAnotherUser(In("students.tmp"), forged.journal), 0);
-    struct stat st {};
-    ASSERT_EQ(::stat(In("students.tmp").c_str(), &st), 0);
-    ASSERT_EQ(st.st_uid, 65534u);
-    const std::string& told = forged.told;
-    const std::string& refused = forged.refused;
-    const std::string& journal = forged.journal;
-    struct Case {
-      const char* what;
-      std::function<void()> open;
-      std::function<void(kwtest::ScriptedStudent&, std::vector<Listed>&)> act;
-      size_t listings;  // how often the roster is listed
-      std::vector<std::string> said;
-    };
-    const std::vector<Case> cases = {
-        {"sign-in",
-         [] {
-           records::ShowSingleUserSignIn({[] {}, [] {}});
-         },
-         [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
-           ListThenClick(teacher, listings, &records::FrmLogin::lstStudents, &records::FrmLogin::cmdSkip);
-         },
-         1,
-         {told}},
-        {"records manager",
-         [] { records::ShowRecordsManager(); },
-         [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
-           ListThenClick(teacher, listings, &records::FrmRecords::lstStudents, &records::FrmRecords::cmdMenu);
-         },
-         1,
-         {told}},
-        {"roster editor, a rename",
-         [] { records::ShowRosterEditor(); },
-         [](kwtest::ScriptedStudent& teacher, std::vector<Listed>& listings) {
-           teacher
-               .When([] { return Showing<records::FrmStudents>() != nullptr; },
-                     [&listings] {
-                       records::FrmStudents* f = Showing<records::FrmStudents>();
-                       listings.push_back(Items(f->lstStudents));
-                       const QList<QListWidgetItem*> bo = f->lstStudents->findItems("Bo", Qt::MatchExactly);
-                       ASSERT_EQ(bo.size(), 1);
-                       kwtest::ClickAt(f->lstStudents->viewport(), f->lstStudents->visualItemRect(bo.front()).center());
-                       kwtest::ClickAt(f->cmdStudent[2]);
-                     })
-               .When([] { return Showing<QInputDialog>() != nullptr; },
-                     [] {
-                       Showing<QInputDialog>()->setTextValue("Robert");
-                       Showing<QInputDialog>()->accept();
-                     });
-           // The list as it was read anew after the refused rename.
-           ListThenClick(teacher, listings, &records::FrmStudents::lstStudents, &records::FrmStudents::cmdMenu);
-         },
-         2,
-         {told, refused}},
-    };
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.what);
-      gRecordsState.toldOnce.clear();  // each as the first look of a run
+      SCOPED_TRACE(std::string(forged.what) + ", " + c.what);
+      ::chmod(folder_.c_str(), 0700);
+      for (const auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+      WriteAll(In("students.dat"), roster);
+      ASSERT_EQ(::chmod(In("students.dat").c_str(), 0644), 0);
+      ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+      ASSERT_EQ(WriteAsAnotherUser(In("students.tmp"), forged.journal), 0);
+      struct stat st {};
+      ASSERT_EQ(::stat(In("students.tmp").c_str(), &st), 0);
+      ASSERT_EQ(st.st_uid, 65534u);
+      ResetRunState();
+      gDataPath = folder_ + "/";
       kwtest::Seams seams;
       std::vector<Listed> listings;
       kwtest::ScriptedStudent teacher;
       c.act(teacher, listings);
       c.open();
       ASSERT_TRUE(teacher.Finished());
-      EXPECT_EQ(listings, std::vector<Listed>(c.listings, Listed{"Ann", "Bo"}));
+      EXPECT_EQ(listings, c.listings);
       std::vector<std::string> said;
       for (const platform::MessageBoxRequest& m : seams.messages) said.push_back(m.text);
-      EXPECT_EQ(said, c.said);
-      EXPECT_EQ(ReadAll(In("students.dat")), roster);
-      EXPECT_EQ(ReadAll(In("students.tmp")), journal);
+      EXPECT_EQ(said, std::vector<std::string>{forged.told});
+      EXPECT_EQ(ReadAll(In("students.dat")), c.after);
+      EXPECT_EQ(ReadAll(In("students.tmp.set-aside")), forged.journal);
     }
   }
 }
@@ -1849,18 +1829,37 @@ TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) 
     for (long long i = 0; i <= kMaxListRecords; ++i) out += bo;
     return out;
   }();
-  const auto told = [](const std::string& scratch, const std::string& live) {
-    return "The file " + scratch + ".set-aside in the data folder holds a change of " + live +
-           " that was cut short or does not fit it; it was not applied and was set aside under that name. Remove " +
-           scratch + ".set-aside once you have looked at it.";
-  };
   struct Case {
     const char* what;
     bool roster;
     std::string journal;
+    bool otherFile = false;  // made for a file this one cannot be
+  };
+  const auto told = [](const std::string& scratch, const std::string& live, const Case& c) {
+    const std::string aside = scratch + ".set-aside";
+    if (c.otherFile)
+      return "The file " + aside + " in the data folder holds a change of a " + live +
+             " that is not the one in the data folder now (it was moved out or replaced after the change was made, or "
+             "has changed since); it was not applied to the " +
+             live +
+             " there now and was set aside under that name. If that change was cut short while it was being "
+             "made, the " +
+             live +
+             " it was made for may be half-changed: some of its records may be there twice, and some the change was to "
+             "remove or alter still there. To finish it, put that " +
+             live +
+             " back in the data folder in place of the one there now (keep that one elsewhere meanwhile) and "
+             "rename " +
+             aside + " to " + scratch + ": the program finishes the change before it next changes " + live +
+             " (erasing the records of a student who has none in it does nothing more). Then move it out again and "
+             "put the other one back. Otherwise remove " +
+             aside + " once you have looked at it.";
+    return "The file " + aside + " in the data folder holds a change of " + live +
+           " that was cut short or does not fit it; it was not applied and was set aside under that name. Remove " +
+           aside + " once you have looked at it.";
   };
   const std::vector<Case> cases = {
-      {"sealed, starting past the end", false, SealedJournal(b, 1000 * 25, 1001 * 25)},
+      {"sealed, starting past the end", false, SealedJournal(b, 1000 * 25, 1001 * 25), true},
       {"sealed, carrying the file past its limit", false, SealedJournal(pastLimit, 50, 25'000'025)},
       {"not sealed", false, junk},
       {"a roster change past the roster's limit", true, SealedJournal(manyStudents, 0, manyStudents.size())},
@@ -1892,8 +1891,9 @@ TEST_F(FilesTest, AJournalSetAsideIsKeptInTheOpenAndToldOnceWhereTheFileIsRead) 
       });
       EXPECT_EQ(code, 0);
       const std::string n = c.roster ? "2" : "3";
-      const std::string toldOnce = "read " + n + " |" + told(scratch, live) + "\nread " + n + " |\n";
-      const std::string firstRead = std::string("read ") + (c.roster ? "1" : "2") + " |" + told(scratch, live) + "\n";
+      const std::string toldOnce = "read " + n + " |" + told(scratch, live, c) + "\nread " + n + " |\n";
+      const std::string firstRead = std::string("read ") + (c.roster ? "1" : "2") + " |" + told(scratch, live, c) +
+                                    "\n";
       EXPECT_EQ(report,
                 readFirst ? firstRead + "write ok\nread " + n + " |\nread " + n + " |\n" : "write ok\n" + toldOnce);
       const std::string liveAfter = liveBefore + (c.roster ? Stu("Cy", "2 ") : added);

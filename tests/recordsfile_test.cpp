@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -37,6 +39,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -370,18 +373,27 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   LockHolder other(In("records.dat"));
   ASSERT_TRUE(other.holding());
 
-  // What earlier work left queued is handled now, so the processor time below is the wait's own.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
+  // The wait runs on a thread of its own, with an event loop of its own: the processor time it is
+  // judged by is the wait's alone, whatever earlier tests left running on the main thread's loop.
+  const auto threadCpu = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  };
+  records::AppendResult r{};
   bool eventHandled = false;
-  QTimer::singleShot(0, [&] { eventHandled = true; });
-  rusage r0{};
-  ::getrusage(RUSAGE_THREAD, &r0);
-  const auto t0 = std::chrono::steady_clock::now();
-  const auto r = AppendRecord(Record(2, 2), 600);
-  const auto wall = std::chrono::steady_clock::now() - t0;
-  rusage r1{};
-  ::getrusage(RUSAGE_THREAD, &r1);
+  std::chrono::nanoseconds wall{}, cpu{};
+  const std::unique_ptr<QThread> waiter(QThread::create([&] {
+    QObject here;
+    QTimer::singleShot(0, &here, [&] { eventHandled = true; });
+    const auto cpu0 = threadCpu();
+    const auto t0 = std::chrono::steady_clock::now();
+    r = AppendRecord(Record(2, 2), 600);
+    wall = std::chrono::steady_clock::now() - t0;
+    cpu = threadCpu() - cpu0;
+  }));
+  waiter->start();
+  ASSERT_TRUE(waiter->wait(QDeadlineTimer(30000)));
 
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("in use by another copy of the program"), std::string::npos) << r.message;
@@ -389,11 +401,8 @@ TEST_F(DataFolderTest, ALockHeldElsewhereFailsAfterTheWaitWithTheEventLoopRunnin
   EXPECT_TRUE(eventHandled) << "events must be handled while waiting for the lock";
   EXPECT_GE(wall, std::chrono::milliseconds(600));
   EXPECT_LT(wall, std::chrono::seconds(10));
-  const auto cpuUs = [](const rusage& u) {
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000LL + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
-  };
-  const long long wallUs = std::chrono::duration_cast<std::chrono::microseconds>(wall).count();
-  EXPECT_LT(cpuUs(r1) - cpuUs(r0), wallUs / 4) << "waiting for a lock must not keep the processor busy";
+  EXPECT_LT(cpu, wall / 4) << "waiting for a lock must not keep the processor busy: " << cpu.count() / 1000 << " us of "
+                           << wall.count() / 1000 << " us";
   EXPECT_EQ(ReadAll(In("records.dat")), Record(1, 1));
 
   // Let go from inside the wait, through the event loop: the next append stores the result kept
@@ -764,7 +773,8 @@ TEST_F(DataFolderTest, ConcurrentAppendsArriveWholeAndNoneIsLost) {
   int started[2];
   ASSERT_EQ(::pipe(started), 0);
   // One copy holds the lock from before the others start until it has written its own records a
-  // byte at a time, so that an append that ignored the lock would tear them.
+  // byte at a time, giving the processor up after each, so that an append that ignored the lock would
+  // tear or split them.
   const std::string path = In("records.dat");
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
@@ -787,10 +797,9 @@ TEST_F(DataFolderTest, ConcurrentAppendsArriveWholeAndNoneIsLost) {
     off_t at = st.st_size / kLen * kLen;
     for (int seq = 1; seq <= kEach; ++seq) {
       const std::string rec = Record(kAppenders + 1, seq);
-      for (char b : rec) {
+      for (char b : rec)
         if (::pwrite(fd, &b, 1, at++) != 1) return 6;
-        ::sched_yield();
-      }
+      ::sched_yield();
     }
     return 0;  // exiting closes the file and drops the lock
   }));
@@ -807,8 +816,10 @@ TEST_F(DataFolderTest, ConcurrentAppendsArriveWholeAndNoneIsLost) {
       records::SetLockWaitYield([] {});  // no event loop in a forked helper
       Send(started[1], "S");
       ::close(started[1]);
+      // What is judged is that none is lost or torn, not how long the holder takes on a busy machine: the
+      // wait may be as long as the test's.
       for (int seq = 1; seq <= kEach; ++seq) {
-        const auto r = AppendRecord(Record(w, seq), 30000);
+        const auto r = AppendRecord(Record(w, seq), 110'000);
         if (!r.ok) {
           Send(report, r.message);
           return 1;
@@ -890,23 +901,22 @@ using kwtest::FileIdentity;
 using kwtest::IdentityOf;
 
 // What a look at the journal found, as a word.
-std::string Found(platform::JournalFound f) {
-  switch (f) {
-    case platform::JournalFound::None: return "none";
-    case platform::JournalFound::Finished: return "finished";
-    case platform::JournalFound::Foreign: return "foreign";
-    case platform::JournalFound::SetAside: return "set aside";
-    case platform::JournalFound::Waiting: return "waiting";
-    case platform::JournalFound::OtherFile: return "of another file";
-  }
-  return "?";
+std::string Found(const platform::JournalLook& look) {
+  const bool change = look.holds == platform::JournalHolds::Change;
+  if (look.applied) return "finished";
+  if (look.waits != platform::JournalWait::None) return "waiting";
+  if (change && !look.forThisFile) return "of another file";
+  if (!look.setAsideAs.empty()) return "set aside";
+  if (change && look.Honoured()) return "due";
+  return look.holds == platform::JournalHolds::Nothing ? "none" : "left";
 }
 
-// A rewrite is finished only on the file it was made for. Its journal names the file (inode number and
-// birth time): once that file is moved out (as the program advises for a full one) or replaced, even
-// by a copy of itself, the journal is never applied to the file that bears the name now, by a reader
-// or by a writer; the writer moves it aside and goes on, and the file moved out is not touched. A
-// journal an earlier version sealed, naming no file, is applied as before.
+// A rewrite is finished only on a file that can be the one it was made for: its journal binds it by the
+// file's lengths and content (what every file system gives), not by an inode number a new file may take
+// again. Once that file is moved out (as the program advises for a full one), replaced, or written anew
+// in the same place, the journal is never applied to the file that bears the name now, by a reader or by
+// a writer; the writer moves it aside and goes on, and the file moved out is not touched. A copy of the
+// file, byte for byte, is the file as far as the change goes: it is finished there.
 TEST_F(DataFolderTest, AJournalIsAppliedOnlyToTheFileItWasMadeFor) {
   const std::string a = Record(1, 1), b = Record(2, 1), c = Record(3, 1), d = Record(4, 1);
   QTemporaryDir elsewhere;
@@ -933,7 +943,12 @@ TEST_F(DataFolderTest, AJournalIsAppliedOnlyToTheFileItWasMadeFor) {
          WriteAll(In("records.copy"), ReadAll(In("records.dat")));
          ASSERT_EQ(::rename(In("records.copy").c_str(), In("records.dat").c_str()), 0);
        },
-       a + b, false},
+       a + b, true},
+      // The inode number used again, as where a file system gives no birth time to tell two files apart.
+      {"the same inode, other records of the same length", [&] { WriteAll(In("records.dat"), c + d); }, c + d, false},
+      {"the same inode, started anew as long as the change leaves it", [&] { WriteAll(In("records.dat"), c); }, c,
+       false},
+      {"added to since", [&] { WriteAll(In("records.dat"), a + b + c); }, a + b + c, false},
   };
   for (const Case& k : cases) {
     for (const bool reader : {true, false}) {
@@ -951,8 +966,8 @@ TEST_F(DataFolderTest, AJournalIsAppliedOnlyToTheFileItWasMadeFor) {
       ASSERT_EQ(code, 128 + SIGKILL);
       ASSERT_EQ(step, "live-write");
       const std::string journal = ReadAll(In("records.tmp"));
-      ASSERT_EQ(journal.size(), 25u + 48u);
-      EXPECT_EQ(journal.substr(25, 4), "KWJ2");
+      ASSERT_EQ(journal.size(), 25u + 64u);
+      EXPECT_EQ(journal.substr(25, 4), "KWJ3");
       k.between();
       if (HasFatalFailure()) return;
       if (!fs::exists(In("records.dat"))) WriteAll(In("records.dat"), "");
@@ -960,12 +975,12 @@ TEST_F(DataFolderTest, AJournalIsAppliedOnlyToTheFileItWasMadeFor) {
         platform::RecordFile f(kLen);
         ASSERT_TRUE(f.OpenForReading(In("records.dat")));
         ASSERT_TRUE(f.Lock(platform::LockKind::Shared, 1000, [] {}));
-        EXPECT_EQ(Found(f.LookAtJournal(In("records.tmp"), kLen)), k.applied ? "finished" : "of another file");
+        EXPECT_EQ(Found(f.LookAtJournal(In("records.tmp"), kLen, nullptr, false)),
+                  k.applied ? "due" : "of another file");
         std::string bytes = ReadAll(In("records.dat"));
-        EXPECT_EQ(Found(f.ApplySealedJournal(In("records.tmp"), bytes, kLen)),
-                  k.applied ? "finished" : "of another file");
+        EXPECT_EQ(Found(f.LookAtJournal(In("records.tmp"), kLen, &bytes)), k.applied ? "finished" : "of another file");
         EXPECT_EQ(bytes, k.applied ? b : k.live) << "what a reader sees";
-        EXPECT_EQ(f.SetAsideAs(), k.applied ? "" : In("records.tmp.set-aside"));
+        EXPECT_EQ(f.Journal().setAsideAs, k.applied ? "" : In("records.tmp.set-aside"));
       } else {
         const records::AppendResult r = AppendRecord(d);
         EXPECT_TRUE(r.ok) << r.message;
@@ -986,10 +1001,10 @@ TEST_F(DataFolderTest, AJournalIsAppliedOnlyToTheFileItWasMadeFor) {
   }
 }
 
-// Which file a journal names is told by each part the file system gives: the inode number and the
-// birth time (an inode number used again by a new file has another birth time). A part that was not
-// given when the journal was made, or is not given now, is not compared. Either part changed by a
-// byte, unsealed. The older format, which names no file, is applied as before.
+// An earlier version's seal names its file by each part the file system gave: the inode number and
+// the birth time (an inode number used again by a new file has another birth time). A part that was not
+// given when the journal was made, or is not given now, is not compared. Either part changed by a byte,
+// it names another file. The oldest format, which names no file, is applied as before.
 TEST_F(DataFolderTest, AJournalNamesItsFileByInodeNumberAndBirthTime) {
   const std::string a = Record(1, 1), b = Record(2, 1), d = Record(4, 1);
   WriteAll(In("records.dat"), a + b);
@@ -1012,7 +1027,7 @@ TEST_F(DataFolderTest, AJournalNamesItsFileByInodeNumberAndBirthTime) {
       {"no inode number given (a FAT disk)", BoundJournal(b, 0, 25, {0, id.btime}), "finished"},
       {"no inode number given, another birth time", BoundJournal(b, 0, 25, {0, id.btime - 1}), "of another file"},
       {"nothing given", BoundJournal(b, 0, 25, {0, 0}), "finished"},
-      {"a byte of the file's identity changed after sealing", flipped, "set aside"},
+      {"a byte of the file's identity changed after sealing", flipped, "of another file"},
       {"the older format, naming no file", kwtest::OldFormatJournal(b, 0, 25), "finished"},
   };
   for (const Case& c : cases) {
@@ -1065,9 +1080,17 @@ TEST_F(DataFolderTest, ARosterChangeMadeForAStudentListSinceReplacedIsNeverAppli
     EXPECT_EQ(error, "");
     EXPECT_EQ(notice, look > 0 ? ""
                                : "The file students.tmp.set-aside in the data folder holds a change of a students.dat "
-                                 "that is no longer in the data folder (it was moved out or replaced after the change "
-                                 "was made); it was not applied to the students.dat there now and was set aside under "
-                                 "that name. Remove students.tmp.set-aside once you have looked at it.");
+                                 "that is not the one in the data folder now (it was moved out or replaced after the "
+                                 "change was made, or has changed since); it was not applied to the students.dat there "
+                                 "now and was set aside under that name. If that change was cut short while it was "
+                                 "being made, the students.dat it was made for may be half-changed: some of its "
+                                 "records may be there twice, and some the change was to remove or alter still there. "
+                                 "To finish it, put that students.dat back in the data folder in place of the one "
+                                 "there now (keep that one elsewhere meanwhile) and rename students.tmp.set-aside to "
+                                 "students.tmp: the program finishes the change before it next changes students.dat "
+                                 "(renaming a student to the name it has does nothing more). Then move it out again "
+                                 "and put the other one back. Otherwise remove students.tmp.set-aside once you have "
+                                 "looked at it.");
   }
 }
 

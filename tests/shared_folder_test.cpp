@@ -19,16 +19,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <iterator>
 #include <map>
+#include <poll.h>
 #include <pwd.h>
 #include <set>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -293,6 +298,91 @@ TEST_F(SharedFolderTest, EveryMemberOfTheClassGroupStoresAndChangesTheRecordsInT
   }
 }
 
+// ---- A working copy no one else may write --------------------------------------------------------------
+
+// A working copy is born writable by its maker alone and only then given the file's permissions: under the
+// teacher's umask 000, a student who may not change records.dat (or students.dat), spinning on opening
+// records.tmp (students.tmp) to write it while the teacher erases, never gets a descriptor to write it with,
+// and never sees it with more permission than the file it belongs to.
+TEST_F(SharedFolderTest, NoOtherAccountOpensTheWorkingCopyToWriteAsItIsMadeUnderAnyUmask) {
+  const Member& bo = members_[1];
+  ShareWithClass(folder_, bo.gid, {"a sticky folder every account may write", 01777, false, 000});
+  struct Race {
+    const char* live;
+    const char* scratch;
+    int erases;
+    std::function<std::string(int)> fill;  // the file before erase i
+    std::function<bool(int)> erase;
+  };
+  const std::vector<Race> races = {
+      {"records.dat", "records.tmp", 30,
+       [](int) {
+         std::string r;
+         for (int k = 0; k < 60; ++k) r += Rec(1 + k % 3, 1 + k % 35, 10, k % 11);
+         return r;
+       },
+       [](int i) { return records::FileEraseRecords(1 + i % 3, 1).ok; }},
+      {"students.dat", "students.tmp", 10,
+       [](int) { return kwtest::Stu("Ann", "1 ") + kwtest::Stu("Bo", "2 ") + kwtest::Stu("Cy", "3 "); },
+       [](int i) { return records::FileDeleteStudent(1 + i % 3, 1).ok; }},
+  };
+  int won = 0, wider = 0, erases = 0;
+  for (const Race& race : races) {
+    SCOPED_TRACE(race.scratch);
+    const std::string scratch = In(race.scratch);
+    kwtest::ForkedHelper racer([&](const kwtest::ForkedHelper::Line& line) {
+      if (!Become(bo, 000)) return 90;
+      line.Say("racing\n");
+      long long opened = 0, seenWider = 0, looks = 0;
+      struct stat st {};
+      // Until the test says it is done.
+      for (pollfd go{line.go, POLLIN, 0}; ::poll(&go, 1, 0) == 0;) {
+        const int fd = ::open(scratch.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0) {
+          ++opened;
+          ::close(fd);
+        }
+        if (::lstat(scratch.c_str(), &st) == 0 && (st.st_mode & 0022) != 0) ++seenWider;
+        ++looks;
+      }
+      line.Say("opened " + std::to_string(opened) + " wider " + std::to_string(seenWider) + " looks " +
+               std::to_string(looks) + "\n");
+      return 0;
+    });
+    ASSERT_TRUE(racer.Says("racing\n")) << racer.Text();
+    for (int i = 0; i < race.erases; ++i) {
+      WriteAll(In(race.live), race.fill(i));
+      ASSERT_EQ(::chown(In(race.live).c_str(), 0, bo.gid), 0);
+      ASSERT_EQ(::chmod(In(race.live).c_str(), 0644), 0);
+      const auto [code, said] = InFreshProcess([&](int report) {
+        ::umask(000);
+        Report(report, race.erase(i) ? "done" : "refused");
+        return 0;
+      });
+      ASSERT_EQ(code, 0);
+      EXPECT_EQ(said, "done");
+      ++erases;
+    }
+    racer.Go();
+    ASSERT_TRUE(racer.Says("looks ")) << racer.Text();
+    EXPECT_EQ(racer.Finish(), 0);
+    long long opened = -1, seenWider = -1, looks = 0;
+    ASSERT_EQ(
+        std::sscanf(racer.Text().c_str(), "racing\nopened %lld wider %lld looks %lld", &opened, &seenWider, &looks), 3)
+        << racer.Text();
+    EXPECT_GT(looks, 1000) << "the racer hardly ran";
+    EXPECT_EQ(opened, 0) << "descriptors to write " << race.scratch << " won";
+    EXPECT_EQ(seenWider, 0) << race.scratch << " seen writable by the group or others";
+    won += static_cast<int>(opened);
+    wider += static_cast<int>(seenWider);
+    struct stat st {};
+    ASSERT_EQ(::stat(scratch.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "the working copy takes the file's permissions";
+  }
+  std::cout << "[ figures  ] write descriptors won by another account in " << erases
+            << " raced erases under umask 000: " << won << "; looks that saw it wider than the file: " << wider << "\n";
+}
+
 // ---- An erase still due ------------------------------------------------------------------------------
 
 // A change of records.dat that is sealed but that the students' copies may not finish: one whose working
@@ -336,7 +426,7 @@ TEST_F(SharedFolderTest, NoResultIsStoredPastAnEraseStillDueThatTheStudentsMayNo
       "them leaves one), or replace records.tmp by a copy of itself that keeps its permissions (made with cp -p)";
   const std::string modeAdvice =
       "let every user who may write records.dat read and write records.tmp too (give it the group and permissions "
-      "of records.dat)";
+      "of records.dat; only root may)";
   const std::string linkedCause =
       "a change of records.dat cut short is still to be finished from records.tmp" + where +
       ", which is also a name of a file elsewhere (a hard link): the program never writes through such a file";
@@ -554,12 +644,35 @@ SealedStep EraseStep(const std::string& which, int student) {
   return {"live-write", 4};  // the first piece: nothing written yet
 }
 
-// What the teacher is told of a change of a records.dat no longer in the data folder, set aside.
+// What the teacher is told of a change of a records.dat no longer in the data folder, set aside: that the
+// file it was made for may be half-changed, and how to finish it.
 std::string OtherFileTold(const std::string& stored) {
   return "The file " + stored +
-         " in the data folder holds a change of a records.dat that is no longer in the data folder (it was moved out "
-         "or replaced after the change was made); it was not applied to the records.dat there now and was set aside "
-         "under that name. Remove " +
+         " in the data folder holds a change of a records.dat that is not the one in the data folder now (it was moved "
+         "out or replaced after the change was made, or has changed since); it was not applied to the records.dat "
+         "there now and was set aside under that name. If that change was cut short while it was being made, the "
+         "records.dat it was made for may be half-changed: some of its records may be there twice, and some the "
+         "change was to remove or alter still there. To finish it, put that records.dat back in the data folder in "
+         "place of the one there now (keep that one elsewhere meanwhile) and rename " +
+         stored +
+         " to records.tmp: the program finishes the change before it next changes records.dat (erasing the records of "
+         "a student who has none in it does nothing more). Then move it out again and put the other one back. "
+         "Otherwise remove " +
+         stored + " once you have looked at it.";
+}
+
+// The same of one that users who may not change the records.dat there now could have written (the
+// teacher's, left everyone's to write): copied aside by a student's copy, marked so that it is never
+// taken for one; the teacher is told the file it was made for may be half-changed, but not how to finish
+// it with what anyone could have written.
+std::string MarkedCopyTold(const std::string& stored) {
+  return "The file " + stored +
+         " in the data folder holds a copy of a change of records.dat, of this one or of one since moved out, that "
+         "users "
+         "who may not change records.dat could have written, marked so that it is never taken for one: the program "
+         "never applies it. If that change was cut short while it was being made, the records.dat it was made for may "
+         "be half-changed: some of its records may be there twice, and some the change was to remove or alter still "
+         "there; the program does not finish it, since it cannot know who wrote it. Remove " +
          stored + " once you have looked at it.";
 }
 
@@ -602,6 +715,7 @@ TEST_F(SharedFolderTest, AChangeDueForARecordsFileMovedOutAsAdvisedIsNeverApplie
     mode_t starterUmask;  // of Bo, whose result starts the new records.dat
     int results;          // Bo's results there, the one refused when the file was full among them
     const char* chmod;    // the teacher's change of the new records.dat's mode afterwards ("": none)
+    bool copied = false;  // the journal, everyone's to write, copied aside by a student's copy
   };
   const FolderSetUp sticky = {"a sticky folder every account may write, umask 022", 01777, false, 022};
   const FolderSetUp setUpA = {"a setgid folder of the class's group, umask 002", 02775, false, 002};
@@ -609,9 +723,9 @@ TEST_F(SharedFolderTest, AChangeDueForARecordsFileMovedOutAsAdvisedIsNeverApplie
   const FolderSetUp stickyOpen = {"a sticky folder every account may write, umask 000", 01777, false, 000};
   const std::vector<Case> cases = {
       {"1a: a sticky folder, root's erase, a new file under umask 022, then chmod 666", sticky, 0666, true, 2,
-       "live-write", 022, 3, "666"},
+       "live-write", 022, 3, "666", true},
       {"1a: the same, the erase ended partway through writing the file", sticky, 0666, true, 2, "live-write partway",
-       022, 3, "666"},
+       022, 3, "666", true},
       {"1b: set-up A, the teacher's account's erase, one student's run under umask 022, then chmod g+w", setUpA, 0664,
        false, 2, "live-write", 022, 2, "g+w"},
       {"1b: the same, the erase ended before its journal was emptied", setUpA, 0664, false, 2, "journal-clear", 022, 2,
@@ -693,11 +807,21 @@ TEST_F(SharedFolderTest, AChangeDueForARecordsFileMovedOutAsAdvisedIsNeverApplie
       EXPECT_EQ(records::gRecordCount, c.results + 1);
       std::vector<std::string> told;
       for (const auto& m : seams.messages) told.push_back(m.text);
-      EXPECT_EQ(told, std::vector<std::string>{OtherFileTold("records.tmp.set-aside")});
+      EXPECT_EQ(told, std::vector<std::string>{c.copied ? MarkedCopyTold("records.tmp.set-aside")
+                                                        : OtherFileTold("records.tmp.set-aside")});
       records::UnloadFrmDisplay();
     }
-    EXPECT_FALSE(fs::exists(In("records.tmp")));
-    EXPECT_TRUE(ReadAll(In("records.tmp.set-aside")) == journal);
+    if (c.copied) {
+      // The teacher's journal was everyone's to write: the student's copy could not move it out of the sticky
+      // folder, and copied it aside, its last mark changed, and emptied it.
+      EXPECT_EQ(ReadAll(In("records.tmp")), "");
+      const std::string copy = ReadAll(In("records.tmp.set-aside"));
+      EXPECT_TRUE(copy.substr(0, copy.size() - 4) == journal.substr(0, journal.size() - 4));
+      EXPECT_EQ(copy.substr(copy.size() - 4), "KWJx");
+    } else {
+      EXPECT_FALSE(fs::exists(In("records.tmp")));
+      EXPECT_TRUE(ReadAll(In("records.tmp.set-aside")) == journal);
+    }
     EXPECT_TRUE(ReadAll(moved) == archived) << "the file moved out was touched";
 
     const std::string now = ReadAll(In("records.dat"));
@@ -714,52 +838,390 @@ TEST_F(SharedFolderTest, AChangeDueForARecordsFileMovedOutAsAdvisedIsNeverApplie
             << " records carried into new files\n";
 }
 
-// A journal of this very records.dat that is sealed but not honoured, forged by a student who may not
-// change records.dat through a records.tmp everyone may write (the teacher's erases of the term's file,
-// which everyone could write, left it so): no result is stored past it while it is not honoured, each
-// refusal names it and what to do; and no result is replaced in silence once the teacher's chmod 666
-// makes it honoured, or once the teacher removes it as advised. An older-format journal, which names no
-// file, is kept to the same.
-TEST_F(SharedFolderTest, ASealedChangeThatIsNotHonouredKeepsEveryResultBackUntilItIsAndNoneIsReplaced) {
+// A records.dat moved out while the teacher's erase was cut short after two pieces of its rewrite, a new one
+// started in the very inode it had (as a file system that gives no birth time hands an inode number on):
+// the change, in each format the program reads, is never applied to the new file, so the students' results
+// go in alone; the teacher is told that the file moved out may be half-changed and how to finish it; and
+// following that to the letter finishes it, with no record twice and none of the erased student's left.
+TEST_F(SharedFolderTest, AChangeOfAFileMovedOutIsNeverAppliedToANewOneInItsInodeAndIsFinishedAsTold) {
+  const Member& bo = members_[1];
+  const Member& teacher = members_[2];
+  enum class Format { Now, Bound, Oldest };
+  const struct {
+    const char* what;
+    Format format;
+  } cases[] = {{"as the program seals it", Format::Now},
+               {"as the previous version sealed it on a file system without birth times", Format::Bound},
+               {"in the oldest format, which names no file", Format::Oldest}};
+  std::string term, kept;
+  for (int i = 0; i < 20'000; ++i) {
+    const std::string r = Rec(1 + i % 3, 1 + i % 35, 10, i % 11);
+    term += r;
+    if (1 + i % 3 != 1) kept += r;
+  }
+  const std::string archive = elsewhere_.path().toStdString() + "/records-spring.dat";
+  const std::string newer = elsewhere_.path().toStdString() + "/records-autumn.dat";
+  const std::vector<std::string> results = {Rec(2, 30, 7, 7), Rec(3, 31, 8, 8)};
+  long long carried = 0, doubledLeft = 0, erasedLeft = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShareAnew({"a setgid folder of the class's group, umask 002", 02775, false, 002});
+    if (HasFatalFailure()) return;
+    const auto as = [&](const Member& m, const std::function<std::string()>& body) {
+      const auto [code, said] = As(m, 002, body);
+      EXPECT_EQ(code, 0);
+      return said;
+    };
+    ASSERT_EQ(as(teacher,
+                 [&] {
+                   WriteAll(In("records.dat"), term);
+                   return std::string("written");
+                 }),
+              "written");
+    // The teacher's erase of student 1's records, cut short before the third piece of its rewrite.
+    const auto [killed, at] = InFreshProcess([&](int report) {
+      if (!Become(teacher, 002)) return 90;
+      kwtest::KillAtRewriteStep(6, report);
+      return records::FileEraseRecords(1, 1).ok ? 0 : 1;
+    });
+    ASSERT_EQ(killed, 128 + SIGKILL);
+    ASSERT_EQ(at, "live-write");
+    const std::string halfChanged = ReadAll(In("records.dat"));
+    ASSERT_FALSE(halfChanged == term);
+    // The same change as an earlier version would have sealed it.
+    std::string journal = ReadAll(In("records.tmp"));
+    ASSERT_EQ(journal.substr(journal.size() - 4), "KWJ3");
+    const std::string tail = journal.substr(0, journal.size() - 64);
+    ASSERT_TRUE(tail == kept);
+    if (c.format != Format::Now) {
+      journal = c.format == Format::Bound
+                    ? kwtest::BoundJournal(tail, 0, tail.size(), {kwtest::IdentityOf(In("records.dat")).ino, 0})
+                    : kwtest::OldFormatJournal(tail, 0, tail.size());
+      ASSERT_EQ(as(teacher,
+                   [&] {
+                     WriteAll(In("records.tmp"), journal);
+                     return std::string("written");
+                   }),
+                "written");
+    }
+    // Moved out, and a new records.dat started in its very inode.
+    WriteAll(archive, halfChanged);
+    const ino_t inode = kwtest::IdentityOf(In("records.dat")).ino;
+    ASSERT_EQ(::truncate(In("records.dat").c_str(), 0), 0);
+    for (const std::string& r : results) EXPECT_EQ(as(bo, [&r] { return Said(records::AppendRecord(r)); }), "stored");
+    EXPECT_EQ(kwtest::IdentityOf(In("records.dat")).ino, inode);
+    const std::string now = ReadAll(In("records.dat"));
+    EXPECT_EQ(now, results[0] + results[1]);
+    carried += LostAndCarried(now, results).second;
+
+    // The teacher opens the records: told what was set aside, that the file moved out may be half-changed,
+    // and how to finish it.
+    const std::string shown = as(teacher, ShowTheRecords);
+    EXPECT_EQ(shown, "said " + OtherFileTold("records.tmp.set-aside") + "\nshown 2\n");
+    EXPECT_TRUE(ReadAll(In("records.tmp.set-aside")) == journal);
+
+    if (c.format == Format::Bound) continue;  // an earlier version's seal names the inode the archive left behind
+    // As told: the file moved out put back in place of the one there now, which is kept elsewhere meanwhile;
+    // the change renamed records.tmp; the records of a student who has none in it erased; then back again.
+    ASSERT_EQ(::rename(In("records.dat").c_str(), newer.c_str()), 0);
+    WriteAll(In("records.dat"), ReadAll(archive));
+    ASSERT_EQ(::chown(In("records.dat").c_str(), teacher.uid, teacher.gid), 0);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), 0664), 0);
+    ASSERT_EQ(as(teacher,
+                 [&] {
+                   return ::rename(In("records.tmp.set-aside").c_str(), In("records.tmp").c_str()) == 0
+                              ? std::string("put back")
+                              : "not put back";
+                 }),
+              "put back");
+    EXPECT_EQ(as(teacher, [] { return Said(records::FileEraseRecords(9, 1)); }), "done");
+    const std::string finished = ReadAll(In("records.dat"));
+    EXPECT_TRUE(finished == kept) << finished.size() / 25 << " records, " << kept.size() / 25 << " meant";
+    // Records beyond what the erase keeps: there twice, or the erased student's.
+    std::map<std::string, long long> meant;
+    for (std::size_t i = 0; i + 25 <= kept.size(); i += 25) ++meant[kept.substr(i, 25)];
+    const auto beyond = [&meant](const std::string& bytes, long long& erased) {
+      std::map<std::string, long long> left = meant;
+      long long twice = 0;
+      for (std::size_t i = 0; i + 25 <= bytes.size(); i += 25) {
+        const std::string r = bytes.substr(i, 25);
+        if (records::FieldValue(std::string_view(r).substr(4, 2)) == 1)
+          ++erased;
+        else if (left[r]-- <= 0)
+          ++twice;
+      }
+      return twice;
+    };
+    long long erasedBefore = 0;
+    const long long twiceBefore = beyond(halfChanged, erasedBefore);
+    std::cout << "[ figures  ] " << c.what << ": the file moved out held " << twiceBefore << " records twice and "
+              << erasedBefore << " of the erased student's\n";
+    doubledLeft += beyond(finished, erasedLeft);
+    ASSERT_EQ(::rename(In("records.dat").c_str(), archive.c_str()), 0);
+    ASSERT_EQ(::rename(newer.c_str(), In("records.dat").c_str()), 0);
+    EXPECT_EQ(ReadAll(In("records.dat")), results[0] + results[1]);
+  }
+  EXPECT_EQ(carried, 0);
+  EXPECT_EQ(doubledLeft, 0);
+  EXPECT_EQ(erasedLeft, 0);
+  std::cout << "[ figures  ] records of a moved-out file carried into a new one in its inode (each format, no birth "
+               "time needed): "
+            << carried << "; after finishing the file moved out as told: " << doubledLeft << " records twice, "
+            << erasedLeft << " of the erased student's\n";
+}
+
+// What a member leaves in records.tmp holds back only what it may hold, and every word about it says what
+// is there. Too short to hold a change (echo junk > records.tmp, 0600): no result waits, nor the teacher's
+// erase. Long enough to hold one, but unreadable to the others (its writer may change records.dat): the
+// results wait, the refusal and the teacher's display say so and who may let the others read it, and once
+// that is done as said, every result kept back is stored. An empty one of another account, in a folder
+// where the teacher's account may not remove it: the erase is refused saying it is empty and whose.
+TEST_F(SharedFolderTest, AStrayWorkingCopyHoldsBackOnlyWhatItMayHoldAndIsToldAsItIs) {
+  const Member& ann = members_[0];
+  const Member& bo = members_[1];
+  const Member& teacher = members_[2];
+  const std::string where = " in the data folder " + platform::PathText(records::gDataPath);
+  std::string term;
+  for (int i = 0; i < 12; ++i) term += Rec(1 + i % 3, 1 + i % 35, 10, i % 11);
+  const auto start = [&](const FolderSetUp& folder, const std::string& planted, mode_t mode) {
+    ShareAnew(folder);
+    if (HasFatalFailure()) return;
+    WriteAll(In("records.dat"), term);
+    ASSERT_EQ(::chown(In("records.dat").c_str(), teacher.uid, ann.gid), 0);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), 0664), 0);
+    const auto [code, said] = As(bo, 077, [&] {
+      const int fd = ::open(In("records.tmp").c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+      const bool written = fd >= 0 &&
+                           ::write(fd, planted.data(), planted.size()) == static_cast<ssize_t>(planted.size());
+      if (fd >= 0) ::close(fd);
+      return written ? std::string("planted") : "not planted";
+    });
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(said, "planted");
+  };
+  const FolderSetUp setUpA = {"a setgid folder of the class's group, umask 002", 02775, false, 002};
+  const FolderSetUp sticky = {"a sticky folder of the class's group", 03775, false, 002};
+  const std::vector<std::string> results = {Rec(1, 21, 6, 6), Rec(2, 22, 7, 7), Rec(3, 23, 8, 8)};
+  int heldByShort = 0;
+
+  {
+    SCOPED_TRACE("too short to hold a change");
+    start(setUpA, "junk\n", 0600);
+    if (HasFatalFailure()) return;
+    StudentCopy annCopy(ann, 002, {results});
+    const std::string said = annCopy.Turn();
+    EXPECT_EQ(said, "stored\nstored\nstored\n");
+    heldByShort += static_cast<int>(results.size()) - static_cast<int>(std::count(said.begin(), said.end(), '\n'));
+    EXPECT_EQ(annCopy.End(), "");
+    EXPECT_EQ(As(teacher, 002, [] { return Said(records::FileEraseRecords(3, 1)); }).second, "done");
+    EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), "junk\n");
+  }
+  {
+    SCOPED_TRACE("long enough to hold a change, unreadable to the others");
+    std::string junk(100, 'x');
+    start(setUpA, junk, 0600);
+    if (HasFatalFailure()) return;
+    const std::string letThemRead =
+        "let every user who may write records.dat read and write records.tmp too (give it the group and permissions of "
+        "records.dat; only its owner (" +
+        bo.name + ") or root may)";
+    StudentCopy annCopy(ann, 002, {{results[0]}, {results[1], results[2]}});
+    EXPECT_EQ(annCopy.Turn(),
+              "Your result could not be saved in the records file (records.tmp" + where +
+                  " may hold a change of records.dat cut short and still to be finished, and the program may not read "
+                  "it: permission denied). The teacher can let it be finished: " +
+                  letThemRead +
+                  ". The program tries again to save it with the next result and when the program ends. Until then it "
+                  "is only in this session's list, which is lost when the program ends.\n");
+    // The teacher's own account opens the records: told the results wait meanwhile, and what to do.
+    EXPECT_EQ(As(teacher, 002, ShowTheRecords).second,
+              "said The file records.tmp in the data folder may hold a change of records.dat that was cut short and is "
+              "still to be finished; the records are shown as the file holds them now. The program, run by this user, "
+              "may not read records.tmp, and until then no result can be saved in records.dat by this user. To let it "
+              "be finished, " +
+                  letThemRead + ".\nshown 12\n");
+    // Done as said, by its owner: the group may read and write it.
+    EXPECT_EQ(As(bo, 002, [&] { return ::chmod(In("records.tmp").c_str(), 0664) == 0 ? "done" : "refused"; }).second,
+              "done");
+    EXPECT_EQ(
+        annCopy.Turn(),
+        "stored: Your earlier result, which could not be saved then, is now saved in the records file.\nstored\n");
+    EXPECT_EQ(annCopy.End(), "");
+    EXPECT_EQ(ReadAll(In("records.dat")), term + results[0] + results[1] + results[2]);
+    EXPECT_EQ(ReadAll(In("records.tmp.set-aside")), junk);
+  }
+  for (const mode_t recordsMode : {mode_t{0644}, mode_t{0664}}) {
+    SCOPED_TRACE(std::string("empty, another account's, where the teacher's account may not remove it; ") +
+                 (recordsMode == 0644 ? "its owner may not change records.dat" : "its owner may change records.dat"));
+    start(sticky, "", 0644);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), recordsMode), 0);
+    const std::string refusal =
+        "The records could not be erased (records.tmp" + where + " is an empty file " +
+        (recordsMode == 0644
+             ? "of another user (" + bo.name +
+                   "), who may not change records.dat, which the program does not write a change into"
+             : "of " + bo.name + "'s that this account may neither write nor remove: permission denied") +
+        "). Remove records.tmp from the data folder (only its owner (" + bo.name + ") or root may), then try again.";
+    EXPECT_EQ(As(teacher, 002, [] { return Said(records::FileEraseRecords(3, 1)); }).second, refusal);
+    EXPECT_EQ(As(bo, 002, [&] { return ::unlink(In("records.tmp").c_str()) == 0 ? "removed" : "kept"; }).second,
+              "removed");
+    EXPECT_EQ(As(teacher, 002, [] { return Said(records::FileEraseRecords(3, 1)); }).second, "done");
+  }
+  std::cout << "[ figures  ] results held back by a 5-byte records.tmp: " << heldByShort << "\n";
+}
+
+// Bytes this process has read so far (of any file), as the kernel counts them.
+long long BytesRead() {
+  std::ifstream in("/proc/self/io");
+  const std::string io((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t at = io.find("rchar: ");
+  return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
+}
+
+// A large journal that stays where it lies is judged from its seal, never read whole again and again: a
+// sealed change of records.dat that is not honoured (25 MB, of an account that may not change records.dat,
+// which Ann's copy may neither move nor write) costs a refused result and the records display no more
+// reading than the records themselves; nor does a 16.7 MB change of a records.dat since moved out, which
+// Ann's copy may not move, cost each of her results.
+TEST_F(SharedFolderTest, AJournalThatStaysIsJudgedFromItsSealWithoutBeingReadWhole) {
+  const Member& ann = members_[0];
+  const Member& bo = members_[1];
+  const FolderSetUp sticky = {"a sticky folder every account may write", 01777, false, 000};
+  std::string big;
+  big.reserve(25'000'000);
+  for (int i = 0; i < 1'000'000; ++i) big += Rec(1 + i % 3, 1 + i % 35, 10, i % 11);
+  struct Costs {
+    long long store = -1, display = -1;
+  };
+  // What Ann's store, then her records display, read; "refused" or "stored" for the store.
+  const auto measure = [&](Costs& costs, std::string& stored) {
+    const auto [code, said] = As(ann, 000, [] {
+      ::prctl(PR_SET_DUMPABLE, 1);  // its own /proc entries readable again after the change of user
+      const long long before = BytesRead();
+      const records::AppendResult r = records::AppendRecord(Rec(1, 9, 9, 9));
+      const long long afterStore = BytesRead();
+      ShowTheRecords();
+      const long long afterDisplay = BytesRead();
+      return std::string(r.ok ? "stored" : "refused") + " " + std::to_string(afterStore - before) + " " +
+             std::to_string(afterDisplay - afterStore);
+    });
+    ASSERT_EQ(code, 0);
+    char word[16] = {};
+    ASSERT_EQ(std::sscanf(said.c_str(), "%15s %lld %lld", word, &costs.store, &costs.display), 3) << said;
+    stored = word;
+  };
+  Costs notHonoured, otherFile;
+  std::string stored;
+  {
+    SCOPED_TRACE("a sealed change that is not honoured");
+    ShareAnew(sticky);
+    if (HasFatalFailure()) return;
+    std::string term;
+    for (int i = 0; i < 40; ++i) term += Rec(1 + i % 3, 1 + i % 35, 10, i % 11);
+    WriteAll(In("records.dat"), term);
+    ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), 0644), 0);
+    const std::string journal = kwtest::JournalFor(In("records.dat"), big, 0);
+    WriteAll(In("records.tmp"), journal);
+    ASSERT_EQ(::chown(In("records.tmp").c_str(), bo.uid, bo.gid), 0);
+    ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0644), 0);
+    measure(notHonoured, stored);
+    EXPECT_EQ(stored, "refused");
+    // The display reads far more than a result (the lesson names, its pictures): a journal read whole would
+    // be tens of megabytes more.
+    EXPECT_LT(notHonoured.store, 100'000);
+    EXPECT_LT(notHonoured.display, 1'000'000);
+    EXPECT_TRUE(ReadAll(In("records.tmp")) == journal);
+  }
+  {
+    SCOPED_TRACE("a change of a records.dat since moved out");
+    ShareAnew(sticky);
+    if (HasFatalFailure()) return;
+    WriteAll(In("records.dat"), big);
+    ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
+    const auto [killed, at] = InFreshProcess([&](int report) {
+      if (!Become(bo, 000)) return 90;
+      kwtest::KillAtRewriteStep(4, report);
+      return records::FileEraseRecords(1, 1).ok ? 0 : 1;
+    });
+    ASSERT_EQ(killed, 128 + SIGKILL);
+    ASSERT_EQ(at, "live-write");
+    ASSERT_GT(fs::file_size(In("records.tmp")), 16'000'000u);
+    ASSERT_EQ(::rename(In("records.dat").c_str(), (elsewhere_.path().toStdString() + "/records-spring.dat").c_str()),
+              0);
+    for (int i = 0; i < 3; ++i) measure(otherFile, stored);
+    EXPECT_EQ(stored, "stored");
+    EXPECT_LT(otherFile.store, 100'000);
+    EXPECT_LT(otherFile.display, 1'000'000);
+    EXPECT_TRUE(fs::exists(In("records.tmp")));
+  }
+  std::cout << "[ figures  ] bytes read beside a 25 MB change that is not honoured: a result " << notHonoured.store
+            << ", the records display " << notHonoured.display << "; beside a 16.7 MB change of a file moved out: a "
+            << "result " << otherFile.store << ", the records display " << otherFile.display << "\n";
+}
+
+// A change of this very records.dat that users who may not change it could have written is never applied,
+// whatever becomes of its permissions or of records.dat's afterwards, and every piece of advice the program
+// gives about it, followed to the letter, loses nothing. Bo, who may not change records.dat, forges one
+// (in each format the program reads) of the records.dat Ann has just started:
+// - through the records.tmp the teacher's erases left everyone's to write: Ann's copy, which may not move
+//   it out of the sticky folder, copies it aside marked so that it is never taken for one and empties it;
+//   her results go on, the teacher is told what was copied; then the teacher's chmod 666 records.dat and
+//   chmod 644 records.tmp apply nothing;
+// - in a records.tmp of his own, which Ann's copy may neither move nor write: her results wait, told to
+//   have it removed and by whom; the teacher does what the refusal says (root removes it, or Bo does,
+//   or the teacher opens the records, which sets it aside), and every result kept back is stored.
+TEST_F(SharedFolderTest, AChangeThatOthersCouldHaveWrittenIsNeverAppliedAndTheAdviceFollowedLosesNothing) {
   const Member& ann = members_[0];
   const Member& bo = members_[1];
   const std::string moved = elsewhere_.path().toStdString() + "/records-spring.dat";
   const std::string where = " in the data folder " + platform::PathText(records::gDataPath);
-  struct Case {
-    const char* what;
-    bool oldFormat;
-    bool teacherRemovesIt;  // rather than chmod 666 records.dat
-  };
-  const Case cases[] = {
-      {"1c: a forgery naming records.dat, then the teacher's chmod 666", false, false},
-      {"1c: an older-format forgery, then the teacher's chmod 666", true, false},
-      {"1c: a forgery naming records.dat, which the teacher removes as advised", false, true},
-  };
   const std::vector<std::string> forged = {Rec(2, 1, 10, 10), Rec(2, 2, 10, 10), Rec(2, 3, 10, 10)};
   const std::vector<std::string> results = {Rec(1, 11, 5, 1), Rec(1, 12, 5, 2), Rec(1, 13, 5, 3), Rec(1, 14, 5, 4),
                                             Rec(1, 15, 5, 5)};
+  enum class Format { Now, Bound, Oldest };
+  enum class Mend { None, RootRemovesIt, BoRemovesIt, TeacherOpensTheRecords };
+  struct Case {
+    const char* what;
+    Format format;
+    bool bosOwn;  // a records.tmp of Bo's own, rather than the one the teacher's erase left
+    Mend mend;    // what the teacher does as the refusal says
+  };
+  const Case cases[] = {
+      {"the teacher's records.tmp, a forgery as the program seals", Format::Now, false, Mend::None},
+      {"the teacher's records.tmp, a forgery naming records.dat's inode", Format::Bound, false, Mend::None},
+      {"the teacher's records.tmp, a forgery in the oldest format", Format::Oldest, false, Mend::None},
+      {"Bo's own records.tmp, which root removes", Format::Now, true, Mend::RootRemovesIt},
+      {"Bo's own records.tmp, which Bo removes", Format::Bound, true, Mend::BoRemovesIt},
+      {"Bo's own records.tmp, then the teacher opens the records", Format::Oldest, true, Mend::TeacherOpensTheRecords},
+  };
+  const std::string mayNotChange = ", written by another user (" + bo.name + "), who may not change records.dat";
   const std::string refused =
-      "Your result could not be saved in the records file (records.tmp" + where +
-      " holds a change of records.dat still to be finished, and its permissions let users who may not change "
-      "records.dat write it: the program does not apply such a change, and changes nothing in records.dat until it is "
-      "finished or removed). The "
-      "teacher can let it be finished: give records.dat back the owner, group and permissions it had when that change "
-      "was made; if no one who may change records.dat made it, remove records.tmp instead. The program tries again to "
+      "Your result could not be saved in the records file (records.tmp" + where + " holds a change of records.dat" +
+      mayNotChange +
+      ": the program never applies such a change, but may not set it aside, and changes nothing in records.dat while "
+      "it lies there). The teacher can let results be saved again: remove records.tmp from the data folder (only its "
+      "owner (" +
+      bo.name +
+      ") or root may): the program never applies what it holds, so that loses nothing. The program tries again to "
       "save it with the next result and when the program ends. Until then it is only in this session's list, which "
       "is lost when the program ends.\n";
-  const std::string teacherTold =
-      "The file records.tmp in the data folder holds a change of records.dat that is still to be finished, and its "
-      "permissions let users who may not change records.dat write it, so the program does not apply it; the records "
-      "are shown as the file holds them now. Until it is finished or removed, no result can be saved in records.dat. "
-      "To let it be finished, give records.dat back the owner, group and permissions it had when that change was "
-      "made; if no one who may change records.dat made it, remove records.tmp instead.";
-  int lostInAll = 0, inSilence = 0;
+  const std::string markedCopy =
+      "The file records.tmp.set-aside in the data folder holds a copy of a change of records.dat, of this one or of "
+      "one "
+      "since moved out, that users who may not change records.dat could have written, marked so that it is never "
+      "taken for one: the program never applies it. If that change was cut short while it was being made, the "
+      "records.dat it was made for may be half-changed: some of its records may be there twice, and some the change "
+      "was to remove or alter still there; the program does not finish it, since it cannot know who wrote it. Remove "
+      "records.tmp.set-aside once you have looked at it.";
+  int forgedApplied = 0, lost = 0, results0 = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ShareAnew({"a sticky folder every account may write", 01777, false, 000});
     if (HasFatalFailure()) return;
     // The term's records.dat, which everyone could write; the teacher (root, umask 000) erases a student's
-    // records, which leaves records.tmp as records.dat was: everyone's to write.
+    // records, which leaves records.tmp as records.dat was: everyone's to write. Then it is moved out.
     std::string term;
     for (int i = 0; i < 30; ++i) term += Rec(1 + i % 3, 1 + i % 35, 10, i % 11);
     WriteAll(In("records.dat"), term);
@@ -776,71 +1238,102 @@ TEST_F(SharedFolderTest, ASealedChangeThatIsNotHonouredKeepsEveryResultBackUntil
     ASSERT_EQ(::stat(In("records.tmp").c_str(), &st), 0);
     ASSERT_EQ(st.st_mode & 0777, 0666u);
     ASSERT_EQ(::rename(In("records.dat").c_str(), moved.c_str()), 0);
+    if (c.bosOwn) {
+      ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0);
+    }
 
     // Ann, under umask 022, starts the new records.dat: hers alone to write.
-    StudentCopy annCopy(ann, 022, {{results[0]}, {results[1], results[2], results[3]}, {results[4]}});
+    StudentCopy annCopy(ann, 022, {{results[0]}, {results[1], results[2]}, {results[3]}, {results[4]}});
     EXPECT_EQ(annCopy.Turn(), "stored\n");
-    // Bo, who may not change it, writes a sealed change of it into records.tmp: three records of his in
-    // place of whatever comes after Ann's first.
-    const auto [forgedCode, forgedSaid] = As(bo, 000, [&] {
-      std::string tail;
-      for (const std::string& r : forged) tail += r;
-      std::string journal;
-      if (c.oldFormat) {
-        journal = kwtest::OldFormatJournal(tail, 25, 100);
-      } else {
-        journal = kwtest::JournalOfFileAt(In("records.dat"), tail, 25, 100);
-      }
-      const int fd = ::open(In("records.tmp").c_str(), O_WRONLY | O_TRUNC);
-      const bool written = fd >= 0 &&
-                           ::write(fd, journal.data(), journal.size()) == static_cast<ssize_t>(journal.size());
-      if (fd >= 0) ::close(fd);
-      return written ? std::string("forged") : "not forged";
-    });
-    ASSERT_EQ(forgedCode, 0);
-    ASSERT_EQ(forgedSaid, "forged");
+    // Bo writes a sealed change of it: three records of his in place of whatever comes after Ann's first.
+    const auto forge = [&] {
+      const auto [code, said] = As(bo, 022, [&] {
+        std::string tail;
+        for (const std::string& r : forged) tail += r;
+        const std::string path = In("records.dat");
+        const std::string journal = c.format == Format::Now     ? kwtest::JournalFor(path, tail, 25)
+                                    : c.format == Format::Bound ? kwtest::JournalOfFileAt(path, tail, 25, 100)
+                                                                : kwtest::OldFormatJournal(tail, 25, 100);
+        const int fd = ::open(In("records.tmp").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written = fd >= 0 &&
+                             ::write(fd, journal.data(), journal.size()) == static_cast<ssize_t>(journal.size());
+        if (fd >= 0) ::close(fd);
+        return written ? std::string("forged") : "not forged";
+      });
+      ASSERT_EQ(code, 0);
+      ASSERT_EQ(said, "forged");
+    };
+    forge();
+    if (HasFatalFailure()) return;
 
-    // Ann's next results wait, each refusal naming records.tmp and what to do.
-    const std::string waited = annCopy.Turn();
-    EXPECT_EQ(waited, refused + refused + refused);
-    EXPECT_EQ(ReadAll(In("records.dat")), results[0]);
-    // The teacher opens the records display: told the same, the records as they are.
-    {
-      kwtest::Seams seams;
-      records::LoadLessonNames();
-      records::FillRecordDisplay(-1);
-      EXPECT_EQ(records::gRecordCount, 1);
-      ASSERT_EQ(seams.messages.size(), 1u);
-      EXPECT_EQ(seams.messages[0].text, teacherTold);
-      records::UnloadFrmDisplay();
-    }
-    if (c.teacherRemovesIt) {
-      ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0);
-    } else {
+    if (!c.bosOwn) {
+      // Copied aside, marked, and emptied by Ann's next look: her results go on.
+      EXPECT_EQ(annCopy.Turn(), "stored\nstored\n");
+      EXPECT_EQ(ReadAll(In("records.tmp")), "");
+      const std::string copy = ReadAll(In("records.tmp.set-aside"));
+      EXPECT_EQ(copy.substr(copy.size() - 4), "KWJx");
+      {
+        kwtest::Seams seams;
+        records::LoadLessonNames();
+        records::FillRecordDisplay(-1);
+        EXPECT_EQ(records::gRecordCount, 3);
+        ASSERT_EQ(seams.messages.size(), 1u);
+        EXPECT_EQ(seams.messages[0].text, markedCopy);
+        records::UnloadFrmDisplay();
+      }
+      // What the teacher might do next, unadvised: neither applies anything.
       ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
+      EXPECT_EQ(annCopy.Turn(), "stored\n");
+      ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0644), 0);
+      EXPECT_EQ(annCopy.Turn(), "stored\n");
+    } else {
+      // Neither movable nor writable by Ann: her results wait, the refusal says what to do and who may.
+      EXPECT_EQ(annCopy.Turn(), refused + refused);
+      EXPECT_EQ(ReadAll(In("records.dat")), results[0]);
+      // Bo makes it unreadable to others besides: it still keeps them out, and is still to be removed.
+      ASSERT_EQ(::chmod(In("records.tmp").c_str(), 0600), 0);
+      const std::string stillRefused = annCopy.Turn();
+      EXPECT_NE(stillRefused.find("The teacher can let results be saved again: remove records.tmp from the data "
+                                  "folder (only its owner (" +
+                                  bo.name + ") or root may)"),
+                std::string::npos)
+          << stillRefused;
+      switch (c.mend) {
+        case Mend::RootRemovesIt: ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0); break;
+        case Mend::BoRemovesIt: {
+          const auto [code, said] =
+              As(bo, 022, [&] { return ::unlink(In("records.tmp").c_str()) == 0 ? "removed" : "kept"; });
+          ASSERT_EQ(code, 0);
+          ASSERT_EQ(said, "removed");
+          break;
+        }
+        default: {
+          kwtest::Seams seams;
+          records::LoadLessonNames();
+          records::FillRecordDisplay(-1);
+          EXPECT_EQ(records::gRecordCount, 1);
+          records::UnloadFrmDisplay();
+          EXPECT_FALSE(fs::exists(In("records.tmp")));
+          break;
+        }
+      }
+      EXPECT_EQ(annCopy.Turn(),
+                "stored: Your 3 earlier results, which could not be saved then, are now saved in the records file.\n");
     }
-    const std::string last = annCopy.Turn();
-    EXPECT_EQ(last,
-              "stored: Your 3 earlier results, which could not be saved then, are now saved in the records "
-              "file.\n");
     EXPECT_EQ(annCopy.End(), "");
     const std::string now = ReadAll(In("records.dat"));
-    std::string want = results[0];
-    if (!c.teacherRemovesIt)
-      for (const std::string& r : forged) want += r;
-    for (std::size_t i = 1; i < results.size(); ++i) want += results[i];
+    std::string want;
+    for (const std::string& r : results) want += r;
     EXPECT_EQ(now, want);
-    const auto [lost, carried] = LostAndCarried(now, results);
-    const bool told = annCopy.Text().find("records.tmp") != std::string::npos;
-    EXPECT_EQ(lost, 0) << "results lost";
-    std::cout << "[ figures  ] " << c.what << ": " << lost << " of " << results.size() << " results lost"
-              << (lost > 0 && !told ? ", with no word" : "") << "\n";
-    lostInAll += lost;
-    if (!told) inSilence += lost;
-    (void)carried;
+    for (const std::string& r : forged) forgedApplied += now.find(r) != std::string::npos;
+    lost += LostAndCarried(now, results).first;
+    results0 += static_cast<int>(results.size());
   }
-  EXPECT_EQ(inSilence, 0) << "results replaced in silence";
-  std::cout << "[ figures  ] in all: " << lostInAll << " results lost, " << inSilence << " of them in silence\n";
+  EXPECT_EQ(forgedApplied, 0);
+  EXPECT_EQ(lost, 0);
+  std::cout << "[ figures  ] forged records applied after the advice was followed (and after chmod 666 records.dat, "
+               "chmod 644 records.tmp): "
+            << forgedApplied << "; results lost: " << lost << " of " << results0 << "\n";
 }
 
 // The teacher's own erase works whatever the teacher's umask: with records.dat made under umask 022
@@ -898,97 +1391,84 @@ TEST_F(SharedFolderTest, TheTeachersEraseWorksUnderAWiderUmask) {
             << " refused\n";
 }
 
-// Whoever reads or changes the records is told who may write a change of records.dat that is not
-// honoured only as it is: "another user" of a journal written by another user who may not change
-// records.dat, this user of one this user wrote, and of one whose permissions let others write it (the
-// teacher's own, left everyone's to write when records.dat was) what those permissions do. Root, the
-// account that made records.dat and the account that wrote the journal each read the records; then the
-// teacher's erase is refused naming it, and done once records.tmp is removed as advised.
+// Whoever reads the records is told who could have written a change of records.dat that is not honoured
+// only as it is: "another user" of a journal written by another user who may not change records.dat, this
+// user of one this user wrote, and of one whose permissions let others write it what those permissions do;
+// and what became of it, as far as this account could deal with it in the sticky folder: moved aside by its
+// owner or root, copied aside by an account that may write it, left (with what to do and who may) by one
+// that may do neither.
 TEST_F(SharedFolderTest, AChangeThatIsNotHonouredIsSaidToBeAnotherUsersOnlyWhenItIs) {
   const Member& ann = members_[0];
   const Member& bo = members_[1];
-  const std::string where = " in the data folder " + platform::PathText(records::gDataPath);
-  const std::string byAnother = ", written by another user, who may not change records.dat";
-  const std::string byThisUser = ", written by this user, who may not change records.dat";
-  const std::string tooWide = ", and its permissions let users who may not change records.dat write it";
+  const std::string anyone =
+      " that users who may not change records.dat could have written, since its permissions "
+      "let them write it";
+  const auto byAnother = [](const Member& m) {
+    return ", written by another user (" + m.name + "), who may not change records.dat";
+  };
+  const auto byThisUser = [](const Member& m) {
+    return ", written by this user (" + m.name + "), who may not change records.dat";
+  };
+  const auto setAside = [](const std::string& who) {
+    return "said The file records.tmp.set-aside in the data folder holds a change of records.dat" + who +
+           ": the program never applies such a change, and set it aside under that name. Remove records.tmp.set-aside "
+           "once you have looked at it.\n";
+  };
+  const auto copied = [](const std::string& who) {
+    return "said The file records.tmp.set-aside in the data folder holds a change of records.dat" + who +
+           ": the program never applies such a change, and copied it aside under that name, marked so that it is "
+           "never taken for one, and emptied records.tmp. Remove records.tmp.set-aside once you have looked at it.\n";
+  };
+  const auto left = [](const std::string& who, const Member& owner) {
+    return "said The file records.tmp in the data folder holds a change of records.dat" + who +
+           ". The program never applies such a change, and shows the records as the file holds them now. It may not "
+           "set it aside, and until it is removed no result can be saved in records.dat. To let results be saved "
+           "again, remove records.tmp from the data folder (only its owner (" +
+           owner.name + ") or root may): the program never applies what it holds, so that loses nothing.\n";
+  };
   struct Case {
     const char* what;
     uid_t owner;
     mode_t mode;
-    std::string toRoot, toAnn, toBo;  // how each is told who may write it
+    std::string toRoot, toAnn, toBo;  // what each is told on opening the records
   };
   const std::vector<Case> cases = {
-      {"the teacher's (root's) own, left everyone's to write", 0, 0666, tooWide, tooWide, tooWide},
-      {"Ann's own, left the group's to write", ann.uid, 0664, tooWide, tooWide, tooWide},
-      {"Bo's, who may not change records.dat", bo.uid, 0644, byAnother, byAnother, byThisUser},
-  };
-  const auto notice = [](const std::string& who) {
-    return "The file records.tmp in the data folder holds a change of records.dat that is still to be finished" + who +
-           ", so the program does not apply it; the records are shown as the file holds them now. Until it is "
-           "finished or removed, no result can be saved in records.dat. To let it be finished, give records.dat back "
-           "the owner, group and permissions it had when that change was made; if no one who may change records.dat "
-           "made it, remove records.tmp instead.";
+      {"the teacher's (root's) own, left everyone's to write", 0, 0666, setAside(anyone), copied(anyone),
+       copied(anyone)},
+      {"Ann's own, left the group's to write", ann.uid, 0664, setAside(anyone), setAside(anyone), copied(anyone)},
+      {"Bo's, who may not change records.dat", bo.uid, 0644, setAside(byAnother(bo)), left(byAnother(bo), bo),
+       setAside(byThisUser(bo))},
   };
   std::string records;
   for (int i = 0; i < 6; ++i) records += Rec(1 + i % 3, 1 + i, 5, 4);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ShareAnew({"a setgid folder of the class's group", 02775, false, 002});
-    if (HasFatalFailure()) return;
-    WriteAll(In("records.dat"), records);
-    ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);
-    ASSERT_EQ(::chmod(In("records.dat").c_str(), 0644), 0);
-    // An erase of student 2's records, sealed, then given the owner and mode of the case.
-    const auto [killed, at] = InFreshProcess([](int report) {
-      kwtest::KillAtRewriteStep(4, report);
-      return records::FileEraseRecords(2, 1).ok ? 0 : 1;
-    });
-    ASSERT_EQ(killed, 128 + SIGKILL);
-    ASSERT_EQ(at, "live-write");
-    ASSERT_EQ(::chown(In("records.tmp").c_str(), c.owner, ann.gid), 0);
-    ASSERT_EQ(::chmod(In("records.tmp").c_str(), c.mode), 0);
-    const std::string journal = ReadAll(In("records.tmp"));
-
-    std::string toRoot;
-    {
-      kwtest::Seams seams;
-      records::LoadLessonNames();
-      records::FillRecordDisplay(-1);
-      EXPECT_EQ(records::gRecordCount, 6);
-      for (const auto& m : seams.messages) toRoot += m.text;
-      records::UnloadFrmDisplay();
-    }
-    EXPECT_EQ(toRoot, notice(c.toRoot));
-    for (const auto& [member, want] : {std::pair{&ann, c.toAnn}, std::pair{&bo, c.toBo}}) {
-      const auto [code, shown] = As(*member, 002, [] {
-        const std::string folder = records::gDataPath;
-        records::ResetRunState();
-        records::gDataPath = folder;
-        std::string out;
-        platform::SetMsgBoxHandler([&out](const platform::MessageBoxRequest& m) {
-          out += m.text;
-          return platform::vbOK;
-        });
-        records::LoadLessonNames();
-        records::FillRecordDisplay(-1);
-        return out;
+    for (const Member* looker : {static_cast<const Member*>(nullptr), &ann, &bo}) {
+      SCOPED_TRACE(std::string(c.what) + ", seen by " + (looker ? looker->name : "root"));
+      ShareAnew({"a sticky folder every account may write", 01777, false, 002});
+      if (HasFatalFailure()) return;
+      WriteAll(In("records.dat"), records);
+      ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);
+      ASSERT_EQ(::chmod(In("records.dat").c_str(), 0644), 0);
+      // An erase of student 2's records, sealed, then given the owner and mode of the case.
+      const auto [killed, at] = InFreshProcess([](int report) {
+        kwtest::KillAtRewriteStep(4, report);
+        return records::FileEraseRecords(2, 1).ok ? 0 : 1;
       });
+      ASSERT_EQ(killed, 128 + SIGKILL);
+      ASSERT_EQ(at, "live-write");
+      ASSERT_EQ(::chown(In("records.tmp").c_str(), c.owner, ann.gid), 0);
+      ASSERT_EQ(::chmod(In("records.tmp").c_str(), c.mode), 0);
+      const std::string journal = ReadAll(In("records.tmp"));
+      const auto [code, shown] = looker ? As(*looker, 002, ShowTheRecords) : std::pair{0, ShowTheRecords()};
       EXPECT_EQ(code, 0);
-      EXPECT_EQ(shown, notice(want)) << member->name;
+      const std::string& want = !looker ? c.toRoot : looker == &ann ? c.toAnn : c.toBo;
+      EXPECT_EQ(shown, want + "shown 6\n");
+      EXPECT_EQ(ReadAll(In("records.dat")), records) << "never applied";
+      const bool stays = fs::exists(In("records.tmp")) && !ReadAll(In("records.tmp")).empty();
+      EXPECT_EQ(stays, want.rfind("said The file records.tmp in", 0) == 0);
+      EXPECT_EQ(stays ? ReadAll(In("records.tmp")) : ReadAll(In("records.tmp.set-aside")).substr(0, journal.size() - 4),
+                stays ? journal : journal.substr(0, journal.size() - 4));
     }
-    // The teacher's erase: refused, naming it; done once it is removed.
-    const records::FileResult refusedErase = records::FileEraseRecords(3, 1);
-    EXPECT_EQ(Said(refusedErase),
-              "The records could not be erased (records.tmp" + where + " holds a change of records.dat still to be " +
-                  "finished" + c.toRoot +
-                  ": the program does not apply such a change, and changes nothing in records.dat until it is finished "
-                  "or removed). To let it be "
-                  "finished, give records.dat back the owner, group and permissions it had when that change was made; "
-                  "if no one who may change records.dat made it, remove records.tmp instead.");
-    EXPECT_EQ(ReadAll(In("records.dat")), records);
-    EXPECT_TRUE(ReadAll(In("records.tmp")) == journal);
-    ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0);
-    EXPECT_EQ(Said(records::FileEraseRecords(3, 1)), "done");
   }
 }
 
@@ -1030,15 +1510,26 @@ TEST_F(SharedFolderTest, AChangeOfAFileNoLongerThereThatCannotBeSetAsideIsLeftAn
   const auto [shownCode, shown] =
       As(teacher, 000, [] { return ShowTheRecords() + Said(records::FileEraseRecords(3, 1)); });
   EXPECT_EQ(shownCode, 0);
-  EXPECT_EQ(shown,
-            "said The file records.tmp in the data folder holds a change of a records.dat that is no longer in the "
-            "data folder (it was moved out or replaced after the change was made); it was not applied to the "
-            "records.dat there now and is left as it is. Remove records.tmp once you have looked at it.\n"
-            "shown 2\n"
-            "The records could not be erased (the file records.tmp in the data folder holds a change of a records.dat "
-            "that is no longer in the data folder, which the program never applies to the records.dat there now, and "
-            "the program may not set it aside: permission denied). Remove records.tmp from the data folder once you "
-            "have looked at it, then try again.");
+  const std::string whoMay = "only its owner (" + bo.name + ") or root may";
+  const std::string ofAnother =
+      "a change of a records.dat that is not the one in the data folder now (it was moved out or replaced after the "
+      "change was made, or has changed since)";
+  EXPECT_EQ(shown, "said The file records.tmp in the data folder holds " + ofAnother +
+                       "; it was not applied to the records.dat there now and is left as it is, since the program may "
+                       "not set it aside: permission denied. If that change was cut short while it was being made, the "
+                       "records.dat it was made for may be half-changed: some of its records may be there twice, and "
+                       "some the change was to remove or alter still there. To finish it, put that records.dat back in "
+                       "the data folder in place of the one there now (keep that one elsewhere meanwhile): the program "
+                       "finishes the change before it next changes records.dat (erasing the records of a student who "
+                       "has none in it does nothing more). Then move it out again and put the other one back. "
+                       "Otherwise remove records.tmp once you have looked at it (" +
+                       whoMay +
+                       ").\nshown 2\nThe records could not be erased (the file records.tmp in the data folder holds " +
+                       ofAnother +
+                       ", which the program never applies to the records.dat there now, and the program may not set "
+                       "it aside: permission denied). Remove records.tmp from the data folder once you have looked at "
+                       "it (" +
+                       whoMay + "), then try again.");
   EXPECT_EQ(ReadAll(In("records.dat")), a + b);
   EXPECT_TRUE(ReadAll(In("records.tmp")) == journal);
 
@@ -1051,9 +1542,10 @@ TEST_F(SharedFolderTest, AChangeOfAFileNoLongerThereThatCannotBeSetAsideIsLeftAn
   EXPECT_TRUE(ReadAll(moved) == term);
 }
 
-// A change this account may not even read may be a sealed one of this very file, whoever wrote it: the
-// result waits, saying so, rather than go past what may be finished over it later. The teacher (root),
-// who may read it, is told whose it is; once it is removed, the result kept back is stored.
+// A change this account may neither read nor move could be taken for a sealed one of this very file later,
+// whoever wrote it: the result waits, saying what to do and who may, rather than go past it. The teacher
+// (root), who may read and move it, sets it aside on opening the records and is told whose it is; then the
+// result kept back is stored.
 TEST_F(SharedFolderTest, AChangeThisAccountMayNotReadKeepsItsResultsBackWhoeverWroteIt) {
   const Member& ann = members_[0];
   const Member& bo = members_[1];
@@ -1079,25 +1571,31 @@ TEST_F(SharedFolderTest, AChangeThisAccountMayNotReadKeepsItsResultsBackWhoeverW
   EXPECT_EQ(annCopy.Turn(),
             "Your result could not be saved in the records file (records.tmp in the data folder " +
                 platform::PathText(records::gDataPath) +
-                " may hold a change of records.dat cut short and still to be finished, and the program may not read "
-                "it: permission denied). The teacher can let it be finished: let every user who may write records.dat "
-                "read and write records.tmp too (give it the group and permissions of records.dat). The program tries "
+                " may hold a change of records.dat, written by another user (" + bo.name +
+                "), who may not change records.dat: the program never applies such a change, but may neither read nor "
+                "set aside that file, and changes nothing in records.dat while it lies there). The teacher can let "
+                "results be saved again: remove records.tmp from the data folder (only its owner (" +
+                bo.name +
+                ") or root may): the program never applies what it holds, so that loses nothing. The program tries "
                 "again to save it with the next result and when the program ends. Until then it is only in this "
                 "session's list, which is lost when the program ends.\n");
   EXPECT_EQ(ReadAll(In("records.dat")), term);
+  // The teacher (root) may read it and move it: opening the records sets it aside, saying whose it is.
   {
     kwtest::Seams seams;
     records::LoadLessonNames();
     records::FillRecordDisplay(-1);
     EXPECT_EQ(records::gRecordCount, 6);
     ASSERT_EQ(seams.messages.size(), 1u);
-    EXPECT_NE(seams.messages[0].text.find(", written by another user, who may not change records.dat, so the program "
-                                          "does not apply it;"),
-              std::string::npos)
-        << seams.messages[0].text;
+    EXPECT_EQ(seams.messages[0].text,
+              "The file records.tmp.set-aside in the data folder holds a change of records.dat, written by another "
+              "user (" +
+                  bo.name +
+                  "), who may not change records.dat: the program never applies such a change, and set it aside under "
+                  "that name. Remove records.tmp.set-aside once you have looked at it.");
     records::UnloadFrmDisplay();
   }
-  ASSERT_EQ(::unlink(In("records.tmp").c_str()), 0);
+  EXPECT_FALSE(fs::exists(In("records.tmp")));
   EXPECT_EQ(annCopy.Turn(), "");
   EXPECT_EQ(annCopy.End(),
             "said Your earlier result, which could not be saved then, is now saved in the records file.\n");

@@ -4,6 +4,7 @@
 #include "platform/Program.h"
 #include "platform/ScreenFit.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 
 #include <QActionEvent>
 #include <QApplication>
@@ -78,6 +79,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   client_->setObjectName("client");
   SetBackColor(backColor_);
   KeepWithinScreen(this);
+  TakeFocusTheDesktopGivesEveryWindow();
 }
 
 QMenuBar* Form::MenuBar() {

@@ -372,6 +372,7 @@ void UseKitAccessible(QWidget* w) {
 FixedForm::FixedForm(QWidget* parent) : QDialog(parent) {
   MakeFixedDialog(this, false);
   setModal(true);
+  TakeFocusTheDesktopGivesEveryWindow();
 }
 
 void FixedForm::SetCloseButton(QPushButton* button) {

@@ -2,6 +2,8 @@
 // Fixed-length record files in the data folder: byte-exact records numbered from 1, names found
 // without regard to case, whole-file locks that several copies of the program honour, and
 // rewrites that every copy sees whole or not at all.
+#include "platform/Journal.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,50 +38,6 @@ enum class LockKind { Shared, Exclusive };
 // No file of the data folder is read beyond this many records: far above an honest file (a class's
 // results of many years), far below what would exhaust the memory.
 inline constexpr long long kMaxRecordsRead = 1'000'000;
-
-// What became of the journal of a rewrite that was looked at.
-enum class JournalFound {
-  None,       // none, or nothing sealed in it
-  Finished,   // sealed, and applied (a reader: applied to its copy)
-  Foreign,    // not sealed (empty of a rewrite, cut short, or claiming what can never fit), and written by
-              // someone who may not change the file itself (WhyUnhonoured() says how): left untouched, never
-              // applied
-  SetAside,   // cut short, its claims do not fit the file, or too large to be one: not applied, and
-              // moved aside (SetAsideName) where the folder lets it be
-  Waiting,    // sealed (or, unreadable, perhaps sealed), its rewrite still due, but not every copy may
-              // finish it (Blocked() says why): nothing may be added to the file until one does. A
-              // reader has applied it to its copy where it could read it, unless it is not honoured.
-  OtherFile,  // sealed for another file: the one of this name when the rewrite was made, since moved out
-              // or replaced. Never applied to this one; moved aside (SetAsideName) where the folder lets
-              // it be (SetAsideAs()), else left where it is, and nothing waits for it.
-};
-
-// Why a rewrite still due waits: what keeps a copy from finishing it, or from emptying its journal.
-enum class JournalBlock {
-  None,
-  Linked,      // the journal has other names (hard links), which are never written through
-  Unreadable,  // this user may not read it
-  Unwritable,  // this user may not write it
-  Narrower,    // (a reader) some users who may write the file may not read and write the journal
-  Foreign,     // sealed for this file, but whoever may write the journal may not all change the file as it
-               // is now (WhyUnhonoured() says how): its mode, group or owner changed since the rewrite was
-               // made, or the journal was forged. Never applied while so; and never passed, since a
-               // rewrite finished later would cut off what was added meanwhile.
-};
-
-// Why a journal is not honoured: who may write it that may not change the file.
-enum class Unhonoured {
-  None,
-  OtherUser,  // its owner, another user than this one, may not change the file
-  ThisUser,   // its owner, this user, may not change the file
-  TooWide,    // its permissions let users write it who may not change the file
-};
-
-// Where a journal that was set aside is kept, next to it: "records.tmp.set-aside", then
-// "records.tmp.set-aside-2" and on, so none is written over.
-std::string SetAsideName(const std::string& journalPath, int n = 1);
-// The paths of the journals set aside from journalPath that lie in its folder, in name order.
-std::vector<std::string> SetAsideJournals(const std::string& journalPath);
 
 // One open of a file of fixed-length records. Every call returns false on failure and leaves
 // the errno value in Error(); a lock wait that runs out reports ETIMEDOUT. An open file is
@@ -128,31 +86,14 @@ class RecordFile {
   // The whole file as it is, a trailing partial record included.
   bool ReadAll(std::string& bytes);
 
-  // ---- Rewrites that no interruption can leave half done ----
-  // The file stays the same file (other copies hold it open and lock it): it is changed in place,
-  // but only after the new bytes (from the first changed record on) are in the journal file at
-  // journalPath, synced and sealed with their length and checksum. Whoever next locks the file
-  // exclusively rolls a sealed journal forward; a journal not yet sealed never touched the file.
-  // So after an interruption at any step every copy finds the file as before or as after.
-  // A journal is bound to the file it changes: its seal holds the file's inode number and birth time
-  // (where the file system gives them steadily), so one made for a file since moved out or replaced is
-  // never applied to the file of that name now (Journal() OtherFile). A journal of the older format
-  // (sealed "KWJ1", without them) is read as before, as this file's.
-  // A journal is honoured only when whoever may write it may also write the file (its owner, root,
-  // or a group or others the file lets write): anyone else could forge one in a shared folder. A sealed
-  // one of this file that is not honoured is never applied, and nothing is added past it either
-  // (Journal() Waiting, Blocked() Foreign): once honoured again it would be finished over what was
-  // added.
-  // One whose claims do not fit the file (it starts beyond its end or between records, or would
-  // make it larger than both the size limit and the file now) is never applied either, nor one
-  // cut short: such a journal is moved aside (SetAsideName), never emptied. Journal() tells what
-  // was found, SetAsideAs() where it went.
+  // ---- Rewrites that no interruption can leave half done (platform/Journal.h) ----
+  // The file stays the same file (other copies hold it open and lock it): it is changed in place, only
+  // after its new bytes are in the journal at journalPath, synced and sealed. Every call that looks at
+  // the journal leaves what it found and did in Journal().
 
   // With the file locked exclusively and before holding its whole content: makes after its whole
-  // content, then empties the journal. On failure *journalFailed says whether the journal file
-  // (rather than this one) was at fault; nothing is changed unless the journal was sealed. A
-  // journal file of someone else's (Journal() Foreign) is neither written nor used: EPERM. One this
-  // user makes, or owns, is first given the file's permissions (it is judged as it will be written).
+  // content through a new journal, then empties the journal. On failure *journalFailed says whether the
+  // journal (rather than this file) was at fault; nothing is changed unless the journal was sealed.
   bool Rewrite(std::string_view before, std::string_view after, const std::string& journalPath,
                bool* journalFailed = nullptr);
   // With the file locked exclusively: keeps only the whole records keep accepts, in their order (a
@@ -163,43 +104,25 @@ class RecordFile {
   // After the last Rewrite: whether its journal was sealed, so that every copy sees the change made
   // even when a later step (writing the file, its sync, emptying the journal) failed.
   bool RewriteSealed() const { return sealed_; }
-  // With the file locked exclusively: finishes the rewrite a sealed journal holds and empties the
-  // journal; an unsealed one, or one whose claims do not fit, is moved aside without touching the
-  // file (false when it cannot be moved: the next rewrite would write over it). leaveCutShort: the
-  // caller only adds after the last record, so an unsealed journal it may not move, or one whose
-  // claims can never fit, is left where it is (Journal() SetAside, SetAsideAs() empty) for whoever
-  // may; it never changes the file. One that starts beyond the end is not: a longer file might fit
-  // it. A journal path that is missing or is not a regular file holds no rewrite of ours, and a
-  // foreign one that is not sealed is left as it is. One sealed for another file (Journal() OtherFile)
-  // is moved aside like one cut short, and left where it is when it cannot be (for leaveCutShort; a
-  // rewrite, which would write over it, fails "set aside"). One with other names (hard links) is only
-  // read: cut short or of another file, it is left where it is; sealed, it is never finished, since
-  // emptying it would write through the other names. One this user may not even read is known to hold
-  // nothing only when it is empty; otherwise it may be sealed. Such a rewrite still due fails this with
-  // Journal() Waiting and Blocked() saying why (EMLINK; EACCES when this user may not read or write the
-  // journal; EPERM for a sealed one of this file that is not honoured), and nothing may be added
-  // meanwhile: finished later, it would cut off what was added. True when nothing is left to do.
+  // With the file locked exclusively: deals with what lies at journalPath before anything else changes
+  // the file. A change of this file that is honoured is finished and the journal emptied; whatever will
+  // never be applied is set aside where it can be. True when nothing is left to do, or (leaveCutShort:
+  // the caller only adds after the last record) when what stays can never be taken for a change of the
+  // file. False when something waits (Journal().waits says what: nothing may be added to the file
+  // meanwhile), or when what stays is in the way of a rewrite.
   bool RollForward(const std::string& journalPath, bool* journalFailed = nullptr, bool leaveCutShort = false);
-  // With the file locked (shared is enough) and bytes holding its content: bytes as a rewrite that
-  // a sealed journal holds will leave them, so a reader sees the file as after that rewrite (also
-  // one that waits, where this user may read it; never one that is not honoured, nor one of another
-  // file, which is moved aside where the folder lets it be). The journal's rewrite starts at a
-  // multiple of recordLength. Returns what was found (also Journal()).
-  JournalFound ApplySealedJournal(const std::string& journalPath, std::string& bytes, int recordLength);
-  // With the file open (a shared lock is enough): what the journal holds for the file, as
-  // ApplySealedJournal would find it, changing nothing and moving nothing.
-  JournalFound LookAtJournal(const std::string& journalPath, int recordLength);
-  // Why the rewrite last found still due waits (Journal() Waiting); None otherwise.
-  JournalBlock Blocked() const { return block_; }
-  // Why the journal last found is not honoured (Journal() Foreign, or Blocked() Foreign); None otherwise.
-  Unhonoured WhyUnhonoured() const { return unhonoured_; }
-  // With the file open: whether the file at path is a sealed journal, whole, made for another file than
-  // this one (a journal set aside, say). Reads it in pieces, changing nothing.
-  bool JournalOfAnotherFile(const std::string& path) const;
-  // A reader also moves aside a journal cut short or not fitting, where the folder lets it.
-  JournalFound Journal() const { return journal_; }
-  // Where the last look at the journal moved it; empty when it stayed.
-  const std::string& SetAsideAs() const { return setAsideAs_; }
+  // With the file locked (shared is enough): a look at the journal that changes nothing in the file. With
+  // bytes holding the file's content, a change of this file that is honoured is applied to them, so a reader
+  // sees the file as after it (also one that waits, where this account may read it). Whatever will never
+  // be applied is set aside where it can be (nothing lies between the steps of a rewrite meanwhile); with
+  // setAside false, nothing is moved. The journal's rewrite starts at a multiple of recordLength.
+  const JournalLook& LookAtJournal(const std::string& journalPath, int recordLength, std::string* bytes = nullptr,
+                                   bool setAside = true);
+  // With the file open: what a journal set aside at path holds, as against this file now, changing
+  // nothing and reading no more of it than its seal and a few bytes.
+  JournalLook DescribeSetAside(const std::string& path, int recordLength) const;
+  // What the last look at the journal found and did.
+  const JournalLook& Journal() const { return journal_; }
 
   int Error() const { return error_; }
   // What the last failure tried to do to the file at fault ("read", "written", "emptied", "set
@@ -214,23 +137,15 @@ class RecordFile {
   bool FailTo(int error, const char* failedTo);
   // Clears what the last rewrite left to tell; the file's length, or -1.
   long long BeginRewrite(bool* journalFailed);
-  int OpenJournal(const std::string& journalPath, bool* journalFailed, bool& created);
   // Writes the journal of a rewrite whose new bytes from offset from on are the pieces next gives
   // (1: a piece, 0: no more, -1: the file could not be read, errno set), seals it and rolls it forward.
   bool JournalAndApply(const std::string& journalPath, std::uint64_t from,
                        const std::function<int(std::string_view& piece)>& next, bool* journalFailed);
-  bool SetAside(const std::string& journalPath, bool* journalFailed);
-  // Records why a rewrite still due waits, and fails as the journal's fault.
-  bool Wait(JournalBlock why, bool* journalFailed);
-  // A reader's look at the journal: bytes null changes nothing; otherwise the rewrite is applied to
-  // them and a journal cut short or not fitting is set aside where the folder lets it be.
-  JournalFound Look(const std::string& journalPath, int recordLength, std::string* bytes);
+  // Records what waits, and fails as the journal's fault.
+  bool Wait(JournalWait why, bool* journalFailed);
   int length_;
   long long limit_;
-  JournalFound journal_ = JournalFound::None;
-  JournalBlock block_ = JournalBlock::None;
-  Unhonoured unhonoured_ = Unhonoured::None;
-  std::string setAsideAs_;
+  JournalLook journal_;
   int fd_ = -1;
   int closer_ = 0;
   int error_ = 0;

@@ -4,6 +4,8 @@
 #include "platform/PlatformState.h"
 #include "platform/Surface.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -21,6 +23,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -123,9 +126,58 @@ class FitArea : public QScrollArea {
   }
 };
 
+// The view as assistive technology meets it, as the toolkit's own scroll area: the viewport, then
+// each scroll bar shown, then the corner. Only, an index past those parts is none: the toolkit's
+// reads past the end of its list. The parts come and go under a reader (the view's bar goes as a
+// page takes the scroll and comes back with it; none shows while the window is hidden), so a screen
+// reader that counted them with a bar there and asked for the last once it had gone was handed
+// whatever lay beyond the list as a widget, and the program died.
+class FitAreaAccessible : public QAccessibleWidget {
+ public:
+  explicit FitAreaAccessible(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
+
+  bool isValid() const override { return QAccessibleWidget::isValid() && Area()->viewport(); }
+  int childCount() const override { return static_cast<int>(Parts().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QWidgetList parts = Parts();
+    return index >= 0 && index < parts.size() ? QAccessible::queryAccessibleInterface(parts.at(index)) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
+    return static_cast<int>(Parts().indexOf(static_cast<QWidget*>(child->object())));
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    if (!Area()->isVisible()) return nullptr;
+    for (QWidget* w : Parts())
+      if (QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(x, y))
+        return QAccessible::queryAccessibleInterface(w);
+    return nullptr;
+  }
+
+ private:
+  QAbstractScrollArea* Area() const { return static_cast<QAbstractScrollArea*>(widget()); }
+  QWidgetList Parts() const {
+    QWidgetList parts;
+    if (QWidget* viewport = Area()->viewport()) parts.append(viewport);
+    for (const QScrollBar* bar : {Area()->horizontalScrollBar(), Area()->verticalScrollBar()})
+      if (bar && bar->isVisible()) parts.append(bar->parentWidget());
+    if (QWidget* corner = Area()->cornerWidget(); corner && corner->isVisible()) parts.append(corner);
+    return parts;
+  }
+};
+
+// For every plain scroll area, the views of the fitted windows among them, by class name: a view
+// asked for while it is being made is no FitArea yet, and what it is given then stays in the cache.
+QAccessibleInterface* FitAreaFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String("QScrollArea") || !object->isWidgetType()) return nullptr;
+  return new FitAreaAccessible(static_cast<QScrollArea*>(object));
+}
+
 class ScreenFit : public QObject {
  public:
   explicit ScreenFit(QWidget* window) : QObject(window), window_(window), follower_(this) {
+    static std::once_flag once;
+    std::call_once(once, [] { QAccessible::installFactory(FitAreaFactory); });
     setObjectName(kScreenFitName);
     window->installEventFilter(this);
   }

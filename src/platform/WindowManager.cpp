@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -130,37 +131,50 @@ bool DesktopGaveFocus(xcb_connection_t* c, const QWidget* window) {
   return named;
 }
 
+// Whether a window manager runs on the display: one names a window of its own on the root window.
+bool WindowManagerRuns(xcb_connection_t* c) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, AtomNamed(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+  const bool runs = r && r->format == 32 && xcb_get_property_value_length(r) >= 4;
+  std::free(r);
+  return runs;
+}
+
 constexpr const char* kFocusTakerName = "focusTheDesktopGives";
 
 // Watches the desktop's focus news for a window that is shown and not active, and makes it active
-// once the desktop has given it the focus; gone once it is active or hidden.
+// once the desktop has given it the focus. It ends once the window is active or hidden, and at the
+// latest a while after it began: the window manager has long given a window it focuses the focus
+// by then. Where no window manager runs, nothing but the toolkit gives the focus, which the toolkit
+// hears itself: the window is looked at once, and not watched.
 class FocusTaker : public QObject, public QAbstractNativeEventFilter {
  public:
   FocusTaker(QWidget* window, xcb_connection_t* c) : QObject(window), window_(window), c_(c) {
     setObjectName(kFocusTakerName);
-    activeWindowAtom_ = AtomNamed(c, "_NET_ACTIVE_WINDOW");
-    qApp->installNativeEventFilter(this);
+    window->installEventFilter(this);
+    bound_.setSingleShot(true);
+    bound_.setInterval(kWatchMs);
+    QObject::connect(&bound_, &QTimer::timeout, this, [this] { End(); });
   }
   ~FocusTaker() override { qApp->removeNativeEventFilter(this); }
 
-  void Look() {
-    if (!window_->isVisible() || window_->isActiveWindow()) {
-      qApp->removeNativeEventFilter(this);
-      deleteLater();
+  // Looks now, and watches the news from now on for a while.
+  void Begin() {
+    if (!watching_ && WindowManagerRuns(c_)) {
+      watching_ = true;
+      activeWindowAtom_ = AtomNamed(c_, "_NET_ACTIVE_WINDOW");
+      qApp->installNativeEventFilter(this);
+    }
+    if (watching_) {
+      bound_.start();
+      Look();
       return;
     }
-    const QWidget* modal = QApplication::activeModalWidget();
-    if ((modal != nullptr && modal != window_) || !DesktopGaveFocus(c_, window_)) return;
-    // The toolkit's own way first, which tells every part of it (and a screen reader) the window is
-    // active; where that does not come, or the toolkit holds the window for focused already and
-    // waits for nothing, the window is made active directly.
-    if (asked_ || QGuiApplication::focusWindow() == window_->windowHandle()) {
-      QApplication::setActiveWindow(window_);
-      return;
-    }
+    // Nothing to wait for: a window given the focus is made active at once.
     asked_ = true;
-    window_->activateWindow();
-    QTimer::singleShot(kAskedMs, this, [this] { Look(); });
+    Look();
+    End();
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -181,14 +195,89 @@ class FocusTaker : public QObject, public QAbstractNativeEventFilter {
     return false;
   }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != window_ || ending_) return false;
+    if (e->type() == QEvent::Hide || e->type() == QEvent::WindowActivate) End();
+    return false;
+  }
+
  private:
+  void Look() {
+    if (ending_) return;
+    if (!window_->isVisible() || window_->isActiveWindow()) {
+      End();
+      return;
+    }
+    const QWidget* modal = QApplication::activeModalWidget();
+    if ((modal != nullptr && modal != window_) || !DesktopGaveFocus(c_, window_)) return;
+    // The toolkit's own way first, which tells every part of it (and a screen reader) the window is
+    // active; where that does not come, or the toolkit holds the window for focused already and
+    // waits for nothing, the window is made active directly.
+    if (asked_ || QGuiApplication::focusWindow() == window_->windowHandle()) {
+      QApplication::setActiveWindow(window_);
+      return;
+    }
+    asked_ = true;
+    window_->activateWindow();
+    QTimer::singleShot(kAskedMs, this, [this] { Look(); });
+  }
+
+  void End() {
+    if (ending_) return;
+    ending_ = true;
+    // A new watch of the window is a new taker.
+    setObjectName(QString());
+    bound_.stop();
+    qApp->removeNativeEventFilter(this);
+    window_->removeEventFilter(this);
+    deleteLater();
+  }
+
   // How long the toolkit's own activation may take to come.
   static constexpr int kAskedMs = 250;
+  // How long the news is watched: far beyond the time a window manager takes to focus a window on a
+  // busy desktop.
+  static constexpr int kWatchMs = 30000;
   QWidget* window_;
   xcb_connection_t* c_;
+  QTimer bound_;
   xcb_atom_t activeWindowAtom_ = XCB_ATOM_NONE;
+  bool watching_ = false;
   bool asked_ = false;
   bool queued_ = false;
+  bool ending_ = false;
+};
+
+// A window that the keys may go to: a top-level window, not a menu or tip, that takes the focus.
+bool TakesTheKeys(const QWidget* w) {
+  if (!w->isWindow()) return false;
+  const Qt::WindowType type = w->windowType();
+  return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop &&
+         !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+// Every window the program shows takes the keys the desktop gives it: as it comes up, and again once
+// a modal dialog that stood over it has gone, which may leave it the desktop's focus unannounced.
+class EveryWindowTakesTheFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if ((e->type() != QEvent::Show && e->type() != QEvent::WindowUnblocked) || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!TakesTheKeys(w)) return false;
+    if (e->type() == QEvent::Show) {
+      TakeFocusTheDesktopGives(w);
+    } else {
+      // Looked at once the dialog has gone entirely.
+      QTimer::singleShot(0, w, [w] {
+        if (w->isVisible()) TakeFocusTheDesktopGives(w);
+      });
+    }
+    return false;
+  }
 };
 
 }  // namespace
@@ -198,7 +287,14 @@ void TakeFocusTheDesktopGives(QWidget* window) {
   if (c == nullptr || window->isActiveWindow()) return;
   auto* taker = window->findChild<FocusTaker*>(kFocusTakerName, Qt::FindDirectChildrenOnly);
   if (taker == nullptr) taker = new FocusTaker(window, c);
-  taker->Look();
+  taker->Begin();
+}
+
+void TakeFocusTheDesktopGivesEveryWindow() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (XConnection() != nullptr) qApp->installEventFilter(new EveryWindowTakesTheFocus(qApp));
+  });
 }
 
 void MakeFixedDialog(QWidget* dialog, bool closeBox) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the program asks of the window manager for its fixed dialogs, and what it keeps whatever
-// the window manager does with them; and the focus the desktop gives a window.
+// the window manager does with them; and the focus the desktop gives the program's windows.
 
 class QWidget;
 
@@ -21,7 +21,13 @@ void MakeFixedDialog(QWidget* dialog, bool closeBox);
 // active on its own asking, so a dialog the window manager had yet to focus can pass for the active
 // window while the desktop's focus stays on the window behind, which then never hears of a focus it
 // already has. Looks now and at each focus news from the desktop while window is shown and not
-// active; a window a modal dialog of another stands over waits for the dialog to go.
+// active, for a while at most; a window a modal dialog of another stands over waits for the dialog
+// to go. Where no window manager runs, it looks once.
 void TakeFocusTheDesktopGives(QWidget* window);
+
+// From now on every top-level window that takes the keys does so (TakeFocusTheDesktopGives) as it
+// comes up, and again once a modal dialog that stood over it has gone. Once is enough; the forms
+// ask for it as they are made.
+void TakeFocusTheDesktopGivesEveryWindow();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/RecordFile.h"
 #include "platform/Text.h"
 #include "records/Identity.h"
+#include "records/JournalNotices.h"
 #include "records/RecordsFile.h"
 #include "records/ResultRecord.h"
 
@@ -32,13 +33,6 @@ std::string PathOf(const char* name) {
   return ResolveDataFile(gDataPath, name);
 }
 
-// The scratch file that journals the rewrites of a file this program writes.
-const char* ScratchOf(const char* liveName) {
-  if (std::string_view(liveName) == kRecordsDat) return kRecordsTmp;
-  if (std::string_view(liveName) == kStudentsDat) return kStudentsTmp;
-  return nullptr;
-}
-
 FileResult Failed(const char* what, const char* file, int error, const char* failedTo = "used") {
   FileResult r;
   r.ok = false;
@@ -63,7 +57,7 @@ bool OpenLocked(RecordFile& f, const char* name, const char** failedFile, bool a
   if (!f.Lock(LockKind::Exclusive, gFileLockWaitMs, LockWaitYield())) return false;
   bool journalFailed = false;
   const bool rolled = f.RollForward(PathOf(ScratchOf(name)), &journalFailed, appendOnly);
-  NoteSetAside(f);
+  NoteSetAside(name, f.Journal());
   if (rolled) return true;
   if (journalFailed) *failedFile = ScratchOf(name);
   return false;
@@ -103,111 +97,17 @@ FileResult TooLargeToChange(const char* what, const char* name, long long size, 
   return r;
 }
 
-// The name of a scratch file as it stands in the data folder.
-std::string StoredName(const char* name) {
-  const std::string path = PathOf(name);
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The most journals set aside that one notice names; the rest are counted.
-constexpr std::size_t kNamedAtMost = 3;
-
-// Who may write a journal of live that may not change live, as words to follow "a change of live":
-// its owner (another user, or this one), or, by its permissions, others.
-std::string NotHonoured(const std::string& live, platform::Unhonoured why) {
-  using platform::Unhonoured;
-  if (why == Unhonoured::OtherUser) return " written by another user, who may not change " + live;
-  if (why == Unhonoured::ThisUser) return " written by this user, who may not change " + live;
-  return ", and its permissions let users who may not change " + live + " write it";
-}
-
-// The same after words that already describe the change ("a change of live still to be finished").
-std::string NotHonouredAfter(const std::string& live, platform::Unhonoured why) {
-  const std::string words = NotHonoured(live, why);
-  return words[0] == ',' ? words : "," + words;
-}
-
-// What the teacher is told of a journal of someone who may not change the file it would change, one
-// that can never change it (not sealed, or claiming what the file can never take).
-std::string ForeignJournal(const char* liveName, platform::Unhonoured why) {
-  const std::string scratch = StoredName(ScratchOf(liveName));
-  return "the file " + scratch + " in the data folder holds a change of " + KnownFileName(liveName) +
-         NotHonoured(KnownFileName(liveName), why) + "; it was not applied and is left as it is";
-}
-
-// What the teacher is told of the file stored (a journal, or one set aside) that holds a change of a
-// liveName no longer in the data folder: the one of that name when the change was made, moved out or
-// replaced since. setAside: it lies under a name the program gives to set-aside changes; otherwise it
-// is the journal, left where it is.
-std::string OtherFileJournal(const char* liveName, const std::string& stored, bool setAside) {
-  const std::string live = KnownFileName(liveName);
-  return "The file " + stored + " in the data folder holds a change of a " + live +
-         " that is no longer in the data folder (it was moved out or replaced after the change was made); it "
-         "was not applied to the " +
-         live + " there now" + (setAside ? " and was set aside under that name" : " and is left as it is") +
-         ". Remove " + stored + " once you have looked at it.";
-}
-
-// What the teacher is told of a change of liveName still due that not every copy may finish.
-// shown: the file's records are shown with it (as the change will leave them, where they could be
-// read).
-std::string ChangeDueNotice(const char* liveName, platform::JournalBlock block, platform::Unhonoured unhonoured,
-                            bool shown) {
-  using platform::JournalBlock;
-  const bool records = std::string_view(liveName) == kRecordsDat;
-  const std::string live = KnownFileName(liveName), scratch = StoredName(ScratchOf(liveName));
-  const std::string add = records ? "no result can be saved in " + live : "no student can be added to " + live;
-  const bool unread = block == JournalBlock::Unreadable;
-  // Not honoured, it is not applied, not even to what is shown.
-  const bool foreign = block == JournalBlock::Foreign;
-  std::string text =
-      "The file " + scratch + " in the data folder " + (unread ? "may hold" : "holds") + " a change of " + live +
-      (foreign
-           ? " that is still to be finished" + NotHonouredAfter(live, unhonoured) + ", so the program does not apply it"
-           : std::string(" that was cut short and is still to be finished"));
-  if (shown)
-    text += std::string(records ? "; the records are shown as " : "; the students are listed as ") +
-            (unread || foreign ? "the file holds them now" : "they will be once it is");
-  text += ". ";
-  switch (block) {
-    case JournalBlock::Foreign: text += "Until it is finished or removed, " + add + "."; break;
-    case JournalBlock::Linked:
-      text += "Until then " + add + ": " + scratch +
-              " is also a name of a file elsewhere (a hard link), which the program never writes through.";
-      break;
-    case JournalBlock::Unreadable:
-    case JournalBlock::Unwritable:
-      text += "The program, run by this user, may not " + std::string(unread ? "read " : "write ") + scratch +
-              ", and until then " + add + " by this user.";
-      break;
-    default:
-      text += "Not every user who may write " + live + " may read and write " + scratch + ", and until then " + add +
-              " by those who may not.";
-      break;
-  }
-  return text + " To let it be finished, " + ChangeDueAdvice(liveName, block) + ".";
-}
-
 // Why an operation that opened liveName to change it failed, ready to show after what failed.
 FileResult NotOpened(const char* what, const RecordFile& f, const char* liveName, const char* failedFile) {
+  const platform::JournalLook& look = f.Journal();
   FileResult r;
   r.ok = false;
-  if (f.Journal() == platform::JournalFound::OtherFile) {
-    // A change of a file no longer here, which this user may not set aside: a rewrite would write over it.
-    const std::string live = KnownFileName(liveName), scratch = StoredName(ScratchOf(liveName));
-    r.message =
-        std::string(what) + " (the file " + scratch + " in the data folder holds a change of a " + live +
-        " that is no longer in the data folder, which the program never applies to the " + live + " there now, and " +
-        (f.Error() == EEXIST ? std::string("it could not be set aside: all 999 names for one set aside are taken")
-                             : "the program may not set it aside: " + platform::ErrorWords(f.Error())) +
-        "). Remove " + scratch + " from the data folder once you have looked at it, then try again.";
+  if (look.waits != platform::JournalWait::None) {
+    r.message = std::string(what) + " (" + WaitCause(liveName, look) + "). " + WaitRemedySentence(liveName, look);
     return r;
   }
-  if (f.Journal() != platform::JournalFound::Waiting) return Failed(what, failedFile, f.Error(), f.FailedTo());
-  r.message = std::string(what) + " (" + ChangeDue(liveName, f.Blocked(), f.WhyUnhonoured()) +
-              "). To let it be finished, " + ChangeDueAdvice(liveName, f.Blocked()) + ".";
-  return r;
+  r.message = InTheWay(what, liveName, look, f.Error());
+  return r.message.empty() ? Failed(what, failedFile, f.Error(), f.FailedTo()) : r;
 }
 
 // The bytes of a data file under a shared lock, as any rewrite cut short will leave them; a missing
@@ -245,59 +145,12 @@ bool ReadBytes(const char* name, int length, std::string& bytes, std::string* er
                 BackUnderLimit(name, size, f.SizeLimit()));
   }
   if (!scratch) return true;
+  const platform::JournalLook& look = f.LookAtJournal(PathOf(scratch), length, &bytes);
+  NoteSetAside(name, look);
   std::vector<std::string> told;
-  const platform::JournalFound found = f.ApplySealedJournal(PathOf(scratch), bytes, length);
-  NoteSetAside(f);
-  // Nothing can be added while it waits: told first, once a run, not at every sort of the display.
-  if (notice && found == platform::JournalFound::Waiting && gRecordsState.toldOnce.insert("due " + path).second)
-    told.push_back(ChangeDueNotice(name, f.Blocked(), f.WhyUnhonoured(), true));
-  if (found == platform::JournalFound::Foreign) {
-    std::string text = ForeignJournal(name, f.WhyUnhonoured());
-    text[0] = 'T';
-    told.push_back(text + ". Remove " + StoredName(scratch) + " once you have looked at it.");
-  }
-  // A change of a file no longer here, left where it is (this user may not move it): told once a run.
-  // Moved aside, it is told with the others below.
-  if (notice && found == platform::JournalFound::OtherFile && f.SetAsideAs().empty() &&
-      gRecordsState.toldOnce.insert("other " + PathOf(scratch)).second)
-    told.push_back(OtherFileJournal(name, StoredName(scratch), false));
-  // Journals set aside, each told once a run: those this run moved named one by one, and so are the
-  // first few that hold a whole change of a file no longer here, whoever moved them; any other file of
-  // such a name (another copy's, an earlier run's, or one put there by hand) only as a count with the
-  // first few, and not said to be set aside by this program.
-  std::vector<std::string> others;
-  std::size_t named = 0, looked = 0;
-  for (const std::string& aside : notice ? platform::SetAsideJournals(PathOf(scratch)) : std::vector<std::string>{}) {
-    const std::string stored = aside.substr(aside.rfind('/') + 1);
-    if (!gRecordsState.toldOnce.insert(aside).second) continue;
-    const bool here = gRecordsState.setAsideHere.count(aside) > 0;
-    const bool otherFile = named < kNamedAtMost && (here ? gRecordsState.setAsideOtherFile.count(aside) > 0
-                                                         : looked++ < kNamedAtMost && f.JournalOfAnotherFile(aside));
-    if ((!here && !otherFile) || named == kNamedAtMost) {
-      others.push_back(stored);
-      continue;
-    }
-    ++named;
-    told.push_back(otherFile ? OtherFileJournal(name, stored, true)
-                             : "The file " + stored + " in the data folder holds a change of " + KnownFileName(name) +
-                                   " that was cut short or does not fit it; it was not applied and was set aside "
-                                   "under that name. Remove " +
-                                   stored + " once you have looked at it.");
-  }
-  if (!others.empty()) {
-    const bool one = others.size() == 1;
-    std::string first;
-    for (std::size_t i = 0; i < others.size() && i < kNamedAtMost; ++i)
-      first += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + others[i];
-    if (others.size() > kNamedAtMost)
-      first += " and " + Grouped(static_cast<long long>(others.size() - kNamedAtMost)) + " more";
-    told.push_back(std::string("The data folder ") + (told.empty() ? "" : "also ") + "holds " +
-                   (one ? std::string("a file with a name")
-                        : Grouped(static_cast<long long>(others.size())) + " files with names") +
-                   " the program gives to set-aside changes of " + KnownFileName(name) + ": " + first +
-                   ". The program never applies such a file; remove " +
-                   (one ? "it once you have looked at it." : "them once you have looked at them."));
-  }
+  if (notice)
+    told = JournalNews(name, look, platform::SetAsideJournals(PathOf(scratch)),
+                       [&f, length](const std::string& aside) { return f.DescribeSetAside(aside, length); });
   // A records file that is full takes no new result until old records are erased: told once a run,
   // not at every sort of the display.
   const long long most = MaxRecordsOf(name);
@@ -327,45 +180,15 @@ std::vector<std::string> ReadWhole(const char* name, int length, std::string* er
 
 }  // namespace
 
-std::string ChangeDue(const char* liveName, platform::JournalBlock block, platform::Unhonoured unhonoured) {
-  const std::string live = KnownFileName(liveName), scratch = StoredName(ScratchOf(liveName));
-  const std::string where = " in the data folder " + platform::PathText(gDataPath);
-  if (block == platform::JournalBlock::Unreadable)
-    return scratch + where + " may hold a change of " + live +
-           " cut short and still to be finished, and the program may not read it: permission denied";
-  if (block == platform::JournalBlock::Foreign)
-    return scratch + where + " holds a change of " + live + " still to be finished" +
-           NotHonouredAfter(live, unhonoured) + ": the program does not apply such a change, and changes nothing in " +
-           live + " until it is finished or removed";
-  const std::string due = "a change of " + live + " cut short is still to be finished from " + scratch + where;
-  constexpr const char* kLinked =
-      ", which is also a name of a file elsewhere (a hard link): the program never writes through such a file";
-  if (block == platform::JournalBlock::Linked) return due + kLinked;
-  return due + ", which the program may not write: permission denied";
-}
-
-std::string ChangeDueAdvice(const char* liveName, platform::JournalBlock block) {
-  const std::string live = KnownFileName(liveName), scratch = StoredName(ScratchOf(liveName));
-  if (block == platform::JournalBlock::Linked) {
-    constexpr const char* kLinker = " (a backup that links files instead of copying them leaves one), or replace ";
-    return "remove that other name of " + scratch + kLinker + scratch +
-           " by a copy of itself that keeps its permissions (made with cp -p)";
-  }
-  // Its maker may have been one who could change the file then: only finishing it leaves the file whole.
-  if (block == platform::JournalBlock::Foreign)
-    return "give " + live + " back the owner, group and permissions it had when that change was made; if no one " +
-           "who may change " + live + " made it, remove " + scratch + " instead";
-  const std::string permissions = " too (give it the group and permissions of " + live + ")";
-  return "let every user who may write " + live + " read and write " + scratch + permissions;
-}
-
 std::string RecordsChangeNotice() {
   const std::string path = PathOf(kRecordsDat);
   RecordFile f(kRecordLength);
   if (!f.OpenForReading(path) || !f.Lock(LockKind::Shared, gFileLockWaitMs, LockWaitYield())) return {};
-  if (f.LookAtJournal(PathOf(kRecordsTmp), kRecordLength) != platform::JournalFound::Waiting) return {};
+  const platform::JournalLook& look = f.LookAtJournal(PathOf(kRecordsTmp), kRecordLength);
+  NoteSetAside(kRecordsDat, look);
+  if (look.waits == platform::JournalWait::None) return {};
   gRecordsState.toldOnce.insert("due " + path);
-  return ChangeDueNotice(kRecordsDat, f.Blocked(), f.WhyUnhonoured(), false);
+  return WaitNotice(kRecordsDat, look, false);
 }
 
 bool IsListNumber(std::string_view field) {
@@ -400,22 +223,11 @@ FileResult AfterRewrite(const RecordFile& live, const char* what, const char* do
                         bool rewritten, bool journalFailed) {
   if (rewritten) return {};
   FileResult r;
-  if (live.Journal() == platform::JournalFound::Foreign) {
-    r.ok = false;
-    r.message = std::string(what) + " (" + ForeignJournal(liveName, live.WhyUnhonoured()) +
-                ": remove it from the data folder, then try again).";
-    return r;
-  }
+  r.ok = false;
   const char* file = journalFailed ? ScratchOf(liveName) : liveName;
   if (!live.RewriteSealed()) {
-    r = Failed(what, file, live.Error(), "written");
-    // A journal with other names that holds nothing due (empty, or cut short: never applied) keeps the
-    // rewrite from being written; without it, the next one makes a journal of its own.
-    if (journalFailed && live.Error() == EMLINK)
-      r.message += " Remove " + StoredName(ScratchOf(liveName)) +
-                   " from the data folder (what it holds was never applied, and its other name keeps it), then try "
-                   "again.";
-    return r;
+    r.message = journalFailed ? InTheWay(what, liveName, live.Journal(), live.Error()) : std::string();
+    return r.message.empty() ? Failed(what, file, live.Error(), "written") : r;
   }
   r.message = std::string(done) + ", but the disk did not confirm the change (" +
               FileProblem(file, live.Error(), journalFailed ? "emptied" : "written") + "). Check " +

@@ -9,11 +9,6 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
-enum class JournalBlock;
-enum class Unhonoured;
-}  // namespace platform
-
 namespace records {
 
 inline constexpr int kStudentRecordLength = 25;
@@ -98,29 +93,21 @@ FileResult FileDeleteStudent(int studentnum, int deletecase);
 FileResult FileEraseRecords(int student, int mode);
 
 // ---- A change still due ----
-// A rewrite of liveName (kRecordsDat or kStudentsDat) that was cut short once its scratch file held it
-// whole is finished by the next copy that changes the file; nothing is added to the file before. Where a
-// copy may not finish it (block: the scratch file has other names, this user may not read or write it,
-// or it is not honoured, since users may write it who may not change liveName: unhonoured says which),
-// these say so, ready to show. A change made for a liveName since moved out or replaced is never
-// applied to the one there now, and keeps nothing out.
+// A rewrite of the records file or the roster that was cut short once its working copy held it whole is
+// finished by the next copy that changes the file; nothing is added to the file before. Where something
+// lying there must be dealt with first (records/JournalNotices.h says what and how), nothing is added.
 
-// Why nothing can be added to liveName now, for a refusal's parentheses.
-std::string ChangeDue(const char* liveName, platform::JournalBlock block, platform::Unhonoured unhonoured = {});
-// What the teacher can do to let it be finished, as a phrase to follow "To let it be finished, ".
-std::string ChangeDueAdvice(const char* liveName, platform::JournalBlock block);
-// What the teacher is told of it on opening Managing Student Records, each time; empty when no change
-// of the records file waits so. Where the records are read later in the run it is not told again.
+// What the teacher is told of it on opening Managing Student Records, each time; empty when nothing keeps
+// results out of the records file so. Where the records are read later in the run it is not told again.
 std::string RecordsChangeNotice();
 
 // ---- Whole-file readers (shared lock) ----
 // A missing file is an empty list and is not created. A file that exists but cannot be read (or
 // stays locked by another copy, or is larger than such a file can be) is an empty list too, and
 // *error (when given) says why; so does a missing data folder (where it was looked for).
-// *notice (when given) tells of a change of the file waiting in its scratch file that was not
-// applied, since its writer may not change the file, or that not every copy may finish (told once a
-// run); of a change made for a file of that name since moved out or replaced, never applied to this
-// one (told once a run, set aside or left); empty otherwise.
+// *notice (when given) tells, each once a run, of what waits in the file's working copy, of what lies
+// there that is never applied, and of the working copies set aside (records/JournalNotices.h); and of a
+// records file that is full. Empty otherwise.
 
 // The roster's whole 25-byte records in file order. *tooLarge (when given) says whether the roster
 // was refused for its size, which only emptying it can mend.

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "records/Files.h"
 #include "records/Identity.h"
+#include "records/JournalNotices.h"
 
 #include <cerrno>
 
@@ -31,10 +32,9 @@ struct Stored {
   const char* file = kRecordsFileName;
   int written = 0;        // pending results that went into the file
   long long fullAt = -1;  // refused since the file holds as many records as it may: its size
-  // Refused since a change of the file is still due that this copy may not finish: why, and (a change
-  // that is not honoured) who may write its journal that may not change the file.
-  platform::JournalBlock due = platform::JournalBlock::None;
-  platform::Unhonoured unhonoured = platform::Unhonoured::None;
+  // Refused since something lies in the working copy that nothing may be added past (journal.waits).
+  platform::JournalLook journal;
+  bool waits() const { return journal.waits != platform::JournalWait::None; }
   // All went into the file, but the disk did not confirm it.
   bool unconfirmed() const { return !ok && std::string_view(failedTo) == "synced"; }
 };
@@ -49,19 +49,15 @@ Stored AppendPending(int lockWaitMs) {
   // Found before the lock is taken, so the folder is not searched while other copies wait.
   const std::string scratch = ResolveDataFile(gDataPath, kScratchFileName);
   if (!file.Lock(platform::LockKind::Exclusive, lockWaitMs, LockWaitYield())) return {false, file.Error(), "locked"};
-  // A rewrite cut short is finished before anything is added after it; a journal that can never
-  // change the file (cut short, claiming what no file takes, or made for a records.dat since moved out
-  // or replaced) is set aside if this user may, and otherwise left for one who may.
+  // A rewrite cut short is finished before anything is added after it; what will never change the file
+  // is set aside if this user may, and otherwise left where it can never be taken for a change of it.
   bool journalFailed = false;
   const bool rolled = file.RollForward(scratch, &journalFailed, true);
-  NoteSetAside(file);
+  NoteSetAside(kRecordsDat, file.Journal());
   if (!rolled) {
     Stored refused{false, file.Error(), journalFailed ? file.FailedTo() : "written",
                    journalFailed ? kScratchFileName : kRecordsFileName};
-    if (file.Journal() == platform::JournalFound::Waiting) {
-      refused.due = file.Blocked();
-      refused.unhonoured = file.WhyUnhonoured();
-    }
+    refused.journal = file.Journal();
     return refused;
   }
   // Other copies wait while this holds the lock: find the end, write, let go, nothing more.
@@ -97,7 +93,7 @@ Stored AppendPending(int lockWaitMs) {
 // Why the pending results were not stored, ready to show.
 std::string ReasonOf(const Stored& s) {
   if (s.fullAt >= 0) return FileLimitText(kRecordsFileName, s.fullAt, kRecordLength, platform::kMaxRecordsRead);
-  if (s.due != platform::JournalBlock::None) return ChangeDue(kRecordsDat, s.due, s.unhonoured);
+  if (s.waits()) return WaitCause(kRecordsDat, s.journal);
   return FileProblem(s.file, s.error, s.failedTo);
 }
 
@@ -150,15 +146,6 @@ std::string FileProblem(const std::string& name, int error, const char* failedTo
     if (gDataPath.empty()) return "the data folder cannot be found: the program could not find its own folder";
     return "the data folder " + platform::PathText(gDataPath) + " cannot be found";
   }
-  if (std::string_view(failedTo) == "set aside") {
-    // A journal that must not be applied, kept in the open rather than written over.
-    const std::string held = KnownFileName(name) + " in the data folder " + platform::PathText(gDataPath) +
-                             " holds a change that was cut short or does not fit the file, and ";
-    if (error == EACCES || error == EPERM || error == EROFS)
-      return held + "the program may not set it aside: " + platform::ErrorWords(error);
-    if (error == EEXIST) return held + "it could not be set aside: all 999 names for one set aside are taken";
-    return held + "it could not be set aside: " + platform::ErrorWords(error);
-  }
   if (error == EACCES || error == EPERM || error == EROFS)
     return "the program may not " + std::string(std::string_view(failedTo) == "read" ? "read " : "write ") +
            KnownFileName(name) + " in the data folder " + platform::PathText(gDataPath) + ": " +
@@ -199,12 +186,6 @@ std::string ResolveDataFile(const std::string& folder, const std::string& name) 
   return platform::FindFileNoCase(folder, name);
 }
 
-void NoteSetAside(const platform::RecordFile& file) {
-  if (file.SetAsideAs().empty()) return;
-  gRecordsState.setAsideHere.insert(file.SetAsideAs());
-  if (file.Journal() == platform::JournalFound::OtherFile) gRecordsState.setAsideOtherFile.insert(file.SetAsideAs());
-}
-
 void SetLockWaitYield(std::function<void()> yield) { gRecordsState.lockWaitYield = std::move(yield); }
 
 std::function<void()> LockWaitYield() {
@@ -231,13 +212,11 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs) {
   // Kept back, busy file or refused one alike: a full disk may have room and a folder may be
   // writable again by the end.
   StoreAtEnd();
-  const std::string next = s.fullAt >= 0 ? MakeRoom() + " The program tries again to save it"
-                           : s.due != platform::JournalBlock::None
-                               ? " The teacher can let it be finished: " + ChangeDueAdvice(kRecordsDat, s.due) +
-                                     ". The program tries again to save it"
-                           : s.error == ETIMEDOUT
-                               ? " It will be saved as soon as the file is free: the program tries again"
-                               : " The program tries again to save it";
+  const std::string next =
+      s.fullAt >= 0 ? MakeRoom() + " The program tries again to save it"
+      : s.waits()   ? " The teacher can " + WaitRemedy(kRecordsDat, s.journal) + ". The program tries again to save it"
+      : s.error == ETIMEDOUT ? " It will be saved as soon as the file is free: the program tries again"
+                             : " The program tries again to save it";
   return {false, SavedMeanwhile(s) + NotSaved(reason) + next + kTriedAgain + " Until then it is " + kOnlyInList};
 }
 

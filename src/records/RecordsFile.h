@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-class RecordFile;
-}
-
 namespace records {
 
 inline constexpr int kRecordLength = static_cast<int>(ResultRecord::kLength);
@@ -59,10 +55,6 @@ AppendResult AppendRecord(const std::string& record, int lockWaitMs = -1);
 // they are stored. atEnd: the program is ending, so results that still cannot be stored are
 // reported as lost.
 void StorePendingRecords(int lockWaitMs, bool atEnd = false);
-
-// Notes where the last look of file at its journal moved it, if it did (gRecordsState.setAsideHere), and
-// whether what it moved was a change of a file no longer there (gRecordsState.setAsideOtherFile).
-void NoteSetAside(const platform::RecordFile& file);
 
 // What runs between tries of the lock: the event loop unless replaced. A process without an
 // event loop (a forked helper) puts a no-op here; an empty function restores the event loop.

@@ -4,9 +4,12 @@
 // records/RecordsFile.h), the sign-in lists (records/SignIn.h), the records display
 // (records/RecordsDisplay.h) and the lock-wait hook. ResetRunState puts it all back by assigning
 // a fresh RecordsState.
+#include "platform/Journal.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,10 +41,9 @@ struct RecordsState {
   // What the teacher has been told once a run where the files are read: each journal set aside
   // (its path), a records file that is full ("full " and its path).
   std::set<std::string> toldOnce;
-  // The journals this run moved aside (their new paths): the teacher is told this program did.
-  std::set<std::string> setAsideHere;
-  // Those of them that held a change of a file since moved out or replaced, never applied to the one now.
-  std::set<std::string> setAsideOtherFile;
+  // The working copies this run set aside (their new paths), with the look that did: the teacher is told
+  // this program did, and why.
+  std::map<std::string, platform::JournalLook> setAsideHere;
   // What runs between tries of a lock; empty: the event loop.
   std::function<void()> lockWaitYield;
 

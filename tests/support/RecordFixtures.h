@@ -3,6 +3,7 @@
 #include "records/Files.h"
 #include "records/ResultRecord.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -124,6 +125,21 @@ inline std::string BoundJournal(const std::string& tail, std::uint64_t from, std
 inline std::string JournalOfFileAt(const std::string& path, const std::string& tail, std::uint64_t from,
                                    std::uint64_t size) {
   return BoundJournal(tail, from, size, IdentityOf(path));
+}
+
+// A journal as the program seals it now, for a change of the file at path as it is now: the new tail (the
+// file's bytes from offset from on, to its new length after), then "KWJ3", from, the file's length now,
+// after, FNV-1a sums of its bytes before from, of its first min(64, ...) bytes from from on and of the
+// last min(64 KiB, length - after) bytes it would lose, a checksum of the tail and the six numbers, "KWJ3".
+inline std::string JournalFor(const std::string& path, const std::string& tail, std::uint64_t from) {
+  const std::string file = ReadAll(path);
+  const std::uint64_t before = file.size(), after = from + tail.size();
+  const std::uint64_t head = std::min<std::uint64_t>({64, before - from, after - from});
+  const std::uint64_t cut = before > after ? std::min<std::uint64_t>(65536, before - after) : 0;
+  const std::string numbers =
+      SealNumbers({from, before, after, SealChecksum(file.substr(0, from)), SealChecksum(file.substr(from, head)),
+                   SealChecksum(file.substr(before - cut, cut))});
+  return tail + "KWJ3" + numbers + SealNumbers({SealChecksum(tail + numbers)}) + "KWJ3";
 }
 
 // A journal as an earlier version sealed it, naming no file: the tail, "KWJ1", from, size, a checksum of

@@ -2,6 +2,7 @@
 
 #include "VirtualDisplay.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -49,6 +50,26 @@ xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_g
 
 bool WindowManagerRunning(xcb_connection_t* c) { return !PropertyOn(c, RootOf(c), "_NET_SUPPORTING_WM_CHECK").empty(); }
 
+// Whether the window manager takes a window in hand: a window of the test's own is mapped and waited
+// for until the window manager manages it (gives it a state), asked again now and then, since a
+// request made while the window manager was still starting may have gone unheard; then it goes.
+bool WindowManagerManages(xcb_connection_t* c, int timeoutMs) {
+  const xcb_window_t w = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, RootOf(c), 0, 0, 16, 16, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  bool managed = false;
+  QElapsedTimer waited;
+  waited.start();
+  while (!managed && waited.elapsed() < timeoutMs) {
+    xcb_map_window(c, w);
+    xcb_flush(c);
+    managed = QTest::qWaitFor([c, w] { return !PropertyOn(c, w, "WM_STATE").empty(); }, 1000);
+  }
+  xcb_destroy_window(c, w);
+  xcb_flush(c);
+  return managed;
+}
+
 // Names the window manager's process for the copy it runs.
 constexpr const char* kWindowManagerVariable = "KW_WINDOW_MANAGER_PID";
 
@@ -62,12 +83,14 @@ xcb_window_t Id(const QWidget* w) { return static_cast<xcb_window_t>(w->winId())
 OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const Desktop& desktop) {
   OpenboxRun run;
   const bool mutter = desktop.manager == Desktop::Manager::Mutter;
+  const bool bare = desktop.manager == Desktop::Manager::None;
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  const QString manager = QStandardPaths::findExecutable(mutter ? "mutter" : "openbox");
+  const QString manager = bare ? QString() : QStandardPaths::findExecutable(mutter ? "mutter" : "openbox");
   const QString session = QStandardPaths::findExecutable("dbus-run-session");
-  if (xvfb.isEmpty() || manager.isEmpty() || (mutter && session.isEmpty())) {
+  if (xvfb.isEmpty() || (!bare && manager.isEmpty()) || (mutter && session.isEmpty())) {
     run.missingTools = true;
     run.notRun = mutter ? "needs Xvfb, mutter and dbus-run-session, which scripts/install-deps.sh installs"
+                 : bare ? "needs Xvfb, which scripts/install-deps.sh installs"
                         : "needs Xvfb and openbox, which scripts/install-deps.sh installs";
     return run;
   }
@@ -89,29 +112,32 @@ OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", displayName);
   wm.process.setProcessEnvironment(env);
-  if (mutter) {
-    wm.process.setProgram(session);
-    wm.process.setArguments({"--", manager, "--x11", "--replace"});
-  } else {
-    wm.process.setProgram(manager);
-  }
-  // What the window manager says of itself is no part of the test's output.
-  wm.process.setStandardOutputFile(QProcess::nullDevice());
-  wm.process.setStandardErrorFile(QProcess::nullDevice());
-  wm.process.start();
-  xcb_connection_t* c = xcb_connect(displayName.toLocal8Bit().constData(), nullptr);
-  const bool managed = xcb_connection_has_error(c) == 0 &&
-                       QTest::qWaitFor([c] { return WindowManagerRunning(c); }, 15000);
-  xcb_disconnect(c);
-  if (!managed) {
-    run.notRun = mutter ? "mutter did not come up" : "openbox did not come up";
-    return run;
+  if (!bare) {
+    if (mutter) {
+      wm.process.setProgram(session);
+      wm.process.setArguments({"--", manager, "--x11", "--replace"});
+    } else {
+      wm.process.setProgram(manager);
+    }
+    // What the window manager says of itself is no part of the test's output.
+    wm.process.setStandardOutputFile(QProcess::nullDevice());
+    wm.process.setStandardErrorFile(QProcess::nullDevice());
+    wm.process.start();
+    xcb_connection_t* c = xcb_connect(displayName.toLocal8Bit().constData(), nullptr);
+    const bool managed = xcb_connection_has_error(c) == 0 &&
+                         QTest::qWaitFor([c] { return WindowManagerRunning(c); }, 15000) &&
+                         WindowManagerManages(c, 15000);
+    xcb_disconnect(c);
+    if (!managed) {
+      run.notRun = mutter ? "mutter did not come up" : "openbox did not come up";
+      return run;
+    }
   }
   EnvironmentChanges childEnv = desktop.env;
   childEnv["DISPLAY"] = displayName.toStdString();
   childEnv["QT_QPA_PLATFORM"] = "xcb";
   // Held and resumed by the tests that need it: openbox's own process.
-  if (!mutter) childEnv[kWindowManagerVariable] = std::to_string(wm.process.processId());
+  if (!mutter && !bare) childEnv[kWindowManagerVariable] = std::to_string(wm.process.processId());
   run.outcome = desktop.bridge ? RunEntryWithBridge(session, display, name, childEnv, timeoutMs)
                                : RunChildEntryProcess(name, childEnv, timeoutMs);
   x.process.terminate();

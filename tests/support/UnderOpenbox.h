@@ -23,9 +23,10 @@ struct OpenboxRun {
 };
 
 // The desktop a copy runs on: its window manager (openbox, or GNOME's mutter in a session bus of
-// its own), the screen's size in pixels, and what more the copy's environment holds (a scale).
+// its own, or none: a bare X server), the screen's size in pixels, and what more the copy's
+// environment holds (a scale).
 struct Desktop {
-  enum class Manager { Openbox, Mutter };
+  enum class Manager { Openbox, Mutter, None };
   Manager manager = Manager::Openbox;
   std::string screen = "1024x768";
   EnvironmentChanges env;
@@ -34,7 +35,9 @@ struct Desktop {
   bool bridge = false;
 };
 // Starts Xvfb on a display it picks itself and the window manager on it, runs this test program's
-// child entry name there (on the X11 platform) until it ends or timeoutMs is up, then ends both.
+// child entry name there (on the X11 platform) until it ends or timeoutMs is up, then ends both. The
+// copy starts once the window manager has taken a window of its own in hand: one that names itself
+// may still be starting, and a window mapped meanwhile can be left unmapped for good.
 OpenboxRun RunChildEntryOnDesktop(const std::string& name, int timeoutMs, const Desktop& desktop);
 
 // A copy of the test program on a desktop, as a test runs it: its child entry, and what it says

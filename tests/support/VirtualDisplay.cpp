@@ -32,7 +32,9 @@ int StartXOnce(Started& x, const QString& xvfb, const QString& screen, std::stri
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
   for (;;) {
-    const int r = ::poll(&p, 1, 15000);
+    // A bound far above an honest start, which a busy machine can slow to seconds; the number comes
+    // as soon as the server is up.
+    const int r = ::poll(&p, 1, 60000);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
     char ch = 0;
@@ -43,9 +45,11 @@ int StartXOnce(Started& x, const QString& xvfb, const QString& screen, std::stri
   ::close(fds[0]);
   if (!number.empty()) return std::atoi(number.c_str());
   x.process.kill();
-  x.process.waitForFinished(5000);
+  // Gone before the next start, which the same process runs.
+  const bool ended = x.process.waitForFinished(60000);
   why = x.process.readAllStandardError().trimmed().right(400).toStdString();
-  if (why.empty()) why = "no display number within 15 s";
+  if (why.empty()) why = "no display number within 60 s";
+  if (!ended) why += " (and the server did not end when stopped)";
   return -1;
 }
 
@@ -55,7 +59,7 @@ int StartX(Started& x, const QString& xvfb, const QString& screen, std::string* 
   // On a busy machine a start now and then never gets as far as its display number: one more
   // start, rather than a test failed for want of a screen.
   std::string last;
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  for (int attempt = 0; attempt < 3 && x.process.state() == QProcess::NotRunning; ++attempt) {
     const int display = StartXOnce(x, xvfb, screen, last);
     if (display >= 0) return display;
   }

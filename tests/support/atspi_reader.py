@@ -9,9 +9,18 @@
 #             its object path, the answer boxes' names, the figures' names
 #   "events"  the focus and window events heard since the last "events", each with its source's
 #             name, role, description and object path
+#   "walk"    reads the whole tree over and over, as fast as it can, as an assistive client that
+#             reads everything may: each node's name, role, state and child count, then each child
+#             by its index, and on into it; until "stop". It hears no events meanwhile, and answers
+#             between two nodes.
+#   "read"    how far it has read: how many whole readings it made, the nodes it read, the
+#             children that were gone when it came to their index (the parent had fewer by then) and
+#             the calls that failed
+#   "stop"    the same, and it stops reading
 #   "quit"
 # It says {"ready": true} once it has found the application.
 import json
+import os
 import sys
 import time
 
@@ -23,8 +32,13 @@ events = []
 
 
 def say(obj):
-    sys.stdout.write(json.dumps(obj) + "\n")
-    sys.stdout.flush()
+    try:
+        sys.stdout.write(json.dumps(obj) + "\n")
+        sys.stdout.flush()
+    except BrokenPipeError:
+        # The program is gone (it died as it was read): so is the reader, saying nothing more.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        pyatspi.Registry.stop()
 
 
 def find_app():
@@ -80,6 +94,55 @@ def tree():
     return found
 
 
+walking = None
+
+
+# Reads a node and everything under it, a node at a time (yielding after each), as a client that
+# reads everything does: its name, role, state and child count, then each child by its index and on
+# into it before the next index. What it meets goes in the tally.
+def read_whole(acc, tally):
+    try:
+        acc.name
+        acc.getRole()
+        acc.getState()
+        count = acc.childCount
+    except Exception:
+        tally["failed"] += 1
+        return
+    tally["nodes"] += 1
+    yield
+    for i in range(count):
+        try:
+            child = acc.getChildAtIndex(i)
+        except Exception:
+            tally["failed"] += 1
+            continue
+        if child is None:
+            tally["gone"] += 1
+        else:
+            yield from read_whole(child, tally)
+
+
+# A node further, between commands; a new reading from the application once one is whole.
+def read_on():
+    if walking is None:
+        return False
+    if walking["reading"] is None:
+        app = find_app()
+        walking["reading"] = read_whole(app, walking) if app is not None else iter(())
+    try:
+        next(walking["reading"])
+    except StopIteration:
+        walking["reading"] = None
+        walking["walks"] += 1
+    return True
+
+
+def tally():
+    return {k: v for k, v in (walking or {}).items() if k != "reading"}
+
+
+LISTENED = ("object", "window:activate")
 KEPT = ("object:state-changed:focused", "window:activate", "object:property-change:accessible-name",
         "object:text-changed")
 
@@ -102,6 +165,7 @@ def heard(event):
 
 
 def command(channel, condition):
+    global walking
     line = sys.stdin.readline()
     if not line:
         pyatspi.Registry.stop()
@@ -112,6 +176,20 @@ def command(channel, condition):
     elif what == "events":
         say({"events": events[:]})
         events.clear()
+    elif what == "walk":
+        if walking is None:
+            walking = {"walks": 0, "nodes": 0, "gone": 0, "failed": 0, "reading": None}
+            # Reading, not listening: the events would take its turns.
+            pyatspi.Registry.deregisterEventListener(heard, *LISTENED)
+            GLib.idle_add(read_on)
+        say({"walking": True})
+    elif what == "read":
+        say(tally())
+    elif what == "stop":
+        if walking is not None:
+            pyatspi.Registry.registerEventListener(heard, *LISTENED)
+        said, walking = tally(), None
+        say(said)
     elif what == "quit":
         pyatspi.Registry.stop()
         return False
@@ -129,10 +207,11 @@ def main():
         time.sleep(0.1)
     # The toolkit's bridge sends only the classes of events a listener asked for, by its own spelling
     # of their names: ask for every object event and keep those of interest.
-    pyatspi.Registry.registerEventListener(heard, "object", "window:activate")
+    pyatspi.Registry.registerEventListener(heard, *LISTENED)
     GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, command)
     GLib.idle_add(lambda: say({"ready": True}) and False)
-    pyatspi.Registry.start()
+    # No thread of its own: the toolkit's pause for other threads at every turn would only slow it.
+    pyatspi.Registry.start(gil=False)
     return 0
 
 
