@@ -418,13 +418,13 @@ SCRIPT = [
     HearAll("Page Down reaches Orca and reads no line heard already", "Next",
             nothing_heard_again(r"arc BAC", r"Suppose angle"), pressed=True),
     Hear("Page Up reaches Orca and reads the lines that come back into view", "Prior",
-         only_news(r"The information below may help you see"), pressed=True),
+         only_news(r"Suppose angle BAC"), pressed=True),
     # The keys scroll the page from Click to Proceed too, and what comes back is read there.
     Seek("Click to Proceed is reached", "Tab", r"Click to Proceed", most=4),
     HearAll("Page Down from Click to Proceed reaches Orca and reads no line heard already", "Next",
             nothing_heard_again(r"arc BAC", r"Suppose angle", r"The information below"), pressed=True),
     Hear("Page Up from Click to Proceed reads there the lines that come back into view", "Prior",
-         only_news(r"The information below may help you see"), pressed=True),
+         only_news(r"Suppose angle BAC"), pressed=True),
     # Only the verdict dialog, back after the explanation, says these: the page's words do not count.
     Hear("Click to Proceed moves on", "Return",
          r"Please select one of the choices|Your answer is|See Explanation of Problem"),

@@ -267,21 +267,11 @@ def main(argv):
         program, root, artefacts, types, answers, per_type, load, cpus = argv[2:10]
         return inner(program, root, artefacts, [int(t) for t in types.split(",")], int(answers), int(per_type),
                      int(load), new_problems.cpu_list(cpus))
-    args, opts = [], {"--load": None, "--cpus": None, "--answers": "300", "--per-type": "8", "--types": None}
-    rest = argv[1:]
-    while rest:
-        a = rest.pop(0)
-        if a in opts and rest:
-            opts[a] = rest.pop(0)
-        else:
-            args.append(a)
-    if len(args) != 2:
+    parsed = new_problems.parse_args(argv, {"--answers": "300", "--per-type": "8"}, 6)
+    if parsed is None:
         print(__doc__)
         return 2
-    program, artefacts = os.path.abspath(args[0]), os.path.abspath(args[1])
-    cpus = new_problems.cpu_list(opts["--cpus"]) if opts["--cpus"] else sorted(os.sched_getaffinity(0))[:2]
-    load = int(opts["--load"]) if opts["--load"] is not None else 6 * len(cpus)
-    types = opts["--types"] or ",".join(str(t) for t in range(1, new_problems.TYPE_COUNT + 1))
+    program, artefacts, opts, cpus, load, types = parsed
 
     def beside():
         # Everything started from here runs on these processors; the load itself, once Orca is up.
