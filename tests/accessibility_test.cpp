@@ -1166,7 +1166,9 @@ int RunScreenReaderChild() {
       failed.Check(QTest::qWaitForWindowActive(&f, 10000) && page.hasFocus(), t + "the page has the focus");
       reader.Ask("events");
       QTest::keyClick(f.windowHandle(), Qt::Key_PageDown);
-      failed.Check(f.vScrollExpWindow->value() > 0, t + "Page Down brings lines into view");
+      // The bridge hands the key to the reader first, and to the program once the reader let it pass.
+      failed.Check(QTest::qWaitFor([&f] { return f.vScrollExpWindow->value() > 0; }, 10000),
+                   t + "Page Down brings lines into view");
       failed.Check(page.NewsId() == 0, t + "the lines Page Down brings into view, heard already, are not told again");
     }
     if (keep)

@@ -71,11 +71,12 @@ Tally Parse(const std::string& kinds) {
 // each box's name and the figure's, the focus back on the question (with its state, the first
 // time), the verdict dialog going (its end and its hiding) and the "select the best answer" line,
 // hidden with the verdict, shown again with the problem. The verdict: the dialog opening, its
-// alert and focus, and the names that change on the problem form behind it.
+// alert and focus, and the practice counter that changes on the problem form behind it; the dialog's
+// own showing and the name it takes as it shows are told by its activation, and a reader that had them
+// as well would spend a round of calls on each before it got to the verdict.
 const Tally kNextProblem = {{"NameChanged", 7}, {"TextUpdated", 1}, {"Focus", 2},     {"StateChanged", 2},
                             {"DialogEnd", 1},   {"ObjectHide", 2},  {"ObjectShow", 1}};
-const Tally kVerdict = {{"DialogStart", 1}, {"ObjectShow", 1},   {"Alert", 1},
-                        {"Focus", 1},       {"StateChanged", 2}, {"NameChanged", 2}};
+const Tally kVerdict = {{"DialogStart", 1}, {"Alert", 1}, {"Focus", 1}, {"StateChanged", 2}, {"NameChanged", 1}};
 // What a screen reader cannot do without, of what surely comes before the next step: the dialog's
 // end and the new question's name; the dialog's start. (The focus may come a pass of the event loop
 // after the dialog shows, on the far side of the count's boundary.)

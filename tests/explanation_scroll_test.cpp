@@ -1,5 +1,6 @@
 // Keys and the wheel scroll a shown explanation page: the keys whatever has the focus in the
 // problem form, the wheel anywhere over the page or its bar, a notch a text line.
+#include "support/Keys.h"
 #include "support/ModuleTestSupport.h"
 #include "support/ScriptedStudent.h"
 #include "support/TestModules.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,27 @@ class KeyPressReaching : public QObject {
   Qt::Key key_;
 };
 
+// Stands in for the toolkit's bridge to a screen reader: it takes every key press and release the
+// window system hands a window, the reader gets it (noted here), and the program gets a copy of it
+// afterwards, as the bridge hands it on once the reader has let it pass.
+class ReaderBridge : public QObject {
+ public:
+  ReaderBridge() { qApp->installEventFilter(this); }
+  ~ReaderBridge() override { qApp->removeEventFilter(this); }
+  std::vector<int> pressed;  // the keys the reader got pressed
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (!e->spontaneous() || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->type() == QEvent::KeyPress) pressed.push_back(k->key());
+    QCoreApplication::postEvent(
+        target, new QKeyEvent(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                              k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count()));
+    return true;
+  }
+};
+
 TEST_F(ExplanationScroll, KeysScrollThePageWhateverHasTheFocus) {
   struct Step {
     Qt::Key key;
@@ -99,8 +122,22 @@ TEST_F(ExplanationScroll, KeysScrollThePageWhateverHasTheFocus) {
       {Qt::Key_Up, 0},
       {Qt::Key_PageUp, 0},
   };
-  for (const bool onProceed : {true, false}) {
-    SCOPED_TRACE(onProceed ? "the focus on Click to Proceed" : "no control has the focus");
+  struct Case {
+    const char* what;
+    bool onProceed;
+    bool reader;  // a screen reader's bridge takes the keys first
+  };
+  const Case cases[] = {
+      {"the focus on Click to Proceed", true, false},
+      {"no control has the focus", false, false},
+      {"the focus on Click to Proceed, a screen reader on", true, true},
+      {"no control has the focus, a screen reader on", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool onProceed = c.onProceed;
+    std::optional<ReaderBridge> bridge;
+    if (c.reader) bridge.emplace();
     bool keyReachedQuestion = false;
     Run(
         [&] {
@@ -124,10 +161,24 @@ TEST_F(ExplanationScroll, KeysScrollThePageWhateverHasTheFocus) {
           ASSERT_GT(bar.maximum(), kLine + 2 * kPage);
           for (const Step& step : steps) {
             SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+            if (bridge) bridge->pressed.clear();
             Key(step.key);
             const int want = step.value < 0 ? bar.maximum() : step.value;
             EXPECT_EQ(bar.value(), want);
             EXPECT_EQ(page.Top(), -want) << "the page itself moved";
+            // The reader hears the press, as it hears any key: a key the program takes for a
+            // shortcut never reaches it pressed.
+            if (bridge) {
+              EXPECT_EQ(bridge->pressed, std::vector<int>{step.key});
+            }
+          }
+          // Held, a key goes on scrolling: a line a repeat, each heard.
+          Key(Qt::Key_End);
+          if (bridge) bridge->pressed.clear();
+          kwtest::HoldKey(Qt::Key_Up, 3);
+          EXPECT_EQ(bar.value(), bar.maximum() - 4 * kLine);
+          if (bridge) {
+            EXPECT_EQ(bridge->pressed, std::vector<int>(4, Qt::Key_Up));
           }
           EXPECT_EQ(shell::gResponse, "0") << "no scrolling key proceeds";
           if (onProceed) {

@@ -27,9 +27,12 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -39,6 +42,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -214,6 +218,92 @@ TEST_F(AnswerBoxKeys, OnlyTheKeyboardBringsUpTheFocusMark) {
   kwtest::PressKey(Qt::Key_Right);
   EXPECT_EQ(Grab(&box(1)), before[1]);
   EXPECT_EQ(MarkRows(Grab(&box(2)), inner), 2 * platform::kFocusMarkPx);
+}
+
+// Each paint a widget gets, with the region it paints.
+class PaintedRegions : public QObject {
+ public:
+  explicit PaintedRegions(const std::vector<QWidget*>& watched) {
+    for (QWidget* w : watched) w->installEventFilter(this);
+  }
+  std::map<QObject*, QRegion> painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted[watched] += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// Where the focus mark of a box is drawn: a frame of its width just inside the border.
+QRegion MarkRing(const platform::Surface& s) {
+  const int b = s.BorderPx();
+  const QRect r = s.rect().adjusted(b, b, -b, -b);
+  return QRegion(r).subtracted(QRegion(
+      r.adjusted(platform::kFocusMarkPx, platform::kFocusMarkPx, -platform::kFocusMarkPx, -platform::kFocusMarkPx)));
+}
+
+// A focus that comes or goes changes only the mark: where the keyboard moved it, the box repaints the
+// ring of its mark alone, and the screen shows the mark where the focus is and nowhere else; moved by
+// the program alone (the question taking the focus as it is posed), it repaints nothing. A question
+// panel painted and handed to the window system whole each time its window loses the focus to the
+// verdict would keep the program waiting on the window system just as a screen reader reads it.
+TEST_F(AnswerBoxKeys, AFocusThatComesOrGoesRepaintsOnlyTheMark) {
+  ShowBoxes(5);
+  QWidget other;
+  other.resize(100, 50);
+  // What the screen shows of a box: the mark's rows across its inner width.
+  const auto shownMarkRows = [this](int i) {
+    platform::Surface& b = box(i);
+    const QPoint at = b.mapTo(&form(), QPoint(0, 0));
+    const QImage shown = form().screen()->grabWindow(form().winId(), at.x(), at.y(), b.width(), b.height()).toImage();
+    return MarkRows(shown, platform::Surface::kBorderPx);
+  };
+  const auto toWindow = [](QWidget& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(kwtest::WaitFor([&w] { return QApplication::activeWindow() == &w; }));
+    QApplication::processEvents();
+  };
+  {
+    // Given by the program, before any key: nothing changes on the screen, nothing is repainted.
+    PaintedRegions paints({&box(1), &box(2), form().pnlLesson});
+    box(2).setFocus(Qt::OtherFocusReason);
+    toWindow(other);
+    toWindow(form());
+    EXPECT_TRUE(paints.painted.empty());
+    EXPECT_EQ(shownMarkRows(2), 0);
+  }
+  kwtest::PressKey(Qt::Key_Tab);
+  ASSERT_EQ(form().FocusedAnswerBox(), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(shownMarkRows(1), 2 * platform::kFocusMarkPx);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<int> ringed;  // the boxes whose ring is repainted
+    int marked;               // the box that shows the mark (0: none)
+  };
+  const std::vector<Step> steps = {
+      {"the window loses the focus to another", [&] { toWindow(other); }, {1}, 0},
+      {"the window gets it back", [&] { toWindow(form()); }, {1}, 1},
+      {"Tab moves it on", [] { kwtest::PressKey(Qt::Key_Tab); }, {1, 2}, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    PaintedRegions paints({&box(1), &box(2), &box(3), form().pnlLesson});
+    step.act();
+    QApplication::processEvents();
+    for (int i = 1; i <= 3; ++i) {
+      const bool ringed = std::find(step.ringed.begin(), step.ringed.end(), i) != step.ringed.end();
+      const QRegion painted = paints.painted[&box(i)];
+      EXPECT_EQ(painted.isEmpty(), !ringed) << "box " << i;
+      EXPECT_TRUE(MarkRing(box(i)).subtracted(painted).isEmpty() || !ringed) << "box " << i << ": the ring whole";
+      EXPECT_TRUE(painted.subtracted(MarkRing(box(i))).isEmpty()) << "box " << i << ": nothing but the ring";
+      EXPECT_EQ(shownMarkRows(i), i == step.marked ? 2 * platform::kFocusMarkPx : 0) << "box " << i;
+    }
+    EXPECT_TRUE(paints.painted[form().pnlLesson].isEmpty());
+  }
 }
 
 // Where the problem form does not fit its screen and scrolls, the arrows still move the mark from

@@ -29,6 +29,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <pwd.h>
 #include <set>
@@ -82,6 +83,19 @@ bool Become(const Member& m, mode_t umask) {
     return false;
   ::umask(umask);
   return true;
+}
+
+// The erase of student's records in a fresh process, as the member where one is given (else as this
+// process is) and in a session of the given umask where one is given, killed at the given step of its
+// rewrite: how it ended, and the step it was killed at.
+std::pair<int, std::string> EraseKilledAt(int step, int student, const Member* as = nullptr,
+                                          std::optional<mode_t> umask = std::nullopt) {
+  return InFreshProcess([&](int report) {
+    if (as != nullptr && !Become(*as, umask.value_or(022))) return 90;
+    if (umask) ::umask(*umask);
+    kwtest::KillAtRewriteStep(step, report);
+    return records::FileEraseRecords(student, 1).ok ? 0 : 1;
+  });
 }
 
 // What an operation of the program said, as one line: "stored" (and what was said with it), or the
@@ -470,10 +484,7 @@ TEST_F(SharedFolderTest, NoResultIsStoredPastAnEraseStillDueThatTheStudentsMayNo
       ASSERT_EQ(::chmod(In("records.dat").c_str(), 0664), 0);
 
       // The teacher's erase of student 2's records, ended once its journal is sealed.
-      const auto [erased, at] = InFreshProcess([step](int report) {
-        kwtest::KillAtRewriteStep(step, report);
-        return records::FileEraseRecords(2, 1).ok ? 0 : 1;
-      });
+      const auto [erased, at] = EraseKilledAt(step, 2);
       ASSERT_EQ(erased, 128 + SIGKILL);
       ASSERT_EQ(at, stepName);
       const std::string journal = ReadAll(In("records.tmp"));
@@ -761,18 +772,7 @@ TEST_F(SharedFolderTest, AChangeDueForARecordsFileMovedOutAsAdvisedIsNeverApplie
 
     // The teacher's erase of a student's records, ended once sealed.
     const SealedStep step = EraseStep(c.erasedUntil, c.erased);
-    const auto erase = [&step, &c](int report) {
-      kwtest::KillAtRewriteStep(step.number, report);
-      return records::FileEraseRecords(c.erased, 1).ok ? 0 : 1;
-    };
-    const auto [erased, at] = c.rootErases ? InFreshProcess([&](int report) {
-      ::umask(c.folder.umask);
-      return erase(report);
-    })
-                                           : InFreshProcess([&](int report) {
-                                               if (!Become(teacher, c.folder.umask)) return 90;
-                                               return erase(report);
-                                             });
+    const auto [erased, at] = EraseKilledAt(step.number, c.erased, c.rootErases ? nullptr : &teacher, c.folder.umask);
     ASSERT_EQ(erased, 128 + SIGKILL);
     ASSERT_EQ(at, step.name);
     const std::string journal = ReadAll(In("records.tmp"));
@@ -879,11 +879,7 @@ TEST_F(SharedFolderTest, AChangeOfAFileMovedOutIsNeverAppliedToANewOneInItsInode
                  }),
               "written");
     // The teacher's erase of student 1's records, cut short before the third piece of its rewrite.
-    const auto [killed, at] = InFreshProcess([&](int report) {
-      if (!Become(teacher, 002)) return 90;
-      kwtest::KillAtRewriteStep(6, report);
-      return records::FileEraseRecords(1, 1).ok ? 0 : 1;
-    });
+    const auto [killed, at] = EraseKilledAt(6, 1, &teacher, 002);
     ASSERT_EQ(killed, 128 + SIGKILL);
     ASSERT_EQ(at, "live-write");
     const std::string halfChanged = ReadAll(In("records.dat"));
@@ -1140,11 +1136,7 @@ TEST_F(SharedFolderTest, AJournalThatStaysIsJudgedFromItsSealWithoutBeingReadWho
     if (HasFatalFailure()) return;
     WriteAll(In("records.dat"), big);
     ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
-    const auto [killed, at] = InFreshProcess([&](int report) {
-      if (!Become(bo, 000)) return 90;
-      kwtest::KillAtRewriteStep(4, report);
-      return records::FileEraseRecords(1, 1).ok ? 0 : 1;
-    });
+    const auto [killed, at] = EraseKilledAt(4, 1, &bo, 000);
     ASSERT_EQ(killed, 128 + SIGKILL);
     ASSERT_EQ(at, "live-write");
     ASSERT_GT(fs::file_size(In("records.tmp")), 16'000'000u);
@@ -1450,10 +1442,7 @@ TEST_F(SharedFolderTest, AChangeThatIsNotHonouredIsSaidToBeAnotherUsersOnlyWhenI
       ASSERT_EQ(::chown(In("records.dat").c_str(), ann.uid, ann.gid), 0);
       ASSERT_EQ(::chmod(In("records.dat").c_str(), 0644), 0);
       // An erase of student 2's records, sealed, then given the owner and mode of the case.
-      const auto [killed, at] = InFreshProcess([](int report) {
-        kwtest::KillAtRewriteStep(4, report);
-        return records::FileEraseRecords(2, 1).ok ? 0 : 1;
-      });
+      const auto [killed, at] = EraseKilledAt(4, 2);
       ASSERT_EQ(killed, 128 + SIGKILL);
       ASSERT_EQ(at, "live-write");
       ASSERT_EQ(::chown(In("records.tmp").c_str(), c.owner, ann.gid), 0);
@@ -1488,11 +1477,7 @@ TEST_F(SharedFolderTest, AChangeOfAFileNoLongerThereThatCannotBeSetAsideIsLeftAn
   ASSERT_EQ(::chmod(In("records.dat").c_str(), 0666), 0);
   // Bo's erase (any account may run the single-user version's), ended once sealed; then records.dat
   // is moved out.
-  const auto [killed, at] = InFreshProcess([&](int report) {
-    if (!Become(bo, 000)) return 90;
-    kwtest::KillAtRewriteStep(4, report);
-    return records::FileEraseRecords(2, 1).ok ? 0 : 1;
-  });
+  const auto [killed, at] = EraseKilledAt(4, 2, &bo, 000);
   ASSERT_EQ(killed, 128 + SIGKILL);
   ASSERT_EQ(at, "live-write");
   const std::string journal = ReadAll(In("records.tmp"));

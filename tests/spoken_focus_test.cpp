@@ -109,7 +109,15 @@ TEST_F(SpokenFocus, TheQuestionTakesTheFocusWithItsHeadingAndTabReachesTheBoxes)
   EXPECT_TRUE(looked);
 }
 
-TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsOnlyLinesNotHeard) {
+// "Line first" to "Line last", one a row, as the page's rows are told; from the top of the page (first
+// 0), under the line the test module's explanation begins with.
+std::string Lines(int first, int last) {
+  std::string lines = first == 0 ? "Step by step." : "";
+  for (int i = std::max(first, 1); i <= last; ++i) lines += (lines.empty() ? "" : "\n") + ("Line " + std::to_string(i));
+  return lines;
+}
+
+TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsOnlyLinesNotHeardGoingDownAndAllThatComesBackGoingUp) {
   int pages = 0;
   Run([] {},
       [&pages] {
@@ -120,14 +128,32 @@ TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsOnlyLinesNotHeard) {
         const std::string text = SpokenTextOf(&page);
         EXPECT_EQ(text.substr(0, text.find('\n')), "Explanation of problem type 14");
         EXPECT_NE(text.find("Line 60"), std::string::npos);
-        // The page was read whole as it took the focus: a scroll brings no line not heard, and tells none.
+        // The page was read whole as it took the focus: a scroll down brings no line not heard, and
+        // tells none. A scroll back tells the rows that come back into view, whole, in their order: the
+        // student went back to hear them again. The view shows 19 rows whole.
         EXPECT_EQ(FocusedPartOf(&page), "(no part of it has the focus)");
-        for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown}) {
+        const struct {
+          Qt::Key key;
+          std::string told;  // empty: nothing
+        } steps[] = {
+            {Qt::Key_PageDown, ""},         {Qt::Key_Down, ""},     {Qt::Key_Up, Lines(18, 18)},
+            {Qt::Key_PageUp, Lines(0, 17)}, {Qt::Key_End, ""},      {Qt::Key_Up, Lines(41, 41)},
+            {Qt::Key_Home, Lines(0, 18)},   {Qt::Key_PageDown, ""},
+        };
+        for (const auto& step : steps) {
+          SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
           const int before = f.vScrollExpWindow->value();
-          Key(key);
-          EXPECT_NE(f.vScrollExpWindow->value(), before) << "key " << key;
-          EXPECT_EQ(FocusedPartOf(&page), "(no part of it has the focus)") << "key " << key;
-          EXPECT_EQ(page.NewsId(), 0u) << "key " << key;
+          const unsigned newsBefore = page.NewsId();
+          Key(step.key);
+          EXPECT_NE(f.vScrollExpWindow->value(), before);
+          if (step.told.empty()) {
+            EXPECT_EQ(FocusedPartOf(&page), "(no part of it has the focus)");
+            EXPECT_EQ(page.NewsId(), 0u);
+          } else {
+            EXPECT_EQ(FocusedPartOf(&page), step.told);
+            EXPECT_NE(page.NewsId(), 0u);
+            EXPECT_NE(page.NewsId(), newsBefore) << "each scroll back is news of its own";
+          }
         }
         // The page itself still reads whole.
         EXPECT_EQ(NameOf(&page), text);
@@ -147,11 +173,15 @@ TEST_F(SpokenFocus, ThePageTakesTheFocusAndAScrollTellsOnlyLinesNotHeard) {
         EXPECT_EQ(news->parent(), pageIface);
         EXPECT_TRUE(news->state().focused);
         const unsigned told = page.NewsId();
-        // Heard now: back up and down again, nothing is told, and the last news is gone.
+        // Heard now: back to the top, only the rows that come back are told; down again, nothing is,
+        // and the last news is gone.
         Key(Qt::Key_Home);
+        EXPECT_EQ(FocusedPartOf(&page), Lines(0, 18));
+        EXPECT_EQ(QAccessible::accessibleInterface(told), nullptr) << "the news before is gone";
+        const unsigned back = page.NewsId();
         Key(Qt::Key_End);
         EXPECT_EQ(page.NewsId(), 0u);
-        EXPECT_EQ(QAccessible::accessibleInterface(told), nullptr) << "the last news is gone";
+        EXPECT_EQ(QAccessible::accessibleInterface(back), nullptr) << "the last news is gone";
         Key(Qt::Key_Return);
       });
   EXPECT_GE(pages, 1);

@@ -19,8 +19,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
+#include <QShowEvent>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
@@ -74,15 +75,8 @@ FrmVNK::FrmVNK() {
     if (onScrollChange) onScrollChange(v);
     AnnounceScrolledLines(v);
   });
-  // The keys scroll the page wherever the focus is in the form, and only while it can scroll, so
-  // they keep their other uses otherwise; the wheel over the page or its bar moves a text line.
-  for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    shortcut->setContext(Qt::WindowShortcut);
-    shortcut->setEnabled(false);
-    QObject::connect(shortcut, &QShortcut::activated, this, [this, key] { ScrollExplanation(key); });
-    scrollKeys_.push_back(shortcut);
-  }
+  // The keys scroll the page wherever the focus is in the form (the window's key filter, showEvent),
+  // and only while it can scroll; the wheel over the page or its bar moves a text line.
   for (QWidget* w :
        std::initializer_list<QWidget*>{vScrollExpWindow, picExpWindowMain, picExpWindowScrolling, picGraphExp})
     w->installEventFilter(this);
@@ -294,13 +288,13 @@ int FrmVNK::ArrowTarget(const QKeyEvent& e, int focused, bool marked) const {
 
 namespace {
 
-// Why a key for the boxes did nothing ("no box E"), told to a screen reader at the focus in form.
+// What a key did or why it did nothing ("no box E"), told to a screen reader at the focus in form.
 unsigned gKeyNews = 0;
 
-void TellKeyDidNothing(QWidget* form, const QString& why) {
+void TellAtTheFocus(QWidget* form, const QString& text) {
   platform::DropNews(gKeyNews, true);
   if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == form)
-    gKeyNews = platform::TellNews(focused, why);
+    gKeyNews = platform::TellNews(focused, text);
 }
 
 }  // namespace
@@ -317,15 +311,14 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
     // A key naming a box the problem has not: said, while the problem shows boxes.
     if (!AnswerBoxShown(box) && NextShownAnswerBox(0, 1) != 0) {
       const bool letter = e->key() >= Qt::Key_A && e->key() <= Qt::Key_E;
-      TellKeyDidNothing(this,
-                        QStringLiteral("no box ") + QLatin1Char(static_cast<char>((letter ? 'A' : '1') + box - 1)));
+      TellAtTheFocus(this, QStringLiteral("no box ") + QLatin1Char(static_cast<char>((letter ? 'A' : '1') + box - 1)));
     }
     ChooseAnswerBox(box);
   } else if (const int target = ArrowTarget(*e, focused, marked)) {
     FocusAnswerBox(target);
   } else if (marked && !ArrowDirection(*e).isNull()) {
     // No box lies that way: the mark stays where it is, and a screen reader says so.
-    TellKeyDidNothing(this, QStringLiteral("no box that way"));
+    TellAtTheFocus(this, QStringLiteral("no box that way"));
   } else {
     Form::keyPressEvent(e);
     return;
@@ -333,9 +326,20 @@ void FrmVNK::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
+void FrmVNK::showEvent(QShowEvent* e) {
+  // The scrolling keys are taken as the window gets them, before any control of it: wherever the
+  // focus is, they scroll the page. Taken as key presses, not as shortcuts, they reach a screen
+  // reader first (the toolkit hands it key presses, never the presses a shortcut took), so it hears
+  // them as it hears any other key. A window made anew is watched anew (installing twice is once).
+  if (QWindow* window = windowHandle()) window->installEventFilter(this);
+  Form::showEvent(e);
+}
+
 bool FrmVNK::eventFilter(QObject* watched, QEvent* e) {
+  if (watched->isWindowType()) {
+    return e->type() == QEvent::KeyPress && watched == windowHandle() && ScrollExplanation(*static_cast<QKeyEvent*>(e));
+  }
   if (watched == vScrollExpWindow && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)) {
-    for (QShortcut* shortcut : scrollKeys_) shortcut->setEnabled(e->type() == QEvent::ShowToParent);
     wheelAngle_ = 0;
     pageTop_ = 0;
   } else if (e->type() == QEvent::Wheel && vScrollExpWindow->isVisible()) {
@@ -346,7 +350,7 @@ bool FrmVNK::eventFilter(QObject* watched, QEvent* e) {
     wheelAngle_ += angle;
     const int lines = wheelAngle_ / 120;
     wheelAngle_ -= lines * 120;
-    vScrollExpWindow->setValue(vScrollExpWindow->value() - lines * gExpLineHeight);
+    ScrollTo(vScrollExpWindow->value() - lines * gExpLineHeight);
     return true;
   } else if (e->type() == QEvent::KeyPress && TabIntoBoxes(watched, *static_cast<QKeyEvent*>(e))) {
     return true;
@@ -368,25 +372,35 @@ bool FrmVNK::TabIntoBoxes(QObject* watched, const QKeyEvent& k) {
   return true;
 }
 
-void FrmVNK::ScrollExplanation(int key) {
+bool FrmVNK::ScrollExplanation(const QKeyEvent& k) {
   QScrollBar& bar = *vScrollExpWindow;
-  if (!bar.isVisible()) return;
+  // Only the bare keys (those of the keypad too) while the page can scroll: otherwise they keep
+  // their other uses. Held, a key goes on scrolling.
+  if (!bar.isVisible() || (k.modifiers() & ~Qt::KeypadModifier)) return false;
   const int line = gExpLineHeight;
   // A page is what the viewport shows, less a line kept in sight.
   const int page = std::max(1, picExpWindowMain->height() / line - 1) * line;
-  switch (key) {
-    case Qt::Key_PageUp: bar.setValue(bar.value() - page); break;
-    case Qt::Key_PageDown: bar.setValue(bar.value() + page); break;
-    case Qt::Key_Up: bar.setValue(bar.value() - line); break;
-    case Qt::Key_Down: bar.setValue(bar.value() + line); break;
-    case Qt::Key_Home: bar.setValue(bar.minimum()); break;
-    case Qt::Key_End: bar.setValue(bar.maximum()); break;
-    default: break;
+  switch (k.key()) {
+    case Qt::Key_PageUp: ScrollTo(bar.value() - page); return true;
+    case Qt::Key_PageDown: ScrollTo(bar.value() + page); return true;
+    case Qt::Key_Up: ScrollTo(bar.value() - line); return true;
+    case Qt::Key_Down: ScrollTo(bar.value() + line); return true;
+    case Qt::Key_Home: ScrollTo(bar.minimum()); return true;
+    case Qt::Key_End: ScrollTo(bar.maximum()); return true;
+    default: return false;
   }
 }
 
-// A screen reader hears what a scroll brings wholly into view and it has not heard yet: the text
-// rows below the part of the page shown before, or above it, that lie below what was read.
+void FrmVNK::ScrollTo(int value) {
+  byStudent_ = true;
+  vScrollExpWindow->setValue(value);
+  byStudent_ = false;
+}
+
+// A screen reader hears what a scroll brings wholly into view: going down, the text rows below the
+// part of the page shown before that lie below what was read (the page was read whole as it was
+// shown); going back, every row that comes back into view above it, heard before or not: the student
+// went back to hear them.
 void FrmVNK::AnnounceScrolledLines(int top) {
   const int before = pageTop_;
   pageTop_ = top;
@@ -394,14 +408,20 @@ void FrmVNK::AnnounceScrolledLines(int top) {
   // The rows that start this far below the top of the view end inside it.
   const int rows = picExpWindowMain->InnerHeightPx() - gExpLineHeight + 1;
   const int start = top > before ? std::max(before + rows, top) : top;
-  const int from = std::max(start, heardTo_);
+  const int from = top > before ? std::max(start, heardTo_) : start;
   const int to = top > before ? top + rows : std::min(before, top + rows);
   // Rows a jump passes over unread stay unheard.
   if (start <= heardTo_) heardTo_ = std::max(heardTo_, to);
   std::string lines;
   for (const std::string& line : picExpWindowScrolling->Transcript().SpokenLines(from, to))
     lines += (lines.empty() ? "" : "\n") + line;
-  picExpWindowScrolling->AnnounceText(platform::Decode1252(lines));
+  // Told where the reader is: at the page, or, where the student scrolled it from another control of
+  // the form (the keys and the wheel scroll it wherever the focus is), there. A scroll of the program's
+  // own is told only at the page: the page takes the focus next, heard whole.
+  if (picExpWindowScrolling->hasFocus() || !byStudent_)
+    picExpWindowScrolling->AnnounceText(platform::Decode1252(lines));
+  else
+    TellAtTheFocus(this, platform::Decode1252(lines));
 }
 
 namespace {

@@ -16,7 +16,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollBar;
-class QShortcut;
+class QShowEvent;
 
 namespace display {
 
@@ -75,6 +75,7 @@ class FrmVNK : public platform::Form {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -84,16 +85,18 @@ class FrmVNK : public platform::Form {
   void ChooseAnswerBox(int i);
   int ArrowTarget(const QKeyEvent& e, int focused, bool marked) const;
   bool TabIntoBoxes(QObject* watched, const QKeyEvent& k);
-  // Moves a shown explanation page through its scroll bar, as a key asks.
-  void ScrollExplanation(int key);
+  // Moves a shown explanation page through its scroll bar, as a key asks; whether the key was one
+  // that scrolls it.
+  bool ScrollExplanation(const QKeyEvent& k);
+  // The student's keys and wheel move the page to value.
+  void ScrollTo(int value);
   void AnnounceScrolledLines(int top);
-  int pageTop_ = 0;  // the page's row at the top of its viewport
+  bool byStudent_ = false;  // the page moves as the student asks
+  int pageTop_ = 0;         // the page's row at the top of its viewport
   // The page's rows above this one have been heard (the page read as it was shown, or told as it
   // came into view): a scroll tells only the rows below it.
   int heardTo_ = 0;
   friend void AnnounceFrmVNK();
-  // Page Up/Down, the up and down arrows, Home and End, taken only while the page can scroll.
-  std::vector<QShortcut*> scrollKeys_;
   int wheelAngle_ = 0;  // wheel turned towards the next line, in eighths of a degree
 };
 

@@ -33,7 +33,21 @@ QWidget* WindowOfPart(QObject* o) {
   return w->isWindow() ? nullptr : w->window();
 }
 
+// A window made for one showing is told by its activation, which carries its name, and a screen
+// reader reads it then: its own name given as it is about to show, and its showing, are no news.
+// Each would cost the reader a round of calls into the program before it gets to the window itself.
+bool NoNewsOfItsOwn(const QAccessibleEvent& e) {
+  QObject* o = e.object();
+  if (o == nullptr || !o->isWidgetType() || !static_cast<QWidget*>(o)->isWindow()) return false;
+  const auto* window = static_cast<QWidget*>(o);
+  if (!window->property(kShownWhole).toBool()) return false;
+  const QWindow* native = window->windowHandle();
+  const bool up = window->isVisible() && native && native->isVisible();
+  return e.type() == QAccessible::ObjectShow || (!up && e.type() == QAccessible::NameChanged);
+}
+
 void Filter(QAccessibleEvent* e) {
+  if (NoNewsOfItsOwn(*e)) return;
   QWidget* window = WindowOfPart(e->object());
   if (window == nullptr) return PassOn(e);
   // A part of a window made for one showing, before the window is shown (its native window is

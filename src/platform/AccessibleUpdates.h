@@ -12,7 +12,8 @@ namespace platform {
 void InstallAccessibleUpdates();
 
 // A window whose parts are shown and hidden with it alone, made afresh for each showing (a
-// dialog): the window's own news stands for all of its parts'.
+// dialog): the window's own news stands for all of its parts', and its activation for its own
+// showing and the name it is given as it shows.
 void TellShownWhole(QWidget* window);
 
 // Holds the show and hide news of window's parts until ReleaseShownNews; then each part whose

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -108,14 +109,21 @@ void Surface::paintEvent(QPaintEvent*) {
   if (ShowsKeyboardFocus(*this)) DrawFocusMark(p, rect().adjusted(b, b, -b, -b));
 }
 
-void Surface::focusInEvent(QFocusEvent* e) {
-  QWidget::focusInEvent(e);
-  update();
-}
+// The focus changes only the mark, and the mark shows only where the keyboard has moved the focus in
+// the window: the rest of the box is painted as it was. A box as large as the question would else be
+// painted and handed to the window system whole each time its window loses the focus to a dialog
+// (the verdict) or gets it back, just as a screen reader reads the dialog.
+// (The toolkit's own handling repaints the whole widget; a box takes no input method to hide.)
+void Surface::focusInEvent(QFocusEvent*) { UpdateFocusMark(); }
 
-void Surface::focusOutEvent(QFocusEvent* e) {
-  QWidget::focusOutEvent(e);
-  update();
+void Surface::focusOutEvent(QFocusEvent*) { UpdateFocusMark(); }
+
+void Surface::UpdateFocusMark() {
+  if (!window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+  const int b = BorderPx();
+  const QRect r = rect().adjusted(b, b, -b, -b);
+  const int w = std::min({kFocusMarkPx, r.width() / 2, r.height() / 2});
+  update(QRegion(r).subtracted(QRegion(r.adjusted(w, w, -w, -w))));
 }
 
 bool Surface::event(QEvent* e) {

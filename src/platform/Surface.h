@@ -107,6 +107,8 @@ class Surface : public QWidget, public Canvas, public PlacesChildren {
 
  private:
   void ApplyGeometry();
+  // Repaints where the keyboard's focus mark is drawn, as the focus comes or goes.
+  void UpdateFocusMark();
   // Ends the part AnnounceText made; tell: whether to tell the accessibility framework it went.
   void DropNews(bool tell);
   void ChildShown(const QWidget& child);

@@ -249,30 +249,41 @@ def busy(n, cpus):
     return [subprocess.Popen([sys.executable, "-c", spin]) for _ in range(n)]
 
 
+def parse_args(argv, opts, load_per_cpu, flags=()):
+    """PROGRAM ARTEFACT_DIR and the options (--load, --cpus, --types and opts, each with its value;
+    flags alone): program, artefacts, opts (a flag True where given), the processors (by default the
+    first two this process may use), the load (by default load_per_cpu for each) and the types (by
+    default every type); None where the arguments are not those."""
+    args = []
+    opts = {"--load": None, "--cpus": None, "--types": None, **opts, **{f: False for f in flags}}
+    rest = argv[1:]
+    while rest:
+        a = rest.pop(0)
+        if a in flags:
+            opts[a] = True
+        elif a in opts and rest:
+            opts[a] = rest.pop(0)
+        else:
+            args.append(a)
+    if len(args) != 2:
+        return None
+    cpus = cpu_list(opts["--cpus"]) if opts["--cpus"] else sorted(os.sched_getaffinity(0))[:2]
+    load = int(opts["--load"]) if opts["--load"] is not None else load_per_cpu * len(cpus)
+    types = opts["--types"] or ",".join(str(t) for t in range(1, TYPE_COUNT + 1))
+    return os.path.abspath(args[0]), os.path.abspath(args[1]), opts, cpus, load, types
+
+
 def main(argv):
     if len(argv) >= 2 and argv[1] == "--inner":
         program, root, artefacts, types, rounds, test_length, key_echo = argv[2:9]
         return inner(program, root, artefacts, [int(t) for t in types.split(",")], int(rounds), int(test_length),
                      key_echo == "1")
-    args, opts = [], {"--load": None, "--cpus": None, "--wm-nice": "0", "--rounds": "5", "--types": None,
-                      "--test": "0"}
-    key_echo = True
-    rest = argv[1:]
-    while rest:
-        a = rest.pop(0)
-        if a in opts and rest:
-            opts[a] = rest.pop(0)
-        elif a == "--no-key-echo":
-            key_echo = False
-        else:
-            args.append(a)
-    if len(args) != 2:
+    parsed = parse_args(argv, {"--wm-nice": "0", "--rounds": "5", "--test": "0"}, 2, ["--no-key-echo"])
+    if parsed is None:
         print(__doc__)
         return 2
-    program, artefacts = os.path.abspath(args[0]), os.path.abspath(args[1])
-    cpus = cpu_list(opts["--cpus"]) if opts["--cpus"] else sorted(os.sched_getaffinity(0))[:2]
-    load = int(opts["--load"]) if opts["--load"] is not None else 2 * len(cpus)
-    types = opts["--types"] or ",".join(str(t) for t in range(1, TYPE_COUNT + 1))
+    program, artefacts, opts, cpus, load, types = parsed
+    key_echo = not opts["--no-key-echo"]
 
     def beside():
         # Everything started from here runs on these processors, beside the load.

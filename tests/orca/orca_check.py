@@ -43,10 +43,12 @@ NEEDED = ["/usr/bin/orca", "/usr/bin/speech-dispatcher", "/usr/bin/espeak-ng", "
 
 class Hear:
     """Presses keys (xdotool key names, blank-separated), then Orca must say pattern (a regular
-    expression, any case, over what it said since the keys)."""
+    expression, any case, over what it said since the keys); with pressed, Orca must also have got
+    every key pressed (a key the program takes before Orca reaches it only as it is let go, and Orca
+    can neither echo it nor stop its speech for it)."""
 
-    def __init__(self, what, keys, pattern):
-        self.what, self.keys, self.pattern = what, keys, pattern
+    def __init__(self, what, keys, pattern, pressed=False):
+        self.what, self.keys, self.pattern, self.pressed = what, keys, pattern, pressed
 
 
 class HearAll(Hear):
@@ -410,9 +412,19 @@ SCRIPT = [
     *back_to_practice_menu(),
     *practice(7, r"inscribed in a circle"),
     *see_explanation(7, r"The information below may help you see how to solve the previous problem\b.*Suppose angle BAC"),
-    # The page is taller than its view and was read whole as it opened: Page Down brings into view
-    # only lines heard, and reads none of them again.
-    HearAll("Page Down reads no line heard already", "Next", nothing_heard_again(r"arc BAC", r"Suppose angle")),
+    # The page is taller than its view and was read whole as it opened: Page Down, which Orca gets as
+    # it gets any key, brings into view only lines heard, and reads none of them again; Page Up brings
+    # the top of the page back, and reads it again.
+    HearAll("Page Down reaches Orca and reads no line heard already", "Next",
+            nothing_heard_again(r"arc BAC", r"Suppose angle"), pressed=True),
+    Hear("Page Up reaches Orca and reads the lines that come back into view", "Prior",
+         only_news(r"Suppose angle BAC"), pressed=True),
+    # The keys scroll the page from Click to Proceed too, and what comes back is read there.
+    Seek("Click to Proceed is reached", "Tab", r"Click to Proceed", most=4),
+    HearAll("Page Down from Click to Proceed reaches Orca and reads no line heard already", "Next",
+            nothing_heard_again(r"arc BAC", r"Suppose angle", r"The information below"), pressed=True),
+    Hear("Page Up from Click to Proceed reads there the lines that come back into view", "Prior",
+         only_news(r"Suppose angle BAC"), pressed=True),
     # Only the verdict dialog, back after the explanation, says these: the page's words do not count.
     Hear("Click to Proceed moves on", "Return",
          r"Please select one of the choices|Your answer is|See Explanation of Problem"),
@@ -421,8 +433,8 @@ SCRIPT = [
     *practice(9, r"The domain of a function is"),
     *see_explanation(9, r"The information below may help you see how to solve the previous problem\b.*"
                         r"To solve the previous problem, find the function"),
-    HearAll("Page Down on the stored page reads no line heard already", "Next",
-            nothing_heard_again(r"Suppose the domain", r"Example #", r"Consider the function")),
+    HearAll("Page Down on the stored page reaches Orca and reads no line heard already", "Next",
+            nothing_heard_again(r"Suppose the domain", r"Example #", r"Consider the function"), pressed=True),
     Hear("Click to Proceed moves on", "Return", r"Please select one of the choices"),
     *to_practice_menu(),
     # An explanation in parts: Click to Proceed, where the page keeps the focus, speaks what is added.
@@ -766,11 +778,16 @@ def run_script(script, transcript, env, out):
                     keyboard.press(" ".join([row.keys] * (to_go - 1)))
                     transcript.answer(keys_before, to_go - 1, to_go - 1)
             else:
+                got = True
                 if row.keys:
                     # All its keys reach Orca, and what the last brought, before the row is judged: the
                     # speech of a key still on its way would else be heard as the next row's.
                     keys = row.keys.split()
-                    transcript.answer(keys_before, len(keys), sum(k in FOCUS_KEYS for k in keys))
+                    got = transcript.answer(keys_before, len(keys), sum(k in FOCUS_KEYS for k in keys)) is not None
+                if row.pressed and not got:
+                    out.write(f"== {row.what} [{row.keys}]\nOrca never got the keys pressed\n")
+                    found = False
+                    break
                 found = transcript.wait_for(row.pattern, mark, STEP_WAIT_S)
                 if found and isinstance(row, HearAll):
                     # Judged again once Orca has dealt with every event the keys brought: Orca has got
