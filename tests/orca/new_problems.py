@@ -150,8 +150,12 @@ def choose_type(drive, type_number):
         raise LostWay(f"the keys went to {at}, not the types")
     if at != type_number:
         key = "Down" if type_number > at else "Up"
-        heard = drive.keys(" ".join([key] * abs(type_number - at)), rf"(?m)^\({type_number}\)",
-                           f"type {type_number} is reached", whole=True)
+        # Orca deals with each key's news in turn: on a busy machine a long run of keys (from the last
+        # type back to the first) takes it far longer than one.
+        presses = abs(type_number - at)
+        heard = drive.keys(" ".join([key] * presses), rf"(?m)^\({type_number}\)",
+                           f"type {type_number} is reached", seconds=orca_check.STEP_WAIT_S * (1 + presses // 10),
+                           whole=True)
         if last_place(heard) != type_number:
             raise LostWay(f"the keys went to {last_place(heard)}, not type {type_number}")
     elif re.search(r"\bnot selected\b", heard.rsplit(f"({at})", 1)[-1]):
